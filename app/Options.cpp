@@ -1,0 +1,133 @@
+#include "app/Options.h"
+
+#include <charconv>
+#include <cmath>
+#include <string_view>
+
+namespace app {
+
+namespace {
+template <class T>
+bool ParseNumber(std::string_view s, T& out) {
+    if (s.empty()) return false;
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && p == s.data() + s.size();
+}
+
+bool ParseFloat(std::string_view s, float& out) {
+    // from_chars for float is in libstdc++ 11+.
+    if (!ParseNumber(s, out)) return false;
+    return std::isfinite(out);
+}
+
+bool ParseScreen(std::string_view s, int& w, int& h) {
+    size_t x = s.find('x');
+    if (x == std::string_view::npos) return false;
+    return ParseNumber(s.substr(0, x), w) && ParseNumber(s.substr(x + 1), h) && w > 0 &&
+           h > 0 && w <= 16384 && h <= 16384;
+}
+}  // namespace
+
+std::string UsageText() {
+    return "usage: grinder-safety [options]\n"
+           "  --headless             run without a window (fixed time step, scripted input)\n"
+           "  --screen WxH           screen size in pixels (default 1920x1080)\n"
+           "  --dt SECONDS           headless time step (default 1/60)\n"
+           "  --frames N             run N frames, then exit\n"
+           "  --script FILE          headless input script\n"
+           "  --trace FILE           headless event trace as JSON lines ('-' for stdout)\n"
+           "  --screenshot FILE.png  window: save what frame N shows (with --frames N), exit\n"
+           "  --seed N               random seed\n"
+           "  --phone                take the phone's input path (touches)\n"
+           "  --data-dir DIR         settings and analytics folder\n"
+           "  --assets DIR           assets folder\n"
+           "  --system-language NAME device language as an English name (\"German\")\n"
+           "  --now YYYY-MM-DDTHH:MM:SS  fixed local start time\n"
+           "  --set KEY=VALUE        a service setting\n";
+}
+
+bool ParseOptions(int argc, const char* const* argv, Options& o, std::string& error) {
+    for (int i = 1; i < argc; ++i) {
+        std::string_view a = argv[i];
+        auto value = [&](std::string_view& v) {
+            if (i + 1 >= argc) {
+                error = std::string(a) + " needs a value";
+                return false;
+            }
+            v = argv[++i];
+            return true;
+        };
+        std::string_view v;
+        if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--phone") {
+            o.platform = eng::PlatformKind::Android;
+        } else if (a == "--screen") {
+            if (!value(v)) return false;
+            if (!ParseScreen(v, o.screenWidth, o.screenHeight)) {
+                error = "--screen wants WxH, got '" + std::string(v) + "'";
+                return false;
+            }
+            o.screenGiven = true;
+        } else if (a == "--dt") {
+            if (!value(v)) return false;
+            if (!ParseFloat(v, o.dt) || o.dt <= 0 || o.dt > 1) {
+                error = "--dt wants seconds in (0, 1], got '" + std::string(v) + "'";
+                return false;
+            }
+        } else if (a == "--frames") {
+            if (!value(v)) return false;
+            int64_t n = 0;
+            if (!ParseNumber(v, n) || n < 0) {
+                error = "--frames wants a count, got '" + std::string(v) + "'";
+                return false;
+            }
+            o.frames = n;
+        } else if (a == "--seed") {
+            if (!value(v)) return false;
+            uint64_t n = 0;
+            if (!ParseNumber(v, n)) {
+                error = "--seed wants a number, got '" + std::string(v) + "'";
+                return false;
+            }
+            o.seed = n;
+        } else if (a == "--script") {
+            if (!value(v)) return false;
+            o.script = v;
+        } else if (a == "--trace") {
+            if (!value(v)) return false;
+            o.trace = v;
+        } else if (a == "--screenshot") {
+            if (!value(v)) return false;
+            o.screenshot = v;
+        } else if (a == "--data-dir") {
+            if (!value(v)) return false;
+            o.dataDir = v;
+        } else if (a == "--assets") {
+            if (!value(v)) return false;
+            o.assetsDir = v;
+        } else if (a == "--system-language") {
+            if (!value(v)) return false;
+            o.systemLanguage = v;
+        } else if (a == "--now") {
+            if (!value(v)) return false;
+            o.now = v;
+        } else if (a == "--set") {
+            if (!value(v)) return false;
+            if (v.find('=') == std::string_view::npos || v.front() == '=') {
+                error = "--set wants KEY=VALUE, got '" + std::string(v) + "'";
+                return false;
+            }
+            o.settings.emplace_back(v);
+        } else if (a == "--help" || a == "-h") {
+            error = "help";
+            return false;
+        } else {
+            error = "unknown option '" + std::string(a) + "'";
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace app

@@ -1,0 +1,88 @@
+#include "engine/core/Behaviour.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/sched/Scheduler.h"
+
+namespace eng {
+
+Behaviour::~Behaviour() {
+    if (!sequences_.empty())
+        if (Scheduler* s = Scheduler::CurrentOrNull()) s->StopAllOn(this);
+}
+
+void Behaviour::SetEnabled(bool enabled) {
+    if (enabled_ == enabled) return;
+    enabled_ = enabled;
+    GameObject& go = gameObject();
+    if (!go.born_ || !go.activeInHierarchy_ || !awoken_ || destroyed_) return;
+    if (enabled) {
+        if (!live_) {
+            live_ = true;
+            OnEnable();
+            if (!started_) go.scene().QueueStart(this);
+        }
+    } else if (live_) {
+        live_ = false;
+        OnDisable();
+    }
+}
+
+bool Behaviour::IsActiveAndEnabled() const { return live_; }
+
+void Behaviour::Activate() {
+    if (destroyed_) return;
+    if (!awoken_) {
+        awoken_ = true;
+        Awake();
+    }
+    // Awake may have hidden the object or disabled this behaviour.
+    if (enabled_ && !live_ && gameObject().activeInHierarchy_ && !destroyed_) {
+        live_ = true;
+        OnEnable();
+        if (!started_) gameObject().scene().QueueStart(this);
+    }
+}
+
+void Behaviour::Deactivate() {
+    StopAllSequences();
+    if (live_) {
+        live_ = false;
+        OnDisable();
+    }
+}
+
+SequenceRef Behaviour::StartSequence(Sequence seq) { return StartSequence({}, std::move(seq)); }
+
+SequenceRef Behaviour::StartSequence(std::string_view name, Sequence seq) {
+    GameObject& go = gameObject();
+    if (!go.born_ || !go.activeInHierarchy_ || destroyed_) {
+        Log("Behaviour::StartSequence(): sequence '" + std::string(name) + "' not started: '" +
+            go.name + "' is inactive");
+        return {};
+    }
+    return Scheduler::Current().Start(this, name, std::move(seq));
+}
+
+void Behaviour::StopSequence(std::string_view name) {
+    if (Scheduler* s = Scheduler::CurrentOrNull()) s->StopNamed(this, name);
+}
+
+void Behaviour::StopSequence(SequenceRef ref) {
+    if (Scheduler* s = Scheduler::CurrentOrNull()) s->Stop(ref);
+}
+
+void Behaviour::StopAllSequences() {
+    if (Scheduler* s = Scheduler::CurrentOrNull()) s->StopAllOn(this);
+}
+
+void Behaviour::ForgetSequence(SequenceRef ref) {
+    auto it = std::find(sequences_.begin(), sequences_.end(), ref);
+    if (it != sequences_.end()) sequences_.erase(it);
+}
+
+}  // namespace eng

@@ -1,0 +1,64 @@
+#pragma once
+// A component with a life: created (Awake), enabled/disabled (also through its object being
+// shown or hidden), first started (before its first per-frame step), stepped every frame, and
+// destroyed. It hosts sequences, which stop when its object is hidden or destroyed.
+
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/sched/Sequence.h"
+
+namespace eng {
+
+class Behaviour : public Component {
+public:
+    ~Behaviour() override;
+
+    bool IsEnabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    // Enabled, on an object active in the hierarchy, and created.
+    bool IsActiveAndEnabled() const;
+    bool HasStarted() const { return started_; }
+
+    // Starts a sequence hosted by this behaviour; its first step runs inside this call.
+    // Refused (with a log line) while the object is inactive.
+    SequenceRef StartSequence(Sequence seq);
+    SequenceRef StartSequence(std::string_view name, Sequence seq);
+    void StopSequence(std::string_view name);
+    void StopSequence(SequenceRef ref);
+    void StopAllSequences();
+    size_t SequenceCount() const { return sequences_.size(); }
+
+protected:
+    Behaviour() = default;
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+
+private:
+    friend class GameObject;
+    friend class Scene;
+    friend class Scheduler;
+
+    void RememberSequence(SequenceRef ref) { sequences_.push_back(ref); }
+    void ForgetSequence(SequenceRef ref);
+
+    // Lifecycle driven by GameObject/Scene.
+    void Activate();    // object became active (and is born): Awake once, then OnEnable
+    void Deactivate();  // object became inactive: stop sequences, OnDisable
+
+    std::vector<SequenceRef> sequences_;
+    size_t sceneIndex_ = 0;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool live_ = false;  // OnEnable called and OnDisable not yet
+    bool destroyed_ = false;
+};
+
+}  // namespace eng

@@ -1,0 +1,95 @@
+#pragma once
+// The engine: scene, scheduler, time, input and services, stepped one frame at a time in a
+// fixed order:
+//   1. input snapshot and time; Poll hooks (services deliver finished work here)
+//   2. Start on behaviours not started yet
+//   3. each active, enabled behaviour's per-frame step, in creation order
+//   4. resume sequences whose wait is over; then LateUpdate hooks (animation, particles)
+//   5. Render hooks (windowed front end)
+//   6. resume end-of-frame waits
+//   7. deferred destroys; EndFrame hooks
+// Front ends (window, headless runner) and tests drive it with Frame(dt, input).
+
+#include <functional>
+#include <memory>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/sched/Scheduler.h"
+
+namespace eng {
+
+enum class FramePhase { Poll, LateUpdate, Render, EndFrame };
+
+struct EngineConfig {
+    PlatformKind platform = PlatformKind::Desktop;
+};
+
+class Engine {
+public:
+    explicit Engine(EngineConfig config = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine& Current();
+    static Engine* CurrentOrNull();
+
+    void Frame(float dt, const InputFrame& input);
+
+    Scene& scene() { return scene_; }
+    Scheduler& scheduler() { return scheduler_; }
+    const TimeState& time() const { return time_; }
+    const InputState& input() const { return input_; }
+    const EngineConfig& config() const { return config_; }
+    void SetPlatform(PlatformKind kind) { config_.platform = kind; }
+
+    using Hook = std::function<void()>;
+    int AddHook(FramePhase phase, Hook hook);
+    void RemoveHook(int id);
+
+    // Services by type: the front end provides them, behaviours look them up.
+    template <class T>
+    void Provide(std::shared_ptr<T> service) {
+        services_[std::type_index(typeid(T))] = std::move(service);
+    }
+    template <class T>
+    T* Service() const {
+        auto it = services_.find(std::type_index(typeid(T)));
+        return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
+    }
+
+    // Ends the frame loop after the current frame (quit).
+    void RequestQuit(int exitCode = 0) {
+        quitRequested_ = true;
+        exitCode_ = exitCode;
+    }
+    bool QuitRequested() const { return quitRequested_; }
+    int ExitCode() const { return exitCode_; }
+
+private:
+    void RunHooks(FramePhase phase);
+
+    EngineConfig config_;
+    Scheduler scheduler_;
+    Scene scene_;
+    TimeState time_;
+    InputState input_;
+    struct HookEntry {
+        int id;
+        FramePhase phase;
+        Hook fn;
+    };
+    std::vector<HookEntry> hooks_;
+    int nextHook_ = 0;
+    std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
+    Engine* previous_ = nullptr;
+    bool quitRequested_ = false;
+    int exitCode_ = 0;
+};
+
+}  // namespace eng

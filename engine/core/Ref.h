@@ -1,0 +1,32 @@
+#pragma once
+// Non-owning handle to a scene object or component that reads as empty once it is destroyed.
+
+#include <type_traits>
+
+#include "engine/core/Object.h"
+
+namespace eng {
+
+template <class T>
+class Ref {
+public:
+    Ref() = default;
+    Ref(std::nullptr_t) {}
+    Ref(T* p) : ptr_(p), id_(p ? p->Id() : ObjectId{}) {}
+    template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
+    Ref(const Ref<U>& o) : Ref(o.Get()) {}
+
+    T* Get() const { return ptr_ && Object::IsAlive(id_) ? ptr_ : nullptr; }
+    T* operator->() const { return Get(); }
+    T& operator*() const { return *Get(); }
+    explicit operator bool() const { return Get() != nullptr; }
+    bool operator==(const Ref& o) const { return Get() == o.Get(); }
+    bool operator==(const T* p) const { return Get() == p; }
+    void Reset() { *this = Ref(); }
+
+private:
+    T* ptr_ = nullptr;
+    ObjectId id_;
+};
+
+}  // namespace eng

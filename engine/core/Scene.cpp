@@ -1,0 +1,168 @@
+#include "engine/core/Scene.h"
+
+#include <algorithm>
+
+namespace eng {
+
+Scene::Scene() = default;
+
+Scene::~Scene() { Clear(); }
+
+GameObject* Scene::CreateObject(std::string name, Transform* parent) {
+    std::unique_ptr<GameObject> go(new GameObject(*this, std::move(name)));
+    GameObject* raw = go.get();
+    raw->flatIndex_ = objects_.size();
+    objects_.push_back(std::move(go));
+    raw->transform_.parent_ = parent;
+    if (parent)
+        parent->children_.push_back(&raw->transform_);
+    else
+        roots_.push_back(&raw->transform_);
+    raw->activeInHierarchy_ = parent ? parent->gameObject().activeInHierarchy_ : true;
+    if (Building())
+        unborn_.push_back(raw);
+    else
+        raw->born_ = true;
+    return raw;
+}
+
+void Scene::BeginBuild() { ++buildDepth_; }
+
+void Scene::EndBuild() {
+    if (buildDepth_ == 0 || --buildDepth_ > 0) return;
+    std::vector<Ref<GameObject>> born;
+    born.reserve(unborn_.size());
+    for (GameObject* go : unborn_) {
+        go->born_ = true;
+        born.emplace_back(go);
+    }
+    unborn_.clear();
+    // Creation order: parents come before their children.
+    for (auto& r : born)
+        if (GameObject* go = r.Get(); go && go->activeInHierarchy_ && !go->destroying_)
+            go->ActivateBehaviours();
+}
+
+void Scene::Destroy(GameObject* object) {
+    if (!object || object->destroying_) return;
+    std::vector<GameObject*> stack{object};
+    while (!stack.empty()) {
+        GameObject* g = stack.back();
+        stack.pop_back();
+        g->destroying_ = true;
+        for (Transform* c : g->transform_.children_) stack.push_back(&c->gameObject());
+    }
+    destroyQueue_.emplace_back(object);
+}
+
+GameObject* Scene::Find(std::string_view path) const {
+    size_t slash = path.find('/');
+    std::string_view first = path.substr(0, slash);
+    for (Transform* r : roots_) {
+        if (r->gameObject().name != first) continue;
+        if (slash == std::string_view::npos) return &r->gameObject();
+        if (Transform* t = r->Find(path.substr(slash + 1))) return &t->gameObject();
+    }
+    return nullptr;
+}
+
+void Scene::UnloadScene() {
+    std::vector<Transform*> roots = roots_;
+    for (Transform* r : roots)
+        if (!r->gameObject().persistent_) Destroy(&r->gameObject());
+}
+
+void Scene::RunStarts() {
+    // Behaviours enabled by a start call start in the same step.
+    while (!startQueue_.empty()) {
+        startSwap_.clear();
+        std::swap(startQueue_, startSwap_);
+        for (auto& r : startSwap_) {
+            Behaviour* b = r.Get();
+            if (!b || b->started_ || !b->live_) continue;
+            b->started_ = true;
+            b->Start();
+        }
+    }
+}
+
+void Scene::RunUpdates() {
+    // Behaviours added during this step wait for their start call in the next frame.
+    const size_t n = behaviours_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Behaviour* b = behaviours_[i];
+        if (b && b->live_ && b->started_) b->Update();
+    }
+}
+
+std::vector<Transform*>& Scene::SiblingsOf(Transform* t) {
+    return t->parent_ ? t->parent_->children_ : roots_;
+}
+
+void Scene::Unlink(Transform* t) {
+    auto& sib = SiblingsOf(t);
+    auto it = std::find(sib.begin(), sib.end(), t);
+    if (it != sib.end()) sib.erase(it);
+    t->parent_ = nullptr;
+}
+
+void Scene::DestroyNow(GameObject* object) {
+    std::vector<GameObject*> subtree;  // parents before children
+    subtree.push_back(object);
+    for (size_t i = 0; i < subtree.size(); ++i)
+        for (Transform* c : subtree[i]->transform_.children_) subtree.push_back(&c->gameObject());
+    for (GameObject* g : subtree) g->destroying_ = true;
+
+    for (GameObject* g : subtree)
+        if (g->born_ && g->activeInHierarchy_) g->DeactivateBehaviours();
+    for (GameObject* g : subtree)
+        for (auto& c : g->components_)
+            if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+                b->StopAllSequences();
+                if (b->awoken_ && !b->destroyed_) {
+                    b->destroyed_ = true;
+                    b->OnDestroy();
+                }
+                b->destroyed_ = true;
+            }
+
+    Unlink(&object->transform_);
+    std::erase(unborn_, object);
+    for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
+        GameObject* g = *it;
+        for (auto& c : g->components_)
+            if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+                behaviours_[b->sceneIndex_] = nullptr;
+                behavioursDirty_ = true;
+            }
+        size_t idx = g->flatIndex_;
+        if (idx != objects_.size() - 1) {
+            std::swap(objects_[idx], objects_.back());
+            objects_[idx]->flatIndex_ = idx;
+        }
+        objects_.pop_back();  // deletes the object and its components
+    }
+}
+
+void Scene::ApplyDestroys() {
+    while (!destroyQueue_.empty()) {
+        std::vector<Ref<GameObject>> queue;
+        std::swap(queue, destroyQueue_);
+        for (auto& r : queue)
+            if (GameObject* g = r.Get()) DestroyNow(g);
+    }
+    if (behavioursDirty_) {
+        std::erase(behaviours_, nullptr);
+        for (size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->sceneIndex_ = i;
+        behavioursDirty_ = false;
+    }
+}
+
+void Scene::Clear() {
+    while (!roots_.empty() || !destroyQueue_.empty()) {
+        if (!roots_.empty()) DestroyNow(&roots_.back()->gameObject());
+        ApplyDestroys();
+    }
+}
+
+}  // namespace eng

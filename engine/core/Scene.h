@@ -1,0 +1,101 @@
+#pragma once
+// The scene: every object, the creation-ordered list of behaviours, the per-frame start and
+// update steps, deferred destruction, templates (prefabs) and scene changes.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+
+namespace eng {
+
+class Scene {
+public:
+    Scene();
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    // Creates an object, the last child of `parent` (a root when null). Outside a build scope
+    // it is live at once; inside one, its behaviours are created when the scope ends.
+    GameObject* CreateObject(std::string name, Transform* parent = nullptr);
+    // Marks an object (and its subtree) for destruction at the end of the frame.
+    void Destroy(GameObject* object);
+
+    // Objects built inside a scope come to life together when the outermost scope ends, so a
+    // builder can set every designer value before any creation call runs.
+    void BeginBuild();
+    void EndBuild();
+    bool Building() const { return buildDepth_ > 0; }
+
+    const std::vector<Transform*>& Roots() const { return roots_; }
+    // Object by its path from the roots ("Canvas/StartScreen/PlayButton"), inactive included.
+    GameObject* Find(std::string_view path) const;
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const {
+        for (Transform* r : roots_)
+            if (T* t = r->gameObject().GetComponentInChildren<T>(includeInactive)) return t;
+        return nullptr;
+    }
+    size_t ObjectCount() const { return objects_.size(); }
+
+    // Scene change: every root not marked to survive is destroyed at the end of the frame.
+    void UnloadScene();
+
+    // Frame steps, called by the engine.
+    void RunStarts();
+    void RunUpdates();
+    void ApplyDestroys();
+    // Destroys everything now (engine shutdown).
+    void Clear();
+
+private:
+    friend class GameObject;
+    friend class Transform;
+    friend class Behaviour;
+
+    void RegisterBehaviour(Behaviour* b) { behaviours_.push_back(b); }
+    void QueueStart(Behaviour* b) { startQueue_.emplace_back(b); }
+    void DestroyNow(GameObject* object);
+    void Unlink(Transform* t);  // out of its parent's or the root list
+    std::vector<Transform*>& SiblingsOf(Transform* t);
+
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<Transform*> roots_;
+    std::vector<Behaviour*> behaviours_;  // creation order; null where destroyed
+    std::vector<Ref<Behaviour>> startQueue_, startSwap_;
+    std::vector<Ref<GameObject>> destroyQueue_;
+    std::vector<GameObject*> unborn_;
+    int buildDepth_ = 0;
+    bool behavioursDirty_ = false;
+};
+
+// RAII build scope.
+class BuildScope {
+public:
+    explicit BuildScope(Scene& s) : scene_(s) { scene_.BeginBuild(); }
+    ~BuildScope() { scene_.EndBuild(); }
+    BuildScope(const BuildScope&) = delete;
+    BuildScope& operator=(const BuildScope&) = delete;
+
+private:
+    Scene& scene_;
+};
+
+// A template ("prefab"): a factory that builds a fresh object tree under `parent` and returns
+// its root behaviour. Instantiate builds it in a scope, so creation calls see the finished tree.
+template <class T>
+using Prefab = std::function<T*(Scene&, Transform* parent)>;
+
+template <class T>
+T* Instantiate(Scene& scene, const Prefab<T>& prefab, Transform* parent = nullptr) {
+    if (!prefab) return nullptr;
+    BuildScope scope(scene);
+    return prefab(scene, parent);
+}
+
+}  // namespace eng

@@ -1,0 +1,52 @@
+#pragma once
+// The event trace: one JSON object per line, each with the frame number and game time.
+// Services add their own kinds (log, script, analytics, audio, screen, ad, http, settings, ...).
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace eng {
+
+class TraceEvent {
+public:
+    explicit TraceEvent(std::string_view kind);
+    TraceEvent& Add(std::string_view key, std::string_view value);
+    TraceEvent& Add(std::string_view key, const char* value) {
+        return Add(key, std::string_view(value));
+    }
+    TraceEvent& Add(std::string_view key, const std::string& value) {
+        return Add(key, std::string_view(value));
+    }
+    TraceEvent& Add(std::string_view key, int64_t value);
+    TraceEvent& Add(std::string_view key, int value) { return Add(key, int64_t{value}); }
+    TraceEvent& Add(std::string_view key, double value);
+    TraceEvent& Add(std::string_view key, float value) { return Add(key, double{value}); }
+    TraceEvent& Add(std::string_view key, bool value);
+    // Sends the event to the trace (no-op when no trace is open).
+    void Emit();
+    const std::string& Fields() const { return fields_; }
+    const std::string& Kind() const { return kind_; }
+
+private:
+    std::string kind_;
+    std::string fields_;
+};
+
+class Trace {
+public:
+    using Writer = std::function<void(std::string_view line)>;
+    // Only one trace at a time; Open replaces the writer, Close drops it.
+    static void Open(Writer writer);
+    static void Close();
+    static bool IsOpen();
+    static void Write(const TraceEvent& e);
+    // Frame clock read by every line; the engine sets it each frame.
+    static void SetClock(int64_t frame, double time);
+};
+
+// Appends `s` as a JSON string literal (with quotes) to `out`.
+void AppendJsonString(std::string& out, std::string_view s);
+
+}  // namespace eng

@@ -1,0 +1,130 @@
+#include "engine/core/Transform.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+
+namespace eng {
+
+void Transform::SetParent(Transform* parent, bool worldPositionStays) {
+    if (parent == parent_) return;
+    if (parent && parent->IsChildOf(this)) {
+        Log("Transform::SetParent(): '" + gameObject().name + "' cannot become a child of its own descendant");
+        return;
+    }
+    Vec3 wp, ws;
+    Quat wr;
+    if (worldPositionStays) {
+        wp = Position();
+        wr = Rotation();
+        ws = LossyScale();
+    }
+    Scene& scene = gameObject().scene();
+    scene.Unlink(this);
+    parent_ = parent;
+    if (parent)
+        parent->children_.push_back(this);
+    else
+        scene.roots_.push_back(this);
+    if (worldPositionStays) {
+        SetPosition(wp);
+        SetRotation(wr);
+        Vec3 ps = parent ? parent->LossyScale() : Vec3::One();
+        auto div = [](float a, float b) { return b != 0 ? a / b : a; };
+        localScale = {div(ws.x, ps.x), div(ws.y, ps.y), div(ws.z, ps.z)};
+    }
+    gameObject().RefreshActive();
+}
+
+Transform* Transform::GetChild(int index) const {
+    if (index < 0 || index >= ChildCount()) return nullptr;
+    return children_[static_cast<size_t>(index)];
+}
+
+int Transform::GetSiblingIndex() const {
+    auto& sib = const_cast<Transform*>(this)->gameObject().scene().SiblingsOf(const_cast<Transform*>(this));
+    auto it = std::find(sib.begin(), sib.end(), this);
+    return static_cast<int>(it - sib.begin());
+}
+
+void Transform::SetSiblingIndex(int index) {
+    auto& sib = gameObject().scene().SiblingsOf(this);
+    auto it = std::find(sib.begin(), sib.end(), this);
+    if (it == sib.end()) return;
+    sib.erase(it);
+    size_t i = static_cast<size_t>(std::clamp(index, 0, static_cast<int>(sib.size())));
+    sib.insert(sib.begin() + static_cast<std::ptrdiff_t>(i), this);
+}
+
+bool Transform::IsChildOf(const Transform* ancestor) const {
+    for (const Transform* t = this; t; t = t->parent_)
+        if (t == ancestor) return true;
+    return false;
+}
+
+Transform* Transform::Root() {
+    Transform* t = this;
+    while (t->parent_) t = t->parent_;
+    return t;
+}
+
+Transform* Transform::Find(std::string_view path) const {
+    const Transform* cur = this;
+    while (!path.empty()) {
+        size_t slash = path.find('/');
+        std::string_view part = path.substr(0, slash);
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+        const Transform* next = nullptr;
+        for (Transform* c : cur->children_)
+            if (c->gameObject().name == part) {
+                next = c;
+                break;
+            }
+        if (!next) return nullptr;
+        cur = next;
+    }
+    return const_cast<Transform*>(cur);
+}
+
+Vec3 Transform::Position() const {
+    return parent_ ? parent_->TransformPoint(localPosition) : localPosition;
+}
+
+void Transform::SetPosition(Vec3 world) {
+    localPosition = parent_ ? parent_->InverseTransformPoint(world) : world;
+}
+
+Quat Transform::Rotation() const {
+    return parent_ ? (parent_->Rotation() * localRotation).Normalized() : localRotation;
+}
+
+void Transform::SetRotation(Quat world) {
+    localRotation = parent_ ? (parent_->Rotation().Inverse() * world).Normalized() : world;
+}
+
+Vec3 Transform::LossyScale() const {
+    return parent_ ? parent_->LossyScale().Scale(localScale) : localScale;
+}
+
+Mat4 Transform::LocalToWorldMatrix() const {
+    Mat4 local = Mat4::TRS(localPosition, localRotation, localScale);
+    return parent_ ? parent_->LocalToWorldMatrix() * local : local;
+}
+
+void Transform::RotateAround(Vec3 point, Vec3 axis, float degrees) {
+    Quat q = Quat::AngleAxis(degrees, axis);
+    SetPosition(point + q * (Position() - point));
+    SetRotation((q * Rotation()).Normalized());
+}
+
+void Transform::Rotate(Vec3 axis, float degrees, bool worldSpace) {
+    Quat q = Quat::AngleAxis(degrees, axis);
+    if (worldSpace)
+        SetRotation((q * Rotation()).Normalized());
+    else
+        localRotation = (localRotation * q).Normalized();
+}
+
+}  // namespace eng

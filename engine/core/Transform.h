@@ -1,0 +1,66 @@
+#pragma once
+// Position, rotation and scale relative to the parent, and the ordered list of children.
+
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+namespace eng {
+
+class Transform final : public Component {
+public:
+    Vec3 localPosition;
+    Quat localRotation;
+    Vec3 localScale{1, 1, 1};
+
+    Transform* Parent() const { return parent_; }
+    // Makes this the last child of `parent` (a root when null). With worldPositionStays the
+    // world pose is kept; otherwise the local values are kept.
+    void SetParent(Transform* parent, bool worldPositionStays = false);
+    int ChildCount() const { return static_cast<int>(children_.size()); }
+    Transform* GetChild(int index) const;
+    const std::vector<Transform*>& Children() const { return children_; }
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsLastSibling() { SetSiblingIndex(INT32_MAX); }
+    bool IsChildOf(const Transform* ancestor) const;  // self counts
+    Transform* Root();
+    // Descendant by a relative path of names ("A/B/C").
+    Transform* Find(std::string_view path) const;
+
+    Vec3 Position() const;
+    void SetPosition(Vec3 world);
+    Quat Rotation() const;
+    void SetRotation(Quat world);
+    Vec3 LossyScale() const;
+    Vec3 EulerAngles() const { return Rotation().EulerAngles(); }
+    void SetEulerAngles(Vec3 deg) { SetRotation(Quat::Euler(deg)); }
+    Vec3 LocalEulerAngles() const { return localRotation.EulerAngles(); }
+    void SetLocalEulerAngles(Vec3 deg) { localRotation = Quat::Euler(deg); }
+
+    Vec3 Forward() const { return Rotation() * Vec3{0, 0, 1}; }
+    Vec3 Up() const { return Rotation() * Vec3{0, 1, 0}; }
+    Vec3 Right() const { return Rotation() * Vec3{1, 0, 0}; }
+    void SetForward(Vec3 forward) { SetRotation(Quat::LookRotation(forward, Vec3::Up())); }
+
+    Mat4 LocalToWorldMatrix() const;
+    Mat4 WorldToLocalMatrix() const { return LocalToWorldMatrix().Inverse(); }
+    Vec3 TransformPoint(Vec3 p) const { return LocalToWorldMatrix().MultiplyPoint3x4(p); }
+    Vec3 InverseTransformPoint(Vec3 p) const { return WorldToLocalMatrix().MultiplyPoint3x4(p); }
+    Vec3 TransformDirection(Vec3 d) const { return Rotation() * d; }
+
+    // Turns about a world axis through a world point.
+    void RotateAround(Vec3 point, Vec3 axis, float degrees);
+    // Turns about an axis in local space (worldSpace false) or world space.
+    void Rotate(Vec3 axis, float degrees, bool worldSpace = false);
+
+private:
+    friend class GameObject;
+    friend class Scene;
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+};
+
+}  // namespace eng

@@ -1,0 +1,50 @@
+#include "engine/input/Input.h"
+
+#include <algorithm>
+
+namespace eng {
+
+namespace {
+constexpr float kMouseAxisScale = 0.1f;
+}
+
+void InputState::Begin(const InputFrame& frame) {
+    frame_ = frame;
+    bool has;
+    Vec2 pos;
+    if (!frame_.touches.empty()) {
+        const Touch& t = frame_.touches.front();
+        has = true;
+        pos = t.position;
+        pointerPressed_ = t.phase == TouchPhase::Began;
+        pointerReleased_ = t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
+        pointerHeld_ = !pointerReleased_;
+    } else {
+        has = frame_.mousePresent;
+        pos = frame_.mousePosition;
+        pointerPressed_ = frame_.mouseLeftPressed;
+        pointerReleased_ = frame_.mouseLeftReleased;
+        pointerHeld_ = frame_.mouseLeftHeld;
+    }
+    if (has) {
+        pointerDelta_ = (hadPointer_ && !pointerPressed_) ? pos - pointerPosition_ : Vec2{};
+        pointerPosition_ = pos;
+    } else {
+        pointerDelta_ = {};
+    }
+    hadPointer_ = has;
+}
+
+bool InputState::GetKeyDown(KeyCode key) const {
+    return std::find(frame_.keysPressed.begin(), frame_.keysPressed.end(), key) !=
+           frame_.keysPressed.end();
+}
+
+float InputState::GetAxis(std::string_view name) const {
+    if (name == "Mouse X") return pointerDelta_.x * kMouseAxisScale;
+    if (name == "Mouse Y") return pointerDelta_.y * kMouseAxisScale;
+    if (name == "Mouse ScrollWheel") return frame_.scrollWheel;
+    return 0;
+}
+
+}  // namespace eng

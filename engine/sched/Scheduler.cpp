@@ -1,0 +1,257 @@
+#include "engine/sched/Scheduler.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "engine/core/Behaviour.h"
+#include "engine/sched/FramePool.h"
+
+namespace eng {
+
+namespace {
+Scheduler* gCurrent = nullptr;
+// Float sums of frame times land a hair below round values (10 x 0.1 < 1.0); a wait of N
+// seconds resumes on the frame that reaches N within this tolerance.
+constexpr double kTimeEpsilon = 1e-6;
+
+bool Later(const auto& a, const auto& b) {
+    if (a.deadline != b.deadline) return a.deadline > b.deadline;
+    return a.order > b.order;
+}
+}  // namespace
+
+// ---- coroutine plumbing -------------------------------------------------------------------
+
+void* Sequence::promise_type::operator new(std::size_t size) { return FramePool::Allocate(size); }
+void Sequence::promise_type::operator delete(void* p, std::size_t size) {
+    FramePool::Free(p, size);
+}
+
+bool SequenceRef::IsRunning() const {
+    Scheduler* s = Scheduler::CurrentOrNull();
+    return s && s->IsRunning(*this);
+}
+void SequenceRef::await_suspend(Sequence::Handle h) const {
+    Scheduler::Current().WaitSequence(h.promise().slot, *this);
+}
+void NextFrame::await_suspend(Sequence::Handle h) const {
+    Scheduler::Current().WaitNextFrame(h.promise().slot);
+}
+void EndOfFrame::await_suspend(Sequence::Handle h) const {
+    Scheduler::Current().WaitEndOfFrame(h.promise().slot);
+}
+void Seconds::await_suspend(Sequence::Handle h) const {
+    Scheduler::Current().WaitSeconds(h.promise().slot, seconds);
+}
+SequenceRef ExternalWait::Suspend(Sequence::Handle h) {
+    return Scheduler::Current().WaitExternal(h.promise().slot);
+}
+
+// ---- scheduler ----------------------------------------------------------------------------
+
+Scheduler::Scheduler() {
+    if (!gCurrent) gCurrent = this;
+}
+
+Scheduler::~Scheduler() {
+    StopAll();
+    if (gCurrent == this) gCurrent = nullptr;
+}
+
+Scheduler& Scheduler::Current() {
+    assert(gCurrent && "no scheduler");
+    return *gCurrent;
+}
+Scheduler* Scheduler::CurrentOrNull() { return gCurrent; }
+void Scheduler::MakeCurrent() { gCurrent = this; }
+
+SequenceRef Scheduler::Start(Behaviour* host, std::string_view name, Sequence seq) {
+    Sequence::Handle h = seq.Release();
+    if (!h) return {};
+    uint32_t slot;
+    if (!free_.empty()) {
+        slot = free_.back();
+        free_.pop_back();
+    } else {
+        slot = static_cast<uint32_t>(slots_.size());
+        slots_.emplace_back();
+    }
+    Slot& s = slots_[slot];
+    s.handle = h;
+    s.host = host;
+    s.name.assign(name);
+    s.inUse = true;
+    s.wait = WaitKind::None;
+    h.promise().slot = slot;
+    ++live_;
+    SequenceRef ref = RefOf(slot);
+    if (host) host->RememberSequence(ref);
+    Resume(slot);  // the first step runs inside the starting call
+    return ref;
+}
+
+bool Scheduler::IsRunning(SequenceRef ref) const {
+    return ref.slot < slots_.size() && slots_[ref.slot].inUse &&
+           slots_[ref.slot].generation == ref.generation;
+}
+
+bool Scheduler::Waiting(SequenceRef ref, WaitKind kind) const {
+    if (!IsRunning(ref)) return false;
+    const Slot& s = slots_[ref.slot];
+    return s.wait == kind && !s.running;
+}
+
+void Scheduler::Stop(SequenceRef ref) {
+    if (!IsRunning(ref)) return;
+    Slot& s = slots_[ref.slot];
+    if (s.running) {
+        s.stopRequested = true;
+        return;
+    }
+    Finish(ref.slot);
+}
+
+void Scheduler::StopNamed(Behaviour* host, std::string_view name) {
+    if (!host) return;
+    // Copy: stopping edits the host's list.
+    std::vector<SequenceRef> refs = host->sequences_;
+    for (SequenceRef r : refs)
+        if (IsRunning(r) && slots_[r.slot].name == name) Stop(r);
+}
+
+void Scheduler::StopAllOn(Behaviour* host) {
+    if (!host || host->sequences_.empty()) return;
+    std::vector<SequenceRef> refs = host->sequences_;
+    for (SequenceRef r : refs) Stop(r);
+}
+
+void Scheduler::StopAll() {
+    for (uint32_t i = 0; i < slots_.size(); ++i)
+        if (slots_[i].inUse) Stop(RefOf(i));
+}
+
+void Scheduler::Resume(uint32_t slot) {
+    Sequence::Handle h = slots_[slot].handle;
+    slots_[slot].wait = WaitKind::None;
+    slots_[slot].running = true;
+    h.resume();
+    // Re-index: the step may have started sequences and grown the slot table.
+    Slot& s = slots_[slot];
+    s.running = false;
+    if (h.done() || s.stopRequested) Finish(slot);
+}
+
+void Scheduler::Finish(uint32_t slot) {
+    Slot& s = slots_[slot];
+    Sequence::Handle h = s.handle;
+    Behaviour* host = s.host;
+    SequenceRef ref = RefOf(slot);
+    s.handle = nullptr;
+    s.host = nullptr;
+    s.wait = WaitKind::None;
+    s.stopRequested = false;
+    s.inUse = false;
+    ++s.generation;
+    for (SequenceRef w : s.waiters)
+        if (Waiting(w, WaitKind::Sequence)) ready_.push_back(w);
+    s.waiters.clear();
+    s.name.clear();
+    free_.push_back(slot);
+    --live_;
+    if (host) host->ForgetSequence(ref);
+    // Last: the frame's locals may call back into the scheduler.
+    h.destroy();
+}
+
+void Scheduler::BeginFrame(int64_t frame, double time) {
+    frame_ = frame;
+    time_ = time;
+}
+
+void Scheduler::PushTimed(const TimedEntry& e) {
+    timedHeap_.push_back(e);
+    std::push_heap(timedHeap_.begin(), timedHeap_.end(),
+                   [](const TimedEntry& a, const TimedEntry& b) { return Later(a, b); });
+}
+
+Scheduler::TimedEntry Scheduler::PopTimed() {
+    std::pop_heap(timedHeap_.begin(), timedHeap_.end(),
+                  [](const TimedEntry& a, const TimedEntry& b) { return Later(a, b); });
+    TimedEntry e = timedHeap_.back();
+    timedHeap_.pop_back();
+    return e;
+}
+
+void Scheduler::ResumeWaiting() {
+    inResumePass_ = true;
+
+    // One-frame waits made in an earlier frame; those made this frame wait for the next.
+    nextFrameSwap_.clear();
+    std::swap(nextFrame_, nextFrameSwap_);
+    for (const FrameEntry& e : nextFrameSwap_) {
+        if (e.frame >= frame_) {
+            nextFrame_.push_back(e);
+            continue;
+        }
+        if (Waiting(e.ref, WaitKind::NextFrame)) Resume(e.ref.slot);
+    }
+
+    // Timed waits that are due. Waits begun during this pass are staged for the next one.
+    while (!timedHeap_.empty() && timedHeap_.front().deadline <= time_ + kTimeEpsilon) {
+        TimedEntry e = PopTimed();
+        if (Waiting(e.ref, WaitKind::Timed)) Resume(e.ref.slot);
+    }
+
+    // Finished awaited sequences and external completions, including those that end now.
+    for (size_t i = 0; i < ready_.size(); ++i) {
+        SequenceRef r = ready_[i];
+        if (Waiting(r, WaitKind::Sequence) || Waiting(r, WaitKind::External)) Resume(r.slot);
+    }
+    ready_.clear();
+
+    inResumePass_ = false;
+    for (const TimedEntry& e : timedStaging_) PushTimed(e);
+    timedStaging_.clear();
+}
+
+void Scheduler::ResumeEndOfFrame() {
+    endOfFrameSwap_.clear();
+    std::swap(endOfFrame_, endOfFrameSwap_);
+    for (const FrameEntry& e : endOfFrameSwap_)
+        if (Waiting(e.ref, WaitKind::EndOfFrame)) Resume(e.ref.slot);
+}
+
+void Scheduler::Wake(SequenceRef ref) {
+    if (IsRunning(ref) && slots_[ref.slot].wait == WaitKind::External) ready_.push_back(ref);
+}
+
+void Scheduler::WaitNextFrame(uint32_t slot) {
+    slots_[slot].wait = WaitKind::NextFrame;
+    nextFrame_.push_back({RefOf(slot), frame_});
+}
+
+void Scheduler::WaitEndOfFrame(uint32_t slot) {
+    slots_[slot].wait = WaitKind::EndOfFrame;
+    endOfFrame_.push_back({RefOf(slot), frame_});
+}
+
+void Scheduler::WaitSeconds(uint32_t slot, float seconds) {
+    slots_[slot].wait = WaitKind::Timed;
+    TimedEntry e{time_ + static_cast<double>(seconds), timedOrder_++, RefOf(slot)};
+    if (inResumePass_)
+        timedStaging_.push_back(e);
+    else
+        PushTimed(e);
+}
+
+void Scheduler::WaitSequence(uint32_t slot, SequenceRef target) {
+    slots_[slot].wait = WaitKind::Sequence;
+    slots_[target.slot].waiters.push_back(RefOf(slot));
+}
+
+SequenceRef Scheduler::WaitExternal(uint32_t slot) {
+    slots_[slot].wait = WaitKind::External;
+    return RefOf(slot);
+}
+
+}  // namespace eng

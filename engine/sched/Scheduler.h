@@ -1,0 +1,100 @@
+#pragma once
+// Runs sequences for the frame loop. One scheduler per engine; awaitables find it through
+// Scheduler::Current(). Main thread only.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/sched/Sequence.h"
+
+namespace eng {
+
+class Behaviour;
+
+class Scheduler {
+public:
+    Scheduler();
+    ~Scheduler();
+    Scheduler(const Scheduler&) = delete;
+    Scheduler& operator=(const Scheduler&) = delete;
+
+    static Scheduler& Current();
+    static Scheduler* CurrentOrNull();
+    void MakeCurrent();
+
+    // Starts `seq` on `host` (may be null for tests): registers it and runs its first step.
+    SequenceRef Start(Behaviour* host, std::string_view name, Sequence seq);
+    // Stops a sequence: its frame is destroyed and the rest is not run. A sequence that is
+    // running right now (it stopped itself, or its host was hidden from inside it) ends when
+    // it next suspends.
+    void Stop(SequenceRef ref);
+    void StopNamed(Behaviour* host, std::string_view name);
+    void StopAllOn(Behaviour* host);
+    void StopAll();
+
+    bool IsRunning(SequenceRef ref) const;
+    size_t RunningCount() const { return live_; }
+
+    // Frame steps (the engine calls these in its frame order).
+    // `frame` is the frame number, `time` the accumulated game time including this frame.
+    void BeginFrame(int64_t frame, double time);
+    void ResumeWaiting();   // one-frame, timed, awaited-sequence and external waits
+    void ResumeEndOfFrame();
+
+    // Wake a sequence suspended through ExternalWait; it resumes in the next resume step.
+    void Wake(SequenceRef ref);
+
+    // Used by the awaitables.
+    void WaitNextFrame(uint32_t slot);
+    void WaitEndOfFrame(uint32_t slot);
+    void WaitSeconds(uint32_t slot, float seconds);
+    void WaitSequence(uint32_t slot, SequenceRef target);
+    SequenceRef WaitExternal(uint32_t slot);
+
+private:
+    enum class WaitKind : uint8_t { None, NextFrame, EndOfFrame, Timed, Sequence, External };
+    struct Slot {
+        Sequence::Handle handle;
+        Behaviour* host = nullptr;
+        std::string name;
+        std::vector<SequenceRef> waiters;  // sequences waiting for this one to end
+        uint32_t generation = 1;
+        WaitKind wait = WaitKind::None;
+        bool inUse = false;
+        bool running = false;
+        bool stopRequested = false;
+    };
+    struct FrameEntry {
+        SequenceRef ref;
+        int64_t frame;
+    };
+    struct TimedEntry {
+        double deadline;
+        uint64_t order;
+        SequenceRef ref;
+    };
+
+    SequenceRef RefOf(uint32_t slot) const { return {slot, slots_[slot].generation}; }
+    bool Waiting(SequenceRef ref, WaitKind kind) const;
+    void Resume(uint32_t slot);
+    void Finish(uint32_t slot);
+    void PushTimed(const TimedEntry& e);
+    TimedEntry PopTimed();
+
+    std::vector<Slot> slots_;
+    std::vector<uint32_t> free_;
+    size_t live_ = 0;
+
+    std::vector<FrameEntry> nextFrame_, nextFrameSwap_;
+    std::vector<FrameEntry> endOfFrame_, endOfFrameSwap_;
+    std::vector<TimedEntry> timedHeap_, timedStaging_;
+    std::vector<SequenceRef> ready_;
+    uint64_t timedOrder_ = 0;
+    int64_t frame_ = 0;
+    double time_ = 0;
+    bool inResumePass_ = false;
+};
+
+}  // namespace eng

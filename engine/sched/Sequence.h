@@ -1,0 +1,109 @@
+#pragma once
+// Sequences: C++20 coroutines that run across frames, hosted by a behaviour.
+//
+//   Sequence Fade() { ... co_await NextFrame{}; ... co_await Seconds{2.0f}; ... }
+//   StartSequence("Fade", Fade());
+//
+// The first step runs inside the starting call. Later steps resume in the frame loop: one-frame
+// and timed waits, finished awaited sequences and external completions (HTTP) in the resume
+// step after every behaviour's per-frame step; end-of-frame waits after rendering.
+
+#include <coroutine>
+#include <cstddef>
+#include <cstdint>
+#include <exception>
+
+namespace eng {
+
+class Sequence {
+public:
+    struct promise_type {
+        uint32_t slot = UINT32_MAX;
+        Sequence get_return_object() {
+            return Sequence(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
+        std::suspend_always initial_suspend() noexcept { return {}; }
+        std::suspend_always final_suspend() noexcept { return {}; }
+        void return_void() noexcept {}
+        void unhandled_exception() noexcept { std::terminate(); }
+        static void* operator new(std::size_t size);
+        static void operator delete(void* p, std::size_t size);
+    };
+    using Handle = std::coroutine_handle<promise_type>;
+
+    Sequence() = default;
+    explicit Sequence(Handle h) : handle_(h) {}
+    Sequence(Sequence&& o) noexcept : handle_(o.handle_) { o.handle_ = nullptr; }
+    Sequence& operator=(Sequence&& o) noexcept {
+        if (this != &o) {
+            Reset();
+            handle_ = o.handle_;
+            o.handle_ = nullptr;
+        }
+        return *this;
+    }
+    Sequence(const Sequence&) = delete;
+    Sequence& operator=(const Sequence&) = delete;
+    ~Sequence() { Reset(); }
+
+    bool Valid() const { return static_cast<bool>(handle_); }
+    // Hands the coroutine to the scheduler (which then owns its frame).
+    Handle Release() {
+        Handle h = handle_;
+        handle_ = nullptr;
+        return h;
+    }
+
+private:
+    void Reset() {
+        if (handle_) handle_.destroy();
+        handle_ = nullptr;
+    }
+    Handle handle_;
+};
+
+// Handle of a started sequence; `co_await ref` waits until it has ended (finished or stopped).
+struct SequenceRef {
+    uint32_t slot = UINT32_MAX;
+    uint32_t generation = 0;
+
+    bool IsRunning() const;
+    explicit operator bool() const { return IsRunning(); }
+    bool operator==(const SequenceRef&) const = default;
+
+    bool await_ready() const noexcept { return !IsRunning(); }
+    void await_suspend(Sequence::Handle h) const;
+    void await_resume() const noexcept {}
+};
+
+// Resumes in the next frame, after every behaviour's per-frame step.
+struct NextFrame {
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Sequence::Handle h) const;
+    void await_resume() const noexcept {}
+};
+
+// Resumes at the end of the current frame (after rendering).
+struct EndOfFrame {
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Sequence::Handle h) const;
+    void await_resume() const noexcept {}
+};
+
+// Resumes on the first frame whose accumulated game time since the wait began reaches `seconds`.
+// A wait of 0 or less resumes on the next resumption, never inside the call.
+struct Seconds {
+    float seconds = 0;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Sequence::Handle h) const;
+    void await_resume() const noexcept {}
+};
+
+// Base for awaitables completed from outside the sequence (a finished HTTP request, say):
+// the waiting sequence resumes in the next resume step after Scheduler::Wake(ref).
+struct ExternalWait {
+    // The sequence now suspended; hand it to whatever will call Scheduler::Wake.
+    static SequenceRef Suspend(Sequence::Handle h);
+};
+
+}  // namespace eng

@@ -1,0 +1,72 @@
+#include "TestWorld.h"
+
+#include <cmath>
+
+namespace test {
+
+TestWorld::TestWorld(eng::EngineConfig config, float step)
+    : dt(step), engine_(std::make_unique<eng::Engine>(config)) {}
+
+TestWorld::~TestWorld() = default;
+
+void TestWorld::SetScreen(int width, int height) {
+    base_.screenWidth = width;
+    base_.screenHeight = height;
+}
+
+void TestWorld::Press(eng::Vec2 p) {
+    base_.mousePosition = p;
+    pressNext_ = true;
+}
+void TestWorld::Move(eng::Vec2 p) {
+    base_.mousePosition = p;
+    moved_ = true;
+}
+void TestWorld::Release() { releaseNext_ = true; }
+void TestWorld::Key(eng::KeyCode k) { nextKeys_.push_back(k); }
+
+eng::InputFrame TestWorld::MakeFrame() {
+    eng::InputFrame f = base_;
+    bool phone = engine_->config().platform != eng::PlatformKind::Desktop;
+    bool pressed = pressNext_, released = releaseNext_ && !pressNext_;
+    if (pressed) held_ = true;
+    if (released) held_ = false;
+    if (phone) {
+        f.mousePresent = false;
+        if (pressed || released || held_) {
+            eng::TouchPhase ph = pressed    ? eng::TouchPhase::Began
+                                 : released ? eng::TouchPhase::Ended
+                                 : moved_   ? eng::TouchPhase::Moved
+                                            : eng::TouchPhase::Stationary;
+            f.touches.push_back({0, base_.mousePosition, ph});
+        }
+    } else {
+        f.mouseLeftPressed = pressed;
+        f.mouseLeftReleased = released;
+        f.mouseLeftHeld = held_;
+    }
+    for (auto& t : nextTouches_) f.touches.push_back(t);
+    f.keysPressed = nextKeys_;
+    pressNext_ = false;
+    if (released) releaseNext_ = false;
+    moved_ = false;
+    nextTouches_.clear();
+    nextKeys_.clear();
+    return f;
+}
+
+void TestWorld::Step(int frames) {
+    for (int i = 0; i < frames; ++i) engine_->Frame(dt, MakeFrame());
+}
+
+int TestWorld::StepSeconds(float seconds) {
+    double start = engine_->time().time;
+    int n = 0;
+    while (engine_->time().time - start < static_cast<double>(seconds) - 1e-6) {
+        Step();
+        ++n;
+    }
+    return n;
+}
+
+}  // namespace test
