@@ -1,0 +1,85 @@
+#pragma once
+// Headless input scripts. One command per line; '#' starts a comment.
+//
+//   wait SECONDS   run frames until SECONDS of game time have passed
+//   frames N       run N frames
+//   press X Y      pointer down at (X, Y) (pixels, origin bottom-left), one frame
+//   move X Y       pointer moves to (X, Y), one frame
+//   release        pointer up, one frame
+//   key back       the back key (escape), one frame
+//   quit           end the run (exit code 0)
+//
+// Other modules add commands (tap PATH, ...) through ScriptCommands::Register. A line that does
+// not parse, or a command that fails when it runs, stops the run with exit code 2 and a message
+// naming the line number. The run ends when the script runs out.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Engine.h"
+
+namespace app {
+
+// The pointer and keys the script holds between frames.
+struct ScriptContext {
+    eng::Engine* engine = nullptr;
+    float dt = 1.0f / 60.0f;
+    int screenWidth = 1920;
+    int screenHeight = 1080;
+    eng::Vec2 pointer;
+    bool held = false;
+    std::string error;  // set by a step that fails
+
+    // A frame with the held pointer (a stationary touch on a phone, the held mouse button on
+    // a desktop) and no events.
+    eng::InputFrame BaseFrame() const;
+    // Frames for the three pointer events at `p`; they update `pointer` and `held`.
+    eng::InputFrame PressFrame(eng::Vec2 p);
+    eng::InputFrame MoveFrame(eng::Vec2 p);
+    eng::InputFrame ReleaseFrame();
+};
+
+enum class StepResult { RunFrame, Done, Quit, Fail };
+
+// One parsed command. Next() is called before each frame the command takes: it fills the
+// frame's input and returns RunFrame, or says the command is over (Done), ends the run (Quit)
+// or has failed (Fail, with ctx.error set).
+class ScriptStep {
+public:
+    virtual ~ScriptStep() = default;
+    virtual StepResult Next(ScriptContext& ctx, eng::InputFrame& frame) = 0;
+};
+
+// Parses the arguments of one command (the words after its name); on failure returns null
+// and sets `error`.
+using ScriptParser = std::function<std::unique_ptr<ScriptStep>(
+    const std::vector<std::string>& args, std::string& error)>;
+
+namespace ScriptCommands {
+void Register(const std::string& name, ScriptParser parser);
+bool Has(const std::string& name);
+// The built-in commands listed above (registered once by the runner).
+void RegisterBuiltins();
+}  // namespace ScriptCommands
+
+struct ScriptLine {
+    int number = 0;
+    std::string text;
+    std::unique_ptr<ScriptStep> step;
+};
+
+struct ParsedScript {
+    std::vector<ScriptLine> lines;
+};
+
+// Parses a whole script; on failure returns false with "line N: ..." in `error`.
+bool ParseScript(std::string_view text, ParsedScript& out, std::string& error);
+
+// Runs a parsed script on an engine. Returns the exit code: 0 when the script ran out or
+// quit, 2 when a step failed (message in `error`). `maxFrames` < 0 means no limit.
+int RunScript(ParsedScript& script, ScriptContext& ctx, int64_t maxFrames, std::string& error);
+
+}  // namespace app

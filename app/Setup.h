@@ -1,0 +1,16 @@
+#pragma once
+// What a run (window or headless) sets up around the engine.
+
+#include "app/Options.h"
+#include "engine/core/Engine.h"
+
+namespace app {
+
+// Platform services (settings, device facts, resources, HTTP, browser, ads, analytics),
+// configured from the options. Called once, before the scene is built.
+void InstallServices(eng::Engine& engine, const Options& options);
+
+// Builds the game's scene.
+void BuildScene(eng::Engine& engine, const Options& options);
+
+}  // namespace app
