@@ -5,39 +5,36 @@
 #include <new>
 
 namespace {
-std::atomic<int64_t> gAllocations{0};
+std::atomic<uint64_t> gCalls{0};
+std::atomic<uint64_t> gBytes{0};
 
-void* Allocate(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* AllocateAligned(std::size_t size, std::align_val_t align) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    std::size_t a = static_cast<std::size_t>(align);
-    std::size_t rounded = (size + a - 1) / a * a;
-    if (void* p = std::aligned_alloc(a, rounded ? rounded : a)) return p;
+void* Take(std::size_t n) {
+    gCalls.fetch_add(1, std::memory_order_relaxed);
+    gBytes.fetch_add(n, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }
 }  // namespace
 
-namespace bench {
-int64_t AllocationCount() {
-    return gAllocations.load(std::memory_order_relaxed);
+namespace benchsupport {
+AllocCount Allocations() {
+    return {gCalls.load(), gBytes.load()};
 }
-}  // namespace bench
+}  // namespace benchsupport
 
-void* operator new(std::size_t size) {
-    return Allocate(size);
+void* operator new(std::size_t n) {
+    return Take(n);
 }
-void* operator new[](std::size_t size) {
-    return Allocate(size);
+void* operator new[](std::size_t n) {
+    return Take(n);
 }
-void* operator new(std::size_t size, std::align_val_t a) {
-    return AllocateAligned(size, a);
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
+    gCalls.fetch_add(1, std::memory_order_relaxed);
+    gBytes.fetch_add(n, std::memory_order_relaxed);
+    return std::malloc(n ? n : 1);
 }
-void* operator new[](std::size_t size, std::align_val_t a) {
-    return AllocateAligned(size, a);
+void* operator new[](std::size_t n, const std::nothrow_t& t) noexcept {
+    return operator new(n, t);
 }
 void operator delete(void* p) noexcept {
     std::free(p);
@@ -49,17 +46,5 @@ void operator delete(void* p, std::size_t) noexcept {
     std::free(p);
 }
 void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
     std::free(p);
 }

@@ -1,21 +1,31 @@
 #pragma once
-// Counts heap allocations made by the program (global operator new), so benchmarks can check
-// that a steady-state frame allocates nothing.
+// Counts heap allocations made through operator new, so that benchmarks can show that a
+// steady-state frame allocates nothing.
 
+#include <cstddef>
 #include <cstdint>
 
-namespace bench {
+namespace benchsupport {
 
-int64_t AllocationCount();
-
-// Allocations made while it lives.
-class AllocationScope {
-  public:
-    AllocationScope() : start_(AllocationCount()) {}
-    int64_t Count() const { return AllocationCount() - start_; }
-
-  private:
-    int64_t start_;
+struct AllocCount {
+    uint64_t calls = 0;
+    uint64_t bytes = 0;
 };
 
-}  // namespace bench
+// Allocations since the program started.
+AllocCount Allocations();
+
+// Allocations made while it lives.
+class AllocScope {
+  public:
+    AllocScope() : start_(Allocations()) {}
+    AllocCount Made() const {
+        AllocCount now = Allocations();
+        return {now.calls - start_.calls, now.bytes - start_.bytes};
+    }
+
+  private:
+    AllocCount start_;
+};
+
+}  // namespace benchsupport

@@ -19,12 +19,13 @@ namespace {
 
 bool gAllocated = false;
 
-void CheckNoAllocations(benchmark::State& state, const bench::AllocationScope& scope,
+void CheckNoAllocations(benchmark::State& state, const benchsupport::AllocScope& scope,
                         const char* what) {
-    if (scope.Count() == 0) return;
+    uint64_t calls = scope.Made().calls;
+    if (calls == 0) return;
     gAllocated = true;
     state.SkipWithError("a steady-state frame allocated");
-    std::fprintf(stderr, "%s: %lld allocations\n", what, static_cast<long long>(scope.Count()));
+    std::fprintf(stderr, "%s: %llu allocations\n", what, static_cast<unsigned long long>(calls));
 }
 
 void Frames(eng::Engine& engine, int n) {
@@ -42,7 +43,7 @@ void BM_SparksFrame(benchmark::State& state) {
         e->maxParticles = 256;
     }
     Frames(engine, 120);  // fill up to the steady state
-    bench::AllocationScope scope;
+    benchsupport::AllocScope scope;
     for (auto _ : state)
         Frames(engine, 1);
     CheckNoAllocations(state, scope, "sparks");
@@ -73,7 +74,7 @@ void BM_AnimatorsFrame(benchmark::State& state) {
         animators.push_back(anim);
     }
     Frames(engine, 10);
-    bench::AllocationScope scope;
+    benchsupport::AllocScope scope;
     int frame = 0;
     for (auto _ : state) {
         if (++frame % 30 == 0)  // cross-fades now and then, as the game does
@@ -94,7 +95,7 @@ void BM_SceneRaycast(benchmark::State& state) {
         box->transform().SetLocalEulerAngles({0, static_cast<float>(i), 0});
     }
     eng::Ray ray = eng::Ray::Make({0.3f, 0.2f, 0}, {0, 0, 1});
-    bench::AllocationScope scope;
+    benchsupport::AllocScope scope;
     for (auto _ : state) {
         eng::RaycastHit hit;
         benchmark::DoNotOptimize(eng::Physics::Raycast(ray, hit));
