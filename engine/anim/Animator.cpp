@@ -153,7 +153,7 @@ void Animator::Evaluate(float dt) {
         if (std::isfinite(step)) {
             time_ += step;
             if (fading_) {
-                fadeElapsed_ += step;
+                fadeElapsed_ += std::fabs(step);  // a fade runs forward even when playback does not
                 // The scheduler's slack, so a fade ends on the frame a wait as long would.
                 if (fadeElapsed_ >= fadeDuration_ - 1e-6f) fading_ = false;
             }
