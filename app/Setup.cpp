@@ -1,5 +1,7 @@
 #include "app/Setup.h"
 
+#include "engine/render/SceneSystems.h"
+
 namespace app {
 
 void InstallServices(eng::Engine& engine, const Options& options) {
@@ -8,8 +10,8 @@ void InstallServices(eng::Engine& engine, const Options& options) {
 }
 
 void BuildScene(eng::Engine& engine, const Options& options) {
-    (void)engine;
     (void)options;
+    eng::InstallSceneSystems(engine);
 }
 
 }  // namespace app

@@ -17,17 +17,6 @@
 
 namespace {
 
-bool gAllocated = false;
-
-void CheckNoAllocations(benchmark::State& state, const benchsupport::AllocScope& scope,
-                        const char* what) {
-    uint64_t calls = scope.Made().calls;
-    if (calls == 0) return;
-    gAllocated = true;
-    state.SkipWithError("a steady-state frame allocated");
-    std::fprintf(stderr, "%s: %llu allocations\n", what, static_cast<unsigned long long>(calls));
-}
-
 void Frames(eng::Engine& engine, int n) {
     eng::InputFrame input;
     for (int i = 0; i < n; ++i)
@@ -46,7 +35,7 @@ void BM_SparksFrame(benchmark::State& state) {
     benchsupport::AllocScope scope;
     for (auto _ : state)
         Frames(engine, 1);
-    CheckNoAllocations(state, scope, "sparks");
+    benchsupport::ExpectNoAllocations(state, scope.Made(), "sparks");
 }
 BENCHMARK(BM_SparksFrame)->Arg(1)->Arg(16);
 
@@ -82,7 +71,7 @@ void BM_AnimatorsFrame(benchmark::State& state) {
                 anim->CrossFade(frame % 60 ? "Other" : "Loop", 0.4f);
         Frames(engine, 1);
     }
-    CheckNoAllocations(state, scope, "animators");
+    benchsupport::ExpectNoAllocations(state, scope.Made(), "animators");
 }
 BENCHMARK(BM_AnimatorsFrame)->Arg(1)->Arg(64);
 
@@ -100,15 +89,12 @@ void BM_SceneRaycast(benchmark::State& state) {
         eng::RaycastHit hit;
         benchmark::DoNotOptimize(eng::Physics::Raycast(ray, hit));
     }
-    CheckNoAllocations(state, scope, "ray cast");
+    benchsupport::ExpectNoAllocations(state, scope.Made(), "ray cast");
 }
 BENCHMARK(BM_SceneRaycast)->Arg(10)->Arg(500);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return gAllocated ? 1 : 0;
+    return benchsupport::RunBenchmarks(argc, argv);
 }
