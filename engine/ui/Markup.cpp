@@ -1,8 +1,10 @@
 #include "engine/ui/Markup.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <iterator>
 
 namespace eng::ui {
 
@@ -173,10 +175,15 @@ std::vector<TextRun> ParseMarkup(std::string_view text) {
         Token& t = tokens[k];
         if (t.kind == Kind::Open) {
             open.push_back(k);
-        } else if (t.kind == Kind::Close && !open.empty() && tokens[open.back()].tag == t.tag) {
-            tokens[open.back()].matched = true;
+        } else if (t.kind == Kind::Close) {
+            // Closes the nearest open tag of its kind; tags opened after that one and still
+            // open were never closed, so they stay text.
+            auto it = std::find_if(open.rbegin(), open.rend(),
+                                   [&](size_t o) { return tokens[o].tag == t.tag; });
+            if (it == open.rend()) continue;
+            tokens[*it].matched = true;
             t.matched = true;
-            open.pop_back();
+            open.erase(std::next(it).base(), open.end());
         }
     }
 

@@ -3,9 +3,10 @@
 //
 // Tags: <b>, <i>, <size=N> (N > 0, at most kMaxMarkupSize), <color=NAME>, <color=#RRGGBB> and
 // <color=#RRGGBBAA>, each closed by its own end tag (</b>, </i>, </size>, </color>); values may
-// be in double quotes. Tags nest like brackets. An unknown or malformed tag, an end tag that
-// does not close the innermost open tag, and a tag that is never closed all stay in the text
-// as typed.
+// be in double quotes. An end tag closes the nearest open tag of its kind. An unknown or
+// malformed tag, an end tag with nothing to close, and a tag that is never closed (also one
+// left open inside a pair that closes) stay in the text as typed, so one broken tag does not
+// spoil the rest.
 
 #include <string>
 #include <string_view>

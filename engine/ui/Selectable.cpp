@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/RectLayout.h"
+#include "engine/ui/UiSystem.h"
 
 namespace eng::ui {
 
@@ -11,6 +12,11 @@ RectLayout& Selectable::Layout() {
 
 void Selectable::Awake() {
     Layout();
+}
+
+void Selectable::OnDisable() {
+    pressCount_ = 0;
+    if (UiSystem* ui = UiSystem::Current()) ui->DropPresses(*this);
 }
 
 }  // namespace eng::ui

@@ -37,7 +37,9 @@ class Selectable : public Behaviour {
   protected:
     Selectable() = default;
     void Awake() override;
-    void OnDisable() override { pressCount_ = 0; }
+    // A widget hidden or disabled while pressed loses the press: showing it again before the
+    // release gives no click. Derived widgets that override this call it.
+    void OnDisable() override;
 
   private:
     friend class UiSystem;

@@ -130,6 +130,11 @@ UiSystem::Pointer* UiSystem::Find(int id) {
     return nullptr;
 }
 
+void UiSystem::DropPresses(const Selectable& w) {
+    for (Pointer& p : pointers_)
+        if (p.pressed.Get() == &w) p.pressed.Reset();
+}
+
 void UiSystem::Press(int id, Vec2 at) {
     if (Find(id)) Release(id, at, false);  // a press without its release: drop the old one
     Pointer p{id, {}, at, at};

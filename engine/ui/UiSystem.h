@@ -54,6 +54,8 @@ class UiSystem {
 
     // The frame step: Refresh, then the pointer and touches of this frame.
     void Step();
+    // Pointers pressing `w` let go of it without a release or click.
+    void DropPresses(const Selectable& w);
 
   private:
     friend UiSystem& InstallUiSystem(Engine& engine);
