@@ -83,7 +83,7 @@ void UiSystem::Collect(GameObject& go, bool orderRoot) {
     if (RectLayout* r = go.GetComponent<RectLayout>()) r->Sync();
     for (const auto& comp : go.Components())
         if (auto* g = dynamic_cast<Graphic*>(comp.get()); g && g->IsActiveAndEnabled())
-            drawList_.push_back(g);
+            drawList_.emplace_back(g);
     const auto& children = go.transform().Children();
     for (size_t i = 0; i < children.size(); ++i)
         Collect(children[i]->gameObject(), false);
@@ -91,9 +91,9 @@ void UiSystem::Collect(GameObject& go, bool orderRoot) {
 
 Graphic* UiSystem::Raycast(Vec2 screen) const {
     for (auto it = drawList_.rbegin(); it != drawList_.rend(); ++it) {
-        Graphic* g = *it;
+        Graphic* g = it->Get();
         // Handlers run during routing may have hidden things since the list was made.
-        if (!g->raycastTarget || !g->IsActiveAndEnabled() || g->gameObject().IsDestroying())
+        if (!g || !g->raycastTarget || !g->IsActiveAndEnabled() || g->gameObject().IsDestroying())
             continue;
         if (g->Hit(screen)) return g;
     }

@@ -45,8 +45,9 @@ class UiSystem {
     // Lays the canvases out and lists their graphics in drawing order (the frame step does
     // this; a renderer calls it again so it draws what the frame's behaviours changed).
     void Refresh();
-    // Shown and enabled graphics of the last Refresh, back to front.
-    const std::vector<Graphic*>& DrawList() const { return drawList_; }
+    // Shown and enabled graphics of the last Refresh, back to front (as handles: the list
+    // outlives the frame's destroys until the next Refresh).
+    const std::vector<Ref<Graphic>>& DrawList() const { return drawList_; }
     // Topmost graphic that catches the pointer at `screen`, and the widget it belongs to.
     Graphic* Raycast(Vec2 screen) const;
     Selectable* WidgetAt(Vec2 screen) const;
@@ -81,7 +82,7 @@ class UiSystem {
     Engine& engine_;
     int hook_ = 0;
     Vec2 screen_{1920, 1080};
-    std::vector<Graphic*> drawList_;
+    std::vector<Ref<Graphic>> drawList_;
     std::vector<Order> orders_;
     std::vector<Pointer> pointers_;
 };

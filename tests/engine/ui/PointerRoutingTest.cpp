@@ -147,6 +147,14 @@ TEST(CanvasOrder, SortOrderThenHierarchy) {
 
     ASSERT_EQ(u.ui.DrawList().size(), 3u);
     EXPECT_EQ(u.ui.DrawList().back()->gameObject().name, "InTop");
+    // Handles, so a graphic destroyed since the last refresh reads as gone.
+    u.world.scene().Destroy(u.world.scene().Find("Top/InTop"));
+    u.world.scene().ApplyDestroys();
+    ASSERT_EQ(u.ui.DrawList().size(), 3u);
+    EXPECT_FALSE(u.ui.DrawList().back());
+    EXPECT_EQ(u.ui.Raycast({50, 50})->gameObject().name, "InFirst");
+    log.Make(u, "InTop", &top->transform(), {0, 0}, {200, 200});
+    u.world.Step();
 
     top->sortOrder = -1;
     log.clicks.clear();

@@ -6,12 +6,12 @@
 
 #include <string>
 
-#include "support/TestWorld.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectLayout.h"
 #include "engine/ui/UiSystem.h"
+#include "support/TestWorld.h"
 
 namespace uitest {
 
