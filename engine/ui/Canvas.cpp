@@ -29,7 +29,12 @@ const std::vector<Canvas*>& Canvas::Live() {
 }
 
 void Canvas::Awake() {
-    RectLayout::Of(gameObject());
+    RectLayout& r = RectLayout::Of(gameObject());
+    if (!r.canvas_) r.canvas_ = this;
+}
+
+void Canvas::OnDestroy() {
+    if (auto* r = GetComponent<RectLayout>(); r && r->canvas_ == this) r->canvas_ = nullptr;
 }
 
 void Canvas::OnEnable() {

@@ -53,6 +53,7 @@ class Canvas : public Behaviour {
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
+    void OnDestroy() override;
 };
 
 }  // namespace eng::ui

@@ -1,5 +1,7 @@
 #include "engine/ui/Graphic.h"
 
+#include <vector>
+
 #include "engine/core/GameObject.h"
 #include "engine/ui/RectLayout.h"
 
@@ -10,7 +12,12 @@ RectLayout& Graphic::Layout() {
 }
 
 void Graphic::Awake() {
-    Layout();
+    Layout().graphics_.push_back(this);
+}
+
+void Graphic::OnDestroy() {
+    // GetComponent, not Layout(): nothing may be added while the object is torn down.
+    if (auto* r = GetComponent<RectLayout>()) std::erase(r->graphics_, this);
 }
 
 bool Graphic::Hit(Vec2 screen) {

@@ -21,6 +21,7 @@ class Graphic : public Behaviour {
   protected:
     Graphic() = default;
     void Awake() override;
+    void OnDestroy() override;
 };
 
 }  // namespace eng::ui

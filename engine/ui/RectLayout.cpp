@@ -21,48 +21,63 @@ RectLayout* RectLayout::ParentLayout() const {
 
 Canvas* RectLayout::RootCanvas() const {
     if (ParentLayout()) return nullptr;
-    return GetComponent<Canvas>();
+    // Before it is created a canvas has not registered yet.
+    return canvas_ ? canvas_ : GetComponent<Canvas>();
 }
 
-Vec2 RectLayout::EffectivePivot() const {
-    return RootCanvas() ? Vec2{0.5f, 0.5f} : pivot;
-}
-
-Vec2 RectLayout::Size() const {
-    if (Canvas* c = RootCanvas()) return c->CanvasSize();
+const Rect* RectLayout::ParentRect(Rect& out) const {
     RectLayout* parent = ParentLayout();
-    Vec2 ps = parent ? parent->Size() : Vec2{};
-    return {ps.x * (anchorMax.x - anchorMin.x) + sizeDelta.x,
-            ps.y * (anchorMax.y - anchorMin.y) + sizeDelta.y};
+    if (!parent) return nullptr;
+    out = parent->LocalRect();
+    return &out;
 }
 
-Rect RectLayout::LocalRect() const {
-    Vec2 size = Size();
-    Vec2 p = EffectivePivot();
-    return {-p.x * size.x, -p.y * size.y, size.x, size.y};
+Rect RectLayout::RectIn(const Rect* parent, bool rootCanvas) const {
+    Vec2 size, piv = pivot;
+    if (rootCanvas) {
+        Canvas* c = canvas_ ? canvas_ : GetComponent<Canvas>();
+        size = c->CanvasSize();
+        piv = {0.5f, 0.5f};
+    } else {
+        Vec2 ps = parent ? parent->Size() : Vec2{};
+        size = {ps.x * (anchorMax.x - anchorMin.x) + sizeDelta.x,
+                ps.y * (anchorMax.y - anchorMin.y) + sizeDelta.y};
+    }
+    return {-piv.x * size.x, -piv.y * size.y, size.x, size.y};
 }
 
-Vec2 RectLayout::AnchorReference() const {
-    RectLayout* parent = ParentLayout();
-    Rect pr = parent ? parent->LocalRect() : Rect{};
-    Vec2 aMin{pr.x + pr.width * anchorMin.x, pr.y + pr.height * anchorMin.y};
-    Vec2 aMax{pr.x + pr.width * anchorMax.x, pr.y + pr.height * anchorMax.y};
-    return {Lerp(aMin.x, aMax.x, pivot.x), Lerp(aMin.y, aMax.y, pivot.y)};
-}
-
-void RectLayout::Sync() {
-    if (Canvas* c = RootCanvas()) {
-        c->ApplyScreen();
+void RectLayout::ApplyIn(const Rect* parent, bool rootCanvas) {
+    if (rootCanvas) {
+        (canvas_ ? canvas_ : GetComponent<Canvas>())->ApplyScreen();
         appliedRef_ = {};
         return;
     }
-    Vec2 ref = AnchorReference();
+    Rect pr = parent ? *parent : Rect{};
+    Vec2 aMin{pr.x + pr.width * anchorMin.x, pr.y + pr.height * anchorMin.y};
+    Vec2 aMax{pr.x + pr.width * anchorMax.x, pr.y + pr.height * anchorMax.y};
+    Vec2 ref{Lerp(aMin.x, aMax.x, pivot.x), Lerp(aMin.y, aMax.y, pivot.y)};
     if (ref != appliedRef_) {
         Vec3& lp = transform().localPosition;
         lp.x += ref.x - appliedRef_.x;
         lp.y += ref.y - appliedRef_.y;
         appliedRef_ = ref;
     }
+}
+
+Vec2 RectLayout::Size() const {
+    return LocalRect().Size();
+}
+
+Rect RectLayout::LocalRect() const {
+    Rect pr;
+    const Rect* p = ParentRect(pr);
+    return RectIn(p, !p && RootCanvas());
+}
+
+void RectLayout::Sync() {
+    Rect pr;
+    const Rect* p = ParentRect(pr);
+    ApplyIn(p, !p && RootCanvas());
 }
 
 void RectLayout::SyncUp() {

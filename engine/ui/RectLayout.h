@@ -11,6 +11,8 @@
 // is kept. Before an element's first layout its local x and y are taken as its anchored
 // position.
 
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
@@ -21,6 +23,7 @@ class GameObject;
 namespace eng::ui {
 
 class Canvas;
+class Graphic;
 
 // An axis-aligned rectangle: min corner and size.
 struct Rect {
@@ -85,8 +88,20 @@ class RectLayout final : public Component {
     Canvas* RootCanvas() const;
 
   private:
-    Vec2 EffectivePivot() const;
-    Vec2 AnchorReference() const;
+    friend class UiSystem;
+    friend class Graphic;
+    friend class Canvas;
+
+    // The layout given the parent's local rectangle (null: no parent layout); the frame pass
+    // walks down the tree with these, so it looks nothing up on the way.
+    Rect RectIn(const Rect* parent, bool rootCanvas) const;
+    void ApplyIn(const Rect* parent, bool rootCanvas);
+    // The parent's local rectangle into `out`; null when there is no parent layout.
+    const Rect* ParentRect(Rect& out) const;
+
+    // The UI parts of this object, registered when they are created (no searching per frame).
+    std::vector<Graphic*> graphics_;
+    Canvas* canvas_ = nullptr;
 
     Vec2 appliedRef_{0, 0};  // reference point the local position was last measured from
 };

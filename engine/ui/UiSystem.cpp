@@ -41,12 +41,11 @@ UiSystem& InstallUiSystem(Engine& engine) {
 // ---- layout and drawing order ---------------------------------------------------------
 
 namespace {
-std::vector<int> PathOf(const Transform& t) {
-    std::vector<int> path;
+void PathOf(const Transform& t, std::vector<int>& path) {
+    path.clear();
     for (const Transform* p = &t; p; p = p->Parent())
         path.push_back(p->GetSiblingIndex());
     std::reverse(path.begin(), path.end());
-    return path;
 }
 bool Usable(const GameObject& go) {
     return go.ActiveInHierarchy() && !go.IsDestroying();
@@ -54,39 +53,52 @@ bool Usable(const GameObject& go) {
 }  // namespace
 
 void UiSystem::Refresh() {
-    orders_.clear();
+    // Slots are reused frame to frame, so a steady frame allocates nothing.
+    size_t n = 0;
     for (Canvas* c : Canvas::Live()) {
         if (&c->gameObject().scene() != &engine_.scene()) continue;
         if (!c->IsActiveAndEnabled() || !c->HasOwnOrder() || !Usable(c->gameObject())) continue;
-        orders_.push_back({c, PathOf(c->transform())});
+        if (n == orders_.size()) orders_.emplace_back();
+        orders_[n].canvas = c;
+        PathOf(c->transform(), orders_[n].path);
+        ++n;
     }
-    std::sort(orders_.begin(), orders_.end(), [](const Order& a, const Order& b) {
+    auto end = orders_.begin() + static_cast<std::ptrdiff_t>(n);
+    std::sort(orders_.begin(), end, [](const Order& a, const Order& b) {
         if (a.canvas->sortOrder != b.canvas->sortOrder)
             return a.canvas->sortOrder < b.canvas->sortOrder;
         return a.path < b.path;
     });
     drawList_.clear();
-    for (const Order& o : orders_) {
-        o.canvas->Layout().SyncUp();
-        Collect(o.canvas->gameObject(), true);
+    for (auto it = orders_.begin(); it != end; ++it) {
+        RectLayout& layout = it->canvas->Layout();
+        layout.SyncUp();
+        Rect pr;
+        Collect(it->canvas->gameObject(), layout.ParentRect(pr), true);
     }
 }
 
-void UiSystem::Collect(GameObject& go, bool orderRoot) {
+void UiSystem::Collect(GameObject& go, const Rect* parentRect, bool orderRoot) {
     if (!Usable(go)) return;
-    if (!orderRoot) {
-        if (Canvas* c = go.GetComponent<Canvas>()) {
-            // A disabled canvas hides its tree; one with its own order is listed on its own.
-            if (!c->IsEnabled() || c->HasOwnOrder()) return;
-        }
+    // Looked up once per object per frame; the rest comes from what the layout has registered.
+    RectLayout* r = go.GetComponent<RectLayout>();
+    bool rootCanvas = r && r->canvas_ && !parentRect;
+    if (!orderRoot && r && r->canvas_) {
+        // A disabled canvas hides its tree; one with its own order is listed on its own.
+        if (!r->canvas_->IsEnabled() || r->canvas_->overrideSorting || rootCanvas) return;
     }
-    if (RectLayout* r = go.GetComponent<RectLayout>()) r->Sync();
-    for (const auto& comp : go.Components())
-        if (auto* g = dynamic_cast<Graphic*>(comp.get()); g && g->IsActiveAndEnabled())
-            drawList_.emplace_back(g);
+    Rect own;
+    const Rect* passOn = nullptr;
+    if (r) {
+        r->ApplyIn(parentRect, rootCanvas);
+        own = r->RectIn(parentRect, rootCanvas);
+        passOn = &own;
+        for (Graphic* g : r->graphics_)
+            if (g->IsActiveAndEnabled()) drawList_.emplace_back(g);
+    }
     const auto& children = go.transform().Children();
     for (size_t i = 0; i < children.size(); ++i)
-        Collect(children[i]->gameObject(), false);
+        Collect(children[i]->gameObject(), passOn, false);
 }
 
 Graphic* UiSystem::Raycast(Vec2 screen) const {
@@ -175,13 +187,13 @@ void UiSystem::RouteTouches() {
     if (Pointer* m = Find(kMousePointer)) Release(kMousePointer, m->position, false);
     const std::vector<Touch>& touches = engine_.input().Touches();
     // A finger that vanished without ending (the platform lost it) is let go without a click.
-    std::vector<int> lost;
+    scratch_.clear();
     for (const Pointer& p : pointers_) {
         bool present = std::any_of(touches.begin(), touches.end(),
                                    [&](const Touch& t) { return t.fingerId == p.id; });
-        if (!present) lost.push_back(p.id);
+        if (!present) scratch_.push_back(p.id);
     }
-    for (int id : lost)
+    for (int id : scratch_)
         if (Pointer* p = Find(id)) Release(id, p->position, false);
     for (const Touch& t : touches) {
         switch (t.phase) {
@@ -204,10 +216,10 @@ void UiSystem::RouteTouches() {
 
 void UiSystem::RouteMouse() {
     // Touches that ended without an Ended phase.
-    std::vector<int> touchIds;
+    scratch_.clear();
     for (const Pointer& p : pointers_)
-        if (p.id != kMousePointer) touchIds.push_back(p.id);
-    for (int id : touchIds)
+        if (p.id != kMousePointer) scratch_.push_back(p.id);
+    for (int id : scratch_)
         if (Pointer* p = Find(id)) Release(id, p->position, false);
 
     const InputState& in = engine_.input();

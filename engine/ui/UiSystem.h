@@ -16,6 +16,7 @@
 #include "engine/core/Ref.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectLayout.h"
 #include "engine/ui/Selectable.h"
 
 namespace eng {
@@ -67,11 +68,11 @@ class UiSystem {
         Vec2 position;
     };
     struct Order {
-        Canvas* canvas;
+        Canvas* canvas = nullptr;
         std::vector<int> path;  // sibling indices from the scene root
     };
 
-    void Collect(GameObject& go, bool orderRoot);
+    void Collect(GameObject& go, const Rect* parentRect, bool orderRoot);
     Pointer* Find(int id);
     void Press(int id, Vec2 at);
     void Drag(int id, Vec2 at);
@@ -83,7 +84,8 @@ class UiSystem {
     int hook_ = 0;
     Vec2 screen_{1920, 1080};
     std::vector<Ref<Graphic>> drawList_;
-    std::vector<Order> orders_;
+    std::vector<Order> orders_;  // only the first ones are this frame's
+    std::vector<int> scratch_;
     std::vector<Pointer> pointers_;
 };
 
