@@ -121,7 +121,8 @@ TEST_F(Routing, ClickHandlerMayHideItsOwnScreen) {
     b->OnClick.Add([&] { canvas->gameObject().SetActive(false); });
     u.Tap({550, 350});
     EXPECT_EQ(log.clicks, std::vector<std::string>{"B"});
-    EXPECT_TRUE(u.ui.DrawList().empty() || !canvas->gameObject().ActiveInHierarchy());
+    u.world.Step();
+    EXPECT_TRUE(u.ui.DrawList().empty()) << "a hidden canvas draws nothing";
     u.Tap({550, 350});
     EXPECT_EQ(log.clicks.size(), 1u);
 }
