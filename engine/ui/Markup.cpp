@@ -129,9 +129,9 @@ struct Style {
 
 }  // namespace
 
-bool ParseColor(std::string_view spec, Rgba& out) {
-    if (!spec.empty() && spec.front() == '#') {
-        std::string_view hex = spec.substr(1);
+bool ParseColor(std::string_view value, Rgba& out) {
+    if (!value.empty() && value.front() == '#') {
+        std::string_view hex = value.substr(1);
         if (hex.size() != 6 && hex.size() != 8) return false;
         float c[4] = {1, 1, 1, 1};
         for (size_t k = 0; k < hex.size() / 2; ++k) {
@@ -157,7 +157,7 @@ bool ParseColor(std::string_view spec, Rgba& out) {
         {"white", 0xffffff},   {"yellow", 0xffff00},
     };
     for (const Named& n : kNames)
-        if (EqualsNoCase(spec, n.name)) {
+        if (EqualsNoCase(value, n.name)) {
             out = {static_cast<float>((n.rgb >> 16) & 0xff) / 255.0f,
                    static_cast<float>((n.rgb >> 8) & 0xff) / 255.0f,
                    static_cast<float>(n.rgb & 0xff) / 255.0f, 1.0f};

@@ -36,7 +36,7 @@ struct TextRun {
 // Runs in text order; neighbours differ in style and none is empty.
 std::vector<TextRun> ParseMarkup(std::string_view text);
 // A colour name (red, teal, ...; any case) or #RRGGBB / #RRGGBBAA.
-bool ParseColor(std::string_view spec, Rgba& out);
+bool ParseColor(std::string_view value, Rgba& out);
 // The runs' text joined (what a label shows without its styles).
 std::string JoinRuns(const std::vector<TextRun>& runs);
 
