@@ -2,12 +2,11 @@
 // A sprite drawn over the element's rectangle, tinted by its colour. A filled image draws
 // only the part given by its fill amount, growing in its fill direction (progress bars).
 
+#include <memory>
+
+#include "engine/render/Sprite.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectLayout.h"
-
-namespace eng {
-class Sprite;  // render asset; only pointed at here
-}
 
 namespace eng::ui {
 
@@ -15,7 +14,7 @@ enum class FillDirection : uint8_t { LeftToRight, RightToLeft, BottomToTop, TopT
 
 class Image : public Graphic {
   public:
-    const Sprite* sprite = nullptr;  // null draws the plain colour
+    std::shared_ptr<const Sprite> sprite;  // none draws the plain colour
     bool filled = false;
     FillDirection fillDirection = FillDirection::LeftToRight;
 
