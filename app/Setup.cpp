@@ -1,6 +1,7 @@
 #include "app/Setup.h"
 
 #include "engine/render/SceneSystems.h"
+#include "engine/ui/UiSystem.h"
 
 namespace app {
 
@@ -12,6 +13,7 @@ void InstallServices(eng::Engine& engine, const Options& options) {
 void BuildScene(eng::Engine& engine, const Options& options) {
     (void)options;
     eng::InstallSceneSystems(engine);
+    eng::ui::InstallUiSystem(engine);
 }
 
 }  // namespace app
