@@ -21,7 +21,7 @@ struct FileCloser {
 
 // Log lines go to the trace while it is open, else to stderr.
 class TraceSession {
-public:
+  public:
     bool Open(const std::string& target, std::string& error) {
         if (target.empty()) return true;
         if (target == "-") {
@@ -52,7 +52,7 @@ public:
         }
     }
 
-private:
+  private:
     std::unique_ptr<FILE, FileCloser> file_;
     int sink_ = 0;
 };
@@ -72,8 +72,7 @@ int RunHeadless(const Options& options) {
         ss << in.rdbuf();
         std::string error;
         if (!ParseScript(ss.str(), script, error)) {
-            std::fprintf(stderr, "grinder-safety: %s: %s\n", options.script.c_str(),
-                         error.c_str());
+            std::fprintf(stderr, "grinder-safety: %s: %s\n", options.script.c_str(), error.c_str());
             return 2;
         }
     } else if (!options.frames) {

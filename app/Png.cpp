@@ -89,7 +89,8 @@ bool ReadPng(const std::string& path, Image& img, std::string& error) {
     std::vector<uint8_t> data;
     uint8_t buf[65536];
     size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f.get())) > 0) data.insert(data.end(), buf, buf + n);
+    while ((n = std::fread(buf, 1, sizeof buf, f.get())) > 0)
+        data.insert(data.end(), buf, buf + n);
     if (data.size() < 8 || std::memcmp(data.data(), kSignature, 8) != 0) {
         error = "ReadPng(): not a PNG file";
         return false;
@@ -137,17 +138,26 @@ bool ReadPng(const std::string& path, Image& img, std::string& error) {
             int a = x >= 4 ? dst[x - 4] : 0, b = prev[x], c = x >= 4 ? prev[x - 4] : 0;
             int v = src[x + 1];
             switch (filter) {
-                case 0: break;
-                case 1: v += a; break;
-                case 2: v += b; break;
-                case 3: v += (a + b) / 2; break;
+                case 0:
+                    break;
+                case 1:
+                    v += a;
+                    break;
+                case 2:
+                    v += b;
+                    break;
+                case 3:
+                    v += (a + b) / 2;
+                    break;
                 case 4: {
                     int pp = a + b - c, pa = std::abs(pp - a), pb = std::abs(pp - b),
                         pc = std::abs(pp - c);
                     v += (pa <= pb && pa <= pc) ? a : (pb <= pc ? b : c);
                     break;
                 }
-                default: error = "ReadPng(): bad filter"; return false;
+                default:
+                    error = "ReadPng(): bad filter";
+                    return false;
             }
             dst[x] = static_cast<uint8_t>(v);
         }

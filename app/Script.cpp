@@ -88,7 +88,7 @@ bool WantArgs(const std::vector<std::string>& args, size_t n, const char* usage,
 
 // Runs a fixed number of plain frames (frames N, wait SECONDS).
 class FramesStep : public ScriptStep {
-public:
+  public:
     explicit FramesStep(int64_t n) : left_(n) {}
     StepResult Next(ScriptContext& ctx, eng::InputFrame& frame) override {
         if (left_ <= 0) return StepResult::Done;
@@ -97,12 +97,12 @@ public:
         return StepResult::RunFrame;
     }
 
-private:
+  private:
     int64_t left_;
 };
 
 class WaitStep : public ScriptStep {
-public:
+  public:
     explicit WaitStep(float seconds) : seconds_(seconds) {}
     StepResult Next(ScriptContext& ctx, eng::InputFrame& frame) override {
         if (elapsed_ >= static_cast<double>(seconds_) - 1e-6) return StepResult::Done;
@@ -111,7 +111,7 @@ public:
         return StepResult::RunFrame;
     }
 
-private:
+  private:
     float seconds_;
     double elapsed_ = 0;
 };
@@ -119,7 +119,7 @@ private:
 // One frame built by `make`.
 template <class F>
 class OneFrameStep : public ScriptStep {
-public:
+  public:
     explicit OneFrameStep(F make) : make_(std::move(make)) {}
     StepResult Next(ScriptContext& ctx, eng::InputFrame& frame) override {
         if (done_) return StepResult::Done;
@@ -128,7 +128,7 @@ public:
         return StepResult::RunFrame;
     }
 
-private:
+  private:
     F make_;
     bool done_ = false;
 };
@@ -138,7 +138,7 @@ std::unique_ptr<ScriptStep> OneFrame(F make) {
 }
 
 class QuitStep : public ScriptStep {
-public:
+  public:
     StepResult Next(ScriptContext&, eng::InputFrame&) override { return StepResult::Quit; }
 };
 
@@ -159,9 +159,11 @@ std::vector<std::string> Words(std::string_view line) {
     std::vector<std::string> w;
     size_t i = 0;
     while (i < line.size()) {
-        while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t'))
+            ++i;
         size_t j = i;
-        while (j < line.size() && line[j] != ' ' && line[j] != '\t') ++j;
+        while (j < line.size() && line[j] != ' ' && line[j] != '\t')
+            ++j;
         if (j > i) w.emplace_back(line.substr(i, j - i));
         i = j;
     }
@@ -176,57 +178,59 @@ void Register(const std::string& name, ScriptParser parser) {
     registry()[name] = std::move(parser);
 }
 
-bool Has(const std::string& name) { return registry().count(name) != 0; }
+bool Has(const std::string& name) {
+    return registry().count(name) != 0;
+}
 
 void RegisterBuiltins() {
-    Register("frames", [](const std::vector<std::string>& a, std::string& e)
-                           -> std::unique_ptr<ScriptStep> {
-        int64_t n;
-        if (!WantArgs(a, 1, "frames N", e)) return nullptr;
-        if (!ParseInt(a[0], n) || n < 0) {
-            e = "expected 'frames N' with a count";
-            return nullptr;
-        }
-        return std::make_unique<FramesStep>(n);
-    });
-    Register("wait", [](const std::vector<std::string>& a, std::string& e)
-                         -> std::unique_ptr<ScriptStep> {
-        float s;
-        if (!WantArgs(a, 1, "wait SECONDS", e)) return nullptr;
-        if (!ParseFloat(a[0], s) || s < 0) {
-            e = "expected 'wait SECONDS' with a number of seconds";
-            return nullptr;
-        }
-        return std::make_unique<WaitStep>(s);
-    });
+    Register("frames",
+             [](const std::vector<std::string>& a, std::string& e) -> std::unique_ptr<ScriptStep> {
+                 int64_t n;
+                 if (!WantArgs(a, 1, "frames N", e)) return nullptr;
+                 if (!ParseInt(a[0], n) || n < 0) {
+                     e = "expected 'frames N' with a count";
+                     return nullptr;
+                 }
+                 return std::make_unique<FramesStep>(n);
+             });
+    Register("wait",
+             [](const std::vector<std::string>& a, std::string& e) -> std::unique_ptr<ScriptStep> {
+                 float s;
+                 if (!WantArgs(a, 1, "wait SECONDS", e)) return nullptr;
+                 if (!ParseFloat(a[0], s) || s < 0) {
+                     e = "expected 'wait SECONDS' with a number of seconds";
+                     return nullptr;
+                 }
+                 return std::make_unique<WaitStep>(s);
+             });
     Register("press", [](const std::vector<std::string>& a, std::string& e) {
         return ParsePoint(a, "press X Y", true, e);
     });
     Register("move", [](const std::vector<std::string>& a, std::string& e) {
         return ParsePoint(a, "move X Y", false, e);
     });
-    Register("release", [](const std::vector<std::string>& a, std::string& e)
-                            -> std::unique_ptr<ScriptStep> {
-        if (!WantArgs(a, 0, "release", e)) return nullptr;
-        return OneFrame([](ScriptContext& c) { return c.ReleaseFrame(); });
-    });
-    Register("key", [](const std::vector<std::string>& a, std::string& e)
-                        -> std::unique_ptr<ScriptStep> {
-        if (a.size() != 1 || a[0] != "back") {
-            e = "expected 'key back'";
-            return nullptr;
-        }
-        return OneFrame([](ScriptContext& c) {
-            eng::InputFrame f = c.BaseFrame();
-            f.keysPressed.push_back(eng::KeyCode::Escape);
-            return f;
-        });
-    });
-    Register("quit", [](const std::vector<std::string>& a, std::string& e)
-                         -> std::unique_ptr<ScriptStep> {
-        if (!WantArgs(a, 0, "quit", e)) return nullptr;
-        return std::make_unique<QuitStep>();
-    });
+    Register("release",
+             [](const std::vector<std::string>& a, std::string& e) -> std::unique_ptr<ScriptStep> {
+                 if (!WantArgs(a, 0, "release", e)) return nullptr;
+                 return OneFrame([](ScriptContext& c) { return c.ReleaseFrame(); });
+             });
+    Register("key",
+             [](const std::vector<std::string>& a, std::string& e) -> std::unique_ptr<ScriptStep> {
+                 if (a.size() != 1 || a[0] != "back") {
+                     e = "expected 'key back'";
+                     return nullptr;
+                 }
+                 return OneFrame([](ScriptContext& c) {
+                     eng::InputFrame f = c.BaseFrame();
+                     f.keysPressed.push_back(eng::KeyCode::Escape);
+                     return f;
+                 });
+             });
+    Register("quit",
+             [](const std::vector<std::string>& a, std::string& e) -> std::unique_ptr<ScriptStep> {
+                 if (!WantArgs(a, 0, "quit", e)) return nullptr;
+                 return std::make_unique<QuitStep>();
+             });
 }
 
 }  // namespace ScriptCommands

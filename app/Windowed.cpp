@@ -22,23 +22,34 @@ eng::KeyCode MapKey(SDL_Keycode k, bool& ok) {
     ok = true;
     switch (k) {
         case SDLK_ESCAPE:
-        case SDLK_AC_BACK: return eng::KeyCode::Escape;
-        case SDLK_RETURN: return eng::KeyCode::Return;
-        case SDLK_SPACE: return eng::KeyCode::Space;
-        case SDLK_BACKSPACE: return eng::KeyCode::Backspace;
-        case SDLK_TAB: return eng::KeyCode::Tab;
-        case SDLK_LEFT: return eng::KeyCode::Left;
-        case SDLK_RIGHT: return eng::KeyCode::Right;
-        case SDLK_UP: return eng::KeyCode::Up;
-        case SDLK_DOWN: return eng::KeyCode::Down;
-        default: ok = false; return eng::KeyCode::Count;
+        case SDLK_AC_BACK:
+            return eng::KeyCode::Escape;
+        case SDLK_RETURN:
+            return eng::KeyCode::Return;
+        case SDLK_SPACE:
+            return eng::KeyCode::Space;
+        case SDLK_BACKSPACE:
+            return eng::KeyCode::Backspace;
+        case SDLK_TAB:
+            return eng::KeyCode::Tab;
+        case SDLK_LEFT:
+            return eng::KeyCode::Left;
+        case SDLK_RIGHT:
+            return eng::KeyCode::Right;
+        case SDLK_UP:
+            return eng::KeyCode::Up;
+        case SDLK_DOWN:
+            return eng::KeyCode::Down;
+        default:
+            ok = false;
+            return eng::KeyCode::Count;
     }
 }
 
 // Turns SDL's events into one frame's input. A press and release inside one frame are spread
 // over two frames, so that a quick click is still seen as a press and then a release.
 class EventCollector {
-public:
+  public:
     void SetScreen(int drawableW, int drawableH, int windowW, int windowH) {
         dw_ = drawableW;
         dh_ = drawableH;
@@ -78,22 +89,27 @@ public:
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             switch (e.type) {
-                case SDL_QUIT: open = false; break;
+                case SDL_QUIT:
+                    open = false;
+                    break;
                 case SDL_MOUSEMOTION:
                     if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-                    mouse_ = ToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+                    mouse_ =
+                        ToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
                     break;
                 case SDL_MOUSEBUTTONDOWN:
                     if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT)
                         break;
-                    mouse_ = ToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+                    mouse_ =
+                        ToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
                     f.mouseLeftPressed = true;
                     held_ = true;
                     break;
                 case SDL_MOUSEBUTTONUP:
                     if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT)
                         break;
-                    mouse_ = ToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+                    mouse_ =
+                        ToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
                     if (f.mouseLeftPressed)
                         deferredUp_ = true;
                     else if (held_) {
@@ -101,10 +117,14 @@ public:
                         held_ = false;
                     }
                     break;
-                case SDL_MOUSEWHEEL: f.scrollWheel += static_cast<float>(e.wheel.y) * 0.1f; break;
+                case SDL_MOUSEWHEEL:
+                    f.scrollWheel += static_cast<float>(e.wheel.y) * 0.1f;
+                    break;
                 case SDL_FINGERDOWN:
                 case SDL_FINGERMOTION:
-                case SDL_FINGERUP: Finger(e.tfinger, e.type); break;
+                case SDL_FINGERUP:
+                    Finger(e.tfinger, e.type);
+                    break;
                 case SDL_KEYDOWN: {
                     if (e.key.repeat) break;
                     bool ok;
@@ -112,16 +132,18 @@ public:
                     if (ok) f.keysPressed.push_back(k);
                     break;
                 }
-                default: break;
+                default:
+                    break;
             }
         }
         f.mousePosition = mouse_;
         f.mouseLeftHeld = held_;
-        for (auto& [id, t] : fingers_) f.touches.push_back(t.touch());
+        for (auto& [id, t] : fingers_)
+            f.touches.push_back(t.touch());
         return open;
     }
 
-private:
+  private:
     struct Finger_ {
         int id;
         eng::Vec2 pos;
@@ -144,7 +166,8 @@ private:
             return;
         } else if (type == SDL_FINGERMOTION) {
             it->second.pos = p;
-            if (it->second.phase != eng::TouchPhase::Began) it->second.phase = eng::TouchPhase::Moved;
+            if (it->second.phase != eng::TouchPhase::Began)
+                it->second.phase = eng::TouchPhase::Moved;
         } else {
             it->second.pos = p;
             // A finger that began this frame reports its end in the next one.

@@ -17,14 +17,14 @@ AllocCount Allocations();
 
 // Allocations made while it lives.
 class AllocScope {
-public:
+  public:
     AllocScope() : start_(Allocations()) {}
     AllocCount Made() const {
         AllocCount now = Allocations();
         return {now.calls - start_.calls, now.bytes - start_.bytes};
     }
 
-private:
+  private:
     AllocCount start_;
 };
 

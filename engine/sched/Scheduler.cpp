@@ -29,17 +29,21 @@ void ForEachCopied(const std::vector<SequenceRef>& list, Fn fn) {
         SequenceRef local[kInline];
         const size_t n = list.size();
         std::copy(list.begin(), list.end(), local);
-        for (size_t i = 0; i < n; ++i) fn(local[i]);
+        for (size_t i = 0; i < n; ++i)
+            fn(local[i]);
         return;
     }
     std::vector<SequenceRef> copy = list;
-    for (SequenceRef r : copy) fn(r);
+    for (SequenceRef r : copy)
+        fn(r);
 }
 }  // namespace
 
 // ---- coroutine plumbing -------------------------------------------------------------------
 
-void* Sequence::promise_type::operator new(std::size_t size) { return FramePool::Allocate(size); }
+void* Sequence::promise_type::operator new(std::size_t size) {
+    return FramePool::Allocate(size);
+}
 void Sequence::promise_type::operator delete(void* p, std::size_t size) {
     FramePool::Free(p, size);
 }
@@ -79,8 +83,12 @@ Scheduler& Scheduler::Current() {
     assert(gCurrent && "no scheduler");
     return *gCurrent;
 }
-Scheduler* Scheduler::CurrentOrNull() { return gCurrent; }
-void Scheduler::MakeCurrent() { gCurrent = this; }
+Scheduler* Scheduler::CurrentOrNull() {
+    return gCurrent;
+}
+void Scheduler::MakeCurrent() {
+    gCurrent = this;
+}
 
 SequenceRef Scheduler::Start(Behaviour* host, std::string_view name, Sequence seq) {
     Sequence::Handle h = seq.Release();
@@ -225,7 +233,8 @@ void Scheduler::ResumeWaiting() {
     ready_.clear();
 
     inResumePass_ = false;
-    for (const TimedEntry& e : timedStaging_) PushTimed(e);
+    for (const TimedEntry& e : timedStaging_)
+        PushTimed(e);
     timedStaging_.clear();
 }
 

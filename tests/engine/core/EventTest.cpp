@@ -12,11 +12,13 @@ TEST(Event, RaisesInRegistrationOrderAndSurvivesMutationWhileRaising) {
     std::string log;
     ListenerId second = 0;
     int ownerA = 0, ownerB = 0;
-    ev.Add([&](int v) {
-        log += "a" + std::to_string(v);
-        ev.Remove(second);                                      // not called any more
-        ev.Add([&](int) { log += "late"; }, &ownerB);           // waits for the next raise
-    }, &ownerA);
+    ev.Add(
+        [&](int v) {
+            log += "a" + std::to_string(v);
+            ev.Remove(second);                             // not called any more
+            ev.Add([&](int) { log += "late"; }, &ownerB);  // waits for the next raise
+        },
+        &ownerA);
     second = ev.Add([&](int) { log += "b"; });
     ev.Add([&](int) { log += "c"; }, &ownerB);
     ev.Raise(1);

@@ -15,14 +15,14 @@ struct Calls {
 };
 
 class Recorder : public Behaviour {
-public:
+  public:
     Recorder(Calls* c, std::string t) : calls(c), tag(std::move(t)) {}
     Calls* calls = nullptr;
     std::string tag = "r";
     int setting = 0;
     int settingSeenInAwake = -1;
 
-protected:
+  protected:
     void Awake() override {
         settingSeenInAwake = setting;
         calls->v.push_back(tag + ".awake");
@@ -41,14 +41,14 @@ Recorder* Add(GameObject* go, Calls& c, std::string tag) {
 }
 
 TEST(Behaviour, LifecycleOnShowHideAndDestroy) {
+    Calls c;  // outlives the world, whose teardown still calls into the recorders
     test::TestWorld w;
-    Calls c;
     GameObject* go = w.Create("a");
     Add(go, c, "a");  // live object: created and enabled at once
     EXPECT_EQ(c.v, (std::vector<std::string>{"a.awake", "a.enable"}));
     w.Step(2);
-    EXPECT_EQ(c.v, (std::vector<std::string>{"a.awake", "a.enable", "a.start", "a.update",
-                                             "a.update"}));
+    EXPECT_EQ(c.v,
+              (std::vector<std::string>{"a.awake", "a.enable", "a.start", "a.update", "a.update"}));
     c.v.clear();
     go->SetActive(false);
     w.Step(1);
@@ -64,8 +64,8 @@ TEST(Behaviour, LifecycleOnShowHideAndDestroy) {
 }
 
 TEST(Behaviour, ParentHidingDisablesChildrenAndHiddenObjectsAreCreatedWhenFirstShown) {
+    Calls c;  // outlives the world, whose teardown still calls into the recorders
     test::TestWorld w;
-    Calls c;
     GameObject* parent = w.Create("p");
     GameObject* child = w.Create("c", &parent->transform());
     child->SetActive(false);
@@ -83,8 +83,8 @@ TEST(Behaviour, ParentHidingDisablesChildrenAndHiddenObjectsAreCreatedWhenFirstS
 }
 
 TEST(Behaviour, EnabledFlagIsItsOwn) {
+    Calls c;  // outlives the world, whose teardown still calls into the recorders
     test::TestWorld w;
-    Calls c;
     Recorder* r = Add(w.Create("a"), c, "a");
     r->SetEnabled(false);
     w.Step(1);
@@ -95,8 +95,8 @@ TEST(Behaviour, EnabledFlagIsItsOwn) {
 }
 
 TEST(Behaviour, BuildScopeDefersCreationUntilValuesAreSet) {
+    Calls c;  // outlives the world, whose teardown still calls into the recorders
     test::TestWorld w;
-    Calls c;
     Prefab<Recorder> prefab = [&](Scene& s, Transform* parent) {
         GameObject* go = s.CreateObject("item", parent);
         Recorder* r = Add(go, c, "item");
@@ -111,10 +111,10 @@ TEST(Behaviour, BuildScopeDefersCreationUntilValuesAreSet) {
 }
 
 TEST(Behaviour, AddedDuringUpdateStartsNextFrameAndUpdatesInCreationOrder) {
+    Calls c;  // outlives the world, whose teardown still calls into the recorders
     test::TestWorld w;
-    Calls c;
     class Spawner : public Behaviour {
-    public:
+      public:
         Calls* calls;
         bool done = false;
         void Update() override {
@@ -135,8 +135,8 @@ TEST(Behaviour, AddedDuringUpdateStartsNextFrameAndUpdatesInCreationOrder) {
 }
 
 TEST(Ref, ReadsEmptyOnceDestroyedIncludingChildrenAndComponents) {
+    Calls c;  // outlives the world, whose teardown still calls into the recorders
     test::TestWorld w;
-    Calls c;
     GameObject* parent = w.Create("p");
     GameObject* child = w.Create("c", &parent->transform());
     Recorder* rec = Add(child, c, "c");
@@ -159,8 +159,8 @@ TEST(Ref, ReadsEmptyOnceDestroyedIncludingChildrenAndComponents) {
 }
 
 TEST(Hierarchy, SiblingsPathsAndComponentLookup) {
+    Calls c;  // outlives the world, whose teardown still calls into the recorders
     test::TestWorld w;
-    Calls c;
     GameObject* root = w.Create("Canvas");
     GameObject* a = w.Create("A", &root->transform());
     GameObject* b = w.Create("B", &root->transform());

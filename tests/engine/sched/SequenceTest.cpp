@@ -21,12 +21,12 @@ struct Journal {
 };
 
 class Host : public Behaviour {
-public:
+  public:
     Journal* journal = nullptr;
     std::function<void(Host&)> onUpdate;
     std::function<void(Host&)> onStart;
 
-protected:
+  protected:
     void Start() override {
         if (onStart) onStart(*this);
     }
@@ -59,8 +59,8 @@ Sequence WaitSeconds(Journal& j, std::string tag, float s) {
 }
 
 struct Fixture : ::testing::Test {
+    Journal j;  // outlives the world, whose teardown still calls into the hosts
     test::TestWorld world;
-    Journal j;
     Host* host = nullptr;
     void SetUp() override {
         GameObject* go = world.Create("host");
@@ -146,10 +146,10 @@ TEST_P(TimedWait, ResumesOnFirstFrameThatReachesTheTime) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TimedWait,
-                         ::testing::Values(TimedCase{1.0f, 0.1f, 10},    // 10 x 0.1 reaches 1
-                                           TimedCase{1.0f, 0.3f, 4},     // 1.2 >= 1
-                                           TimedCase{0.0f, 0.1f, 1},     // next resumption
-                                           TimedCase{-1.0f, 0.1f, 1},    // negative: same
+                         ::testing::Values(TimedCase{1.0f, 0.1f, 10},  // 10 x 0.1 reaches 1
+                                           TimedCase{1.0f, 0.3f, 4},   // 1.2 >= 1
+                                           TimedCase{0.0f, 0.1f, 1},   // next resumption
+                                           TimedCase{-1.0f, 0.1f, 1},  // negative: same
                                            TimedCase{1.5f, 1.0f / 60, 90},
                                            TimedCase{4.0f, 1.0f / 60, 240}));
 
@@ -274,10 +274,10 @@ TEST_F(Fixture, DestroyingHostStopsSequencesAtEndOfFrame) {
 
 TEST(FrameOrder, StartUpdateResumeEndOfFrameDestroy) {
     // Inside one frame: first start, per-frame step, resume, end of frame, deferred destroy.
-    test::TestWorld world;
     Journal j;
+    test::TestWorld world;
     class Probe : public Behaviour {
-    public:
+      public:
         Journal* jr = nullptr;
         void Start() override { jr->Add("start"); }
         void Update() override {
@@ -299,8 +299,7 @@ TEST(FrameOrder, StartUpdateResumeEndOfFrameDestroy) {
     }(j, world.scene(), go));
     Ref<GameObject> ref(go);
     world.Step(1);
-    std::vector<std::string> expected = {"start@1", "update@1", "resume@1", "eof@1",
-                                         "destroy@1"};
+    std::vector<std::string> expected = {"start@1", "update@1", "resume@1", "eof@1", "destroy@1"};
     EXPECT_EQ(j.events, expected);
     EXPECT_FALSE(ref);
 }
