@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 
 std::unique_ptr<TweenUtility> TweenUtility::sharedUtility;
@@ -89,39 +90,88 @@ void TweenUtility::Release(const eng::Ref<SequenceHost>& tweener) {
     if (SequenceHost* h = tweener.Get()) h->gameObject().SetActive(false);
 }
 
-// ---- transform tweens ---------------------------------------------------------------------
+// ---- tweens -------------------------------------------------------------------------------
+
+TweenUtility::TweenValue TweenUtility::LinearBlend(const TweenValue& a, const TweenValue& b,
+                                                   float f) {
+    return {a[0] + (b[0] - a[0]) * f, a[1] + (b[1] - a[1]) * f, a[2] + (b[2] - a[2]) * f,
+            a[3] + (b[3] - a[3]) * f};
+}
+
+TweenUtility::TweenValue TweenUtility::RotationBlend(const TweenValue& a, const TweenValue& b,
+                                                     float f) {
+    return Pack(eng::Quat::Lerp({a[0], a[1], a[2], a[3]}, {b[0], b[1], b[2], b[3]}, f));
+}
+
+TweenUtility::TweenTrack TweenUtility::Track(eng::Object* tweenable,
+                                             void (*write)(eng::Object&, const TweenValue&),
+                                             TweenValue (*blend)(const TweenValue&,
+                                                                 const TweenValue&, float),
+                                             TweenValue from, TweenValue to) {
+    TweenTrack track;
+    track.tweenable = tweenable;
+    track.write = write;
+    track.blend = blend;
+    track.from = from;
+    track.to = to;
+    return track;
+}
+
+eng::Sequence TweenUtility::TweenCo(eng::Ref<SequenceHost> tweener, TweenTrack track,
+                                    float duration, CompletionCallback OnComplete) {
+    float t = 0;
+    if (eng::Object* target = track.tweenable.Get()) track.write(*target, track.from);
+    while (t < duration) {
+        if (eng::Object* target = track.tweenable.Get())
+            track.write(*target, track.blend(track.from, track.to, t / duration));
+        co_await eng::NextFrame{};
+        t += eng::Time::deltaTime();
+    }
+    if (eng::Object* target = track.tweenable.Get()) track.write(*target, track.to);
+    Release(tweener);
+    if (OnComplete) OnComplete();
+}
+
+void TweenUtility::StartTween(TweenTrack track, float duration, CompletionCallback OnComplete) {
+    SequenceHost* tweener = TakeRunner();
+    if (!tweener) return;
+    Run(tweener, TweenCo(tweener, std::move(track), duration, std::move(OnComplete)));
+}
 
 namespace {
-void WritePosition(eng::Transform& t, eng::Vec3 v) {
-    t.localPosition = v;
+eng::Transform& AsTransform(eng::Object& o) {
+    return static_cast<eng::Transform&>(o);
 }
-void WriteScale(eng::Transform& t, eng::Vec3 v) {
-    t.localScale = v;
+void WritePosition(eng::Object& o, const std::array<float, 4>& v) {
+    AsTransform(o).localPosition = {v[0], v[1], v[2]};
 }
-void WriteRotation(eng::Transform& t, eng::Quat q) {
-    t.localRotation = q;
+void WriteScale(eng::Object& o, const std::array<float, 4>& v) {
+    AsTransform(o).localScale = {v[0], v[1], v[2]};
+}
+void WriteRotation(eng::Object& o, const std::array<float, 4>& v) {
+    AsTransform(o).localRotation = {v[0], v[1], v[2], v[3]};
 }
 }  // namespace
 
 eng::Sequence TweenUtility::MoveTweenCo(SequenceHost* tweener, eng::Transform* tweenable,
                                         eng::Vec3 from, eng::Vec3 to, float duration,
                                         CompletionCallback OnComplete) {
-    return ValueTweenCo<eng::Transform, eng::Vec3>(tweener, tweenable, &WritePosition, from, to,
-                                                   duration, std::move(OnComplete));
+    return TweenCo(tweener, Track(tweenable, &WritePosition, &LinearBlend, Pack(from), Pack(to)),
+                   duration, std::move(OnComplete));
 }
 
 eng::Sequence TweenUtility::ScaleTweenCo(SequenceHost* tweener, eng::Transform* tweenable,
                                          eng::Vec3 from, eng::Vec3 to, float duration,
                                          CompletionCallback OnComplete) {
-    return ValueTweenCo<eng::Transform, eng::Vec3>(tweener, tweenable, &WriteScale, from, to,
-                                                   duration, std::move(OnComplete));
+    return TweenCo(tweener, Track(tweenable, &WriteScale, &LinearBlend, Pack(from), Pack(to)),
+                   duration, std::move(OnComplete));
 }
 
 eng::Sequence TweenUtility::RotateTweenCo(SequenceHost* tweener, eng::Transform* tweenable,
                                           eng::Quat from, eng::Quat to, float duration,
                                           CompletionCallback OnComplete) {
-    return ValueTweenCo<eng::Transform, eng::Quat>(tweener, tweenable, &WriteRotation, from, to,
-                                                   duration, std::move(OnComplete));
+    return TweenCo(tweener, Track(tweenable, &WriteRotation, &RotationBlend, Pack(from), Pack(to)),
+                   duration, std::move(OnComplete));
 }
 
 void TweenUtility::MoveTween(eng::Transform* tweenable, eng::Vec3 from, eng::Vec3 to,
@@ -201,4 +251,33 @@ void TweenUtility::RepeatAction(SequenceHost* tweener, eng::Transform* /*tweenab
     SequenceHost* stepHost = CanHost(tweener) ? tweener : pooled;
     Run(pooled,
         RepeatActionCo(stepHost, pooled, std::move(action), repeatCount, std::move(OnComplete)));
+}
+
+// ---- frame animation ----------------------------------------------------------------------
+
+eng::Sequence TweenUtility::SpriteAnimationCo(eng::Ref<SequenceHost> pooled,
+                                              eng::Ref<eng::Object> tweenable, SpriteWriter write,
+                                              std::vector<eng::Sprite*> frames,
+                                              CompletionCallback OnComplete) {
+    for (eng::Sprite* sprite : frames) {
+        if (eng::Object* target = tweenable.Get()) write(*target, sprite);
+        co_await eng::NextFrame{};
+    }
+    Release(pooled);
+    if (OnComplete) OnComplete();
+}
+
+void TweenUtility::StartSpriteAnimation(SequenceHost* tweener, eng::Object* tweenable,
+                                        SpriteWriter write, std::vector<eng::Sprite*> frames,
+                                        CompletionCallback OnComplete) {
+    if (CanHost(tweener)) {
+        // The caller's runner is the caller's to free.
+        tweener->StartSequence(
+            SpriteAnimationCo(nullptr, tweenable, write, std::move(frames), std::move(OnComplete)));
+        return;
+    }
+    SequenceHost* pooled = TakeRunner();
+    if (!pooled) return;
+    Run(pooled,
+        SpriteAnimationCo(pooled, tweenable, write, std::move(frames), std::move(OnComplete)));
 }

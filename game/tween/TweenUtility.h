@@ -8,17 +8,18 @@
 // its timing and still frees its runner and calls back at the end, so a flow waiting on it
 // carries on. A runner destroyed or hidden from outside ends its tween without a callback.
 
+#include <array>
 #include <concepts>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
-#include "engine/core/Time.h"
 #include "engine/sched/Sequence.h"
 #include "game/core/Callbacks.h"
 #include "game/tween/SequenceHost.h"
@@ -52,17 +53,15 @@ class TweenUtility {
     static void RotateTween(eng::Transform* tweenable, eng::Quat from, eng::Quat to, float duration,
                             CompletionCallback OnComplete = {});
 
-    // A colour fade of any target, written through `setColor`. The widget fades below are
-    // one-line wrappers over it.
-    template <class T>
-    using ColorSetter = void (*)(T&, eng::Rgba);
-    template <std::derived_from<eng::Object> T>
-    static void ColorTween(T* tweenable, ColorSetter<T> setColor, eng::Rgba from, eng::Rgba to,
-                           float duration, CompletionCallback OnComplete = {}) {
-        SequenceHost* tweener = TakeRunner();
-        if (!tweener) return;
-        Run(tweener, ValueTweenCo<T, eng::Rgba>(tweener, tweenable, setColor, from, to, duration,
-                                                std::move(OnComplete)));
+    // A colour fade of any target, written through `SetColor(T&, Rgba)`:
+    //   ColorTween<&SetLabelColor>(label, from, to, 0.5f, done);
+    // The widget fades below are one-line wrappers over it.
+    template <auto SetColor, std::derived_from<eng::Object> T>
+    static void ColorTween(T* tweenable, eng::Rgba from, eng::Rgba to, float duration,
+                           CompletionCallback OnComplete = {}) {
+        static_assert(std::is_invocable_v<decltype(SetColor), T&, eng::Rgba>);
+        StartTween(Track(tweenable, &WriteColor<T, SetColor>, &LinearBlend, Pack(from), Pack(to)),
+                   duration, std::move(OnComplete));
     }
     // Defined with the sprite renderer, UI image and text label.
     static void ColorTweenSprite(eng::SpriteRenderer* tweenable, eng::Rgba from, eng::Rgba to,
@@ -86,22 +85,17 @@ class TweenUtility {
     static void RepeatAction(SequenceHost* tweener, eng::Transform* tweenable, StepFactory action,
                              int32_t repeatCount, CompletionCallback OnComplete = {});
 
-    // Shows `frames` on the target one per frame, in order, then calls back on the frame after
-    // the last one. Runs on the caller's `tweener` (left as it is), or on a pooled runner that
-    // is freed at the end when none is given or it cannot host sequences.
-    template <class T>
-    using SpriteSetter = void (*)(T&, eng::Sprite*);
-    template <std::derived_from<eng::Object> T>
-    static void SpriteAnimation(SequenceHost* tweener, T* tweenable, SpriteSetter<T> setSprite,
+    // Shows `frames` on the target through `SetSprite(T&, Sprite*)`, one per frame in order,
+    // then calls back on the frame after the last one. Runs on the caller's `tweener` (left as
+    // it is), or on a pooled runner that is freed at the end when none is given or it cannot
+    // host sequences.
+    template <auto SetSprite, std::derived_from<eng::Object> T>
+    static void SpriteAnimation(SequenceHost* tweener, T* tweenable,
                                 std::vector<eng::Sprite*> frames,
                                 CompletionCallback OnComplete = {}) {
-        SequenceHost* pooled = nullptr;
-        if (!CanHost(tweener)) {
-            tweener = pooled = TakeRunner();
-            if (!tweener) return;
-        }
-        Run(tweener, SpriteAnimationCo<T>(pooled, tweenable, setSprite, std::move(frames),
-                                          std::move(OnComplete)));
+        static_assert(std::is_invocable_v<decltype(SetSprite), T&, eng::Sprite*>);
+        StartSpriteAnimation(tweener, tweenable, &WriteSprite<T, SetSprite>, std::move(frames),
+                             std::move(OnComplete));
     }
     // Defined with the sprite renderer.
     static void SpriteAnimation(SequenceHost* tweener, eng::SpriteRenderer* tweenable,
@@ -109,6 +103,34 @@ class TweenUtility {
                                 CompletionCallback OnComplete = {});
 
   private:
+    // What a tween writes, with the target's type erased so that one sequence serves every
+    // property: values are packed in four floats (Vec3 leaves the last at 0).
+    using TweenValue = std::array<float, 4>;
+    struct TweenTrack {
+        eng::Ref<eng::Object> tweenable;
+        void (*write)(eng::Object&, const TweenValue&) = nullptr;
+        TweenValue (*blend)(const TweenValue&, const TweenValue&, float) = nullptr;
+        TweenValue from{}, to{};
+    };
+    using SpriteWriter = void (*)(eng::Object&, eng::Sprite*);
+
+    template <class T, auto SetColor>
+    static void WriteColor(eng::Object& o, const TweenValue& v) {
+        SetColor(static_cast<T&>(o), eng::Rgba(v[0], v[1], v[2], v[3]));
+    }
+    template <class T, auto SetSprite>
+    static void WriteSprite(eng::Object& o, eng::Sprite* sprite) {
+        SetSprite(static_cast<T&>(o), sprite);
+    }
+    static TweenValue Pack(eng::Vec3 v) { return {v.x, v.y, v.z, 0}; }
+    static TweenValue Pack(eng::Quat q) { return {q.x, q.y, q.z, q.w}; }
+    static TweenValue Pack(eng::Rgba c) { return {c.r, c.g, c.b, c.a}; }
+    static TweenValue LinearBlend(const TweenValue& a, const TweenValue& b, float f);
+    static TweenValue RotationBlend(const TweenValue& a, const TweenValue& b, float f);
+    static TweenTrack Track(eng::Object* tweenable, void (*write)(eng::Object&, const TweenValue&),
+                            TweenValue (*blend)(const TweenValue&, const TweenValue&, float),
+                            TweenValue from, TweenValue to);
+
     // A free runner, inactive, under the container; made when none is free.
     SequenceHost* GetPooledObject();
 
@@ -119,41 +141,16 @@ class TweenUtility {
     static bool CanHost(const SequenceHost* host);
     static void Release(const eng::Ref<SequenceHost>& tweener);
 
-    static eng::Vec3 Blend(eng::Vec3 a, eng::Vec3 b, float f) { return eng::Vec3::Lerp(a, b, f); }
-    static eng::Quat Blend(eng::Quat a, eng::Quat b, float f) { return eng::Quat::Lerp(a, b, f); }
-    static eng::Rgba Blend(eng::Rgba a, eng::Rgba b, float f) { return eng::Rgba::Lerp(a, b, f); }
+    static void StartTween(TweenTrack track, float duration, CompletionCallback OnComplete);
+    static void StartSpriteAnimation(SequenceHost* tweener, eng::Object* tweenable,
+                                     SpriteWriter write, std::vector<eng::Sprite*> frames,
+                                     CompletionCallback OnComplete);
 
-    // The one tween sequence; the move, scale, rotate and colour builders differ only in the
-    // value type and the property written.
-    template <class T, class V>
-    static eng::Sequence ValueTweenCo(eng::Ref<SequenceHost> tweener, eng::Ref<T> tweenable,
-                                      void (*write)(T&, V), V from, V to, float duration,
-                                      CompletionCallback OnComplete) {
-        float t = 0;
-        if (T* target = tweenable.Get()) write(*target, from);
-        while (t < duration) {
-            if (T* target = tweenable.Get()) write(*target, Blend(from, to, t / duration));
-            co_await eng::NextFrame{};
-            t += eng::Time::deltaTime();
-        }
-        if (T* target = tweenable.Get()) write(*target, to);
-        Release(tweener);
-        if (OnComplete) OnComplete();
-    }
-
-    template <class T>
-    static eng::Sequence SpriteAnimationCo(eng::Ref<SequenceHost> pooled, eng::Ref<T> tweenable,
-                                           SpriteSetter<T> setSprite,
-                                           std::vector<eng::Sprite*> frames,
-                                           CompletionCallback OnComplete) {
-        for (eng::Sprite* sprite : frames) {
-            if (T* target = tweenable.Get()) setSprite(*target, sprite);
-            co_await eng::NextFrame{};
-        }
-        Release(pooled);
-        if (OnComplete) OnComplete();
-    }
-
+    // Every sequence is a plain function in the .cpp: clang 14 cannot assemble coroutines
+    // emitted inline (template instances) under the undefined-behaviour sanitizer.
+    // The one tween sequence; the builders below differ only in the track they hand it.
+    static eng::Sequence TweenCo(eng::Ref<SequenceHost> tweener, TweenTrack track, float duration,
+                                 CompletionCallback OnComplete);
     static eng::Sequence MoveTweenCo(SequenceHost* tweener, eng::Transform* tweenable,
                                      eng::Vec3 from, eng::Vec3 to, float duration,
                                      CompletionCallback OnComplete);
@@ -171,6 +168,11 @@ class TweenUtility {
     static eng::Sequence RepeatActionCo(eng::Ref<SequenceHost> tweener,
                                         eng::Ref<SequenceHost> pooled, StepFactory action,
                                         int32_t repeatCount, CompletionCallback OnComplete);
+    // `pooled` is freed at the end when the frames run on a runner taken from the pool.
+    static eng::Sequence SpriteAnimationCo(eng::Ref<SequenceHost> pooled,
+                                           eng::Ref<eng::Object> tweenable, SpriteWriter write,
+                                           std::vector<eng::Sprite*> frames,
+                                           CompletionCallback OnComplete);
 
     static std::unique_ptr<TweenUtility> sharedUtility;
 };

@@ -94,8 +94,9 @@ TEST_F(Tweens, ValuesOnTheFirstMiddleAndLastFrames) {
          [](eng::GameObject& g, Swatch&) { return g.transform().localScale; }},
         {"colour",
          [&](eng::GameObject&, Swatch& s, CompletionCallback cb) {
-             TweenUtility::ColorTween<Swatch>(&s, &SetSwatchColor, Rgba(from.x, from.y, from.z, 1),
-                                              Rgba(to.x, to.y, to.z, 1), 1.0f, std::move(cb));
+             TweenUtility::ColorTween<&SetSwatchColor>(&s, Rgba(from.x, from.y, from.z, 1),
+                                                       Rgba(to.x, to.y, to.z, 1), 1.0f,
+                                                       std::move(cb));
          },
          [](eng::GameObject&, Swatch& s) {
              return Vec3{s.color.r, s.color.g, s.color.b};
@@ -341,8 +342,8 @@ TEST_F(Tweens, ATargetDestroyedMidwayIsLeftAloneAndTheTweenStillCallsBack) {
     Swatch* swatch = target->AddComponent<Swatch>();
     int completions = 0;
     TweenUtility::MoveTween(&target->transform(), {}, {1, 0, 0}, 1.0f, [&] { ++completions; });
-    TweenUtility::ColorTween<Swatch>(swatch, &SetSwatchColor, Rgba::Black(), Rgba::White(), 1.0f,
-                                     [&] { ++completions; });
+    TweenUtility::ColorTween<&SetSwatchColor>(swatch, Rgba::Black(), Rgba::White(), 1.0f,
+                                              [&] { ++completions; });
     world.Step();
     world.scene().Destroy(target);
     world.Step();
@@ -416,8 +417,8 @@ TEST_F(Tweens, SpriteAnimationShowsEachFrameOnceInOrder) {
                                         reinterpret_cast<eng::Sprite*>(&b),
                                         reinterpret_cast<eng::Sprite*>(&c)};
     int completions = 0;
-    TweenUtility::SpriteAnimation<Swatch>(nullptr, swatch, &SetSwatchSprite, frames,
-                                          [&] { ++completions; });
+    TweenUtility::SpriteAnimation<&SetSwatchSprite>(nullptr, swatch, frames,
+                                                    [&] { ++completions; });
     EXPECT_EQ(swatch->shown.size(), 1u);
     world.Step(2);
     EXPECT_EQ(swatch->shown, frames);
@@ -428,8 +429,7 @@ TEST_F(Tweens, SpriteAnimationShowsEachFrameOnceInOrder) {
 
     // On the caller's runner, which is left running.
     SequenceHost* own = world.Create("own")->AddComponent<SequenceHost>();
-    TweenUtility::SpriteAnimation<Swatch>(own, swatch, &SetSwatchSprite, {},
-                                          [&] { ++completions; });
+    TweenUtility::SpriteAnimation<&SetSwatchSprite>(own, swatch, {}, [&] { ++completions; });
     EXPECT_EQ(completions, 2);
     EXPECT_TRUE(own->gameObject().ActiveSelf());
 }
