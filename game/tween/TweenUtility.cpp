@@ -1,6 +1,7 @@
 #include "game/tween/TweenUtility.h"
 
 #include <cmath>
+#include <cstddef>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -36,8 +37,9 @@ SequenceHost* TweenUtility::GetPooledObject() {
         container = nullptr;
     }
     if (container && !container->ActiveInHierarchy()) {
-        // Hiding the pool stopped every tween on it, so every runner is free again; the
-        // container is shown again so that a runner can run at all.
+        // Hiding the pool stopped every tween on it, so every runner is free again. The
+        // container is shown again (and lifted to the root if a hidden parent still hides it)
+        // so that a runner can run at all.
         for (auto& r : tweenerPool)
             if (SequenceHost* h = r.Get()) h->gameObject().SetActive(false);
         container->SetActive(true);
