@@ -1,5 +1,8 @@
 #include "app/Setup.h"
 
+#include "engine/render/SceneSystems.h"
+#include "engine/ui/UiSystem.h"
+
 namespace app {
 
 void InstallServices(eng::Engine& engine, const Options& options) {
@@ -8,8 +11,9 @@ void InstallServices(eng::Engine& engine, const Options& options) {
 }
 
 void BuildScene(eng::Engine& engine, const Options& options) {
-    (void)engine;
     (void)options;
+    eng::InstallSceneSystems(engine);
+    eng::ui::InstallUiSystem(engine);
 }
 
 }  // namespace app
