@@ -2,16 +2,14 @@
 // One selectable item of the catalogue, as the designer enters it.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "engine/render/Sprite.h"
 #include "game/core/LoadoutObjectType.h"
-
-namespace eng {
-class Sprite;
-}
 
 struct LoadoutItemInfo {
     LoadoutObjectType type = LoadoutObjectType::EyeGear;
@@ -21,8 +19,8 @@ struct LoadoutItemInfo {
     std::string name;
     std::string description;
     std::string selectedItemInfo;
-    // Picture for the carousel entry and the popup; owned by the scene's assets.
-    eng::Sprite* image = nullptr;
+    // Picture for the carousel entry and the popup, shared with the widgets that show it.
+    std::shared_ptr<const eng::Sprite> image;
     // Disc: its RPM tolerance. Grinder: its RPM setting. Unused elsewhere.
     int32_t rpm = 0;
     // Object to grind, or the hands-and-grinder model of a grip.

@@ -8,6 +8,9 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 
 std::unique_ptr<TweenUtility> TweenUtility::sharedUtility;
 
@@ -197,6 +200,41 @@ void TweenUtility::RotateTween(eng::Transform* tweenable, eng::Quat from, eng::Q
     Run(tweener, RotateTweenCo(tweener, tweenable, from, to, duration, std::move(OnComplete)));
 }
 
+// ---- widget colours and frames -----------------------------------------------------------
+
+namespace {
+void SetRendererColor(eng::SpriteRenderer& r, eng::Rgba c) {
+    r.color = c;
+}
+void SetGraphicColor(eng::ui::Graphic& g, eng::Rgba c) {
+    g.color = c;
+}
+void SetRendererSprite(eng::SpriteRenderer& r, const TweenUtility::SpriteFrame& s) {
+    r.sprite = s;
+}
+}  // namespace
+
+void TweenUtility::ColorTweenSprite(eng::SpriteRenderer* tweenable, eng::Rgba from, eng::Rgba to,
+                                    float duration, CompletionCallback OnComplete) {
+    ColorTween<&SetRendererColor>(tweenable, from, to, duration, std::move(OnComplete));
+}
+
+void TweenUtility::ColorTweenImage(eng::ui::Image* tweenable, eng::Rgba from, eng::Rgba to,
+                                   float duration, CompletionCallback OnComplete) {
+    ColorTween<&SetGraphicColor>(tweenable, from, to, duration, std::move(OnComplete));
+}
+
+void TweenUtility::ColorTweenText(eng::ui::Text* tweenable, eng::Rgba from, eng::Rgba to,
+                                  float duration, CompletionCallback OnComplete) {
+    ColorTween<&SetGraphicColor>(tweenable, from, to, duration, std::move(OnComplete));
+}
+
+void TweenUtility::SpriteAnimation(SequenceHost* tweener, eng::SpriteRenderer* tweenable,
+                                   std::vector<SpriteFrame> frames, CompletionCallback OnComplete) {
+    SpriteAnimation<&SetRendererSprite>(tweener, tweenable, std::move(frames),
+                                        std::move(OnComplete));
+}
+
 // ---- delays -------------------------------------------------------------------------------
 
 eng::Sequence TweenUtility::DelayedActionCo(eng::Ref<SequenceHost> tweener, float duration,
@@ -259,9 +297,9 @@ void TweenUtility::RepeatAction(SequenceHost* tweener, eng::Transform* /*tweenab
 
 eng::Sequence TweenUtility::SpriteAnimationCo(eng::Ref<SequenceHost> pooled,
                                               eng::Ref<eng::Object> tweenable, SpriteWriter write,
-                                              std::vector<eng::Sprite*> frames,
+                                              std::vector<SpriteFrame> frames,
                                               CompletionCallback OnComplete) {
-    for (eng::Sprite* sprite : frames) {
+    for (const SpriteFrame& sprite : frames) {
         if (eng::Object* target = tweenable.Get()) write(*target, sprite);
         co_await eng::NextFrame{};
     }
@@ -270,7 +308,7 @@ eng::Sequence TweenUtility::SpriteAnimationCo(eng::Ref<SequenceHost> pooled,
 }
 
 void TweenUtility::StartSpriteAnimation(SequenceHost* tweener, eng::Object* tweenable,
-                                        SpriteWriter write, std::vector<eng::Sprite*> frames,
+                                        SpriteWriter write, std::vector<SpriteFrame> frames,
                                         CompletionCallback OnComplete) {
     if (CanHost(tweener)) {
         // The caller's runner is the caller's to free.

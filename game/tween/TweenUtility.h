@@ -25,11 +25,13 @@
 #include "game/tween/SequenceHost.h"
 
 namespace eng {
-class Sprite;
+struct Sprite;
 class SpriteRenderer;
+}  // namespace eng
+namespace eng::ui {
 class Image;
 class Text;
-}  // namespace eng
+}  // namespace eng::ui
 
 class TweenUtility {
   public:
@@ -55,7 +57,7 @@ class TweenUtility {
 
     // A colour fade of any target, written through `SetColor(T&, Rgba)`:
     //   ColorTween<&SetLabelColor>(label, from, to, 0.5f, done);
-    // The widget fades below are one-line wrappers over it.
+    // The sprite, image and label fades are one-line wrappers over it.
     template <auto SetColor, std::derived_from<eng::Object> T>
     static void ColorTween(T* tweenable, eng::Rgba from, eng::Rgba to, float duration,
                            CompletionCallback OnComplete = {}) {
@@ -63,13 +65,12 @@ class TweenUtility {
         StartTween(Track(tweenable, &WriteColor<T, SetColor>, &LinearBlend, Pack(from), Pack(to)),
                    duration, std::move(OnComplete));
     }
-    // Defined with the sprite renderer, UI image and text label.
     static void ColorTweenSprite(eng::SpriteRenderer* tweenable, eng::Rgba from, eng::Rgba to,
                                  float duration, CompletionCallback OnComplete = {});
-    static void ColorTweenImage(eng::Image* tweenable, eng::Rgba from, eng::Rgba to, float duration,
-                                CompletionCallback OnComplete = {});
-    static void ColorTweenText(eng::Text* tweenable, eng::Rgba from, eng::Rgba to, float duration,
-                               CompletionCallback OnComplete = {});
+    static void ColorTweenImage(eng::ui::Image* tweenable, eng::Rgba from, eng::Rgba to,
+                                float duration, CompletionCallback OnComplete = {});
+    static void ColorTweenText(eng::ui::Text* tweenable, eng::Rgba from, eng::Rgba to,
+                               float duration, CompletionCallback OnComplete = {});
 
     // Calls back after `duration` game seconds; never inside the call, even for 0.
     static void DelayedAction(float duration, CompletionCallback OnComplete = {});
@@ -85,21 +86,21 @@ class TweenUtility {
     static void RepeatAction(SequenceHost* tweener, eng::Transform* tweenable, StepFactory action,
                              int32_t repeatCount, CompletionCallback OnComplete = {});
 
-    // Shows `frames` on the target through `SetSprite(T&, Sprite*)`, one per frame in order,
-    // then calls back on the frame after the last one. Runs on the caller's `tweener` (left as
-    // it is), or on a pooled runner that is freed at the end when none is given or it cannot
+    // Shows `frames` on the target through `SetSprite(T&, const SpriteFrame&)`, one per frame in
+    // order, then calls back on the frame after the last one. Runs on the caller's `tweener` (left
+    // as it is), or on a pooled runner that is freed at the end when none is given or it cannot
     // host sequences.
+    using SpriteFrame = std::shared_ptr<const eng::Sprite>;
     template <auto SetSprite, std::derived_from<eng::Object> T>
     static void SpriteAnimation(SequenceHost* tweener, T* tweenable,
-                                std::vector<eng::Sprite*> frames,
+                                std::vector<SpriteFrame> frames,
                                 CompletionCallback OnComplete = {}) {
-        static_assert(std::is_invocable_v<decltype(SetSprite), T&, eng::Sprite*>);
+        static_assert(std::is_invocable_v<decltype(SetSprite), T&, const SpriteFrame&>);
         StartSpriteAnimation(tweener, tweenable, &WriteSprite<T, SetSprite>, std::move(frames),
                              std::move(OnComplete));
     }
-    // Defined with the sprite renderer.
     static void SpriteAnimation(SequenceHost* tweener, eng::SpriteRenderer* tweenable,
-                                std::vector<eng::Sprite*> frames,
+                                std::vector<SpriteFrame> frames,
                                 CompletionCallback OnComplete = {});
 
   private:
@@ -112,14 +113,14 @@ class TweenUtility {
         TweenValue (*blend)(const TweenValue&, const TweenValue&, float) = nullptr;
         TweenValue from{}, to{};
     };
-    using SpriteWriter = void (*)(eng::Object&, eng::Sprite*);
+    using SpriteWriter = void (*)(eng::Object&, const SpriteFrame&);
 
     template <class T, auto SetColor>
     static void WriteColor(eng::Object& o, const TweenValue& v) {
         SetColor(static_cast<T&>(o), eng::Rgba(v[0], v[1], v[2], v[3]));
     }
     template <class T, auto SetSprite>
-    static void WriteSprite(eng::Object& o, eng::Sprite* sprite) {
+    static void WriteSprite(eng::Object& o, const SpriteFrame& sprite) {
         SetSprite(static_cast<T&>(o), sprite);
     }
     static TweenValue Pack(eng::Vec3 v) { return {v.x, v.y, v.z, 0}; }
@@ -143,7 +144,7 @@ class TweenUtility {
 
     static void StartTween(TweenTrack track, float duration, CompletionCallback OnComplete);
     static void StartSpriteAnimation(SequenceHost* tweener, eng::Object* tweenable,
-                                     SpriteWriter write, std::vector<eng::Sprite*> frames,
+                                     SpriteWriter write, std::vector<SpriteFrame> frames,
                                      CompletionCallback OnComplete);
 
     // Every sequence is a plain function in the .cpp: clang 14 cannot assemble coroutines
@@ -171,7 +172,7 @@ class TweenUtility {
     // `pooled` is freed at the end when the frames run on a runner taken from the pool.
     static eng::Sequence SpriteAnimationCo(eng::Ref<SequenceHost> pooled,
                                            eng::Ref<eng::Object> tweenable, SpriteWriter write,
-                                           std::vector<eng::Sprite*> frames,
+                                           std::vector<SpriteFrame> frames,
                                            CompletionCallback OnComplete);
 
     static std::unique_ptr<TweenUtility> sharedUtility;

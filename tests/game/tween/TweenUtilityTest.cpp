@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "game/tween/TweenUtility.h"
 
 using eng::Quat;
@@ -29,21 +33,6 @@ class Driver : public eng::Behaviour {
         fn();
     }
 };
-
-// Something with a colour and a picture, standing in for a widget.
-class Swatch : public eng::Behaviour {
-  public:
-    Rgba color;
-    eng::Sprite* sprite = nullptr;
-    std::vector<eng::Sprite*> shown;
-};
-void SetSwatchColor(Swatch& s, Rgba c) {
-    s.color = c;
-}
-void SetSwatchSprite(Swatch& s, eng::Sprite* p) {
-    s.sprite = p;
-    s.shown.push_back(p);
-}
 
 struct Tweens : ::testing::Test {
     // A time step that sums exactly, so the frame that reaches a duration is known.
@@ -74,63 +63,79 @@ struct Tweens : ::testing::Test {
 
 struct ValueCase {
     const char* what;
-    // Starts the tween from (0,0,0) to (4,8,-4) over 1 s and reads the value back as a Vec3.
-    std::function<void(eng::GameObject&, Swatch&, CompletionCallback)> start;
-    std::function<Vec3(eng::GameObject&, Swatch&)> read;
+    // Starts a tween from `from` to `to` over 1 s on the object (adding what it tweens) and
+    // reads the value back as a Vec3.
+    std::function<void(eng::GameObject&, Vec3 from, Vec3 to, CompletionCallback)> start;
+    std::function<Vec3(eng::GameObject&)> read;
 };
+
+Rgba Colour(Vec3 v) {
+    return {v.x, v.y, v.z, 1};
+}
+Vec3 Channels(Rgba c) {
+    return {c.r, c.g, c.b};
+}
 
 TEST_F(Tweens, ValuesOnTheFirstMiddleAndLastFrames) {
     const Vec3 from{0, 0, 0}, to{4, 8, -4};
     const ValueCase cases[] = {
         {"move",
-         [&](eng::GameObject& g, Swatch&, CompletionCallback cb) {
-             TweenUtility::MoveTween(&g.transform(), from, to, 1.0f, std::move(cb));
+         [](eng::GameObject& g, Vec3 a, Vec3 b, CompletionCallback cb) {
+             TweenUtility::MoveTween(&g.transform(), a, b, 1.0f, std::move(cb));
          },
-         [](eng::GameObject& g, Swatch&) { return g.transform().localPosition; }},
+         [](eng::GameObject& g) { return g.transform().localPosition; }},
         {"scale",
-         [&](eng::GameObject& g, Swatch&, CompletionCallback cb) {
-             TweenUtility::ScaleTween(&g.transform(), from, to, 1.0f, std::move(cb));
+         [](eng::GameObject& g, Vec3 a, Vec3 b, CompletionCallback cb) {
+             TweenUtility::ScaleTween(&g.transform(), a, b, 1.0f, std::move(cb));
          },
-         [](eng::GameObject& g, Swatch&) { return g.transform().localScale; }},
-        {"colour",
-         [&](eng::GameObject&, Swatch& s, CompletionCallback cb) {
-             TweenUtility::ColorTween<&SetSwatchColor>(&s, Rgba(from.x, from.y, from.z, 1),
-                                                       Rgba(to.x, to.y, to.z, 1), 1.0f,
-                                                       std::move(cb));
+         [](eng::GameObject& g) { return g.transform().localScale; }},
+        {"sprite colour",
+         [](eng::GameObject& g, Vec3 a, Vec3 b, CompletionCallback cb) {
+             TweenUtility::ColorTweenSprite(g.AddComponent<eng::SpriteRenderer>(), Colour(a),
+                                            Colour(b), 1.0f, std::move(cb));
          },
-         [](eng::GameObject&, Swatch& s) {
-             return Vec3{s.color.r, s.color.g, s.color.b};
-         }},
+         [](eng::GameObject& g) { return Channels(g.GetComponent<eng::SpriteRenderer>()->color); }},
+        {"image colour",
+         [](eng::GameObject& g, Vec3 a, Vec3 b, CompletionCallback cb) {
+             TweenUtility::ColorTweenImage(g.AddComponent<eng::ui::Image>(), Colour(a), Colour(b),
+                                           1.0f, std::move(cb));
+         },
+         [](eng::GameObject& g) { return Channels(g.GetComponent<eng::ui::Image>()->color); }},
+        {"text colour",
+         [](eng::GameObject& g, Vec3 a, Vec3 b, CompletionCallback cb) {
+             TweenUtility::ColorTweenText(g.AddComponent<eng::ui::Text>(), Colour(a), Colour(b),
+                                          1.0f, std::move(cb));
+         },
+         [](eng::GameObject& g) { return Channels(g.GetComponent<eng::ui::Text>()->color); }},
     };
     for (const ValueCase& c : cases) {
         SCOPED_TRACE(c.what);
         eng::GameObject* target = world.Create(c.what);
         target->transform().localPosition = target->transform().localScale = {9, 9, 9};
-        Swatch* swatch = target->AddComponent<Swatch>();
         int completions = 0;
         bool freeAtCompletion = false;
         InFrame([&] {
-            c.start(*target, *swatch, [&] {
+            c.start(*target, from, to, [&] {
                 ++completions;
                 freeAtCompletion = Busy() == 0;
             });
-            EXPECT_EQ(c.read(*target, *swatch), from);  // during the call
+            EXPECT_EQ(c.read(*target), from);  // during the call
         });
-        EXPECT_EQ(c.read(*target, *swatch), from);  // the first frame
+        EXPECT_EQ(c.read(*target), from);  // the first frame
         EXPECT_EQ(Busy(), 1);
         const float middle[] = {0.25f, 0.5f, 0.75f};
         for (float f : middle) {
             world.Step();
-            EXPECT_EQ(c.read(*target, *swatch), to * f);
+            EXPECT_EQ(c.read(*target), to * f);
             EXPECT_EQ(completions, 0);
         }
         world.Step();  // accumulated time reaches 1.0
-        EXPECT_EQ(c.read(*target, *swatch), to);
+        EXPECT_EQ(c.read(*target), to);
         EXPECT_EQ(completions, 1);
         EXPECT_TRUE(freeAtCompletion);
         world.Step(3);
         EXPECT_EQ(completions, 1);
-        EXPECT_EQ(c.read(*target, *swatch), to);
+        EXPECT_EQ(c.read(*target), to);
     }
     // Each tween ended before the next began, so one runner served them all.
     EXPECT_EQ(Pool().tweenerPool.size(), 1u);
@@ -339,11 +344,11 @@ TEST_F(Tweens, AHiddenContainerStopsItsTweensButNotTheNextOnes) {
 
 TEST_F(Tweens, ATargetDestroyedMidwayIsLeftAloneAndTheTweenStillCallsBack) {
     eng::GameObject* target = world.Create("target");
-    Swatch* swatch = target->AddComponent<Swatch>();
+    auto* image = target->AddComponent<eng::ui::Image>();
     int completions = 0;
     TweenUtility::MoveTween(&target->transform(), {}, {1, 0, 0}, 1.0f, [&] { ++completions; });
-    TweenUtility::ColorTween<&SetSwatchColor>(swatch, Rgba::Black(), Rgba::White(), 1.0f,
-                                              [&] { ++completions; });
+    TweenUtility::ColorTweenImage(image, Rgba::Black(), Rgba::White(), 1.0f,
+                                  [&] { ++completions; });
     world.Step();
     world.scene().Destroy(target);
     world.Step();
@@ -410,28 +415,30 @@ TEST_F(Tweens, RepeatActionEndsEarlyWhenItsStepHostGoesAway) {
 }
 
 TEST_F(Tweens, SpriteAnimationShowsEachFrameOnceInOrder) {
-    Swatch* swatch = world.Create("sprite")->AddComponent<Swatch>();
-    // Distinct addresses are all the frames need to be told apart.
-    int a = 0, b = 0, c = 0;
-    std::vector<eng::Sprite*> frames = {reinterpret_cast<eng::Sprite*>(&a),
-                                        reinterpret_cast<eng::Sprite*>(&b),
-                                        reinterpret_cast<eng::Sprite*>(&c)};
+    auto* renderer = world.Create("sprite")->AddComponent<eng::SpriteRenderer>();
+    std::vector<TweenUtility::SpriteFrame> frames;
+    for (const char* name : {"a", "b", "c"}) {
+        auto sprite = std::make_shared<eng::Sprite>();
+        sprite->name = name;
+        frames.push_back(sprite);
+    }
     int completions = 0;
-    TweenUtility::SpriteAnimation<&SetSwatchSprite>(nullptr, swatch, frames,
-                                                    [&] { ++completions; });
-    EXPECT_EQ(swatch->shown.size(), 1u);
-    world.Step(2);
-    EXPECT_EQ(swatch->shown, frames);
-    EXPECT_EQ(completions, 0);
-    world.Step();
+    TweenUtility::SpriteAnimation(nullptr, renderer, frames, [&] { ++completions; });
+    for (const auto& frame : frames) {
+        EXPECT_EQ(renderer->sprite, frame);
+        EXPECT_EQ(completions, 0);
+        world.Step();
+    }
     EXPECT_EQ(completions, 1);
+    EXPECT_EQ(renderer->sprite, frames.back());
     EXPECT_EQ(Busy(), 0);
 
     // On the caller's runner, which is left running.
     SequenceHost* own = world.Create("own")->AddComponent<SequenceHost>();
-    TweenUtility::SpriteAnimation<&SetSwatchSprite>(own, swatch, {}, [&] { ++completions; });
+    TweenUtility::SpriteAnimation(own, renderer, {}, [&] { ++completions; });
     EXPECT_EQ(completions, 2);
     EXPECT_TRUE(own->gameObject().ActiveSelf());
+    EXPECT_EQ(Busy(), 0);
 }
 
 }  // namespace
