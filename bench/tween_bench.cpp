@@ -1,5 +1,5 @@
 // Tween runner costs. Starting a tween from a warm pool must allocate nothing, and a frame
-// that runs 10,000 tweens must allocate nothing either; the benchmarks fail if they do.
+// that runs 10,000 tweens must allocate nothing either; the program fails if they do.
 
 #include <benchmark/benchmark.h>
 
@@ -14,11 +14,18 @@
 namespace {
 
 constexpr float kDt = 1.0f / 60;
+bool gPoolGrew = false;
 
-void FailIfAllocated(benchmark::State& state, const benchsupport::AllocCount& made) {
+void Report(benchmark::State& state, const benchsupport::AllocCount& made, const char* what) {
     state.counters["alloc_bytes/iter"] =
         static_cast<double>(made.bytes) / static_cast<double>(state.iterations());
-    if (made.calls != 0) state.SkipWithError("a warm tween allocated memory");
+    benchsupport::ExpectNoAllocations(state, made, what);
+}
+
+void ExpectPoolSize(benchmark::State& state, size_t expected) {
+    if (TweenUtility::SharedUtility().tweenerPool.size() == expected) return;
+    gPoolGrew = true;
+    state.SkipWithError("the pool grew");
 }
 
 // Start cost alone: a zero-length tween takes a runner, writes, frees it and calls back, all
@@ -35,11 +42,14 @@ void BM_StartTweenFromWarmPool(benchmark::State& state) {
     for (int i = 0; i < 3; ++i)
         engine.Frame(kDt, input);
 
-    benchsupport::AllocScope allocs;
-    for (auto _ : state)
+    benchsupport::AllocMeter allocs;
+    for (auto _ : state) {
+        allocs.Begin();
         TweenUtility::MoveTween(&t, {}, {1, 2, 3}, 0.0f, onComplete);
-    FailIfAllocated(state, allocs.Made());
-    if (TweenUtility::SharedUtility().tweenerPool.size() != 1) state.SkipWithError("the pool grew");
+        allocs.End();
+    }
+    Report(state, allocs.Made(), "start a tween from a warm pool");
+    ExpectPoolSize(state, 1);
     benchmark::DoNotOptimize(done);
     TweenUtility::SetSharedUtility(nullptr);
 }
@@ -59,14 +69,15 @@ void BM_FrameStartingOneShortTween(benchmark::State& state) {
     }
     size_t pooled = TweenUtility::SharedUtility().tweenerPool.size();
 
-    benchsupport::AllocScope allocs;
+    benchsupport::AllocMeter allocs;
     for (auto _ : state) {
+        allocs.Begin();
         TweenUtility::MoveTween(&t, {}, {1, 2, 3}, 4 * kDt, onComplete);
         engine.Frame(kDt, input);
+        allocs.End();
     }
-    FailIfAllocated(state, allocs.Made());
-    if (TweenUtility::SharedUtility().tweenerPool.size() != pooled)
-        state.SkipWithError("the pool grew");
+    Report(state, allocs.Made(), "frame starting a short tween");
+    ExpectPoolSize(state, pooled);
     benchmark::DoNotOptimize(done);
     TweenUtility::SetSharedUtility(nullptr);
 }
@@ -87,9 +98,12 @@ void BM_FrameWith10kRunningTweens(benchmark::State& state) {
     for (int i = 0; i < 3; ++i)
         engine.Frame(kDt, input);
 
-    benchsupport::AllocScope allocs;
-    for (auto _ : state)
+    benchsupport::AllocMeter allocs;
+    for (auto _ : state) {
+        allocs.Begin();
         engine.Frame(kDt, input);
+        allocs.End();
+    }
     auto made = allocs.Made();
     state.counters["tweens"] = kTweens;
     state.counters["ns/tween"] =
@@ -97,11 +111,14 @@ void BM_FrameWith10kRunningTweens(benchmark::State& state) {
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["alloc_bytes/frame"] =
         static_cast<double>(made.bytes) / static_cast<double>(state.iterations());
-    if (made.calls != 0) state.SkipWithError("a frame of running tweens allocated memory");
+    benchsupport::ExpectNoAllocations(state, made, "frame with 10k running tweens");
     TweenUtility::SetSharedUtility(nullptr);
 }
 BENCHMARK(BM_FrameWith10kRunningTweens)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    int failed = benchsupport::RunBenchmarks(argc, argv);
+    return failed != 0 || gPoolGrew ? 1 : 0;
+}
