@@ -90,6 +90,7 @@ int RunHeadless(const Options& options) {
     }
 
     eng::Engine engine(eng::EngineConfig{options.platform});
+    engine.SetScreenSize(options.screenWidth, options.screenHeight);
     InstallServices(engine, options);
     BuildScene(engine, options);
 

@@ -252,6 +252,11 @@ int RunWindowed(const Options& options) {
     SDL_GL_SetSwapInterval(options.screenshot.empty() ? 1 : 0);
 
     eng::Engine engine(eng::EngineConfig{options.platform});
+    {
+        int dw0, dh0;
+        SDL_GL_GetDrawableSize(sdl.window, &dw0, &dh0);
+        engine.SetScreenSize(dw0, dh0);
+    }
     // Without an output device the engine plays on its silent null device.
     if (auto device = eng::SdlMixerDevice::Open())
         engine.Provide<eng::AudioDevice>(std::shared_ptr<eng::AudioDevice>(std::move(device)));
