@@ -1,0 +1,31 @@
+#pragma once
+// One catalogue item shown as a sprite on a carousel ring, faded with its distance from the
+// front slot: opaque in front, minAlpha on the far side of the ring.
+
+#include <any>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "engine/render/SpriteRenderer.h"
+#include "game/carousel/CarouselLayoutGroup.h"
+#include "game/core/LoadoutItemInfo.h"
+#include "game/ui/ISelectListItem.h"
+
+class LoadoutItemDisplay : public eng::Behaviour, public ISelectListItem {
+  public:
+    eng::Ref<eng::SpriteRenderer> image;
+    LoadoutItemInfo* info = nullptr;  // an item of the catalogue's lists
+    float minAlpha = 0;
+
+    // Takes a LoadoutItemInfo*; anything else leaves the display empty.
+    void SetData(const std::any& data) override;
+
+  protected:
+    void Start() override;
+    void Update() override;
+
+  private:
+    eng::Rgba fadedColor;
+    eng::Ref<CarouselLayoutGroup> group;  // the ring on the parent object
+};
