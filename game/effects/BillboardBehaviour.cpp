@@ -1,0 +1,7 @@
+#include "game/effects/BillboardBehaviour.h"
+
+#include "engine/core/GameObject.h"
+
+void BillboardBehaviour::Update() {
+    if (eng::Transform* cam = cameraTransform.Get()) transform().SetForward(-cam->Forward());
+}

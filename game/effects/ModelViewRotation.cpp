@@ -1,0 +1,28 @@
+#include "game/effects/ModelViewRotation.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/input/Input.h"
+#include "engine/physics/BoxCollider.h"
+
+void ModelViewRotation::OnEnable() {
+    if (eng::Transform* start = init.Get()) transform().SetRotation(start->Rotation());
+    // The model's own box is switched off; a model without one has nothing to switch off.
+    if (auto* box = GetComponent<eng::BoxCollider>()) box->SetEnabled(false);
+    isDragging = false;
+}
+
+void ModelViewRotation::Update() {
+    namespace Input = eng::Input;
+    if (Input::PointerPressed()) {
+        eng::Camera* camera = cam.Get();
+        eng::Collider* area = modelArea.Get();
+        if (camera && area &&
+            area->Raycast(camera->ScreenPointToRay(Input::PointerPosition()), hit))
+            isDragging = true;
+    } else if (Input::PointerHeld() && isDragging) {
+        eng::Transform& t = transform();
+        t.RotateAround(t.Position(), {0, -1, 0}, Input::GetAxis("Mouse X") * rotationSpeed);
+    } else if (Input::PointerReleased()) {
+        isDragging = false;
+    }
+}
