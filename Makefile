@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc)
 ARGS ?=
 CMAKE_FLAGS ?=
 
-.PHONY: run test build setup clean bench format
+.PHONY: run test build setup clean bench format sanitize
 
 setup:
 	@scripts/setup.sh
@@ -22,11 +22,18 @@ run: build
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 300
 
+# The same tests built with clang under AddressSanitizer and UndefinedBehaviorSanitizer.
+sanitize: setup
+	CC=clang CXX=clang++ cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DGS_SANITIZE=ON -DGS_BUILD_BENCH=OFF $(CMAKE_FLAGS)
+	cmake --build build-sanitize -j $(JOBS)
+	cd build-sanitize && ctest --output-on-failure -j $(JOBS) --timeout 300
+
 bench: build
-	./$(BUILD)/bench/engine_bench
+	for b in $(BUILD)/bench/*_bench; do $$b; done
 
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) build-sanitize

@@ -23,8 +23,8 @@ bool ParseFloat(std::string_view s, float& out) {
 bool ParseScreen(std::string_view s, int& w, int& h) {
     size_t x = s.find('x');
     if (x == std::string_view::npos) return false;
-    return ParseNumber(s.substr(0, x), w) && ParseNumber(s.substr(x + 1), h) && w > 0 &&
-           h > 0 && w <= 16384 && h <= 16384;
+    return ParseNumber(s.substr(0, x), w) && ParseNumber(s.substr(x + 1), h) && w > 0 && h > 0 &&
+           w <= 16384 && h <= 16384;
 }
 }  // namespace
 

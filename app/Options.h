@@ -26,7 +26,7 @@ struct Options {
     std::string dataDir;
     std::string assetsDir;
     std::string systemLanguage;
-    std::string now;  // "YYYY-MM-DDTHH:MM:SS"
+    std::string now;                    // "YYYY-MM-DDTHH:MM:SS"
     std::vector<std::string> settings;  // --set key=value, designer/service settings
 };
 

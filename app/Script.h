@@ -48,15 +48,15 @@ enum class StepResult { RunFrame, Done, Quit, Fail };
 // frame's input and returns RunFrame, or says the command is over (Done), ends the run (Quit)
 // or has failed (Fail, with ctx.error set).
 class ScriptStep {
-public:
+  public:
     virtual ~ScriptStep() = default;
     virtual StepResult Next(ScriptContext& ctx, eng::InputFrame& frame) = 0;
 };
 
 // Parses the arguments of one command (the words after its name); on failure returns null
 // and sets `error`.
-using ScriptParser = std::function<std::unique_ptr<ScriptStep>(
-    const std::vector<std::string>& args, std::string& error)>;
+using ScriptParser = std::function<std::unique_ptr<ScriptStep>(const std::vector<std::string>& args,
+                                                               std::string& error)>;
 
 namespace ScriptCommands {
 void Register(const std::string& name, ScriptParser parser);

@@ -32,7 +32,9 @@ void Behaviour::SetEnabled(bool enabled) {
     }
 }
 
-bool Behaviour::IsActiveAndEnabled() const { return live_; }
+bool Behaviour::IsActiveAndEnabled() const {
+    return live_;
+}
 
 void Behaviour::Activate() {
     if (destroyed_) return;
@@ -56,7 +58,9 @@ void Behaviour::Deactivate() {
     }
 }
 
-SequenceRef Behaviour::StartSequence(Sequence seq) { return StartSequence({}, std::move(seq)); }
+SequenceRef Behaviour::StartSequence(Sequence seq) {
+    return StartSequence({}, std::move(seq));
+}
 
 SequenceRef Behaviour::StartSequence(std::string_view name, Sequence seq) {
     GameObject& go = gameObject();

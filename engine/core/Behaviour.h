@@ -12,7 +12,7 @@
 namespace eng {
 
 class Behaviour : public Component {
-public:
+  public:
     ~Behaviour() override;
 
     bool IsEnabled() const { return enabled_; }
@@ -30,7 +30,7 @@ public:
     void StopAllSequences();
     size_t SequenceCount() const { return sequences_.size(); }
 
-protected:
+  protected:
     Behaviour() = default;
 
     virtual void Awake() {}
@@ -40,7 +40,7 @@ protected:
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
-private:
+  private:
     friend class GameObject;
     friend class Scene;
     friend class Scheduler;

@@ -9,17 +9,17 @@ class Transform;
 
 // Anything attached to a scene object. Owned by its object.
 class Component : public Object {
-public:
+  public:
     GameObject& gameObject() const { return *gameObject_; }
     Transform& transform() const;
 
     template <class T>
     T* GetComponent() const;
 
-protected:
+  protected:
     Component() = default;
 
-private:
+  private:
     friend class GameObject;
     GameObject* gameObject_ = nullptr;
 };

@@ -30,7 +30,9 @@ Engine& Engine::Current() {
     assert(gEngine && "no engine");
     return *gEngine;
 }
-Engine* Engine::CurrentOrNull() { return gEngine; }
+Engine* Engine::CurrentOrNull() {
+    return gEngine;
+}
 
 int Engine::AddHook(FramePhase phase, Hook hook) {
     int id = ++nextHook_;
@@ -75,14 +77,24 @@ void Engine::Frame(float dt, const InputFrame& input) {
 // ---- static access ----
 
 namespace Time {
-float deltaTime() { return Engine::Current().time().deltaTime; }
-float time() { return static_cast<float>(Engine::Current().time().time); }
-double timeAsDouble() { return Engine::Current().time().time; }
-int64_t frameCount() { return Engine::Current().time().frameCount; }
+float deltaTime() {
+    return Engine::Current().time().deltaTime;
+}
+float time() {
+    return static_cast<float>(Engine::Current().time().time);
+}
+double timeAsDouble() {
+    return Engine::Current().time().time;
+}
+int64_t frameCount() {
+    return Engine::Current().time().frameCount;
+}
 }  // namespace Time
 
 namespace Input {
-const InputState& State() { return Engine::Current().input(); }
+const InputState& State() {
+    return Engine::Current().input();
+}
 }  // namespace Input
 
 namespace Platform {
@@ -93,4 +105,3 @@ PlatformKind Kind() {
 }  // namespace Platform
 
 }  // namespace eng
-

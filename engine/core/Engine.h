@@ -30,7 +30,7 @@ struct EngineConfig {
 };
 
 class Engine {
-public:
+  public:
     explicit Engine(EngineConfig config = {});
     ~Engine();
     Engine(const Engine&) = delete;
@@ -71,7 +71,7 @@ public:
     bool QuitRequested() const { return quitRequested_; }
     int ExitCode() const { return exitCode_; }
 
-private:
+  private:
     void RunHooks(FramePhase phase);
 
     EngineConfig config_;

@@ -14,7 +14,7 @@ using ListenerId = uint64_t;
 
 template <class... Args>
 class Event {
-public:
+  public:
     using Fn = std::function<void(Args...)>;
 
     ListenerId Add(Fn fn, const void* owner = nullptr) {
@@ -34,12 +34,14 @@ public:
         Compact();
     }
     void Clear() {
-        for (auto& l : listeners_) Kill(l);
+        for (auto& l : listeners_)
+            Kill(l);
         Compact();
     }
     size_t Count() const {
         size_t n = 0;
-        for (auto& l : listeners_) n += l.alive ? 1 : 0;
+        for (auto& l : listeners_)
+            n += l.alive ? 1 : 0;
         return n;
     }
     bool Empty() const { return Count() == 0; }
@@ -58,7 +60,7 @@ public:
     }
     void operator()(Args... args) { Raise(args...); }
 
-private:
+  private:
     struct Listener {
         ListenerId id;
         const void* owner;

@@ -53,7 +53,9 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
     }
 }
 
-void GameObject::DontDestroyOnLoad() { transform_.Root()->gameObject().persistent_ = true; }
+void GameObject::DontDestroyOnLoad() {
+    transform_.Root()->gameObject().persistent_ = true;
+}
 
 bool GameObject::SurvivesSceneChange() const {
     return const_cast<Transform&>(transform_).Root()->gameObject().persistent_;

@@ -16,7 +16,7 @@ namespace eng {
 class Scene;
 
 class GameObject final : public Object {
-public:
+  public:
     std::string name;
     std::string tag;
 
@@ -82,7 +82,7 @@ public:
     // Full path from the scene root ("Canvas/StartScreen/PlayButton").
     std::string Path() const;
 
-private:
+  private:
     friend class Scene;
     friend class Transform;
     friend class Behaviour;
@@ -113,7 +113,9 @@ private:
     bool persistent_ = false;
 };
 
-inline Transform& Component::transform() const { return gameObject_->transform(); }
+inline Transform& Component::transform() const {
+    return gameObject_->transform();
+}
 template <class T>
 T* Component::GetComponent() const {
     return gameObject_->GetComponent<T>();

@@ -42,12 +42,16 @@ void LogRouter::RemoveSink(int id) {
     std::erase_if(s, [id](const auto& p) { return p.first == id; });
 }
 
-void LogRouter::SetStderr(bool on) { router().toStderr = on; }
+void LogRouter::SetStderr(bool on) {
+    router().toStderr = on;
+}
 
 LogCapture::LogCapture() {
     id_ = LogRouter::AddSink([this](std::string_view l) { lines_.emplace_back(l); });
 }
-LogCapture::~LogCapture() { LogRouter::RemoveSink(id_); }
+LogCapture::~LogCapture() {
+    LogRouter::RemoveSink(id_);
+}
 
 bool LogCapture::Contains(std::string_view text) const {
     return std::any_of(lines_.begin(), lines_.end(),

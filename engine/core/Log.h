@@ -13,7 +13,7 @@ namespace eng {
 void Log(std::string_view line);
 
 class LogRouter {
-public:
+  public:
     using Sink = std::function<void(std::string_view)>;
     static int AddSink(Sink sink);
     static void RemoveSink(int id);
@@ -23,7 +23,7 @@ public:
 
 // Collects log lines for as long as it lives (tests).
 class LogCapture {
-public:
+  public:
     LogCapture();
     ~LogCapture();
     LogCapture(const LogCapture&) = delete;
@@ -33,7 +33,7 @@ public:
     size_t Count(std::string_view exact) const;
     void Clear() { lines_.clear(); }
 
-private:
+  private:
     std::vector<std::string> lines_;
     int id_;
 };

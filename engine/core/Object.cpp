@@ -39,7 +39,9 @@ Object::~Object() {
     r.freeSlots.push_back(id_.slot);
 }
 
-bool Object::IsAlive(ObjectId id) { return Lookup(id) != nullptr; }
+bool Object::IsAlive(ObjectId id) {
+    return Lookup(id) != nullptr;
+}
 
 Object* Object::Lookup(ObjectId id) {
     Registry& r = registry();

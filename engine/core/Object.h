@@ -14,7 +14,7 @@ struct ObjectId {
 };
 
 class Object {
-public:
+  public:
     Object();
     virtual ~Object();
     Object(const Object&) = delete;
@@ -26,7 +26,7 @@ public:
     static bool IsAlive(ObjectId id);
     static Object* Lookup(ObjectId id);
 
-private:
+  private:
     ObjectId id_;
 };
 

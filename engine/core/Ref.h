@@ -9,7 +9,7 @@ namespace eng {
 
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* p) : ptr_(p), id_(p ? p->Id() : ObjectId{}) {}
@@ -24,7 +24,7 @@ public:
     bool operator==(const T* p) const { return Get() == p; }
     void Reset() { *this = Ref(); }
 
-private:
+  private:
     T* ptr_ = nullptr;
     ObjectId id_;
 };

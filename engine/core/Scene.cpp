@@ -6,7 +6,9 @@ namespace eng {
 
 Scene::Scene() = default;
 
-Scene::~Scene() { Clear(); }
+Scene::~Scene() {
+    Clear();
+}
 
 GameObject* Scene::CreateObject(std::string name, Transform* parent) {
     std::unique_ptr<GameObject> go(new GameObject(*this, std::move(name)));
@@ -26,7 +28,9 @@ GameObject* Scene::CreateObject(std::string name, Transform* parent) {
     return raw;
 }
 
-void Scene::BeginBuild() { ++buildDepth_; }
+void Scene::BeginBuild() {
+    ++buildDepth_;
+}
 
 void Scene::EndBuild() {
     if (buildDepth_ == 0 || --buildDepth_ > 0) return;
@@ -50,7 +54,8 @@ void Scene::Destroy(GameObject* object) {
         GameObject* g = stack.back();
         stack.pop_back();
         g->destroying_ = true;
-        for (Transform* c : g->transform_.children_) stack.push_back(&c->gameObject());
+        for (Transform* c : g->transform_.children_)
+            stack.push_back(&c->gameObject());
     }
     destroyQueue_.emplace_back(object);
 }
@@ -110,8 +115,10 @@ void Scene::DestroyNow(GameObject* object) {
     std::vector<GameObject*> subtree;  // parents before children
     subtree.push_back(object);
     for (size_t i = 0; i < subtree.size(); ++i)
-        for (Transform* c : subtree[i]->transform_.children_) subtree.push_back(&c->gameObject());
-    for (GameObject* g : subtree) g->destroying_ = true;
+        for (Transform* c : subtree[i]->transform_.children_)
+            subtree.push_back(&c->gameObject());
+    for (GameObject* g : subtree)
+        g->destroying_ = true;
 
     for (GameObject* g : subtree)
         if (g->born_ && g->activeInHierarchy_) g->DeactivateBehaviours();
@@ -153,7 +160,8 @@ void Scene::ApplyDestroys() {
     }
     if (behavioursDirty_) {
         std::erase(behaviours_, nullptr);
-        for (size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->sceneIndex_ = i;
+        for (size_t i = 0; i < behaviours_.size(); ++i)
+            behaviours_[i]->sceneIndex_ = i;
         behavioursDirty_ = false;
     }
 }

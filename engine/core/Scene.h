@@ -14,7 +14,7 @@
 namespace eng {
 
 class Scene {
-public:
+  public:
     Scene();
     ~Scene();
     Scene(const Scene&) = delete;
@@ -53,7 +53,7 @@ public:
     // Destroys everything now (engine shutdown).
     void Clear();
 
-private:
+  private:
     friend class GameObject;
     friend class Transform;
     friend class Behaviour;
@@ -76,13 +76,13 @@ private:
 
 // RAII build scope.
 class BuildScope {
-public:
+  public:
     explicit BuildScope(Scene& s) : scene_(s) { scene_.BeginBuild(); }
     ~BuildScope() { scene_.EndBuild(); }
     BuildScope(const BuildScope&) = delete;
     BuildScope& operator=(const BuildScope&) = delete;
 
-private:
+  private:
     Scene& scene_;
 };
 

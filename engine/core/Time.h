@@ -6,8 +6,8 @@
 namespace eng {
 
 struct TimeState {
-    float deltaTime = 0;   // game seconds of this frame
-    double time = 0;       // game seconds since start, including this frame
+    float deltaTime = 0;     // game seconds of this frame
+    double time = 0;         // game seconds since start, including this frame
     int64_t frameCount = 0;  // 1 on the first frame
 };
 

@@ -27,11 +27,21 @@ void AppendJsonString(std::string& out, std::string_view s) {
     out += '"';
     for (unsigned char c : s) {
         switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
             default:
                 if (c < 0x20) {
                     char buf[8];
@@ -73,11 +83,19 @@ TraceEvent& TraceEvent::Add(std::string_view key, bool value) {
     fields_ += value ? "true" : "false";
     return *this;
 }
-void TraceEvent::Emit() { Trace::Write(*this); }
+void TraceEvent::Emit() {
+    Trace::Write(*this);
+}
 
-void Trace::Open(Writer writer) { state().writer = std::move(writer); }
-void Trace::Close() { state().writer = nullptr; }
-bool Trace::IsOpen() { return static_cast<bool>(state().writer); }
+void Trace::Open(Writer writer) {
+    state().writer = std::move(writer);
+}
+void Trace::Close() {
+    state().writer = nullptr;
+}
+bool Trace::IsOpen() {
+    return static_cast<bool>(state().writer);
+}
 
 void Trace::Write(const TraceEvent& e) {
     TraceState& s = state();

@@ -10,7 +10,7 @@
 namespace eng {
 
 class TraceEvent {
-public:
+  public:
     explicit TraceEvent(std::string_view kind);
     TraceEvent& Add(std::string_view key, std::string_view value);
     TraceEvent& Add(std::string_view key, const char* value) {
@@ -29,13 +29,13 @@ public:
     const std::string& Fields() const { return fields_; }
     const std::string& Kind() const { return kind_; }
 
-private:
+  private:
     std::string kind_;
     std::string fields_;
 };
 
 class Trace {
-public:
+  public:
     using Writer = std::function<void(std::string_view line)>;
     // Only one trace at a time; Open replaces the writer, Close drops it.
     static void Open(Writer writer);

@@ -11,7 +11,8 @@ namespace eng {
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent == parent_) return;
     if (parent && parent->IsChildOf(this)) {
-        Log("Transform::SetParent(): '" + gameObject().name + "' cannot become a child of its own descendant");
+        Log("Transform::SetParent(): '" + gameObject().name +
+            "' cannot become a child of its own descendant");
         return;
     }
     Vec3 wp, ws;
@@ -44,7 +45,8 @@ Transform* Transform::GetChild(int index) const {
 }
 
 int Transform::GetSiblingIndex() const {
-    auto& sib = const_cast<Transform*>(this)->gameObject().scene().SiblingsOf(const_cast<Transform*>(this));
+    auto& sib =
+        const_cast<Transform*>(this)->gameObject().scene().SiblingsOf(const_cast<Transform*>(this));
     auto it = std::find(sib.begin(), sib.end(), this);
     return static_cast<int>(it - sib.begin());
 }
@@ -66,7 +68,8 @@ bool Transform::IsChildOf(const Transform* ancestor) const {
 
 Transform* Transform::Root() {
     Transform* t = this;
-    while (t->parent_) t = t->parent_;
+    while (t->parent_)
+        t = t->parent_;
     return t;
 }
 

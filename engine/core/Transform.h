@@ -10,7 +10,7 @@
 namespace eng {
 
 class Transform final : public Component {
-public:
+  public:
     Vec3 localPosition;
     Quat localRotation;
     Vec3 localScale{1, 1, 1};
@@ -56,7 +56,7 @@ public:
     // Turns about an axis in local space (worldSpace false) or world space.
     void Rotate(Vec3 axis, float degrees, bool worldSpace = false);
 
-private:
+  private:
     friend class GameObject;
     friend class Scene;
     Transform* parent_ = nullptr;

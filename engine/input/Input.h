@@ -50,7 +50,7 @@ struct InputFrame {
 };
 
 class InputState {
-public:
+  public:
     // Builds this frame's snapshot from the front end's report.
     void Begin(const InputFrame& frame);
 
@@ -75,7 +75,7 @@ public:
 
     const InputFrame& Frame() const { return frame_; }
 
-private:
+  private:
     InputFrame frame_;
     Vec2 pointerPosition_;
     Vec2 pointerDelta_;
@@ -86,25 +86,53 @@ private:
 // Static access to the current engine's snapshot, for behaviours.
 namespace Input {
 const InputState& State();
-inline const std::vector<Touch>& Touches() { return State().Touches(); }
-inline bool GetMouseButton(int b) { return State().GetMouseButton(b); }
-inline bool GetMouseButtonDown(int b) { return State().GetMouseButtonDown(b); }
-inline bool GetMouseButtonUp(int b) { return State().GetMouseButtonUp(b); }
-inline Vec2 MousePosition() { return State().MousePosition(); }
-inline bool GetKeyDown(KeyCode k) { return State().GetKeyDown(k); }
-inline float GetAxis(std::string_view name) { return State().GetAxis(name); }
-inline bool PointerPressed() { return State().PointerPressed(); }
-inline bool PointerHeld() { return State().PointerHeld(); }
-inline bool PointerReleased() { return State().PointerReleased(); }
-inline Vec2 PointerPosition() { return State().PointerPosition(); }
-inline int ScreenWidth() { return State().ScreenWidth(); }
-inline int ScreenHeight() { return State().ScreenHeight(); }
+inline const std::vector<Touch>& Touches() {
+    return State().Touches();
+}
+inline bool GetMouseButton(int b) {
+    return State().GetMouseButton(b);
+}
+inline bool GetMouseButtonDown(int b) {
+    return State().GetMouseButtonDown(b);
+}
+inline bool GetMouseButtonUp(int b) {
+    return State().GetMouseButtonUp(b);
+}
+inline Vec2 MousePosition() {
+    return State().MousePosition();
+}
+inline bool GetKeyDown(KeyCode k) {
+    return State().GetKeyDown(k);
+}
+inline float GetAxis(std::string_view name) {
+    return State().GetAxis(name);
+}
+inline bool PointerPressed() {
+    return State().PointerPressed();
+}
+inline bool PointerHeld() {
+    return State().PointerHeld();
+}
+inline bool PointerReleased() {
+    return State().PointerReleased();
+}
+inline Vec2 PointerPosition() {
+    return State().PointerPosition();
+}
+inline int ScreenWidth() {
+    return State().ScreenWidth();
+}
+inline int ScreenHeight() {
+    return State().ScreenHeight();
+}
 }  // namespace Input
 
 namespace Platform {
 PlatformKind Kind();
 // Touch path on a phone, mouse path on a desktop.
-inline bool IsPhone() { return Kind() != PlatformKind::Desktop; }
+inline bool IsPhone() {
+    return Kind() != PlatformKind::Desktop;
+}
 }  // namespace Platform
 
 }  // namespace eng

@@ -26,7 +26,9 @@ Pool& pool() {
     return *p;
 }
 
-std::size_t ClassOf(std::size_t size) { return (size + kGranule - 1) / kGranule - 1; }
+std::size_t ClassOf(std::size_t size) {
+    return (size + kGranule - 1) / kGranule - 1;
+}
 }  // namespace
 
 void* Allocate(std::size_t size) {
@@ -69,6 +71,8 @@ void Free(void* ptr, std::size_t size) {
     p.heads[c] = n;
 }
 
-Stats GetStats() { return pool().stats; }
+Stats GetStats() {
+    return pool().stats;
+}
 
 }  // namespace eng::FramePool

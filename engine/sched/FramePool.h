@@ -10,8 +10,8 @@ void* Allocate(std::size_t size);
 void Free(void* p, std::size_t size);
 
 struct Stats {
-    std::size_t heapBlocks = 0;   // chunks taken from the heap so far
-    std::size_t liveFrames = 0;   // frames handed out and not yet freed
+    std::size_t heapBlocks = 0;  // chunks taken from the heap so far
+    std::size_t liveFrames = 0;  // frames handed out and not yet freed
 };
 Stats GetStats();
 

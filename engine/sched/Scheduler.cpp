@@ -22,7 +22,9 @@ bool Later(const auto& a, const auto& b) {
 
 // ---- coroutine plumbing -------------------------------------------------------------------
 
-void* Sequence::promise_type::operator new(std::size_t size) { return FramePool::Allocate(size); }
+void* Sequence::promise_type::operator new(std::size_t size) {
+    return FramePool::Allocate(size);
+}
 void Sequence::promise_type::operator delete(void* p, std::size_t size) {
     FramePool::Free(p, size);
 }
@@ -62,8 +64,12 @@ Scheduler& Scheduler::Current() {
     assert(gCurrent && "no scheduler");
     return *gCurrent;
 }
-Scheduler* Scheduler::CurrentOrNull() { return gCurrent; }
-void Scheduler::MakeCurrent() { gCurrent = this; }
+Scheduler* Scheduler::CurrentOrNull() {
+    return gCurrent;
+}
+void Scheduler::MakeCurrent() {
+    gCurrent = this;
+}
 
 SequenceRef Scheduler::Start(Behaviour* host, std::string_view name, Sequence seq) {
     Sequence::Handle h = seq.Release();
@@ -122,7 +128,8 @@ void Scheduler::StopNamed(Behaviour* host, std::string_view name) {
 void Scheduler::StopAllOn(Behaviour* host) {
     if (!host || host->sequences_.empty()) return;
     std::vector<SequenceRef> refs = host->sequences_;
-    for (SequenceRef r : refs) Stop(r);
+    for (SequenceRef r : refs)
+        Stop(r);
 }
 
 void Scheduler::StopAll() {
@@ -210,7 +217,8 @@ void Scheduler::ResumeWaiting() {
     ready_.clear();
 
     inResumePass_ = false;
-    for (const TimedEntry& e : timedStaging_) PushTimed(e);
+    for (const TimedEntry& e : timedStaging_)
+        PushTimed(e);
     timedStaging_.clear();
 }
 

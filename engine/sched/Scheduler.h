@@ -14,7 +14,7 @@ namespace eng {
 class Behaviour;
 
 class Scheduler {
-public:
+  public:
     Scheduler();
     ~Scheduler();
     Scheduler(const Scheduler&) = delete;
@@ -40,7 +40,7 @@ public:
     // Frame steps (the engine calls these in its frame order).
     // `frame` is the frame number, `time` the accumulated game time including this frame.
     void BeginFrame(int64_t frame, double time);
-    void ResumeWaiting();   // one-frame, timed, awaited-sequence and external waits
+    void ResumeWaiting();  // one-frame, timed, awaited-sequence and external waits
     void ResumeEndOfFrame();
 
     // Wake a sequence suspended through ExternalWait; it resumes in the next resume step.
@@ -53,7 +53,7 @@ public:
     void WaitSequence(uint32_t slot, SequenceRef target);
     SequenceRef WaitExternal(uint32_t slot);
 
-private:
+  private:
     enum class WaitKind : uint8_t { None, NextFrame, EndOfFrame, Timed, Sequence, External };
     struct Slot {
         Sequence::Handle handle;

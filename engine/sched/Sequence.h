@@ -16,7 +16,7 @@
 namespace eng {
 
 class Sequence {
-public:
+  public:
     struct promise_type {
         uint32_t slot = UINT32_MAX;
         Sequence get_return_object() {
@@ -54,7 +54,7 @@ public:
         return h;
     }
 
-private:
+  private:
     void Reset() {
         if (handle_) handle_.destroy();
         handle_ = nullptr;

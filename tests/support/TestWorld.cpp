@@ -22,8 +22,12 @@ void TestWorld::Move(eng::Vec2 p) {
     base_.mousePosition = p;
     moved_ = true;
 }
-void TestWorld::Release() { releaseNext_ = true; }
-void TestWorld::Key(eng::KeyCode k) { nextKeys_.push_back(k); }
+void TestWorld::Release() {
+    releaseNext_ = true;
+}
+void TestWorld::Key(eng::KeyCode k) {
+    nextKeys_.push_back(k);
+}
 
 eng::InputFrame TestWorld::MakeFrame() {
     eng::InputFrame f = base_;
@@ -45,7 +49,8 @@ eng::InputFrame TestWorld::MakeFrame() {
         f.mouseLeftReleased = released;
         f.mouseLeftHeld = held_;
     }
-    for (auto& t : nextTouches_) f.touches.push_back(t);
+    for (auto& t : nextTouches_)
+        f.touches.push_back(t);
     f.keysPressed = nextKeys_;
     pressNext_ = false;
     if (released) releaseNext_ = false;
@@ -56,7 +61,8 @@ eng::InputFrame TestWorld::MakeFrame() {
 }
 
 void TestWorld::Step(int frames) {
-    for (int i = 0; i < frames; ++i) engine_->Frame(dt, MakeFrame());
+    for (int i = 0; i < frames; ++i)
+        engine_->Frame(dt, MakeFrame());
 }
 
 int TestWorld::StepSeconds(float seconds) {

@@ -9,7 +9,7 @@
 namespace test {
 
 class TestWorld {
-public:
+  public:
     explicit TestWorld(eng::EngineConfig config = {}, float dt = 1.0f / 60.0f);
     ~TestWorld();
 
@@ -34,7 +34,7 @@ public:
         return scene().CreateObject(name, parent);
     }
 
-private:
+  private:
     eng::InputFrame MakeFrame();
 
     std::unique_ptr<eng::Engine> engine_;

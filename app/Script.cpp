@@ -1,0 +1,303 @@
+#include "app/Script.h"
+
+#include <charconv>
+#include <cmath>
+#include <map>
+
+#include "engine/core/Trace.h"
+
+namespace app {
+
+// ---- input frames -------------------------------------------------------------------------
+
+eng::InputFrame ScriptContext::BaseFrame() const {
+    eng::InputFrame f;
+    f.screenWidth = screenWidth;
+    f.screenHeight = screenHeight;
+    f.mousePosition = pointer;
+    bool phone = engine && engine->config().platform != eng::PlatformKind::Desktop;
+    if (phone) {
+        f.mousePresent = false;
+        if (held) f.touches.push_back({0, pointer, eng::TouchPhase::Stationary});
+    } else {
+        f.mouseLeftHeld = held;
+    }
+    return f;
+}
+
+eng::InputFrame ScriptContext::PressFrame(eng::Vec2 p) {
+    pointer = p;
+    eng::InputFrame f = BaseFrame();
+    f.mousePosition = p;
+    if (!f.mousePresent) {
+        f.touches.clear();
+        f.touches.push_back({0, p, eng::TouchPhase::Began});
+    } else {
+        f.mouseLeftPressed = true;
+        f.mouseLeftHeld = true;
+    }
+    held = true;
+    return f;
+}
+
+eng::InputFrame ScriptContext::MoveFrame(eng::Vec2 p) {
+    pointer = p;
+    eng::InputFrame f = BaseFrame();
+    if (!f.mousePresent && held) f.touches.front().phase = eng::TouchPhase::Moved;
+    return f;
+}
+
+eng::InputFrame ScriptContext::ReleaseFrame() {
+    eng::InputFrame f = BaseFrame();
+    if (!f.mousePresent) {
+        f.touches.clear();
+        if (held) f.touches.push_back({0, pointer, eng::TouchPhase::Ended});
+    } else {
+        f.mouseLeftReleased = held;
+        f.mouseLeftHeld = false;
+    }
+    held = false;
+    return f;
+}
+
+// ---- built-in commands --------------------------------------------------------------------
+
+namespace {
+
+std::map<std::string, ScriptParser>& registry() {
+    static std::map<std::string, ScriptParser> r;
+    return r;
+}
+
+bool ParseFloat(const std::string& s, float& out) {
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && p == s.data() + s.size() && std::isfinite(out);
+}
+
+bool ParseInt(const std::string& s, int64_t& out) {
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && p == s.data() + s.size();
+}
+
+bool WantArgs(const std::vector<std::string>& args, size_t n, const char* usage,
+              std::string& error) {
+    if (args.size() == n) return true;
+    error = std::string("expected '") + usage + "'";
+    return false;
+}
+
+// Runs a fixed number of plain frames (frames N, wait SECONDS).
+class FramesStep : public ScriptStep {
+  public:
+    explicit FramesStep(int64_t n) : left_(n) {}
+    StepResult Next(ScriptContext& ctx, eng::InputFrame& frame) override {
+        if (left_ <= 0) return StepResult::Done;
+        --left_;
+        frame = ctx.BaseFrame();
+        return StepResult::RunFrame;
+    }
+
+  private:
+    int64_t left_;
+};
+
+class WaitStep : public ScriptStep {
+  public:
+    explicit WaitStep(float seconds) : seconds_(seconds) {}
+    StepResult Next(ScriptContext& ctx, eng::InputFrame& frame) override {
+        if (elapsed_ >= static_cast<double>(seconds_) - 1e-6) return StepResult::Done;
+        elapsed_ += ctx.dt;
+        frame = ctx.BaseFrame();
+        return StepResult::RunFrame;
+    }
+
+  private:
+    float seconds_;
+    double elapsed_ = 0;
+};
+
+// One frame built by `make`.
+template <class F>
+class OneFrameStep : public ScriptStep {
+  public:
+    explicit OneFrameStep(F make) : make_(std::move(make)) {}
+    StepResult Next(ScriptContext& ctx, eng::InputFrame& frame) override {
+        if (done_) return StepResult::Done;
+        done_ = true;
+        frame = make_(ctx);
+        return StepResult::RunFrame;
+    }
+
+  private:
+    F make_;
+    bool done_ = false;
+};
+template <class F>
+std::unique_ptr<ScriptStep> OneFrame(F make) {
+    return std::make_unique<OneFrameStep<F>>(std::move(make));
+}
+
+class QuitStep : public ScriptStep {
+  public:
+    StepResult Next(ScriptContext&, eng::InputFrame&) override { return StepResult::Quit; }
+};
+
+std::unique_ptr<ScriptStep> ParsePoint(const std::vector<std::string>& args, const char* usage,
+                                       bool press, std::string& error) {
+    if (!WantArgs(args, 2, usage, error)) return nullptr;
+    float x, y;
+    if (!ParseFloat(args[0], x) || !ParseFloat(args[1], y)) {
+        error = std::string("expected '") + usage + "' with numbers";
+        return nullptr;
+    }
+    eng::Vec2 p{x, y};
+    if (press) return OneFrame([p](ScriptContext& c) { return c.PressFrame(p); });
+    return OneFrame([p](ScriptContext& c) { return c.MoveFrame(p); });
+}
+
+std::vector<std::string> Words(std::string_view line) {
+    std::vector<std::string> w;
+    size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t'))
+            ++i;
+        size_t j = i;
+        while (j < line.size() && line[j] != ' ' && line[j] != '\t')
+            ++j;
+        if (j > i) w.emplace_back(line.substr(i, j - i));
+        i = j;
+    }
+    return w;
+}
+
+}  // namespace
+
+namespace ScriptCommands {
+
+void Register(const std::string& name, ScriptParser parser) {
+    registry()[name] = std::move(parser);
+}
+
+bool Has(const std::string& name) {
+    return registry().count(name) != 0;
+}
+
+void RegisterBuiltins() {
+    Register("frames",
+             [](const std::vector<std::string>& a, std::string& e) -> std::unique_ptr<ScriptStep> {
+                 int64_t n;
+                 if (!WantArgs(a, 1, "frames N", e)) return nullptr;
+                 if (!ParseInt(a[0], n) || n < 0) {
+                     e = "expected 'frames N' with a count";
+                     return nullptr;
+                 }
+                 return std::make_unique<FramesStep>(n);
+             });
+    Register("wait",
+             [](const std::vector<std::string>& a, std::string& e) -> std::unique_ptr<ScriptStep> {
+                 float s;
+                 if (!WantArgs(a, 1, "wait SECONDS", e)) return nullptr;
+                 if (!ParseFloat(a[0], s) || s < 0) {
+                     e = "expected 'wait SECONDS' with a number of seconds";
+                     return nullptr;
+                 }
+                 return std::make_unique<WaitStep>(s);
+             });
+    Register("press", [](const std::vector<std::string>& a, std::string& e) {
+        return ParsePoint(a, "press X Y", true, e);
+    });
+    Register("move", [](const std::vector<std::string>& a, std::string& e) {
+        return ParsePoint(a, "move X Y", false, e);
+    });
+    Register("release",
+             [](const std::vector<std::string>& a, std::string& e) -> std::unique_ptr<ScriptStep> {
+                 if (!WantArgs(a, 0, "release", e)) return nullptr;
+                 return OneFrame([](ScriptContext& c) { return c.ReleaseFrame(); });
+             });
+    Register("key",
+             [](const std::vector<std::string>& a, std::string& e) -> std::unique_ptr<ScriptStep> {
+                 if (a.size() != 1 || a[0] != "back") {
+                     e = "expected 'key back'";
+                     return nullptr;
+                 }
+                 return OneFrame([](ScriptContext& c) {
+                     eng::InputFrame f = c.BaseFrame();
+                     f.keysPressed.push_back(eng::KeyCode::Escape);
+                     return f;
+                 });
+             });
+    Register("quit",
+             [](const std::vector<std::string>& a, std::string& e) -> std::unique_ptr<ScriptStep> {
+                 if (!WantArgs(a, 0, "quit", e)) return nullptr;
+                 return std::make_unique<QuitStep>();
+             });
+}
+
+}  // namespace ScriptCommands
+
+// ---- parsing and running ------------------------------------------------------------------
+
+bool ParseScript(std::string_view text, ParsedScript& out, std::string& error) {
+    out.lines.clear();
+    int number = 0;
+    size_t pos = 0;
+    while (pos <= text.size()) {
+        size_t end = text.find('\n', pos);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view raw = text.substr(pos, end - pos);
+        pos = end + 1;
+        ++number;
+        if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
+        std::string_view line = raw.substr(0, raw.find('#'));
+        std::vector<std::string> words = Words(line);
+        if (words.empty()) {
+            if (end == text.size()) break;
+            continue;
+        }
+        auto it = registry().find(words[0]);
+        if (it == registry().end()) {
+            error = "line " + std::to_string(number) + ": unknown command '" + words[0] + "'";
+            return false;
+        }
+        std::vector<std::string> args(words.begin() + 1, words.end());
+        std::string why;
+        std::unique_ptr<ScriptStep> step = it->second(args, why);
+        if (!step) {
+            error = "line " + std::to_string(number) + ": " + why;
+            return false;
+        }
+        ScriptLine sl;
+        sl.number = number;
+        // Trimmed command text, for the trace.
+        size_t a = line.find_first_not_of(" \t"), b = line.find_last_not_of(" \t");
+        sl.text = std::string(line.substr(a, b - a + 1));
+        sl.step = std::move(step);
+        out.lines.push_back(std::move(sl));
+        if (end == text.size()) break;
+    }
+    return true;
+}
+
+int RunScript(ParsedScript& script, ScriptContext& ctx, int64_t maxFrames, std::string& error) {
+    int64_t frames = 0;
+    for (ScriptLine& line : script.lines) {
+        eng::TraceEvent("script").Add("line", line.number).Add("command", line.text).Emit();
+        for (;;) {
+            if (maxFrames >= 0 && frames >= maxFrames) return 0;
+            eng::InputFrame frame = ctx.BaseFrame();
+            StepResult r = line.step->Next(ctx, frame);
+            if (r == StepResult::Done) break;
+            if (r == StepResult::Quit) return 0;
+            if (r == StepResult::Fail) {
+                error = "line " + std::to_string(line.number) + ": " + ctx.error;
+                return 2;
+            }
+            ctx.engine->Frame(ctx.dt, frame);
+            ++frames;
+            if (ctx.engine->QuitRequested()) return ctx.engine->ExitCode();
+        }
+    }
+    return 0;
+}
+
+}  // namespace app

@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "app/Png.h"
+
+namespace {
+
+const std::string kExe = std::string(GS_BINARY_DIR) + "/grinder-safety";
+
+struct Result {
+    int code = -1;
+    std::string out;
+};
+
+Result RunGame(const std::string& args) {
+    Result r;
+    std::string cmd = kExe + " " + args + " 2>&1";
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0)
+        r.out.append(buf, n);
+    int status = pclose(p);
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+std::filesystem::path TempFile(const std::string& name, const std::string& text) {
+    auto dir = std::filesystem::temp_directory_path() / ("gs-frontend-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    auto p = dir / name;
+    std::ofstream(p) << text;
+    return p;
+}
+
+TEST(Headless, RunsAScriptAndPrintsItsTrace) {
+    auto script = TempFile("s.txt", "press 100 200\nwait 0.1\nrelease\nquit\n");
+    Result r = RunGame("--headless --script " + script.string() + " --trace -");
+    EXPECT_EQ(r.code, 0) << r.out;
+    EXPECT_NE(
+        r.out.find(
+            R"({"frame":0,"time":0.0000,"kind":"script","line":1,"command":"press 100 200"})"),
+        std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find(R"("kind":"script","line":4,"command":"quit"})"), std::string::npos);
+}
+
+TEST(Headless, BadScriptLineExitsWith2NamingTheLine) {
+    auto script = TempFile("bad.txt", "frames 1\n\npress x y\n");
+    Result r = RunGame("--headless --script " + script.string());
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(r.out.find("line 3"), std::string::npos) << r.out;
+}
+
+TEST(Headless, BadArgumentsExitWith2) {
+    for (const char* args : {"--headless", "--headless --frames -1", "--screen 10", "--nope"}) {
+        Result r = RunGame(args);
+        EXPECT_EQ(r.code, 2) << args << ": " << r.out;
+    }
+    EXPECT_EQ(RunGame("--headless --frames 5").code, 0);
+}
+
+TEST(Window, ScreenshotUnderXvfbShowsTheClearedWindow) {
+    ASSERT_EQ(std::system("command -v xvfb-run > /dev/null"), 0) << "xvfb-run is not installed";
+    auto png = TempFile("shot.png", "");
+    std::filesystem::remove(png);
+    // Leaks inside the GL driver and D-Bus are not ours; sanitizer builds ignore them here.
+    std::string cmd = "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 640x480x24' " + kExe +
+                      " --screen 160x120 --frames 3 --screenshot " + png.string() + " 2>&1";
+    int status = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << cmd;
+    app::Image img;
+    std::string error;
+    ASSERT_TRUE(app::ReadPng(png.string(), img, error)) << error;
+    ASSERT_EQ(img.width, 160);
+    ASSERT_EQ(img.height, 120);
+    // Every pixel is the clear colour (0.16, 0.13, 0.11).
+    for (size_t i = 0; i < img.rgba.size(); i += 4) {
+        ASSERT_NEAR(img.rgba[i], 41, 1);
+        ASSERT_NEAR(img.rgba[i + 1], 33, 1);
+        ASSERT_NEAR(img.rgba[i + 2], 28, 1);
+    }
+}
+
+TEST(Png, RoundTrip) {
+    app::Image img;
+    img.width = 3;
+    img.height = 2;
+    for (int i = 0; i < 24; ++i)
+        img.rgba.push_back(static_cast<uint8_t>(i * 10));
+    auto p = TempFile("rt.png", "");
+    std::string error;
+    ASSERT_TRUE(app::WritePng(p.string(), img, error)) << error;
+    app::Image back;
+    ASSERT_TRUE(app::ReadPng(p.string(), back, error)) << error;
+    EXPECT_EQ(back.rgba, img.rgba);
+    auto junk = TempFile("junk.png", "not a png");
+    EXPECT_FALSE(app::ReadPng(junk.string(), back, error));
+}
+
+}  // namespace

@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include "TestWorld.h"
+#include "app/Script.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Trace.h"
+
+using namespace eng;
+
+namespace {
+
+struct ScriptFixture : ::testing::Test {
+    void SetUp() override { app::ScriptCommands::RegisterBuiltins(); }
+};
+
+TEST_F(ScriptFixture, BadLinesAreReportedWithTheirNumber) {
+    struct Case {
+        const char* text;
+        const char* error;
+    } cases[] = {
+        {"frames 2\n\n# fine\nfly 1 2\n", "line 4: unknown command 'fly'"},
+        {"press 1\n", "line 1: expected 'press X Y'"},
+        {"press a b\n", "line 1: expected 'press X Y' with numbers"},
+        {"wait -1\n", "line 1: expected 'wait SECONDS' with a number of seconds"},
+        {"frames 1.5\n", "line 1: expected 'frames N' with a count"},
+        {"key home\n", "line 1: expected 'key back'"},
+        {"release now\n", "line 1: expected 'release'"},
+    };
+    for (const Case& c : cases) {
+        app::ParsedScript s;
+        std::string error;
+        EXPECT_FALSE(app::ParseScript(c.text, s, error)) << c.text;
+        EXPECT_EQ(error, c.error);
+    }
+}
+
+// Records the pointer as behaviours see it, frame by frame.
+class PointerProbe : public Behaviour {
+  public:
+    std::vector<std::string> seen;
+
+  protected:
+    void Update() override {
+        std::string s = std::to_string(Time::frameCount()) + ":";
+        if (Input::PointerPressed()) s += "down";
+        if (Input::PointerHeld()) s += "held";
+        if (Input::PointerReleased()) s += "up";
+        if (Input::GetKeyDown(KeyCode::Escape)) s += "back";
+        s += "@" + std::to_string(static_cast<int>(Input::PointerPosition().x));
+        seen.push_back(s);
+    }
+};
+
+TEST_F(ScriptFixture, CommandsDriveFramesAndPointerOnBothPlatforms) {
+    for (PlatformKind kind : {PlatformKind::Desktop, PlatformKind::Android}) {
+        Engine engine(EngineConfig{kind});
+        auto* probe = engine.scene().CreateObject("probe")->AddComponent<PointerProbe>();
+        app::ParsedScript s;
+        std::string error;
+        ASSERT_TRUE(
+            app::ParseScript("press 10 20 # finger down\nmove 30 20\nwait 0.05\n"
+                             "release\nkey back\nquit\nframes 100\n",
+                             s, error))
+            << error;
+        app::ScriptContext ctx;
+        ctx.engine = &engine;
+        ctx.dt = 0.02f;
+        EXPECT_EQ(app::RunScript(s, ctx, -1, error), 0);
+        std::vector<std::string> expected = {"1:downheld@10", "2:held@30", "3:held@30", "4:held@30",
+                                             "5:held@30",     "6:up@30",   "7:back@30"};
+        EXPECT_EQ(probe->seen, expected) << static_cast<int>(kind);
+    }
+}
+
+TEST_F(ScriptFixture, FailingStepStopsTheRunWithExitCode2) {
+    class Failing : public app::ScriptStep {
+      public:
+        app::StepResult Next(app::ScriptContext& ctx, InputFrame&) override {
+            ctx.error = "no such object";
+            return app::StepResult::Fail;
+        }
+    };
+    app::ScriptCommands::Register("fail", [](const std::vector<std::string>&, std::string&) {
+        return std::make_unique<Failing>();
+    });
+    Engine engine;
+    app::ParsedScript s;
+    std::string error;
+    ASSERT_TRUE(app::ParseScript("frames 2\nfail\nframes 5\n", s, error));
+    app::ScriptContext ctx;
+    ctx.engine = &engine;
+    EXPECT_EQ(app::RunScript(s, ctx, -1, error), 2);
+    EXPECT_EQ(error, "line 2: no such object");
+    EXPECT_EQ(engine.time().frameCount, 2);
+}
+
+TEST_F(ScriptFixture, TraceRecordsEachStepWithFrameAndTime) {
+    std::vector<std::string> lines;
+    Trace::Open([&](std::string_view l) { lines.emplace_back(l); });
+    Engine engine;
+    app::ParsedScript s;
+    std::string error;
+    ASSERT_TRUE(app::ParseScript("frames 3\nrelease\n", s, error));
+    app::ScriptContext ctx;
+    ctx.engine = &engine;
+    ctx.dt = 0.5f;
+    app::RunScript(s, ctx, -1, error);
+    Trace::Close();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0],
+              R"({"frame":0,"time":0.0000,"kind":"script","line":1,"command":"frames 3"})");
+    EXPECT_EQ(lines[1],
+              R"({"frame":3,"time":1.5000,"kind":"script","line":2,"command":"release"})");
+}
+
+}  // namespace

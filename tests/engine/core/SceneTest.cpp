@@ -1,0 +1,222 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "TestWorld.h"
+#include "engine/core/GameObject.h"
+
+using namespace eng;
+
+namespace {
+
+struct Calls {
+    std::vector<std::string> v;
+};
+
+class Recorder : public Behaviour {
+  public:
+    Recorder(Calls* c, std::string t) : calls(c), tag(std::move(t)) {}
+    Calls* calls = nullptr;
+    std::string tag = "r";
+    int setting = 0;
+    int settingSeenInAwake = -1;
+
+  protected:
+    void Awake() override {
+        settingSeenInAwake = setting;
+        calls->v.push_back(tag + ".awake");
+    }
+    void OnEnable() override { calls->v.push_back(tag + ".enable"); }
+    void Start() override { calls->v.push_back(tag + ".start"); }
+    void Update() override { calls->v.push_back(tag + ".update"); }
+    void OnDisable() override { calls->v.push_back(tag + ".disable"); }
+    void OnDestroy() override { calls->v.push_back(tag + ".destroy"); }
+};
+
+// On a live object the creation call runs inside AddComponent, so the recorder gets its
+// journal through the constructor.
+Recorder* Add(GameObject* go, Calls& c, std::string tag) {
+    return go->AddComponent<Recorder>(&c, std::move(tag));
+}
+
+TEST(Behaviour, LifecycleOnShowHideAndDestroy) {
+    Calls c;  // outlives the world, whose teardown still calls into the recorders
+    test::TestWorld w;
+    GameObject* go = w.Create("a");
+    Add(go, c, "a");  // live object: created and enabled at once
+    EXPECT_EQ(c.v, (std::vector<std::string>{"a.awake", "a.enable"}));
+    w.Step(2);
+    EXPECT_EQ(c.v,
+              (std::vector<std::string>{"a.awake", "a.enable", "a.start", "a.update", "a.update"}));
+    c.v.clear();
+    go->SetActive(false);
+    w.Step(1);
+    go->SetActive(true);
+    w.Step(1);
+    // Start runs once only; hidden objects do not update.
+    EXPECT_EQ(c.v, (std::vector<std::string>{"a.disable", "a.enable", "a.update"}));
+    c.v.clear();
+    w.scene().Destroy(go);
+    EXPECT_TRUE(c.v.empty());  // applied at the end of the frame
+    w.Step(1);
+    EXPECT_EQ(c.v, (std::vector<std::string>{"a.update", "a.disable", "a.destroy"}));
+}
+
+TEST(Behaviour, ParentHidingDisablesChildrenAndHiddenObjectsAreCreatedWhenFirstShown) {
+    Calls c;  // outlives the world, whose teardown still calls into the recorders
+    test::TestWorld w;
+    GameObject* parent = w.Create("p");
+    GameObject* child = w.Create("c", &parent->transform());
+    child->SetActive(false);
+    Add(child, c, "c");
+    EXPECT_TRUE(c.v.empty());  // built hidden: no creation call yet
+    child->SetActive(true);
+    EXPECT_EQ(c.v, (std::vector<std::string>{"c.awake", "c.enable"}));
+    c.v.clear();
+    parent->SetActive(false);
+    EXPECT_FALSE(child->ActiveInHierarchy());
+    EXPECT_TRUE(child->ActiveSelf());
+    EXPECT_EQ(c.v, (std::vector<std::string>{"c.disable"}));
+    parent->SetActive(true);
+    EXPECT_EQ(c.v, (std::vector<std::string>{"c.disable", "c.enable"}));
+}
+
+TEST(Behaviour, EnabledFlagIsItsOwn) {
+    Calls c;  // outlives the world, whose teardown still calls into the recorders
+    test::TestWorld w;
+    Recorder* r = Add(w.Create("a"), c, "a");
+    r->SetEnabled(false);
+    w.Step(1);
+    r->SetEnabled(true);
+    w.Step(1);
+    EXPECT_EQ(c.v, (std::vector<std::string>{"a.awake", "a.enable", "a.disable", "a.enable",
+                                             "a.start", "a.update"}));
+}
+
+TEST(Behaviour, BuildScopeDefersCreationUntilValuesAreSet) {
+    Calls c;  // outlives the world, whose teardown still calls into the recorders
+    test::TestWorld w;
+    Prefab<Recorder> prefab = [&](Scene& s, Transform* parent) {
+        GameObject* go = s.CreateObject("item", parent);
+        Recorder* r = Add(go, c, "item");
+        r->setting = 7;  // set after AddComponent, seen by Awake
+        return r;
+    };
+    Recorder* a = Instantiate(w.scene(), prefab);
+    Recorder* b = Instantiate(w.scene(), prefab);
+    EXPECT_EQ(a->settingSeenInAwake, 7);
+    EXPECT_NE(a, b);
+    EXPECT_EQ(w.scene().Roots().size(), 2u);
+}
+
+TEST(Behaviour, AddedDuringUpdateStartsNextFrameAndUpdatesInCreationOrder) {
+    Calls c;  // outlives the world, whose teardown still calls into the recorders
+    test::TestWorld w;
+    class Spawner : public Behaviour {
+      public:
+        Calls* calls;
+        bool done = false;
+        void Update() override {
+            calls->v.push_back("spawner.update");
+            if (done) return;
+            done = true;
+            gameObject().scene().CreateObject("late")->AddComponent<Recorder>(calls, "late");
+        }
+    };
+    Add(w.Create("first"), c, "first");
+    auto* s = w.Create("spawner")->AddComponent<Spawner>();
+    s->calls = &c;
+    c.v.clear();
+    w.Step(2);
+    EXPECT_EQ(c.v, (std::vector<std::string>{"first.start", "first.update", "spawner.update",
+                                             "late.awake", "late.enable", "late.start",
+                                             "first.update", "spawner.update", "late.update"}));
+}
+
+TEST(Ref, ReadsEmptyOnceDestroyedIncludingChildrenAndComponents) {
+    Calls c;  // outlives the world, whose teardown still calls into the recorders
+    test::TestWorld w;
+    GameObject* parent = w.Create("p");
+    GameObject* child = w.Create("c", &parent->transform());
+    Recorder* rec = Add(child, c, "c");
+    Ref<GameObject> pr(parent), cr(child);
+    Ref<Recorder> rr(rec);
+    Ref<Behaviour> asBase = rr;
+    w.scene().Destroy(parent);
+    EXPECT_TRUE(pr && cr && rr);  // still there until the end of the frame
+    EXPECT_TRUE(child->IsDestroying());
+    w.Step(1);
+    EXPECT_FALSE(pr);
+    EXPECT_FALSE(cr);
+    EXPECT_FALSE(rr);
+    EXPECT_FALSE(asBase);
+    EXPECT_EQ(rr.Get(), nullptr);
+    // A new object in the freed slot is not mistaken for the old one.
+    GameObject* fresh = w.Create("fresh");
+    EXPECT_FALSE(pr);
+    EXPECT_TRUE(Ref<GameObject>(fresh));
+}
+
+TEST(Hierarchy, SiblingsPathsAndComponentLookup) {
+    Calls c;  // outlives the world, whose teardown still calls into the recorders
+    test::TestWorld w;
+    GameObject* root = w.Create("Canvas");
+    GameObject* a = w.Create("A", &root->transform());
+    GameObject* b = w.Create("B", &root->transform());
+    GameObject* bb = w.Create("Button", &b->transform());
+    Add(a, c, "a");
+    Add(bb, c, "bb");
+    EXPECT_EQ(a->transform().GetSiblingIndex(), 0);
+    EXPECT_EQ(b->transform().GetSiblingIndex(), 1);
+    a->transform().SetAsLastSibling();
+    EXPECT_EQ(root->transform().GetChild(0), &b->transform());
+    EXPECT_EQ(w.scene().Find("Canvas/B/Button"), bb);
+    EXPECT_EQ(w.scene().Find("Canvas/Missing"), nullptr);
+    EXPECT_EQ(bb->Path(), "Canvas/B/Button");
+    // Depth first in child order; inactive subtrees only on request.
+    auto all = root->GetComponentsInChildren<Recorder>();
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[0]->tag, "bb");
+    b->SetActive(false);
+    EXPECT_EQ(root->GetComponentsInChildren<Recorder>().size(), 1u);
+    EXPECT_EQ(root->GetComponentsInChildren<Recorder>(true).size(), 2u);
+    EXPECT_EQ(root->GetComponent<Transform>(), &root->transform());
+}
+
+TEST(Hierarchy, WorldPoseFollowsParents) {
+    test::TestWorld w;
+    GameObject* p = w.Create("p");
+    p->transform().localPosition = {1, 2, 3};
+    p->transform().localRotation = Quat::Euler(0, 90, 0);
+    p->transform().localScale = {2, 2, 2};
+    GameObject* c = w.Create("c", &p->transform());
+    c->transform().localPosition = {0, 0, 1};
+    Vec3 wp = c->transform().Position();
+    EXPECT_NEAR(wp.x, 3, 1e-5);  // (0,0,1) turned 90 about y is (1,0,0), scaled by 2
+    EXPECT_NEAR(wp.y, 2, 1e-5);
+    EXPECT_NEAR(wp.z, 3, 1e-5);
+    c->transform().SetPosition({0, 0, 0});
+    Vec3 back = c->transform().Position();
+    EXPECT_NEAR(back.x, 0, 1e-5);
+    EXPECT_NEAR(back.z, 0, 1e-5);
+    // Reparenting keeps the world pose when asked to.
+    c->transform().SetParent(nullptr, true);
+    EXPECT_NEAR(c->transform().Position().x, 0, 1e-5);
+    EXPECT_NEAR(c->transform().localScale.x, 2, 1e-5);
+}
+
+TEST(SceneChange, OnlyMarkedRootsSurvive) {
+    test::TestWorld w;
+    GameObject* keep = w.Create("keep");
+    GameObject* child = w.Create("child", &keep->transform());
+    child->DontDestroyOnLoad();  // marks its root
+    Ref<GameObject> gone(w.Create("gone"));
+    w.scene().UnloadScene();
+    w.Step(1);
+    EXPECT_FALSE(gone);
+    EXPECT_EQ(w.scene().Roots().size(), 1u);
+    EXPECT_EQ(w.scene().Roots()[0], &keep->transform());
+}
+
+}  // namespace
