@@ -56,11 +56,10 @@ void InstallServices(eng::Engine& engine, const Options& options) {
     ProvideService<Application>(engine, std::make_shared<DesktopApplication>(!options.headless));
 
     SimulatedAdConfig ads;
-    ads.latencySeconds =
-        static_cast<float>(config->GetNumber(ConfigKey::kAdLatency, 0.5, 0, 600));
+    ads.latencySeconds = static_cast<float>(config->GetNumber(ConfigKey::kAdLatency, 0.5, 0, 600));
     if (auto fill = config->Get(ConfigKey::kAdFill); fill && !ParseAdFill(*fill, ads.fill))
-        Log("InstallServices(): ads.fill wants always, never, alternate or random, got '" +
-            *fill + "'; using always");
+        Log("InstallServices(): ads.fill wants always, never, alternate or random, got '" + *fill +
+            "'; using always");
     ads.seed = device->Seed() ^ kAdSeedSalt;
     // Headless there is nobody to press the close control.
     ads.closeAfterSeconds = static_cast<float>(

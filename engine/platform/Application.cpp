@@ -11,7 +11,7 @@ namespace eng {
 
 namespace {
 class RecordingApplication : public DesktopApplication {
-public:
+  public:
     RecordingApplication() : DesktopApplication(false) {}
 };
 }  // namespace
@@ -70,8 +70,7 @@ bool DesktopApplication::OpenURL(std::string_view url) {
     TraceEvent("open-url").Add("url", s).Add("browser", openBrowser_).Emit();
     if (!openBrowser_) return true;
     if (SDL_OpenURL(s.c_str()) != 0) {
-        Log(std::string("Application::OpenURL(): the system could not open it: ") +
-            SDL_GetError());
+        Log(std::string("Application::OpenURL(): the system could not open it: ") + SDL_GetError());
         return false;
     }
     return true;

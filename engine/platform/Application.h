@@ -7,7 +7,7 @@
 namespace eng {
 
 class Application {
-public:
+  public:
     virtual ~Application() = default;
 
     // Opens `url` in the system browser. Only https:// addresses of at most 2 KiB without
@@ -28,12 +28,12 @@ public:
 // Desktop application. Every open and quit goes to the trace; the browser is only started
 // when `openBrowser` is set (the window build), through SDL_OpenURL, never a shell.
 class DesktopApplication : public Application {
-public:
+  public:
     explicit DesktopApplication(bool openBrowser) : openBrowser_(openBrowser) {}
     bool OpenURL(std::string_view url) override;
     void Quit() override;
 
-private:
+  private:
     bool openBrowser_;
 };
 

@@ -44,7 +44,9 @@ bool WriteAll(int fd, std::string_view data) {
 }
 }  // namespace
 
-void AtomicFile::SetFaultHook(FaultHook hook) { Hook() = std::move(hook); }
+void AtomicFile::SetFaultHook(FaultHook hook) {
+    Hook() = std::move(hook);
+}
 
 bool AtomicFile::Write(const std::string& path, std::string_view data, std::string& error) {
     const std::string tmp = path + ".tmp";

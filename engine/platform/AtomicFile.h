@@ -12,7 +12,7 @@
 namespace eng {
 
 class AtomicFile {
-public:
+  public:
     // Points inside Write where a crash can happen; the fault hook sees each one.
     enum class Step { Opened, Chunk, Written, Synced, Renamed, FolderSynced };
 

@@ -15,19 +15,19 @@ namespace eng {
 
 // Keys the engine's services read. The game reads its own (web host, partner address).
 namespace ConfigKey {
-inline constexpr std::string_view kCaBundle = "http.ca-bundle";          // PEM file
-inline constexpr std::string_view kCollector = "analytics.collector";    // https address
-inline constexpr std::string_view kAnalyticsFile = "analytics.file";     // on / off
-inline constexpr std::string_view kAdLatency = "ads.latency";            // seconds
+inline constexpr std::string_view kCaBundle = "http.ca-bundle";        // PEM file
+inline constexpr std::string_view kCollector = "analytics.collector";  // https address
+inline constexpr std::string_view kAnalyticsFile = "analytics.file";   // on / off
+inline constexpr std::string_view kAdLatency = "ads.latency";          // seconds
 inline constexpr std::string_view kAdFill = "ads.fill";  // always, never, alternate, random
-inline constexpr std::string_view kAdCloseAfter = "ads.close-after";     // seconds, headless
-inline constexpr std::string_view kAdVideoLength = "ads.video-length";   // seconds
-inline constexpr std::string_view kWebServiceHost = "web.host";          // game services host
-inline constexpr std::string_view kPartnerUrl = "partner.url";           // partner web address
+inline constexpr std::string_view kAdCloseAfter = "ads.close-after";    // seconds, headless
+inline constexpr std::string_view kAdVideoLength = "ads.video-length";  // seconds
+inline constexpr std::string_view kWebServiceHost = "web.host";         // game services host
+inline constexpr std::string_view kPartnerUrl = "partner.url";          // partner web address
 }  // namespace ConfigKey
 
 class Config {
-public:
+  public:
     Config() = default;
     // Takes "KEY=VALUE" entries; a malformed one gets a log line and is skipped.
     static Config FromEntries(const std::vector<std::string>& entries);
@@ -45,7 +45,7 @@ public:
     // The run's settings (empty when none were provided).
     static const Config& Current();
 
-private:
+  private:
     std::map<std::string, std::string, std::less<>> values_;
 };
 

@@ -15,6 +15,7 @@ struct CurlHttpClient::Job {
     std::string body;
     size_t maxBody = 0;
     bool tooLarge = false;
+    char errorText[CURL_ERROR_SIZE] = {};
     HttpResponse response;
 };
 
@@ -91,7 +92,8 @@ void CurlHttpClient::Finish(Job& job, int code) {
     if (job.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
         r.error = "answer larger than " + std::to_string(job.maxBody) + " bytes";
     } else if (code != CURLE_OK) {
-        r.error = curl_easy_strerror(static_cast<CURLcode>(code));
+        r.error =
+            job.errorText[0] ? job.errorText : curl_easy_strerror(static_cast<CURLcode>(code));
     } else if (status < 200 || status > 299) {
         r.error = "HTTP status " + std::to_string(status);
     } else {
@@ -136,6 +138,7 @@ void CurlHttpClient::Worker() {
                 });
             curl_easy_setopt(easy, CURLOPT_WRITEDATA, job.get());
             curl_easy_setopt(easy, CURLOPT_PRIVATE, job.get());
+            curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, job->errorText);
             curl_multi_add_handle(multi, easy);
             active.push_back(std::move(job));
         }

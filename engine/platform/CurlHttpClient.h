@@ -17,7 +17,7 @@
 namespace eng {
 
 class CurlHttpClient : public HttpClient, public PolledService {
-public:
+  public:
     explicit CurlHttpClient(HttpConfig config = {});
     ~CurlHttpClient() override;
 
@@ -28,7 +28,7 @@ public:
     size_t InFlight() const { return inFlight_; }
     const HttpConfig& Config() const { return config_; }
 
-private:
+  private:
     struct Job;
     void Worker();
     void Finish(Job& job, int curlCode);

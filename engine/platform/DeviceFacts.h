@@ -9,7 +9,7 @@
 namespace eng {
 
 class DeviceFacts {
-public:
+  public:
     virtual ~DeviceFacts() = default;
 
     // The system language as an English language name ("English", "German", ...).

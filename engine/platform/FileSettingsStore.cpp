@@ -17,7 +17,9 @@ bool Exists(const std::string& path) {
 }
 }  // namespace
 
-FileSettingsStore::FileSettingsStore(std::string path) : path_(std::move(path)) { Load(); }
+FileSettingsStore::FileSettingsStore(std::string path) : path_(std::move(path)) {
+    Load();
+}
 
 bool FileSettingsStore::Parse(const std::string& text, Map& out, std::string& why) {
     out.clear();
@@ -47,7 +49,8 @@ bool FileSettingsStore::Parse(const std::string& text, Map& out, std::string& wh
 
 std::string FileSettingsStore::Serialize(const Map& values) {
     nlohmann::json j = nlohmann::json::object();
-    for (const auto& [k, v] : values) j[k] = v;
+    for (const auto& [k, v] : values)
+        j[k] = v;
     // Values were checked as UTF-8 on the way in; replace rather than throw regardless.
     return j.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
 }
@@ -56,9 +59,12 @@ FileSettingsStore::Loaded FileSettingsStore::LoadFile(const std::string& path, M
                                                       std::string& why) const {
     std::string text;
     switch (AtomicFile::Read(path, kMaxFileBytes, text, why)) {
-        case AtomicFile::ReadStatus::Missing: return Loaded::Missing;
-        case AtomicFile::ReadStatus::Ok: break;
-        default: return Loaded::Bad;
+        case AtomicFile::ReadStatus::Missing:
+            return Loaded::Missing;
+        case AtomicFile::ReadStatus::Ok:
+            break;
+        default:
+            return Loaded::Bad;
     }
     return Parse(text, out, why) ? Loaded::Good : Loaded::Bad;
 }
@@ -87,8 +93,7 @@ void FileSettingsStore::Load() {
         return;
     }
     if (b == Loaded::Bad)
-        Log("Settings::Load(): last good copy '" + backup + "' is unreadable too (" + bwhy +
-            ")");
+        Log("Settings::Load(): last good copy '" + backup + "' is unreadable too (" + bwhy + ")");
     values_.clear();
     if (main == Loaded::Bad) Log("Settings::Load(): starting with empty settings");
 }

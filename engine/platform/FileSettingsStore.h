@@ -11,7 +11,7 @@
 namespace eng {
 
 class FileSettingsStore : public SettingsStore {
-public:
+  public:
     explicit FileSettingsStore(std::string path);
 
     const Map& All() const override { return values_; }
@@ -26,11 +26,11 @@ public:
 
     static constexpr size_t kMaxFileBytes = 1 << 20;
 
-protected:
+  protected:
     void Store(const std::string& key, const std::string& value) override;
     void Erase(const std::string& key) override;
 
-private:
+  private:
     enum class Loaded { Good, Missing, Bad };
     Loaded LoadFile(const std::string& path, Map& out, std::string& why) const;
     void Load();

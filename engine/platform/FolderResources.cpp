@@ -25,7 +25,7 @@ bool SafeName(std::string_view name) {
 }
 
 class DefaultResources : public FolderResources {
-public:
+  public:
     DefaultResources() : FolderResources(Paths::AssetsFolder({})) {}
 };
 }  // namespace
@@ -42,8 +42,10 @@ std::optional<std::string> FolderResources::LoadText(std::string_view name) {
         const std::string path = Paths::Join(folder_, shown + ext);
         std::string text, error;
         switch (AtomicFile::Read(path, kMaxBytes, text, error)) {
-            case AtomicFile::ReadStatus::Ok: return text;
-            case AtomicFile::ReadStatus::Missing: continue;
+            case AtomicFile::ReadStatus::Ok:
+                return text;
+            case AtomicFile::ReadStatus::Missing:
+                continue;
             default:
                 Log("Resources::LoadText(): " + error);
                 return std::nullopt;
@@ -63,6 +65,8 @@ std::optional<std::string> MemoryResources::LoadText(std::string_view name) {
     return it->second;
 }
 
-Resources& Resources::Current() { return CurrentService<Resources, DefaultResources>(); }
+Resources& Resources::Current() {
+    return CurrentService<Resources, DefaultResources>();
+}
 
 }  // namespace eng

@@ -8,14 +8,14 @@
 namespace eng {
 
 class FolderResources : public Resources {
-public:
+  public:
     explicit FolderResources(std::string folder);
     std::optional<std::string> LoadText(std::string_view name) override;
     const std::string& Folder() const { return folder_; }
 
     static constexpr size_t kMaxBytes = 16 << 20;
 
-private:
+  private:
     std::string folder_;
 };
 

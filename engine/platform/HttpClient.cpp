@@ -34,6 +34,8 @@ HttpResponse HttpGet::await_resume() {
     return std::move(shared_->response);
 }
 
-HttpClient& HttpClient::Current() { return CurrentService<HttpClient, OfflineHttpClient>(); }
+HttpClient& HttpClient::Current() {
+    return CurrentService<HttpClient, OfflineHttpClient>();
+}
 
 }  // namespace eng

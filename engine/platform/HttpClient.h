@@ -26,16 +26,16 @@ struct HttpResponse {
 
 // One request in flight; cancelling it means its callback never runs.
 class HttpTicket {
-public:
+  public:
     void Cancel() { cancelled_.store(true, std::memory_order_relaxed); }
     bool Cancelled() const { return cancelled_.load(std::memory_order_relaxed); }
 
-private:
+  private:
     std::atomic<bool> cancelled_{false};
 };
 
 class HttpClient {
-public:
+  public:
     using Callback = std::function<void(const HttpResponse&)>;
     virtual ~HttpClient() = default;
 
@@ -49,7 +49,7 @@ public:
 
 // The awaitable of Http::Get.
 class HttpGet : public ExternalWait {
-public:
+  public:
     explicit HttpGet(std::string url) : url_(std::move(url)) {}
     HttpGet(HttpGet&&) = default;
     HttpGet& operator=(HttpGet&&) = delete;
@@ -59,7 +59,7 @@ public:
     void await_suspend(Sequence::Handle h);
     HttpResponse await_resume();
 
-private:
+  private:
     struct Shared {
         HttpResponse response;
         bool done = false;
@@ -70,7 +70,9 @@ private:
 };
 
 namespace Http {
-inline HttpGet Get(std::string url) { return HttpGet(std::move(url)); }
+inline HttpGet Get(std::string url) {
+    return HttpGet(std::move(url));
+}
 }  // namespace Http
 
 }  // namespace eng

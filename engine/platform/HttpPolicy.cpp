@@ -87,8 +87,7 @@ void HttpPolicy::Apply(CURL* curl, const HttpConfig& config, std::string_view ur
     if (!config.caBundle.empty()) curl_easy_setopt(curl, CURLOPT_CAINFO, config.caBundle.c_str());
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, config.connectTimeoutMs);
     curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, config.totalTimeoutMs);
-    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE,
-                     static_cast<curl_off_t>(config.maxBodyBytes));
+    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(config.maxBodyBytes));
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_USERAGENT, "GrinderSafety/1.0");
     if (!https) curl_easy_setopt(curl, CURLOPT_PROXY, "");  // loopback: never via a proxy

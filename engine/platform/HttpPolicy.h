@@ -12,7 +12,7 @@ typedef void CURL;
 namespace eng {
 
 struct HttpConfig {
-    std::string caBundle;             // PEM file of trusted roots; empty: the system's
+    std::string caBundle;  // PEM file of trusted roots; empty: the system's
     long connectTimeoutMs = 5000;
     long totalTimeoutMs = 10000;
     size_t maxBodyBytes = 64 * 1024;  // a larger answer fails

@@ -16,7 +16,9 @@ int64_t DaysFromCivil(int64_t y, int m, int d) {
     return era * 146097 + doe - 719468;
 }
 
-bool IsLeap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+bool IsLeap(int y) {
+    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+}
 
 int DaysInMonth(int y, int m) {
     static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -100,7 +102,8 @@ std::optional<LocalDateTime> LocalDateTime::FromLocal(int y, int mo, int d, int 
             c.second != s)
             continue;
         bool seen = false;
-        for (int64_t m : matches) seen = seen || m == candidate;
+        for (int64_t m : matches)
+            seen = seen || m == candidate;
         if (!seen) matches.push_back(candidate);
     }
     if (matches.empty()) {

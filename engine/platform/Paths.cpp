@@ -11,7 +11,8 @@ namespace eng {
 
 namespace {
 std::string StripSlash(std::string s) {
-    while (s.size() > 1 && s.back() == '/') s.pop_back();
+    while (s.size() > 1 && s.back() == '/')
+        s.pop_back();
     return s;
 }
 }  // namespace

@@ -15,8 +15,7 @@ float Random::Value() {
 
 int Random::Range(int minInclusive, int maxExclusive) {
     if (maxExclusive <= minInclusive) return minInclusive;
-    const uint64_t span =
-        static_cast<uint64_t>(static_cast<int64_t>(maxExclusive) - minInclusive);
+    const uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(maxExclusive) - minInclusive);
     // Reject the top sliver so that every value is equally likely.
     const uint64_t limit = UINT64_MAX - UINT64_MAX % span;
     uint64_t v;
@@ -28,7 +27,8 @@ int Random::Range(int minInclusive, int maxExclusive) {
 
 uint64_t Random::ClockSeed() {
     auto now = std::chrono::system_clock::now().time_since_epoch();
-    auto ns = static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count());
+    auto ns =
+        static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count());
     // Mix so that runs started close together still differ in every bit.
     ns ^= ns >> 33;
     ns *= 0xff51afd7ed558ccdULL;

@@ -9,7 +9,7 @@
 namespace eng {
 
 class Random {
-public:
+  public:
     explicit Random(uint64_t seed) : engine_(seed) {}
 
     // Uniform in [0, 1], both ends included (2^24 + 1 evenly spaced values).
@@ -21,7 +21,7 @@ public:
     // A seed from the clock, for runs without --seed.
     static uint64_t ClockSeed();
 
-private:
+  private:
     std::mt19937_64 engine_;
 };
 

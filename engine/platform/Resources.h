@@ -9,7 +9,7 @@
 namespace eng {
 
 class Resources {
-public:
+  public:
     virtual ~Resources() = default;
     // The resource's text, or no text (with a log line) when it is missing or unreadable.
     virtual std::optional<std::string> LoadText(std::string_view name) = 0;
@@ -20,12 +20,12 @@ public:
 
 // Resources held in memory (tests).
 class MemoryResources : public Resources {
-public:
+  public:
     void Add(std::string name, std::string text) { texts_[std::move(name)] = std::move(text); }
     std::optional<std::string> LoadText(std::string_view name) override;
     int Loads() const { return loads_; }
 
-private:
+  private:
     std::map<std::string, std::string, std::less<>> texts_;
     int loads_ = 0;
 };

@@ -41,7 +41,7 @@ std::shared_ptr<HttpTicket> ScriptedHttpClient::Get(const std::string& url, Call
 void ScriptedHttpClient::Poll() {
     const int64_t frame = FrameNow();
     // Callbacks may start new requests; those wait for a later frame.
-    std::vector<Pending> due;
+    std::vector<Queued> due;
     for (size_t i = 0; i < pending_.size();) {
         if (pending_[i].dueFrame <= frame) {
             due.push_back(std::move(pending_[i]));
@@ -50,7 +50,7 @@ void ScriptedHttpClient::Poll() {
             ++i;
         }
     }
-    for (Pending& p : due) {
+    for (Queued& p : due) {
         if (p.ticket->Cancelled()) continue;
         TraceEvent("http")
             .Add("event", "done")

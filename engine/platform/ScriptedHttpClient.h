@@ -14,7 +14,7 @@ namespace eng {
 // Answers requests from a table of URLs, in the frame after the request (or `delayFrames`
 // frames later); a URL not in the table fails as unreachable.
 class ScriptedHttpClient : public HttpClient, public PolledService {
-public:
+  public:
     void Answer(const std::string& url, HttpResponse response) {
         answers_[url] = std::move(response);
     }
@@ -28,15 +28,15 @@ public:
     const std::vector<std::string>& Requests() const { return requests_; }
     size_t Pending() const { return pending_.size(); }
 
-private:
-    struct Pending {
+  private:
+    struct Queued {
         std::shared_ptr<HttpTicket> ticket;
         Callback done;
         HttpResponse response;
         int64_t dueFrame;
     };
     std::map<std::string, HttpResponse> answers_;
-    std::vector<Pending> pending_;
+    std::vector<Queued> pending_;
     std::vector<std::string> requests_;
 };
 

@@ -17,7 +17,7 @@
 namespace eng {
 
 class PolledService {
-public:
+  public:
     virtual ~PolledService() = default;
     virtual void Poll() = 0;
 };

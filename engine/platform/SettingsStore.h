@@ -11,7 +11,7 @@
 namespace eng {
 
 class SettingsStore {
-public:
+  public:
     virtual ~SettingsStore() = default;
 
     bool Has(std::string_view key) const { return Find(key) != nullptr; }
@@ -27,29 +27,27 @@ public:
     // The run's store (an in-memory one when none was provided).
     static SettingsStore& Current();
 
-protected:
+  protected:
     // Called only for real changes; the store persists them.
     virtual void Store(const std::string& key, const std::string& value) = 0;
     virtual void Erase(const std::string& key) = 0;
 
-private:
+  private:
     const std::string* Find(std::string_view key) const;
 };
 
 // Keeps everything in memory (tests, and runs with no data folder).
 class MemorySettingsStore : public SettingsStore {
-public:
+  public:
     MemorySettingsStore() = default;
     explicit MemorySettingsStore(Map initial) : values_(std::move(initial)) {}
     const Map& All() const override { return values_; }
 
-protected:
-    void Store(const std::string& key, const std::string& value) override {
-        values_[key] = value;
-    }
+  protected:
+    void Store(const std::string& key, const std::string& value) override { values_[key] = value; }
     void Erase(const std::string& key) override { values_.erase(key); }
 
-private:
+  private:
     Map values_;
 };
 

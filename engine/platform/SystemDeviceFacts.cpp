@@ -11,7 +11,7 @@ namespace eng {
 
 namespace {
 class FixedDeviceFacts : public SystemDeviceFacts {
-public:
+  public:
     FixedDeviceFacts()
         : SystemDeviceFacts({"English", LocalDateTime::FromLocal(2024, 1, 1, 12, 0, 0), 0}) {}
 };
@@ -32,6 +32,8 @@ LocalDateTime SystemDeviceFacts::Now() const {
     return start_->PlusSeconds(static_cast<int64_t>(std::floor(elapsed)));
 }
 
-DeviceFacts& DeviceFacts::Current() { return CurrentService<DeviceFacts, FixedDeviceFacts>(); }
+DeviceFacts& DeviceFacts::Current() {
+    return CurrentService<DeviceFacts, FixedDeviceFacts>();
+}
 
 }  // namespace eng

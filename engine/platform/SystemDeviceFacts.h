@@ -12,13 +12,13 @@
 namespace eng {
 
 struct DeviceFactsConfig {
-    std::string language;                 // empty: from the OS locale
-    std::optional<LocalDateTime> start;   // unset: the system clock
-    std::optional<uint64_t> seed;         // unset: from the clock
+    std::string language;                // empty: from the OS locale
+    std::optional<LocalDateTime> start;  // unset: the system clock
+    std::optional<uint64_t> seed;        // unset: from the clock
 };
 
 class SystemDeviceFacts : public DeviceFacts {
-public:
+  public:
     explicit SystemDeviceFacts(DeviceFactsConfig config = {});
 
     std::string SystemLanguage() const override { return language_; }
@@ -29,7 +29,7 @@ public:
     }
     uint64_t Seed() const { return seed_; }
 
-private:
+  private:
     std::string language_;
     std::optional<LocalDateTime> start_;
     uint64_t seed_;

@@ -26,7 +26,7 @@ struct AdReward {
 };
 
 class BannerAd {
-public:
+  public:
     virtual ~BannerAd() = default;
     virtual void LoadAd(const AdRequest& request) = 0;
     // Show and hide act on the visible banner; it is visible once shown and loaded.
@@ -39,7 +39,7 @@ public:
 };
 
 class InterstitialAd {
-public:
+  public:
     virtual ~InterstitialAd() = default;
     virtual void LoadAd(const AdRequest& request) = 0;
     // True only between a successful load and the close; false once destroyed.
@@ -54,7 +54,7 @@ public:
 };
 
 class RewardedVideoAd {
-public:
+  public:
     virtual ~RewardedVideoAd() = default;
     virtual void LoadAd(const AdRequest& request, const std::string& adUnitId) = 0;
     // True only between a successful load and the close.
@@ -71,7 +71,7 @@ public:
 };
 
 class AdNetwork {
-public:
+  public:
     virtual ~AdNetwork() = default;
 
     virtual AdRequest BuildDefaultRequest() { return {}; }

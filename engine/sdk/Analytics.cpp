@@ -15,9 +15,12 @@ AnalyticsHit Stamped(AnalyticsHit hit) {
 
 const char* AnalyticsHit::TypeName(Type t) {
     switch (t) {
-        case Type::Event: return "event";
-        case Type::Screen: return "screen";
-        case Type::Timing: return "timing";
+        case Type::Event:
+            return "event";
+        case Type::Screen:
+            return "screen";
+        case Type::Timing:
+            return "timing";
     }
     return "event";
 }
@@ -38,7 +41,9 @@ std::string AnalyticsHit::ToJson() const {
             field("label", label);
             out += ",\"value\":" + std::to_string(value);
             break;
-        case Type::Screen: field("name", name); break;
+        case Type::Screen:
+            field("name", name);
+            break;
         case Type::Timing:
             field("category", category);
             out += ",\"interval\":" + std::to_string(value);
@@ -59,7 +64,9 @@ void TraceHit(const AnalyticsHit& hit) {
             t.Add("category", hit.category).Add("action", hit.action).Add("label", hit.label);
             t.Add("value", hit.value);
             break;
-        case AnalyticsHit::Type::Screen: t.Add("name", hit.name); break;
+        case AnalyticsHit::Type::Screen:
+            t.Add("name", hit.name);
+            break;
         case AnalyticsHit::Type::Timing:
             t.Add("category", hit.category).Add("interval", hit.value).Add("name", hit.name);
             t.Add("label", hit.label);
@@ -68,8 +75,8 @@ void TraceHit(const AnalyticsHit& hit) {
     t.Emit();
 }
 
-void Analytics::LogEvent(std::string_view category, std::string_view action,
-                         std::string_view label, int64_t value) {
+void Analytics::LogEvent(std::string_view category, std::string_view action, std::string_view label,
+                         int64_t value) {
     AnalyticsHit h;
     h.type = AnalyticsHit::Type::Event;
     h.category = category;
@@ -102,6 +109,8 @@ void RecordingAnalytics::Send(AnalyticsHit hit) {
     hits_.push_back(std::move(hit));
 }
 
-Analytics& Analytics::Current() { return CurrentService<Analytics, RecordingAnalytics>(); }
+Analytics& Analytics::Current() {
+    return CurrentService<Analytics, RecordingAnalytics>();
+}
 
 }  // namespace eng

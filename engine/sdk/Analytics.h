@@ -25,7 +25,7 @@ struct AnalyticsHit {
 };
 
 class Analytics {
-public:
+  public:
     virtual ~Analytics() = default;
 
     void LogEvent(std::string_view category, std::string_view action, std::string_view label,
@@ -37,20 +37,20 @@ public:
     // The run's client; when none was provided, one that only writes the trace.
     static Analytics& Current();
 
-protected:
+  protected:
     virtual void Send(AnalyticsHit hit) = 0;
 };
 
 // Keeps the hits (tests) and writes them to the trace.
 class RecordingAnalytics : public Analytics {
-public:
+  public:
     const std::vector<AnalyticsHit>& Hits() const { return hits_; }
     void Clear() { hits_.clear(); }
 
-protected:
+  protected:
     void Send(AnalyticsHit hit) override;
 
-private:
+  private:
     std::vector<AnalyticsHit> hits_;
 };
 

@@ -32,7 +32,8 @@ std::string NewClientId() {
     static constexpr char kHex[] = "0123456789abcdef";
     for (int i = 0; i < 8; ++i) {
         uint32_t v = rd();
-        for (int k = 0; k < 4; ++k) id += kHex[(v >> (k * 4)) & 0xF];
+        for (int k = 0; k < 4; ++k)
+            id += kHex[(v >> (k * 4)) & 0xF];
     }
     return id;
 }
@@ -43,7 +44,7 @@ std::string Trim(std::string s) {
     return s;
 }
 
-SteadyClock::duration Seconds(double s) {
+SteadyClock::duration Span(double s) {
     return std::chrono::duration_cast<SteadyClock::duration>(std::chrono::duration<double>(s));
 }
 
@@ -93,11 +94,12 @@ void AnalyticsClient::LoadClientId() {
                 clientId_ = text;
                 return;
             }
-            Log("Analytics::LoadClientId(): '" + path + "' holds no client id; kept as '" +
-                path + ".bad', making a new one");
+            Log("Analytics::LoadClientId(): '" + path + "' holds no client id; kept as '" + path +
+                ".bad', making a new one");
             std::rename(path.c_str(), (path + ".bad").c_str());
             break;
-        case AtomicFile::ReadStatus::Missing: break;
+        case AtomicFile::ReadStatus::Missing:
+            break;
         default:
             Log("Analytics::LoadClientId(): " + error + "; making a new one");
             std::rename(path.c_str(), (path + ".bad").c_str());
@@ -125,7 +127,8 @@ void AnalyticsClient::Poll() {
         std::lock_guard lock(mutex_);
         lines.swap(logs_);
     }
-    for (const std::string& l : lines) Log(l);
+    for (const std::string& l : lines)
+        Log(l);
 }
 
 bool AnalyticsClient::WaitWritten(std::chrono::milliseconds timeout) {
@@ -144,7 +147,7 @@ void AnalyticsClient::WorkerLog(std::string line) {
 namespace {
 // The collector's queue, mirrored to a file (one hit per line) after every change.
 class DiskQueue {
-public:
+  public:
     DiskQueue(std::string path, size_t max) : path_(std::move(path)), max_(max) {}
 
     // Returns a log line when something was wrong with the file.
@@ -178,10 +181,14 @@ public:
     }
 
     size_t Add(std::vector<std::string>& lines) {
-        for (auto& l : lines) hits_.push_back(std::move(l));
+        for (auto& l : lines)
+            hits_.push_back(std::move(l));
         return Trim();
     }
-    void DropFront(size_t n) { hits_.erase(hits_.begin(), hits_.begin() + static_cast<std::ptrdiff_t>(std::min(n, hits_.size()))); }
+    void DropFront(size_t n) {
+        hits_.erase(hits_.begin(),
+                    hits_.begin() + static_cast<std::ptrdiff_t>(std::min(n, hits_.size())));
+    }
     size_t Size() const { return hits_.size(); }
     const std::deque<std::string>& Hits() const { return hits_; }
 
@@ -197,7 +204,7 @@ public:
         return {};
     }
 
-private:
+  private:
     size_t Trim() {
         size_t dropped = 0;
         while (hits_.size() > max_) {
@@ -234,15 +241,17 @@ PostResult Post(const AnalyticsConfig& config, const std::string& clientId,
     curl_slist* headers = curl_slist_append(nullptr, "Content-Type: application/json");
     curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
     // The answer is not used; read and drop it.
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION,
-                     +[](char*, size_t size, size_t count, void*) -> size_t { return size * count; });
+    curl_easy_setopt(
+        curl, CURLOPT_WRITEFUNCTION,
+        +[](char*, size_t size, size_t count, void*) -> size_t { return size * count; });
     // Shutting down aborts a post in flight; the hits stay queued for the next run.
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool>*>(&stop));
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION,
-                     +[](void* p, curl_off_t, curl_off_t, curl_off_t, curl_off_t) -> int {
-                         return static_cast<std::atomic<bool>*>(p)->load() ? 1 : 0;
-                     });
+    curl_easy_setopt(
+        curl, CURLOPT_XFERINFOFUNCTION,
+        +[](void* p, curl_off_t, curl_off_t, curl_off_t, curl_off_t) -> int {
+            return static_cast<std::atomic<bool>*>(p)->load() ? 1 : 0;
+        });
     CURLcode code = curl_easy_perform(curl);
     long status = 0;
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
@@ -316,7 +325,7 @@ void AnalyticsClient::Worker() {
             if (collectorOn_ && queue.Size() > 0) {
                 SteadyClock::time_point due = nextAttempt;
                 if (queue.Size() < config_.batchMax && oldest != SteadyClock::time_point::min())
-                    due = std::max(due, oldest + Seconds(config_.flushDelaySeconds));
+                    due = std::max(due, oldest + Span(config_.flushDelaySeconds));
                 wake_.wait_until(lock, due, ready);
             } else {
                 wake_.wait(lock, ready);
@@ -352,7 +361,7 @@ void AnalyticsClient::Worker() {
         const auto now = SteadyClock::now();
         const bool full = queue.Size() >= config_.batchMax;
         const bool waited = oldest == SteadyClock::time_point::min() ||
-                            now >= oldest + Seconds(config_.flushDelaySeconds);
+                            now >= oldest + Span(config_.flushDelaySeconds);
         if (now < nextAttempt || !(full || waited)) continue;
 
         const size_t count = std::min(queue.Size(), config_.batchMax);
@@ -362,7 +371,7 @@ void AnalyticsClient::Worker() {
         if (r == PostResult::Failed) {
             backoff = backoff == 0 ? config_.backoffFirstSeconds
                                    : std::min(backoff * 2, config_.backoffMaxSeconds);
-            nextAttempt = SteadyClock::now() + Seconds(backoff);
+            nextAttempt = SteadyClock::now() + Span(backoff);
             if (!outage)
                 WorkerLog("Analytics: collector unreachable (" + detail + "); keeping " +
                           std::to_string(queue.Size()) + " hits queued");
@@ -370,8 +379,8 @@ void AnalyticsClient::Worker() {
             continue;
         }
         if (r == PostResult::Refused)
-            WorkerLog("Analytics: collector refused " + std::to_string(count) + " hits (" +
-                      detail + "); dropped them");
+            WorkerLog("Analytics: collector refused " + std::to_string(count) + " hits (" + detail +
+                      "); dropped them");
         else
             delivered_ += count;
         if (outage) WorkerLog("Analytics: collector reachable again");

@@ -21,21 +21,21 @@
 namespace eng {
 
 struct AnalyticsConfig {
-    std::string dataFolder;    // empty: no file, no disk queue, a client id for this run only
-    bool fileSink = true;      // "analytics.jsonl" in the data folder
+    std::string dataFolder;  // empty: no file, no disk queue, a client id for this run only
+    bool fileSink = true;    // "analytics.jsonl" in the data folder
     bool traceSink = true;
     std::string collectorUrl;  // empty: no collector; https (http only to loopback)
     HttpConfig http;
-    size_t batchMax = 20;             // hits per post
-    double flushDelaySeconds = 2.0;   // a hit waits this long for company before a post
+    size_t batchMax = 20;            // hits per post
+    double flushDelaySeconds = 2.0;  // a hit waits this long for company before a post
     double backoffFirstSeconds = 1.0;
     double backoffMaxSeconds = 300.0;
-    size_t queueMax = 1000;           // oldest hits are dropped beyond this
-    size_t fileMaxBytes = 4 << 20;    // the file is rotated to ".1" beyond this
+    size_t queueMax = 1000;         // oldest hits are dropped beyond this
+    size_t fileMaxBytes = 4 << 20;  // the file is rotated to ".1" beyond this
 };
 
 class AnalyticsClient : public Analytics, public PolledService {
-public:
+  public:
     explicit AnalyticsClient(AnalyticsConfig config);
     ~AnalyticsClient() override;
 
@@ -53,10 +53,10 @@ public:
     static constexpr const char* kQueueName = "analytics-queue.jsonl";
     static constexpr const char* kClientIdName = "analytics-client-id";
 
-protected:
+  protected:
     void Send(AnalyticsHit hit) override;
 
-private:
+  private:
     void LoadClientId();
     void Worker();
     void WorkerLog(std::string line);

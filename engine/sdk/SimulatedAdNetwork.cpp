@@ -51,8 +51,8 @@ struct SimulatedAdNetwork::State {
 
     void Schedule(std::shared_ptr<void> keep, double delay, std::function<void()> fire) {
         Clock c = Now();
-        pending.push_back({c.time + std::max(0.0, delay), c.frame + 1, nextOrder++,
-                           std::move(keep), std::move(fire)});
+        pending.push_back({c.time + std::max(0.0, delay), c.frame + 1, nextOrder++, std::move(keep),
+                           std::move(fire)});
     }
 
     // Whether the next load of this kind fills.
@@ -68,10 +68,18 @@ struct SimulatedAdNetwork::State {
         }
         bool fill = true;
         switch (config.fill) {
-            case AdFill::Always: fill = true; break;
-            case AdFill::Never: fill = false; break;
-            case AdFill::Alternate: fill = alternate[format]++ % 2 == 0; break;
-            case AdFill::Random: fill = random.Range(0, 2) == 0; break;
+            case AdFill::Always:
+                fill = true;
+                break;
+            case AdFill::Never:
+                fill = false;
+                break;
+            case AdFill::Alternate:
+                fill = alternate[format]++ % 2 == 0;
+                break;
+            case AdFill::Random:
+                fill = random.Range(0, 2) == 0;
+                break;
         }
         if (!fill) why = "no fill";
         return fill;
@@ -92,7 +100,7 @@ namespace {
 using State = SimulatedAdNetwork::State;
 
 class SimBanner : public BannerAd, public std::enable_shared_from_this<SimBanner> {
-public:
+  public:
     SimBanner(std::weak_ptr<State> s, std::string unit) : state_(std::move(s)), unit_(unit) {}
 
     void LoadAd(const AdRequest&) override {
@@ -132,7 +140,7 @@ public:
     }
     bool Visible() const { return shown_ && loaded_ && !destroyed_; }
 
-private:
+  private:
     std::weak_ptr<State> state_;
     std::string unit_;
     bool shown_ = false, loaded_ = false, destroyed_ = false;
@@ -140,7 +148,7 @@ private:
 
 class SimInterstitial : public InterstitialAd,
                         public std::enable_shared_from_this<SimInterstitial> {
-public:
+  public:
     SimInterstitial(std::weak_ptr<State> s, std::string unit)
         : state_(std::move(s)), unit_(std::move(unit)) {}
 
@@ -179,8 +187,7 @@ public:
             OnAdOpening.Raise();
             auto st = state_.lock();
             if (st && st->config.closeAfterSeconds >= 0)
-                st->Schedule(shared_from_this(), st->config.closeAfterSeconds,
-                             [this] { Close(); });
+                st->Schedule(shared_from_this(), st->config.closeAfterSeconds, [this] { Close(); });
         });
     }
     void Destroy() override {
@@ -198,7 +205,7 @@ public:
         s->Schedule(shared_from_this(), 0, [this] { Close(); });
     }
 
-private:
+  private:
     void Close() {
         if (destroyed_ || !showing_) return;
         showing_ = loaded_ = closing_ = false;
@@ -212,7 +219,7 @@ private:
 };
 
 class SimRewarded : public RewardedVideoAd, public std::enable_shared_from_this<SimRewarded> {
-public:
+  public:
     explicit SimRewarded(std::weak_ptr<State> s) : state_(std::move(s)) {}
 
     void LoadAd(const AdRequest&, const std::string& adUnitId) override {
@@ -273,7 +280,7 @@ public:
         });
     }
 
-private:
+  private:
     void Then(double delay, std::function<void()> fn) {
         if (auto s = state_.lock()) s->Schedule(shared_from_this(), delay, std::move(fn));
     }
@@ -285,11 +292,16 @@ private:
 }  // namespace
 
 bool ParseAdFill(std::string_view text, AdFill& out) {
-    if (text == "always") out = AdFill::Always;
-    else if (text == "never") out = AdFill::Never;
-    else if (text == "alternate") out = AdFill::Alternate;
-    else if (text == "random") out = AdFill::Random;
-    else return false;
+    if (text == "always")
+        out = AdFill::Always;
+    else if (text == "never")
+        out = AdFill::Never;
+    else if (text == "alternate")
+        out = AdFill::Alternate;
+    else if (text == "random")
+        out = AdFill::Random;
+    else
+        return false;
     return true;
 }
 
@@ -338,7 +350,8 @@ void SimulatedAdNetwork::Poll() {
         return a.due != b.due ? a.due < b.due : a.order < b.order;
     });
     // Handlers may schedule more; those wait for a later frame.
-    for (State::Pending& p : due) p.fire();
+    for (State::Pending& p : due)
+        p.fire();
 }
 
 bool SimulatedAdNetwork::BannerVisible() const {
@@ -364,8 +377,12 @@ void SimulatedAdNetwork::LeaveApplication() {
     if (state_->rewarded) state_->rewarded->Leave();
 }
 
-size_t SimulatedAdNetwork::PendingEvents() const { return state_->pending.size(); }
+size_t SimulatedAdNetwork::PendingEvents() const {
+    return state_->pending.size();
+}
 
-AdNetwork& AdNetwork::Current() { return CurrentService<AdNetwork, SimulatedAdNetwork>(); }
+AdNetwork& AdNetwork::Current() {
+    return CurrentService<AdNetwork, SimulatedAdNetwork>();
+}
 
 }  // namespace eng

@@ -30,7 +30,7 @@ struct SimulatedAdConfig {
 };
 
 class SimulatedAdNetwork : public AdNetwork, public PolledService {
-public:
+  public:
     explicit SimulatedAdNetwork(SimulatedAdConfig config = {});
     ~SimulatedAdNetwork() override;
 
@@ -52,7 +52,7 @@ public:
 
     struct State;
 
-private:
+  private:
     std::shared_ptr<State> state_;
 };
 
