@@ -26,7 +26,10 @@ void InstallServices(eng::Engine& engine, const Options& options) {
     auto config = std::make_shared<Config>(Config::FromEntries(options.settings));
     engine.Provide<Config>(config);
 
-    const std::string data = Paths::DataFolder(options.dataDir);
+    // Headless runs start from a fresh machine unless given a folder: they must not read or
+    // change the player's own settings.
+    const std::string data =
+        options.headless && options.dataDir.empty() ? "" : Paths::DataFolder(options.dataDir);
     if (data.empty())
         ProvideService<SettingsStore>(engine, std::make_shared<MemorySettingsStore>());
     else
