@@ -15,7 +15,7 @@ struct HttpConfig {
     std::string caBundle;  // PEM file of trusted roots; empty: the system's
     long connectTimeoutMs = 5000;
     long totalTimeoutMs = 10000;
-    size_t maxBodyBytes = 64 * 1024;  // a larger answer fails
+    size_t maxBodyBytes = size_t{64} * 1024;  // a larger answer fails
 };
 
 namespace HttpPolicy {
@@ -27,7 +27,7 @@ void Apply(CURL* curl, const HttpConfig& config, std::string_view url);
 std::string Redact(std::string_view url);
 // curl_global_init, once per process.
 void InitCurl();
-inline constexpr size_t kMaxUrlBytes = 8 * 1024;
+inline constexpr size_t kMaxUrlBytes = size_t{8} * 1024;
 }  // namespace HttpPolicy
 
 }  // namespace eng

@@ -26,7 +26,7 @@ int DaysInMonth(int y, int m) {
 }
 
 int64_t FieldsAsUtc(int y, int mo, int d, int h, int mi, int s) {
-    return DaysFromCivil(y, mo, d) * 86400 + h * 3600 + mi * 60 + s;
+    return DaysFromCivil(y, mo, d) * 86400 + int64_t{h} * 3600 + int64_t{mi} * 60 + s;
 }
 
 bool ValidFields(int y, int mo, int d, int h, int mi, int s, std::string* why) {
@@ -95,7 +95,8 @@ std::optional<LocalDateTime> LocalDateTime::FromLocal(int y, int mo, int d, int 
     // Every offset in force within two days either side is a candidate; a candidate that
     // shows the same wall-clock fields is a match.
     std::vector<int64_t> matches;
-    for (int64_t probe = asUtc - 2 * 86400; probe <= asUtc + 2 * 86400; probe += 3 * 3600) {
+    constexpr int64_t kDay = 86400, kStep = 10800;  // three hours
+    for (int64_t probe = asUtc - 2 * kDay; probe <= asUtc + 2 * kDay; probe += kStep) {
         int64_t candidate = asUtc - FromUnix(probe).utcOffset;
         LocalDateTime c = FromUnix(candidate);
         if (c.year != y || c.month != mo || c.day != d || c.hour != h || c.minute != mi ||

@@ -101,7 +101,8 @@ using State = SimulatedAdNetwork::State;
 
 class SimBanner : public BannerAd, public std::enable_shared_from_this<SimBanner> {
   public:
-    SimBanner(std::weak_ptr<State> s, std::string unit) : state_(std::move(s)), unit_(unit) {}
+    SimBanner(std::weak_ptr<State> s, std::string unit)
+        : state_(std::move(s)), unit_(std::move(unit)) {}
 
     void LoadAd(const AdRequest&) override {
         auto s = state_.lock();

@@ -27,7 +27,7 @@ class Host : public eng::Behaviour {};
 
 // A test world with the real client, stepped until a request completes.
 struct HttpWorld {
-    explicit HttpWorld(HttpConfig config = {}) {
+    explicit HttpWorld(const HttpConfig& config = {}) {
         client = std::make_shared<eng::CurlHttpClient>(config);
         eng::ProvideService<eng::HttpClient>(world.engine(), client);
         host = world.Create("host")->AddComponent<Host>();
@@ -57,7 +57,7 @@ struct HttpWorld {
 };
 
 TEST(Http, AnswersFromALoopbackServer) {
-    const std::string big(64 * 1024, 'x');
+    const std::string big(size_t{64} * 1024, 'x');
     LoopbackHttpServer server([&](const LoopbackHttpServer::Request& r) {
         LoopbackHttpServer::Reply reply;
         if (r.path == "/one") reply.body = "1";
