@@ -81,10 +81,7 @@ AnalyticsClient::~AnalyticsClient() {
 }
 
 void AnalyticsClient::LoadClientId() {
-    if (config_.dataFolder.empty()) {
-        clientId_ = NewClientId();
-        return;
-    }
+    if (config_.dataFolder.empty()) return;
     const std::string path = Paths::Join(config_.dataFolder, kClientIdName);
     std::string text, error;
     switch (AtomicFile::Read(path, 256, text, error)) {
@@ -105,13 +102,23 @@ void AnalyticsClient::LoadClientId() {
             std::rename(path.c_str(), (path + ".bad").c_str());
             break;
     }
-    clientId_ = NewClientId();
-    if (!AtomicFile::Write(path, clientId_ + "\n", error))
-        Log("Analytics::LoadClientId(): " + error);
+}
+
+void AnalyticsClient::MakeClientId() {
+    std::string id = NewClientId();
+    if (!config_.dataFolder.empty()) {
+        const std::string path = Paths::Join(config_.dataFolder, kClientIdName);
+        std::string error;
+        if (!AtomicFile::Write(path, id + "\n", error)) Log("Analytics::MakeClientId(): " + error);
+    }
+    std::lock_guard lock(mutex_);
+    clientId_ = std::move(id);
 }
 
 void AnalyticsClient::Send(AnalyticsHit hit) {
     if (config_.traceSink) TraceHit(hit);
+    // Made with the first hit, so that a run that sends none leaves no file behind.
+    if (clientId_.empty()) MakeClientId();
     std::string line = hit.ToJson();
     {
         std::lock_guard lock(mutex_);
@@ -315,6 +322,7 @@ void AnalyticsClient::Worker() {
     SteadyClock::time_point nextAttempt = SteadyClock::now();
     double backoff = 0;
     bool outage = false;
+    bool idMissing = false;
 
     for (;;) {
         std::vector<std::string> fresh;
@@ -322,7 +330,7 @@ void AnalyticsClient::Worker() {
         {
             std::unique_lock lock(mutex_);
             auto ready = [&] { return stop_ || !incoming_.empty(); };
-            if (collectorOn_ && queue.Size() > 0) {
+            if (collectorOn_ && queue.Size() > 0 && !idMissing) {
                 SteadyClock::time_point due = nextAttempt;
                 if (queue.Size() < config_.batchMax && oldest != SteadyClock::time_point::min())
                     due = std::max(due, oldest + Span(config_.flushDelaySeconds));
@@ -336,6 +344,7 @@ void AnalyticsClient::Worker() {
 
         if (!fresh.empty()) {
             const size_t n = fresh.size();
+            idMissing = false;
             if (!filePath.empty()) {
                 std::string error;
                 AppendToFile(filePath, config_.fileMaxBytes, fresh, error);
@@ -366,7 +375,17 @@ void AnalyticsClient::Worker() {
 
         const size_t count = std::min(queue.Size(), config_.batchMax);
         std::string detail;
-        PostResult r = Post(config_, clientId_, queue.Hits(), count, stopping_, detail);
+        std::string id;
+        {
+            std::lock_guard lock(mutex_);
+            id = clientId_;
+        }
+        // Hits queued by an earlier run whose id file is gone wait for this run's first hit.
+        if (id.empty()) {
+            idMissing = true;
+            continue;
+        }
+        PostResult r = Post(config_, id, queue.Hits(), count, stopping_, detail);
         if (stopping_) break;
         if (r == PostResult::Failed) {
             backoff = backoff == 0 ? config_.backoffFirstSeconds

@@ -40,6 +40,7 @@ class AnalyticsClient : public Analytics, public PolledService {
     ~AnalyticsClient() override;
 
     void Poll() override;  // relays the worker's log lines
+    // The client id, made with the first hit when the data folder has none yet (main thread).
     const std::string& ClientId() const { return clientId_; }
 
     // Waits until the worker has written every hit sent so far (file and disk queue);
@@ -58,11 +59,12 @@ class AnalyticsClient : public Analytics, public PolledService {
 
   private:
     void LoadClientId();
+    void MakeClientId();
     void Worker();
     void WorkerLog(std::string line);
 
     AnalyticsConfig config_;
-    std::string clientId_;
+    std::string clientId_;  // written on the main thread under mutex_
     bool collectorOn_ = false;
 
     mutable std::mutex mutex_;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -139,21 +140,32 @@ TEST(AnalyticsClient, KeepsItsClientIdInItsOwnFile) {
     AnalyticsWorld w;
     AnalyticsConfig config;
     config.dataFolder = dir.Path();
-    std::string id = w.Start(config)->ClientId();
+    auto idAfterAHit = [&] {
+        auto client = w.Start(config);
+        eng::Analytics::Current().LogScreen("x");
+        std::string id = client->ClientId();
+        client.reset();
+        w.Stop();
+        return id;
+    };
+    // No hit, no file.
+    w.Start(config);
+    w.Stop();
+    EXPECT_FALSE(std::filesystem::exists(dir.File(AnalyticsClient::kClientIdName)));
+
+    const std::string id = idAfterAHit();
     EXPECT_EQ(id.size(), 32u);
-    w.Stop();
-    EXPECT_EQ(w.Start(config)->ClientId(), id);
+    EXPECT_EQ(Lines(dir.File(AnalyticsClient::kClientIdName)), std::vector<std::string>{id});
+    EXPECT_EQ(idAfterAHit(), id);
     EXPECT_TRUE(eng::SettingsStore::Current().All().empty());
-    w.Stop();
     config.dataFolder = other.Path();
-    EXPECT_NE(w.Start(config)->ClientId(), id);
-    w.Stop();
+    EXPECT_NE(idAfterAHit(), id);
 
     // A damaged id file is kept aside and a new id made.
     std::ofstream(dir.File(AnalyticsClient::kClientIdName)) << "not-an-id";
     eng::LogCapture log;
     config.dataFolder = dir.Path();
-    std::string fresh = w.Start(config)->ClientId();
+    const std::string fresh = idAfterAHit();
     EXPECT_EQ(fresh.size(), 32u);
     EXPECT_NE(fresh, id);
     EXPECT_TRUE(log.Contains("Analytics::LoadClientId()"));
