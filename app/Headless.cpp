@@ -7,6 +7,7 @@
 
 #include "app/Script.h"
 #include "app/Setup.h"
+#include "app/UiScriptCommands.h"
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
 
@@ -61,6 +62,7 @@ class TraceSession {
 int RunHeadless(const Options& options) {
     ParsedScript script;
     ScriptCommands::RegisterBuiltins();
+    RegisterUiScriptCommands();
     if (!options.script.empty()) {
         std::ifstream in(options.script, std::ios::binary);
         if (!in) {
@@ -88,6 +90,7 @@ int RunHeadless(const Options& options) {
     }
 
     eng::Engine engine(eng::EngineConfig{options.platform});
+    engine.SetScreenSize(options.screenWidth, options.screenHeight);
     InstallServices(engine, options);
     BuildScene(engine, options);
 

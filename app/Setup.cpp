@@ -11,8 +11,10 @@
 #include "engine/platform/Paths.h"
 #include "engine/platform/Services.h"
 #include "engine/platform/SystemDeviceFacts.h"
+#include "engine/render/SceneSystems.h"
 #include "engine/sdk/AnalyticsClient.h"
 #include "engine/sdk/SimulatedAdNetwork.h"
+#include "engine/ui/UiSystem.h"
 
 namespace app {
 
@@ -80,8 +82,9 @@ void InstallServices(eng::Engine& engine, const Options& options) {
 }
 
 void BuildScene(eng::Engine& engine, const Options& options) {
-    (void)engine;
     (void)options;
+    eng::InstallSceneSystems(engine);
+    eng::ui::InstallUiSystem(engine);
 }
 
 }  // namespace app

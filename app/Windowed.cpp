@@ -9,7 +9,9 @@
 
 #include "app/Png.h"
 #include "app/Setup.h"
+#include "engine/audio/SdlMixerDevice.h"
 #include "engine/core/Log.h"
+#include "engine/render/Camera.h"
 
 namespace app {
 
@@ -250,6 +252,14 @@ int RunWindowed(const Options& options) {
     SDL_GL_SetSwapInterval(options.screenshot.empty() ? 1 : 0);
 
     eng::Engine engine(eng::EngineConfig{options.platform});
+    {
+        int dw0, dh0;
+        SDL_GL_GetDrawableSize(sdl.window, &dw0, &dh0);
+        engine.SetScreenSize(dw0, dh0);
+    }
+    // Without an output device the engine plays on its silent null device.
+    if (auto device = eng::SdlMixerDevice::Open())
+        engine.Provide<eng::AudioDevice>(std::shared_ptr<eng::AudioDevice>(std::move(device)));
     InstallServices(engine, options);
     BuildScene(engine, options);
 
@@ -259,7 +269,8 @@ int RunWindowed(const Options& options) {
     bool screenshotOk = true;
     engine.AddHook(eng::FramePhase::Render, [&] {
         glViewport(0, 0, dw, dh);
-        eng::Rgba c = kDefaultClear;
+        eng::Camera* cam = eng::Camera::Main();
+        eng::Rgba c = cam ? cam->clearColor : kDefaultClear;
         glClearColor(c.r, c.g, c.b, c.a);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         if (engine.time().frameCount == screenshotFrame)

@@ -1,5 +1,9 @@
 #include "AllocCounter.h"
 
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+
 #include <atomic>
 #include <cstdlib>
 #include <new>
@@ -17,8 +21,27 @@ void* Take(std::size_t n) {
 }  // namespace
 
 namespace benchsupport {
+namespace {
+bool gFailed = false;
+}
+
 AllocCount Allocations() {
     return {gCalls.load(), gBytes.load()};
+}
+
+void ExpectNoAllocations(benchmark::State& state, AllocCount made, const char* what) {
+    uint64_t calls = made.calls;
+    if (calls == 0) return;
+    gFailed = true;
+    state.SkipWithError("allocated in a steady state");
+    std::fprintf(stderr, "%s: %llu allocations\n", what, static_cast<unsigned long long>(calls));
+}
+
+int RunBenchmarks(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return gFailed ? 1 : 0;
 }
 }  // namespace benchsupport
 

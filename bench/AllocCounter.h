@@ -5,6 +5,10 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace benchmark {
+class State;
+}
+
 namespace benchsupport {
 
 struct AllocCount {
@@ -27,5 +31,27 @@ class AllocScope {
   private:
     AllocCount start_;
 };
+
+// Sums the allocations made between Begin and End calls, so that a benchmark can leave out
+// what the benchmark library itself allocates around its loop.
+class AllocMeter {
+  public:
+    void Begin() { start_ = Allocations(); }
+    void End() {
+        AllocCount now = Allocations();
+        total_.calls += now.calls - start_.calls;
+        total_.bytes += now.bytes - start_.bytes;
+    }
+    AllocCount Made() const { return total_; }
+
+  private:
+    AllocCount start_, total_;
+};
+
+// Fails the benchmark, and makes the program exit non-zero, when `made` holds an allocation.
+void ExpectNoAllocations(benchmark::State& state, AllocCount made, const char* what);
+
+// Runs the benchmarks; returns 1 when an expectation failed, else 0. Use as main's result.
+int RunBenchmarks(int argc, char** argv);
 
 }  // namespace benchsupport

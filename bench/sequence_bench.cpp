@@ -34,9 +34,12 @@ void BM_FrameWith10kOneFrameWaits(benchmark::State& state) {
     for (int i = 0; i < 3; ++i)
         engine.Frame(1.0f / 60, input);  // warm the wait lists
 
-    benchsupport::AllocScope allocs;
-    for (auto _ : state)
+    benchsupport::AllocMeter allocs;
+    for (auto _ : state) {
+        allocs.Begin();
         engine.Frame(1.0f / 60, input);
+        allocs.End();
+    }
     auto made = allocs.Made();
     state.counters["resumes/frame"] = kSequences;
     state.counters["ns/resume"] =
@@ -44,7 +47,7 @@ void BM_FrameWith10kOneFrameWaits(benchmark::State& state) {
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["alloc_bytes/frame"] =
         static_cast<double>(made.bytes) / static_cast<double>(state.iterations());
-    if (made.calls != 0) state.SkipWithError("a steady-state frame allocated memory");
+    benchsupport::ExpectNoAllocations(state, made, "frame with 10k one-frame waits");
     benchmark::DoNotOptimize(counter);
 }
 BENCHMARK(BM_FrameWith10kOneFrameWaits)->Unit(benchmark::kMicrosecond);
@@ -99,14 +102,19 @@ void BM_StartAndFinishSequence(benchmark::State& state) {
     int counter = 0;
     for (int i = 0; i < 100; ++i)
         host->StartSequence(Short(&counter));
-    benchsupport::AllocScope allocs;
-    for (auto _ : state)
+    benchsupport::AllocMeter allocs;
+    for (auto _ : state) {
+        allocs.Begin();
         host->StartSequence(Short(&counter));
-    if (allocs.Made().calls != 0) state.SkipWithError("starting a sequence allocated memory");
+        allocs.End();
+    }
+    benchsupport::ExpectNoAllocations(state, allocs.Made(), "start and finish a sequence");
     benchmark::DoNotOptimize(counter);
 }
 BENCHMARK(BM_StartAndFinishSequence);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return benchsupport::RunBenchmarks(argc, argv);
+}

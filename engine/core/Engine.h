@@ -47,6 +47,8 @@ class Engine {
     const InputState& input() const { return input_; }
     const EngineConfig& config() const { return config_; }
     void SetPlatform(PlatformKind kind) { config_.platform = kind; }
+    // The screen size seen before the first frame; front ends set it before building the scene.
+    void SetScreenSize(int width, int height) { input_.SetScreen(width, height); }
 
     using Hook = std::function<void()>;
     int AddHook(FramePhase phase, Hook hook);

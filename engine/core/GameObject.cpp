@@ -10,6 +10,11 @@ GameObject::GameObject(Scene& scene, std::string n) : name(std::move(n)), scene_
 
 GameObject::~GameObject() = default;
 
+// Out of line so that code which sees only Component.h links too.
+Transform& Component::transform() const {
+    return gameObject_->transform();
+}
+
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     activeSelf_ = active;

@@ -113,9 +113,6 @@ class GameObject final : public Object {
     bool persistent_ = false;
 };
 
-inline Transform& Component::transform() const {
-    return gameObject_->transform();
-}
 template <class T>
 T* Component::GetComponent() const {
     return gameObject_->GetComponent<T>();

@@ -53,6 +53,11 @@ class InputState {
   public:
     // Builds this frame's snapshot from the front end's report.
     void Begin(const InputFrame& frame);
+    // The screen size before the first frame (so that objects built at start-up see it).
+    void SetScreen(int width, int height) {
+        frame_.screenWidth = width;
+        frame_.screenHeight = height;
+    }
 
     const std::vector<Touch>& Touches() const { return frame_.touches; }
     bool GetMouseButton(int button) const { return button == 0 && frame_.mouseLeftHeld; }

@@ -18,6 +18,25 @@ bool Later(const auto& a, const auto& b) {
     if (a.deadline != b.deadline) return a.deadline > b.deadline;
     return a.order > b.order;
 }
+
+// Stopping edits a host's list, so walks go over a copy. A host rarely runs more than a few
+// sequences; their copy stays on the stack, so that hiding a host (a tween runner freeing
+// itself, say) allocates nothing.
+template <class Fn>
+void ForEachCopied(const std::vector<SequenceRef>& list, Fn fn) {
+    constexpr size_t kInline = 8;
+    if (list.size() <= kInline) {
+        SequenceRef local[kInline];
+        const size_t n = list.size();
+        std::copy(list.begin(), list.end(), local);
+        for (size_t i = 0; i < n; ++i)
+            fn(local[i]);
+        return;
+    }
+    std::vector<SequenceRef> copy = list;
+    for (SequenceRef r : copy)
+        fn(r);
+}
 }  // namespace
 
 // ---- coroutine plumbing -------------------------------------------------------------------
@@ -119,17 +138,14 @@ void Scheduler::Stop(SequenceRef ref) {
 
 void Scheduler::StopNamed(Behaviour* host, std::string_view name) {
     if (!host) return;
-    // Copy: stopping edits the host's list.
-    std::vector<SequenceRef> refs = host->sequences_;
-    for (SequenceRef r : refs)
+    ForEachCopied(host->sequences_, [&](SequenceRef r) {
         if (IsRunning(r) && slots_[r.slot].name == name) Stop(r);
+    });
 }
 
 void Scheduler::StopAllOn(Behaviour* host) {
     if (!host || host->sequences_.empty()) return;
-    std::vector<SequenceRef> refs = host->sequences_;
-    for (SequenceRef r : refs)
-        Stop(r);
+    ForEachCopied(host->sequences_, [&](SequenceRef r) { Stop(r); });
 }
 
 void Scheduler::StopAll() {

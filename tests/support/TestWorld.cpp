@@ -12,6 +12,7 @@ TestWorld::~TestWorld() = default;
 void TestWorld::SetScreen(int width, int height) {
     base_.screenWidth = width;
     base_.screenHeight = height;
+    engine_->SetScreenSize(width, height);
 }
 
 void TestWorld::Press(eng::Vec2 p) {

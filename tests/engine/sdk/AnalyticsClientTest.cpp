@@ -247,8 +247,9 @@ TEST(AnalyticsClient, RetriesServerErrorsAndDropsRefusals) {
         auto client = w.Start(CollectorConfig(dir.Path(), collector.server.Url("/c")));
         eng::Analytics::Current().LogScreen("GameplayScreenActive");
         ASSERT_TRUE(test::WaitFor([&] { return collector.HitCount() == 1; }, [] {}));
+        // The collector has the hit before the client has its answer.
+        EXPECT_TRUE(test::WaitFor([&] { return client->Delivered() == 1; }, [] {}));
         EXPECT_EQ(collector.posts.load(), 3);
-        EXPECT_EQ(client->Delivered(), 1u);
     }
     // A 400 means the collector will never take these hits: dropped, not retried.
     {
@@ -259,7 +260,7 @@ TEST(AnalyticsClient, RetriesServerErrorsAndDropsRefusals) {
         eng::Analytics::Current().LogScreen("GameplayScreenActive");
         ASSERT_TRUE(
             test::WaitFor([&] { return log.Contains("refused"); }, [&] { client->Poll(); }));
-        EXPECT_EQ(client->Queued(), 0u);
+        EXPECT_TRUE(test::WaitFor([&] { return client->Queued() == 0; }, [] {}));
         EXPECT_EQ(collector.posts.load(), 1);
     }
 }

@@ -1,0 +1,216 @@
+#include "app/UiScriptCommands.h"
+
+#include <charconv>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/Script.h"
+#include "engine/core/Log.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/UiSystem.h"
+
+namespace app {
+
+namespace {
+
+std::string Join(const std::vector<std::string>& words, size_t from, size_t to) {
+    std::string s;
+    for (size_t i = from; i < to; ++i) {
+        if (i > from) s += ' ';
+        s += words[i];
+    }
+    return s;
+}
+
+std::string Point(eng::Vec2 p) {
+    return "(" + std::to_string(static_cast<int>(std::lround(p.x))) + ", " +
+           std::to_string(static_cast<int>(std::lround(p.y))) + ")";
+}
+
+// Finds the shown UI element at `path` and brings the layout to the frame's screen, or fails
+// with a message for the run.
+eng::ui::RectLayout* Locate(const char* command, const std::string& path, ScriptContext& ctx) {
+    if (!ctx.engine) {
+        ctx.error = std::string(command) + ": no engine";
+        return nullptr;
+    }
+    eng::ui::UiSystem* ui = eng::ui::UiSystem::Of(*ctx.engine);
+    if (!ui) {
+        ctx.error = std::string(command) + ": the UI system is not installed";
+        return nullptr;
+    }
+    eng::GameObject* go = ctx.engine->scene().Find(path);
+    if (!go) {
+        ctx.error = std::string(command) + ": no object at '" + path + "'";
+        return nullptr;
+    }
+    if (!go->ActiveInHierarchy() || go->IsDestroying()) {
+        ctx.error = std::string(command) + ": '" + path + "' is hidden";
+        return nullptr;
+    }
+    auto* rect = go->GetComponent<eng::ui::RectLayout>();
+    if (!rect) {
+        ctx.error = std::string(command) + ": '" + path + "' is not a UI element";
+        return nullptr;
+    }
+    // The coming frame may carry another screen size than the last one.
+    ui->SetScreenSize(ctx.screenWidth, ctx.screenHeight);
+    ui->Refresh();
+    return rect;
+}
+
+// Says so in the log when something else would take a press at `p`; the tap still happens,
+// since a covered widget is something a script may want to show.
+void WarnIfCovered(const char* command, const std::string& path, eng::GameObject& target,
+                   eng::Vec2 p, ScriptContext& ctx) {
+    eng::ui::Graphic* top = eng::ui::UiSystem::Of(*ctx.engine)->Raycast(p);
+    if (top && top->transform().IsChildOf(&target.transform())) return;
+    eng::ui::Selectable* w = top ? eng::ui::UiSystem::WidgetOf(*top) : nullptr;
+    if (w && w->transform().IsChildOf(&target.transform())) return;
+    if (w && target.transform().IsChildOf(&w->transform())) return;  // it belongs to the widget
+    eng::Log(std::string(command) + ": '" + path + "' at " + Point(p) + " is covered by " +
+             (top ? "'" + top->gameObject().Path() + "'"
+                  : std::string("nothing that catches the pointer")));
+}
+
+class TapStep : public ScriptStep {
+  public:
+    TapStep(const char* command, std::string path, bool toggle)
+        : command_(command), path_(std::move(path)), toggle_(toggle) {}
+
+    StepResult Next(ScriptContext& ctx, eng::InputFrame& frame) override {
+        switch (stage_++) {
+            case 0: {
+                eng::ui::RectLayout* rect = Locate(command_, path_, ctx);
+                if (!rect) return StepResult::Fail;
+                if (toggle_ && !rect->GetComponent<eng::ui::Toggle>()) {
+                    ctx.error = std::string(command_) + ": '" + path_ + "' is not a toggle";
+                    return StepResult::Fail;
+                }
+                eng::Vec2 c = rect->ScreenCenter();
+                WarnIfCovered(command_, path_, rect->gameObject(), c, ctx);
+                frame = ctx.PressFrame(c);
+                return StepResult::RunFrame;
+            }
+            case 1:
+                frame = ctx.ReleaseFrame();
+                return StepResult::RunFrame;
+            default:
+                return StepResult::Done;
+        }
+    }
+
+  private:
+    const char* command_;
+    std::string path_;
+    bool toggle_;
+    int stage_ = 0;
+};
+
+class DragSliderStep : public ScriptStep {
+  public:
+    DragSliderStep(std::string path, float value) : path_(std::move(path)), value_(value) {}
+
+    StepResult Next(ScriptContext& ctx, eng::InputFrame& frame) override {
+        switch (stage_++) {
+            case 0: {
+                eng::ui::RectLayout* rect = Locate("drag-slider", path_, ctx);
+                if (!rect) return StepResult::Fail;
+                eng::ui::Slider* s = rect->GetComponent<eng::ui::Slider>();
+                if (!s) {
+                    ctx.error = "drag-slider: '" + path_ + "' has no slider";
+                    return StepResult::Fail;
+                }
+                slider_ = s;
+                // Grab the handle where it is (the track's point for the current value when
+                // there is no handle), so the press alone does not move it.
+                eng::ui::RectLayout* h = s->handleRect.Get();
+                eng::Vec2 from = h && h->gameObject().ActiveInHierarchy()
+                                     ? h->ScreenCenter()
+                                     : s->ScreenPointForValue(s->Value());
+                to_ = s->ScreenPointForValue(value_);
+                WarnIfCovered("drag-slider", path_, rect->gameObject(), from, ctx);
+                frame = ctx.PressFrame(from);
+                return StepResult::RunFrame;
+            }
+            case 1:
+                frame = ctx.MoveFrame(to_);
+                return StepResult::RunFrame;
+            case 2:
+                frame = ctx.ReleaseFrame();
+                return StepResult::RunFrame;
+            default: {
+                eng::ui::Slider* s = slider_.Get();
+                if (!s) {
+                    ctx.error = "drag-slider: '" + path_ + "' went away during the drag";
+                    return StepResult::Fail;
+                }
+                // What the slider makes of the wanted value (clamped, maybe rounded).
+                float want = WantedValue(*s);
+                float range = std::fabs(s->MaxValue() - s->MinValue());
+                if (std::fabs(s->Value() - want) > 1e-3f * std::max(range, 1e-3f)) {
+                    ctx.error = "drag-slider: '" + path_ + "' stopped at " +
+                                std::to_string(s->Value()) + " instead of " + std::to_string(want);
+                    return StepResult::Fail;
+                }
+                return StepResult::Done;
+            }
+        }
+    }
+
+  private:
+    float WantedValue(const eng::ui::Slider& s) const {
+        float lo = std::min(s.MinValue(), s.MaxValue()), hi = std::max(s.MinValue(), s.MaxValue());
+        float v = std::clamp(value_, lo, hi);
+        return s.WholeNumbers() ? std::round(v) : v;
+    }
+
+    std::string path_;
+    float value_;
+    eng::Vec2 to_;
+    eng::Ref<eng::ui::Slider> slider_;
+    int stage_ = 0;
+};
+
+bool ParseValue(const std::string& s, float& out) {
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && p == s.data() + s.size() && std::isfinite(out);
+}
+
+}  // namespace
+
+void RegisterUiScriptCommands() {
+    ScriptCommands::Register(
+        "tap",
+        [](const std::vector<std::string>& a, std::string& e) -> std::unique_ptr<ScriptStep> {
+            if (a.empty()) {
+                e = "expected 'tap PATH'";
+                return nullptr;
+            }
+            return std::make_unique<TapStep>("tap", Join(a, 0, a.size()), false);
+        });
+    ScriptCommands::Register(
+        "toggle",
+        [](const std::vector<std::string>& a, std::string& e) -> std::unique_ptr<ScriptStep> {
+            if (a.empty()) {
+                e = "expected 'toggle PATH'";
+                return nullptr;
+            }
+            return std::make_unique<TapStep>("toggle", Join(a, 0, a.size()), true);
+        });
+    ScriptCommands::Register(
+        "drag-slider",
+        [](const std::vector<std::string>& a, std::string& e) -> std::unique_ptr<ScriptStep> {
+            float v = 0;
+            if (a.size() < 2 || !ParseValue(a.back(), v)) {
+                e = "expected 'drag-slider PATH VALUE' with a number";
+                return nullptr;
+            }
+            return std::make_unique<DragSliderStep>(Join(a, 0, a.size() - 1), v);
+        });
+}
+
+}  // namespace app

@@ -1,0 +1,32 @@
+#include "engine/audio/AudioDevice.h"
+
+#include "engine/audio/NullAudioDevice.h"
+#include "engine/core/Engine.h"
+
+namespace eng {
+
+namespace {
+uint64_t gNextSerial = 0;
+}
+
+AudioDevice::AudioDevice() : serial_(++gNextSerial) {}
+
+AudioDevice& AudioDevice::For(Engine& engine) {
+    if (AudioDevice* d = engine.Service<AudioDevice>()) return *d;
+    auto device = std::make_shared<NullAudioDevice>();
+    AudioDevice* raw = device.get();
+    engine.Provide<AudioDevice>(std::move(device));
+    return *raw;
+}
+
+AudioDevice* AudioDevice::Current() {
+    Engine* e = Engine::CurrentOrNull();
+    return e ? &For(*e) : nullptr;
+}
+
+AudioDevice* AudioDevice::Existing() {
+    Engine* e = Engine::CurrentOrNull();
+    return e ? e->Service<AudioDevice>() : nullptr;
+}
+
+}  // namespace eng

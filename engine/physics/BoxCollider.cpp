@@ -1,0 +1,68 @@
+#include "engine/physics/BoxCollider.h"
+
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+
+namespace eng {
+
+namespace {
+float Det3(const Mat4& m) {
+    return m.at(0, 0) * (m.at(1, 1) * m.at(2, 2) - m.at(1, 2) * m.at(2, 1)) -
+           m.at(0, 1) * (m.at(1, 0) * m.at(2, 2) - m.at(1, 2) * m.at(2, 0)) +
+           m.at(0, 2) * (m.at(1, 0) * m.at(2, 1) - m.at(1, 1) * m.at(2, 0));
+}
+float Get(Vec3 v, int i) {
+    return i == 0 ? v.x : (i == 1 ? v.y : v.z);
+}
+}  // namespace
+
+bool BoxCollider::CastShape(const Ray& ray, RaycastHit& hit, float maxDistance) const {
+    // Cast in the box's local space: the ray parameter is the same in both spaces, so with a
+    // unit world direction it is the world distance, whatever the rotation and scale.
+    Mat4 toWorld = transform().LocalToWorldMatrix();
+    if (std::fabs(Det3(toWorld)) < 1e-12f) return false;  // flattened box: nothing to hit
+    Mat4 toLocal = toWorld.Inverse();
+    Vec3 o = toLocal.MultiplyPoint3x4(ray.origin);
+    Vec3 d = toLocal.MultiplyVector(ray.direction);
+    Vec3 half{std::fabs(size.x) * 0.5f, std::fabs(size.y) * 0.5f, std::fabs(size.z) * 0.5f};
+    Vec3 lo = center - half, hi = center + half;
+
+    float tNear = -kInfinity, tFar = kInfinity;
+    int axis = -1;
+    float sign = 0;
+    for (int i = 0; i < 3; ++i) {
+        float oi = Get(o, i), di = Get(d, i), l = Get(lo, i), h = Get(hi, i);
+        if (std::fabs(di) < 1e-12f) {
+            if (oi < l || oi > h) return false;
+            continue;
+        }
+        float t1 = (l - oi) / di, t2 = (h - oi) / di;
+        float s = -1;  // entering through the low face
+        if (t1 > t2) {
+            std::swap(t1, t2);
+            s = 1;
+        }
+        if (t1 > tNear) {
+            tNear = t1;
+            axis = i;
+            sign = s;
+        }
+        tFar = std::min(tFar, t2);
+        if (tNear > tFar) return false;
+    }
+    // Behind the ray, or the ray starts inside (it only leaves the box).
+    if (axis < 0 || tNear < 0 || tNear > maxDistance) return false;
+
+    Vec3 n{axis == 0 ? sign : 0.0f, axis == 1 ? sign : 0.0f, axis == 2 ? sign : 0.0f};
+    // Normals go through the inverse transpose to stay perpendicular under uneven scale.
+    Vec3 wn{toLocal.at(0, 0) * n.x + toLocal.at(1, 0) * n.y + toLocal.at(2, 0) * n.z,
+            toLocal.at(0, 1) * n.x + toLocal.at(1, 1) * n.y + toLocal.at(2, 1) * n.z,
+            toLocal.at(0, 2) * n.x + toLocal.at(1, 2) * n.y + toLocal.at(2, 2) * n.z};
+    hit.distance = tNear;
+    hit.point = ray.GetPoint(tNear);
+    hit.normal = wn.Normalized();
+    return true;
+}
+
+}  // namespace eng

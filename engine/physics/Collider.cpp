@@ -1,0 +1,43 @@
+#include "engine/physics/Collider.h"
+
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/LiveList.h"
+
+namespace eng {
+
+namespace {
+bool Finite(Vec3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+}  // namespace
+
+GameObject* RaycastHit::gameObject() const {
+    Collider* c = collider.Get();
+    return c ? &c->gameObject() : nullptr;
+}
+
+bool Collider::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) const {
+    if (!IsActiveAndEnabled() || !(maxDistance >= 0)) return false;
+    if (!Finite(ray.origin) || !Finite(ray.direction)) return false;
+    Ray unit{ray.origin, ray.direction.Normalized()};
+    if (unit.direction.SqrLength() < 0.5f) return false;  // zero direction
+    RaycastHit h;
+    if (!CastShape(unit, h, maxDistance) || !(h.distance <= maxDistance)) return false;
+    h.collider = const_cast<Collider*>(this);
+    hit = h;
+    return true;
+}
+
+void Collider::OnEnable() {
+    LiveList<Collider>::Add(this);
+}
+void Collider::OnDisable() {
+    LiveList<Collider>::Remove(this);
+}
+void Collider::OnDestroy() {
+    LiveList<Collider>::Remove(this);
+}
+
+}  // namespace eng

@@ -1,0 +1,45 @@
+#pragma once
+// Rays and hit records for 3D and 2D casts.
+
+#include <limits>
+
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+
+namespace eng {
+
+class Collider;
+class Collider2D;
+class GameObject;
+
+constexpr float kInfinity = std::numeric_limits<float>::infinity();
+
+struct Ray {
+    Vec3 origin;
+    Vec3 direction{0, 0, 1};  // unit length when made by a camera or Ray::Make
+
+    static Ray Make(Vec3 origin, Vec3 direction) { return {origin, direction.Normalized()}; }
+    Vec3 GetPoint(float distance) const { return origin + direction * distance; }
+};
+
+struct RaycastHit {
+    Vec3 point;
+    Vec3 normal;
+    float distance = 0;
+    Ref<Collider> collider;
+
+    // The object carrying the hit shape, or null once it is gone.
+    GameObject* gameObject() const;
+};
+
+struct RaycastHit2D {
+    Vec2 point;
+    Vec2 normal;
+    float distance = 0;
+    Ref<Collider2D> collider;
+
+    GameObject* gameObject() const;
+    explicit operator bool() const { return static_cast<bool>(collider); }
+};
+
+}  // namespace eng

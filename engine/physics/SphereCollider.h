@@ -1,0 +1,18 @@
+#pragma once
+
+#include "engine/physics/Collider.h"
+
+namespace eng {
+
+// A sphere at `center` (local space). It stays round: the radius grows with the largest of
+// the object's scale factors.
+class SphereCollider : public Collider {
+  public:
+    Vec3 center;
+    float radius = 0.5f;
+
+  protected:
+    bool CastShape(const Ray& ray, RaycastHit& hit, float maxDistance) const override;
+};
+
+}  // namespace eng

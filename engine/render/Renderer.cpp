@@ -1,0 +1,28 @@
+#include "engine/render/Renderer.h"
+
+#include "engine/core/LiveList.h"
+
+namespace eng {
+
+Material* Renderer::material() {
+    if (!sharedMaterial || instance_.lock() != sharedMaterial) {
+        auto copy = sharedMaterial ? std::make_shared<Material>(*sharedMaterial)
+                                   : std::make_shared<Material>();
+        copy->name += " (Instance)";
+        sharedMaterial = std::move(copy);
+        instance_ = sharedMaterial;
+    }
+    return sharedMaterial.get();
+}
+
+void Renderer::OnEnable() {
+    LiveList<Renderer>::Add(this);
+}
+void Renderer::OnDisable() {
+    LiveList<Renderer>::Remove(this);
+}
+void Renderer::OnDestroy() {
+    LiveList<Renderer>::Remove(this);
+}
+
+}  // namespace eng

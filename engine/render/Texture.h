@@ -1,0 +1,29 @@
+#pragma once
+// Pixels for sprites and materials: RGBA, 8 bits a channel, the bottom row first (the screen's
+// origin is at the bottom-left). The renderer uploads it and keeps its handle here.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace eng {
+
+struct Texture {
+    std::string name;
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> pixels;          // width * height * 4 bytes
+    bool smooth = true;                   // linear filtering; false for crisp pixel art
+    mutable uintptr_t backendHandle = 0;  // set by the renderer
+
+    bool Valid() const {
+        return width > 0 && height > 0 &&
+               pixels.size() == static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
+    }
+    static std::shared_ptr<Texture> Solid(std::string name, int width, int height, Rgba color);
+};
+
+}  // namespace eng

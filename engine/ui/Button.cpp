@@ -1,0 +1,9 @@
+#include "engine/ui/Button.h"
+
+namespace eng::ui {
+
+void Button::OnPointerClick(const PointerEvent&) {
+    if (IsInteractable()) OnClick.Raise();
+}
+
+}  // namespace eng::ui

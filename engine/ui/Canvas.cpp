@@ -1,0 +1,101 @@
+#include "engine/ui/Canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/RectLayout.h"
+#include "engine/ui/UiSystem.h"
+
+namespace eng::ui {
+
+namespace {
+std::vector<Canvas*>& LiveList() {
+    static std::vector<Canvas*> live;
+    return live;
+}
+bool Usable(float v) {
+    return std::isfinite(v) && v > 0;
+}
+}  // namespace
+
+Canvas::~Canvas() {
+    std::erase(LiveList(), this);
+}
+
+const std::vector<Canvas*>& Canvas::Live() {
+    return LiveList();
+}
+
+void Canvas::Awake() {
+    RectLayout& r = RectLayout::Of(gameObject());
+    if (!r.canvas_) r.canvas_ = this;
+}
+
+void Canvas::OnDestroy() {
+    if (auto* r = GetComponent<RectLayout>(); r && r->canvas_ == this) r->canvas_ = nullptr;
+}
+
+void Canvas::OnEnable() {
+    auto& live = LiveList();
+    if (std::find(live.begin(), live.end(), this) == live.end()) live.push_back(this);
+}
+
+void Canvas::OnDisable() {
+    std::erase(LiveList(), this);
+}
+
+RectLayout& Canvas::Layout() {
+    return RectLayout::Of(gameObject());
+}
+
+bool Canvas::IsRootCanvas() const {
+    Transform* p = transform().Parent();
+    return !p || !p->gameObject().GetComponent<RectLayout>();
+}
+
+Vec2 Canvas::ScreenSize() {
+    Vec2 s{1920, 1080};
+    if (UiSystem* ui = UiSystem::Current())
+        s = ui->ScreenSize();
+    else if (Engine* e = Engine::CurrentOrNull())
+        s = {static_cast<float>(e->input().ScreenWidth()),
+             static_cast<float>(e->input().ScreenHeight())};
+    // A minimised window may report nothing; keep the maths finite.
+    return {std::max(s.x, 1.0f), std::max(s.y, 1.0f)};
+}
+
+float Canvas::ScaleFactor() const {
+    if (scaleMode == CanvasScaleMode::ConstantPixelSize)
+        return Usable(scaleFactor) ? scaleFactor : 1;
+    if (!Usable(referenceResolution.x) || !Usable(referenceResolution.y)) return 1;
+    Vec2 screen = ScreenSize();
+    float match = std::isfinite(matchWidthOrHeight) ? Clamp01(matchWidthOrHeight) : 0;
+    float w = std::log2(screen.x / referenceResolution.x);
+    float h = std::log2(screen.y / referenceResolution.y);
+    return std::exp2(Lerp(w, h, match));
+}
+
+Vec2 Canvas::CanvasSize() const {
+    if (!IsRootCanvas()) {
+        // Nested: an ordinary element of its parent's tree.
+        const RectLayout* r = GetComponent<RectLayout>();
+        return r ? r->Size() : Vec2{};
+    }
+    return ScreenSize() / ScaleFactor();
+}
+
+void Canvas::ApplyScreen() {
+    if (!IsRootCanvas()) return;
+    Transform& t = transform();
+    Vec2 screen = ScreenSize();
+    float s = ScaleFactor();
+    Vec3 ps = t.Parent() ? t.Parent()->LossyScale() : Vec3::One();
+    auto div = [](float a, float b) { return b != 0 ? a / b : a; };
+    t.SetRotation(Quat::Identity());
+    t.localScale = {div(s, ps.x), div(s, ps.y), div(s, ps.z)};
+    t.SetPosition({screen.x * 0.5f, screen.y * 0.5f, 0});
+}
+
+}  // namespace eng::ui

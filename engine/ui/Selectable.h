@@ -1,0 +1,49 @@
+#pragma once
+// Base of the widgets that take the pointer (buttons, sliders, toggles). The UI system sends
+// them a press when the topmost graphic under the pointer belongs to them (on their object or
+// below it), drags while the pointer is held, the release, and a click when the release lands
+// on the same widget. A widget that is not interactable (or hidden, or disabled) takes no
+// press but still hides what lies under it.
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Math.h"
+
+namespace eng::ui {
+
+class RectLayout;
+
+struct PointerEvent {
+    int pointerId = 0;  // touch finger id, or kMousePointer
+    Vec2 position;      // screen pixels
+    Vec2 pressPosition;
+};
+
+constexpr int kMousePointer = -1;
+
+class Selectable : public Behaviour {
+  public:
+    bool interactable = true;
+
+    bool IsInteractable() const { return interactable && IsActiveAndEnabled(); }
+    // A pointer went down on this widget and has not been released yet.
+    bool IsPressed() const { return pressCount_ > 0; }
+    RectLayout& Layout();
+
+    virtual void OnPointerDown(const PointerEvent&) {}
+    virtual void OnDrag(const PointerEvent&) {}
+    virtual void OnPointerUp(const PointerEvent&) {}
+    virtual void OnPointerClick(const PointerEvent&) {}
+
+  protected:
+    Selectable() = default;
+    void Awake() override;
+    // A widget hidden or disabled while pressed loses the press: showing it again before the
+    // release gives no click. Derived widgets that override this call it.
+    void OnDisable() override;
+
+  private:
+    friend class UiSystem;
+    int pressCount_ = 0;
+};
+
+}  // namespace eng::ui

@@ -1,0 +1,63 @@
+#pragma once
+// A text label: the text, its font, size, colour, alignment and wrapping, and the runs its
+// rich-text markup splits it into (see Markup.h). Drawing is the renderer's.
+
+#include <string>
+#include <vector>
+
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Markup.h"
+
+namespace eng::ui {
+
+enum class TextAnchor : uint8_t {
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight,
+};
+enum class FontStyle : uint8_t { Normal, Bold, Italic, BoldItalic };
+enum class HorizontalOverflow : uint8_t { Wrap, Overflow };
+enum class VerticalOverflow : uint8_t { Truncate, Overflow };
+
+class Text : public Graphic {
+  public:
+    std::string text;
+    std::string font;  // font asset name; empty for the default font
+    float fontSize = 14;
+    FontStyle fontStyle = FontStyle::Normal;
+    TextAnchor alignment = TextAnchor::UpperLeft;
+    bool richText = true;
+    HorizontalOverflow horizontalOverflow = HorizontalOverflow::Wrap;
+    VerticalOverflow verticalOverflow = VerticalOverflow::Truncate;
+    float lineSpacing = 1;
+
+    // Labels let the pointer through unless told otherwise.
+    Text() { raycastTarget = false; }
+
+    // The runs of the current text (parsed again only when the text or richText changed).
+    const std::vector<TextRun>& Runs() const;
+    // The text as shown, without markup.
+    std::string ShownText() const { return JoinRuns(Runs()); }
+
+    // A run's style on this label: the run's own size and colour where it sets them, else the
+    // label's. A markup colour keeps the label's alpha as a factor, so fading the label fades
+    // coloured runs too.
+    float RunSize(const TextRun& run) const { return run.size > 0 ? run.size : fontSize; }
+    Rgba RunColor(const TextRun& run) const;
+    bool RunBold(const TextRun& run) const;
+    bool RunItalic(const TextRun& run) const;
+
+  private:
+    mutable std::vector<TextRun> runs_;
+    mutable std::string parsedText_;
+    mutable bool parsedRich_ = false;
+    mutable bool parsed_ = false;
+};
+
+}  // namespace eng::ui

@@ -1,0 +1,237 @@
+#include "engine/ui/UiSystem.h"
+
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/RectLayout.h"
+
+namespace eng::ui {
+
+UiSystem::UiSystem(Engine& engine) : engine_(engine) {
+    SetScreenSize(engine.input().ScreenWidth(), engine.input().ScreenHeight());
+}
+
+UiSystem::~UiSystem() {
+    if (hook_) engine_.RemoveHook(hook_);
+}
+
+UiSystem* UiSystem::Of(const Engine& engine) {
+    return engine.Service<UiSystem>();
+}
+
+UiSystem* UiSystem::Current() {
+    Engine* e = Engine::CurrentOrNull();
+    return e ? Of(*e) : nullptr;
+}
+
+void UiSystem::SetScreenSize(int width, int height) {
+    screen_ = {static_cast<float>(width), static_cast<float>(height)};
+}
+
+UiSystem& InstallUiSystem(Engine& engine) {
+    if (UiSystem* ui = UiSystem::Of(engine)) return *ui;
+    auto ui = std::make_shared<UiSystem>(engine);
+    UiSystem* raw = ui.get();
+    engine.Provide<UiSystem>(ui);
+    raw->hook_ = engine.AddHook(FramePhase::Poll, [raw] { raw->Step(); });
+    return *raw;
+}
+
+// ---- layout and drawing order ---------------------------------------------------------
+
+namespace {
+void PathOf(const Transform& t, std::vector<int>& path) {
+    path.clear();
+    for (const Transform* p = &t; p; p = p->Parent())
+        path.push_back(p->GetSiblingIndex());
+    std::reverse(path.begin(), path.end());
+}
+bool Usable(const GameObject& go) {
+    return go.ActiveInHierarchy() && !go.IsDestroying();
+}
+}  // namespace
+
+void UiSystem::Refresh() {
+    // Slots are reused frame to frame, so a steady frame allocates nothing.
+    size_t n = 0;
+    for (Canvas* c : Canvas::Live()) {
+        if (&c->gameObject().scene() != &engine_.scene()) continue;
+        if (!c->IsActiveAndEnabled() || !c->HasOwnOrder() || !Usable(c->gameObject())) continue;
+        if (n == orders_.size()) orders_.emplace_back();
+        orders_[n].canvas = c;
+        PathOf(c->transform(), orders_[n].path);
+        ++n;
+    }
+    auto end = orders_.begin() + static_cast<std::ptrdiff_t>(n);
+    std::sort(orders_.begin(), end, [](const Order& a, const Order& b) {
+        if (a.canvas->sortOrder != b.canvas->sortOrder)
+            return a.canvas->sortOrder < b.canvas->sortOrder;
+        return a.path < b.path;
+    });
+    drawList_.clear();
+    for (auto it = orders_.begin(); it != end; ++it) {
+        RectLayout& layout = it->canvas->Layout();
+        layout.SyncUp();
+        Rect pr;
+        Collect(it->canvas->gameObject(), layout.ParentRect(pr), true);
+    }
+}
+
+void UiSystem::Collect(GameObject& go, const Rect* parentRect, bool orderRoot) {
+    if (!Usable(go)) return;
+    // Looked up once per object per frame; the rest comes from what the layout has registered.
+    RectLayout* r = go.GetComponent<RectLayout>();
+    bool rootCanvas = r && r->canvas_ && !parentRect;
+    if (!orderRoot && r && r->canvas_) {
+        // A disabled canvas hides its tree; one with its own order is listed on its own.
+        if (!r->canvas_->IsEnabled() || r->canvas_->overrideSorting || rootCanvas) return;
+    }
+    Rect own;
+    const Rect* passOn = nullptr;
+    if (r) {
+        r->ApplyIn(parentRect, rootCanvas);
+        own = r->RectIn(parentRect, rootCanvas);
+        passOn = &own;
+        for (Graphic* g : r->graphics_)
+            if (g->IsActiveAndEnabled()) drawList_.emplace_back(g);
+    }
+    const auto& children = go.transform().Children();
+    for (size_t i = 0; i < children.size(); ++i)
+        Collect(children[i]->gameObject(), passOn, false);
+}
+
+Graphic* UiSystem::Raycast(Vec2 screen) const {
+    for (auto it = drawList_.rbegin(); it != drawList_.rend(); ++it) {
+        Graphic* g = it->Get();
+        // Handlers run during routing may have hidden things since the list was made.
+        if (!g || !g->raycastTarget || !g->IsActiveAndEnabled() || g->gameObject().IsDestroying())
+            continue;
+        if (g->Hit(screen)) return g;
+    }
+    return nullptr;
+}
+
+Selectable* UiSystem::WidgetOf(const Graphic& g) {
+    for (const Transform* t = &g.transform(); t; t = t->Parent())
+        for (const auto& comp : t->gameObject().Components())
+            if (auto* s = dynamic_cast<Selectable*>(comp.get()); s && s->IsActiveAndEnabled())
+                return s;
+    return nullptr;
+}
+
+Selectable* UiSystem::WidgetAt(Vec2 screen) const {
+    Graphic* g = Raycast(screen);
+    return g ? WidgetOf(*g) : nullptr;
+}
+
+// ---- pointer routing ------------------------------------------------------------------
+
+void UiSystem::Step() {
+    SetScreenSize(engine_.input().ScreenWidth(), engine_.input().ScreenHeight());
+    Refresh();
+    if (!engine_.input().Touches().empty())
+        RouteTouches();
+    else
+        RouteMouse();
+}
+
+UiSystem::Pointer* UiSystem::Find(int id) {
+    for (Pointer& p : pointers_)
+        if (p.id == id) return &p;
+    return nullptr;
+}
+
+void UiSystem::DropPresses(const Selectable& w) {
+    for (Pointer& p : pointers_)
+        if (p.pressed.Get() == &w) p.pressed.Reset();
+}
+
+void UiSystem::Press(int id, Vec2 at) {
+    if (Find(id)) Release(id, at, false);  // a press without its release: drop the old one
+    Pointer p{id, {}, at, at};
+    Selectable* w = WidgetAt(at);
+    if (w && w->IsInteractable()) p.pressed = w;
+    pointers_.push_back(p);
+    if (w && p.pressed) {
+        ++w->pressCount_;
+        w->OnPointerDown({id, at, at});
+    }
+}
+
+void UiSystem::Drag(int id, Vec2 at) {
+    Pointer* p = Find(id);
+    if (!p || p->position == at) return;
+    p->position = at;
+    Vec2 from = p->pressPosition;
+    if (Selectable* w = p->pressed.Get(); w && w->IsInteractable()) w->OnDrag({id, at, from});
+}
+
+void UiSystem::Release(int id, Vec2 at, bool click) {
+    Pointer* p = Find(id);
+    if (!p) return;
+    Ref<Selectable> pressed = p->pressed;
+    Vec2 from = p->pressPosition;
+    std::erase_if(pointers_, [id](const Pointer& q) { return q.id == id; });
+    Selectable* w = pressed.Get();
+    if (!w) return;
+    if (w->pressCount_ > 0) --w->pressCount_;
+    w->OnPointerUp({id, at, from});
+    // The release must land on the widget that took the press (looked up after the release
+    // handler, which may have changed what is shown).
+    if (click && (w = pressed.Get()) && w->IsInteractable() && WidgetAt(at) == w)
+        w->OnPointerClick({id, at, from});
+}
+
+void UiSystem::RouteTouches() {
+    if (Pointer* m = Find(kMousePointer)) Release(kMousePointer, m->position, false);
+    const std::vector<Touch>& touches = engine_.input().Touches();
+    // A finger that vanished without ending (the platform lost it) is let go without a click.
+    scratch_.clear();
+    for (const Pointer& p : pointers_) {
+        bool present = std::any_of(touches.begin(), touches.end(),
+                                   [&](const Touch& t) { return t.fingerId == p.id; });
+        if (!present) scratch_.push_back(p.id);
+    }
+    for (int id : scratch_)
+        if (Pointer* p = Find(id)) Release(id, p->position, false);
+    for (const Touch& t : touches) {
+        switch (t.phase) {
+            case TouchPhase::Began:
+                Press(t.fingerId, t.position);
+                break;
+            case TouchPhase::Moved:
+            case TouchPhase::Stationary:
+                Drag(t.fingerId, t.position);
+                break;
+            case TouchPhase::Ended:
+                Release(t.fingerId, t.position, true);
+                break;
+            case TouchPhase::Canceled:
+                Release(t.fingerId, t.position, false);
+                break;
+        }
+    }
+}
+
+void UiSystem::RouteMouse() {
+    // Touches that ended without an Ended phase.
+    scratch_.clear();
+    for (const Pointer& p : pointers_)
+        if (p.id != kMousePointer) scratch_.push_back(p.id);
+    for (int id : scratch_)
+        if (Pointer* p = Find(id)) Release(id, p->position, false);
+
+    const InputState& in = engine_.input();
+    Vec2 at = in.PointerPosition();
+    if (in.PointerPressed())
+        Press(kMousePointer, at);
+    else if (in.PointerHeld())
+        Drag(kMousePointer, at);
+    if (in.PointerReleased())
+        Release(kMousePointer, at, true);
+    else if (!in.PointerHeld() && Find(kMousePointer))
+        Release(kMousePointer, at, false);  // the release was lost
+}
+
+}  // namespace eng::ui

@@ -1,0 +1,95 @@
+#pragma once
+// The per-engine UI step: once per frame, before the behaviours' per-frame steps (a Poll hook),
+// it lays every canvas out for the screen, lists the graphics in drawing order and routes the
+// pointer and touches to the widgets.
+//
+// Drawing order: canvases by sort order, then hierarchy order; within a canvas, hierarchy order
+// (children over their parents, later siblings over earlier ones). A press goes to the topmost
+// graphic under the pointer that catches it; the widget that gets it is the nearest enabled
+// Selectable on that graphic's object or above. Graphics under it get nothing, even when the
+// topmost one belongs to no widget or to one that is not interactable. A click is a press and
+// a release on the same widget. Each touch is its own pointer; without touches the mouse is.
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectLayout.h"
+#include "engine/ui/Selectable.h"
+
+namespace eng {
+class Engine;
+}
+
+namespace eng::ui {
+
+class UiSystem;
+UiSystem& InstallUiSystem(Engine& engine);
+
+class UiSystem {
+  public:
+    explicit UiSystem(Engine& engine);
+    ~UiSystem();
+    UiSystem(const UiSystem&) = delete;
+    UiSystem& operator=(const UiSystem&) = delete;
+
+    // The system installed on `engine` / on the current engine, or null.
+    static UiSystem* Of(const Engine& engine);
+    static UiSystem* Current();
+
+    // The screen the canvases lay out for; each frame takes it from the input.
+    Vec2 ScreenSize() const { return screen_; }
+    void SetScreenSize(int width, int height);
+
+    // Lays the canvases out and lists their graphics in drawing order (the frame step does
+    // this; a renderer calls it again so it draws what the frame's behaviours changed).
+    void Refresh();
+    // Shown and enabled graphics of the last Refresh, back to front (as handles: the list
+    // outlives the frame's destroys until the next Refresh).
+    const std::vector<Ref<Graphic>>& DrawList() const { return drawList_; }
+    // Topmost graphic that catches the pointer at `screen`, and the widget it belongs to.
+    Graphic* Raycast(Vec2 screen) const;
+    Selectable* WidgetAt(Vec2 screen) const;
+    static Selectable* WidgetOf(const Graphic& g);
+
+    // The frame step: Refresh, then the pointer and touches of this frame.
+    void Step();
+    // Pointers pressing `w` let go of it without a release or click.
+    void DropPresses(const Selectable& w);
+
+  private:
+    friend UiSystem& InstallUiSystem(Engine& engine);
+    struct Pointer {
+        int id = 0;
+        Ref<Selectable> pressed;
+        Vec2 pressPosition;
+        Vec2 position;
+    };
+    struct Order {
+        Canvas* canvas = nullptr;
+        std::vector<int> path;  // sibling indices from the scene root
+    };
+
+    void Collect(GameObject& go, const Rect* parentRect, bool orderRoot);
+    Pointer* Find(int id);
+    void Press(int id, Vec2 at);
+    void Drag(int id, Vec2 at);
+    void Release(int id, Vec2 at, bool click);
+    void RouteTouches();
+    void RouteMouse();
+
+    Engine& engine_;
+    int hook_ = 0;
+    Vec2 screen_{1920, 1080};
+    std::vector<Ref<Graphic>> drawList_;
+    std::vector<Order> orders_;  // only the first ones are this frame's
+    std::vector<int> scratch_;
+    std::vector<Pointer> pointers_;
+};
+
+// Installs the UI system on `engine` (once; later calls return the same one).
+UiSystem& InstallUiSystem(Engine& engine);
+
+}  // namespace eng::ui

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+enum class AccidentType : int32_t {
+    NONE = 0,
+    DISCBREAK = 1,
+    HANDBREAK = 2,
+    FACEBREAK = 3,
+    BODYBREAK = 4,
+    GRIPBREAK = 5,
+};
+
+// "DISCBREAK" and so on; a value outside the list gives "?".
+std::string_view AccidentTypeName(AccidentType type);
+// "[GRIPBREAK, DISCBREAK]", for log lines.
+std::string AccidentListText(const std::vector<AccidentType>& list);

@@ -1,0 +1,32 @@
+#pragma once
+// One selectable item of the catalogue, as the designer enters it.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "engine/render/Sprite.h"
+#include "game/core/LoadoutObjectType.h"
+
+struct LoadoutItemInfo {
+    LoadoutObjectType type = LoadoutObjectType::EyeGear;
+    // Identity within the category; the rules and the glove choice test it.
+    int32_t id = 0;
+    // Localization keys.
+    std::string name;
+    std::string description;
+    std::string selectedItemInfo;
+    // Picture for the carousel entry and the popup, shared with the widgets that show it.
+    std::shared_ptr<const eng::Sprite> image;
+    // Disc: its RPM tolerance. Grinder: its RPM setting. Unused elsewhere.
+    int32_t rpm = 0;
+    // Object to grind, or the hands-and-grinder model of a grip.
+    eng::Ref<eng::GameObject> model;
+};
+
+// The current choices point into these lists, so a list is filled before its catalogue is
+// created and not resized afterwards.
+using LoadoutItemList = std::vector<LoadoutItemInfo>;

@@ -1,0 +1,47 @@
+#pragma once
+// The loadout catalogue: every item the player can choose, by category, and the current choice
+// in each. One per scene, reached through StaticData::data.
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
+#include "game/core/AccidentType.h"
+#include "game/core/LoadoutItemInfo.h"
+#include "game/core/LoadoutObjectType.h"
+
+class StaticData : public eng::Behaviour {
+  public:
+    // Designer data, in carousel order.
+    LoadoutItemList handGearInfos;
+    LoadoutItemList headGearInfos;
+    LoadoutItemList eyeWearInfos;  // aprons
+    LoadoutItemList grinderInfos;  // entry i is the grinder of RPM slider step i
+    LoadoutItemList grinderDiscInfos;
+    LoadoutItemList grindingObjectInfos;
+    LoadoutItemList grinderGripInfos;
+
+    // Current choices: each points at an item of the matching list, or is empty.
+    LoadoutItemInfo* selectedHeadGear = nullptr;
+    LoadoutItemInfo* selectedHandGear = nullptr;
+    LoadoutItemInfo* selectedEyeWear = nullptr;
+    LoadoutItemInfo* selectedGrinderDisc = nullptr;
+    LoadoutItemInfo* selectedGrindingObject = nullptr;
+    LoadoutItemInfo* selectedGrip = nullptr;
+    LoadoutItemInfo* selectedGrinder = nullptr;
+
+    // The catalogue everybody uses: the one created last.
+    static eng::Ref<StaticData> data;
+
+    // Every non-empty list's choice becomes its first item; an empty list keeps its choice.
+    void Reset();
+
+    // The category to change to avoid an accident; Pose for NONE and unknown values.
+    static LoadoutObjectType GetItemTypeForAccident(AccidentType type);
+
+    // Both answer from `data`, whichever catalogue they are called on; a category outside the
+    // seven (or no catalogue) gives null.
+    LoadoutItemList* CategoryWithType(LoadoutObjectType type) const;
+    LoadoutItemInfo* SelectedCategoryWithType(LoadoutObjectType type) const;
+
+  protected:
+    void Awake() override;
+};

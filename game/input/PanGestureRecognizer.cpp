@@ -1,0 +1,21 @@
+#include "game/input/PanGestureRecognizer.h"
+
+#include "engine/input/Input.h"
+#include "game/input/ScreenDiagonal.h"
+
+void PanGestureRecognizer::Awake() {
+    normalizationFactor = ScreenDiagonal("PanGestureRecognizer");
+}
+
+void PanGestureRecognizer::Update() {
+    namespace Input = eng::Input;
+    if (Input::PointerPressed()) {
+        previousPosition = Input::PointerPosition();
+    } else if (Input::PointerHeld()) {
+        eng::Vec2 p = Input::PointerPosition();
+        eng::Vec2 delta = p - previousPosition;
+        previousPosition = p;
+        movementDelta = delta / normalizationFactor;
+        if (OnPan) OnPan(movementDelta);
+    }
+}

@@ -1,0 +1,323 @@
+#include "game/tween/TweenUtility.h"
+
+#include <cmath>
+#include <cstddef>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+
+std::unique_ptr<TweenUtility> TweenUtility::sharedUtility;
+
+TweenUtility& TweenUtility::SharedUtility() {
+    if (!sharedUtility) sharedUtility = std::make_unique<TweenUtility>();
+    return *sharedUtility;
+}
+
+void TweenUtility::SetSharedUtility(std::unique_ptr<TweenUtility> utility) {
+    sharedUtility = std::move(utility);
+}
+
+// ---- pool ---------------------------------------------------------------------------------
+
+SequenceHost* TweenUtility::GetPooledObject() {
+    eng::Engine* engine = eng::Engine::CurrentOrNull();
+    if (!engine) {
+        eng::Log("TweenUtility::GetPooledObject(): no engine; nothing is run");
+        return nullptr;
+    }
+    eng::Scene& scene = engine->scene();
+
+    // Marked for destruction counts as gone: it vanishes at the end of this frame, taking its
+    // tweens along.
+    eng::GameObject* container = poolContainer.Get();
+    if (container && (container->IsDestroying() || &container->scene() != &scene)) {
+        container = nullptr;
+    }
+    if (container && !container->ActiveInHierarchy()) {
+        // Hiding the pool stopped every tween on it, so every runner is free again. The
+        // container is shown again (and lifted to the root if a hidden parent still hides it)
+        // so that a runner can run at all.
+        for (auto& r : tweenerPool)
+            if (SequenceHost* h = r.Get()) h->gameObject().SetActive(false);
+        container->SetActive(true);
+        if (!container->ActiveInHierarchy()) container->transform().SetParent(nullptr);
+    }
+
+    for (size_t i = 0; i < tweenerPool.size();) {
+        SequenceHost* h = tweenerPool[i].Get();
+        if (!h || h->gameObject().IsDestroying()) {
+            tweenerPool.erase(tweenerPool.begin() + static_cast<std::ptrdiff_t>(i));
+            continue;
+        }
+        eng::GameObject& go = h->gameObject();
+        // A runner of another engine's scene (tests run several) is not ours to use.
+        if (&go.scene() == &scene && !go.ActiveInHierarchy()) return h;
+        ++i;
+    }
+
+    if (!container) {
+        container = scene.CreateObject("TweenerPool");
+        poolContainer = container;
+    }
+    eng::GameObject* go = scene.CreateObject("Tweener", &container->transform());
+    // Hidden before the host is attached, so that it is created on its first use.
+    go->SetActive(false);
+    SequenceHost* host = go->AddComponent<SequenceHost>();
+    tweenerPool.emplace_back(host);
+    return host;
+}
+
+SequenceHost* TweenUtility::TakeRunner() {
+    SequenceHost* tweener = SharedUtility().GetPooledObject();
+    if (tweener) tweener->gameObject().SetActive(true);
+    return tweener;
+}
+
+void TweenUtility::Run(SequenceHost* tweener, eng::Sequence seq) {
+    eng::SequenceRef ref = tweener->StartSequence(std::move(seq));
+    // Refused (the runner could not host it): do not leave the runner marked busy.
+    if (ref == eng::SequenceRef{}) tweener->gameObject().SetActive(false);
+}
+
+bool TweenUtility::CanHost(const SequenceHost* host) {
+    if (!host) return false;
+    const eng::GameObject& go = host->gameObject();
+    return go.IsBorn() && go.ActiveInHierarchy() && !go.IsDestroying();
+}
+
+void TweenUtility::Release(const eng::Ref<SequenceHost>& tweener) {
+    if (SequenceHost* h = tweener.Get()) h->gameObject().SetActive(false);
+}
+
+// ---- tweens -------------------------------------------------------------------------------
+
+TweenUtility::TweenValue TweenUtility::LinearBlend(const TweenValue& a, const TweenValue& b,
+                                                   float f) {
+    return {a[0] + (b[0] - a[0]) * f, a[1] + (b[1] - a[1]) * f, a[2] + (b[2] - a[2]) * f,
+            a[3] + (b[3] - a[3]) * f};
+}
+
+TweenUtility::TweenValue TweenUtility::RotationBlend(const TweenValue& a, const TweenValue& b,
+                                                     float f) {
+    return Pack(eng::Quat::Lerp({a[0], a[1], a[2], a[3]}, {b[0], b[1], b[2], b[3]}, f));
+}
+
+TweenUtility::TweenTrack TweenUtility::Track(eng::Object* tweenable,
+                                             void (*write)(eng::Object&, const TweenValue&),
+                                             TweenValue (*blend)(const TweenValue&,
+                                                                 const TweenValue&, float),
+                                             TweenValue from, TweenValue to) {
+    TweenTrack track;
+    track.tweenable = tweenable;
+    track.write = write;
+    track.blend = blend;
+    track.from = from;
+    track.to = to;
+    return track;
+}
+
+eng::Sequence TweenUtility::TweenCo(eng::Ref<SequenceHost> tweener, TweenTrack track,
+                                    float duration, CompletionCallback OnComplete) {
+    float t = 0;
+    if (eng::Object* target = track.tweenable.Get()) track.write(*target, track.from);
+    while (t < duration) {
+        if (eng::Object* target = track.tweenable.Get())
+            track.write(*target, track.blend(track.from, track.to, t / duration));
+        co_await eng::NextFrame{};
+        t += eng::Time::deltaTime();
+    }
+    if (eng::Object* target = track.tweenable.Get()) track.write(*target, track.to);
+    Release(tweener);
+    if (OnComplete) OnComplete();
+}
+
+void TweenUtility::StartTween(TweenTrack track, float duration, CompletionCallback OnComplete) {
+    SequenceHost* tweener = TakeRunner();
+    if (!tweener) return;
+    Run(tweener, TweenCo(tweener, std::move(track), duration, std::move(OnComplete)));
+}
+
+namespace {
+eng::Transform& AsTransform(eng::Object& o) {
+    return static_cast<eng::Transform&>(o);
+}
+void WritePosition(eng::Object& o, const std::array<float, 4>& v) {
+    AsTransform(o).localPosition = {v[0], v[1], v[2]};
+}
+void WriteScale(eng::Object& o, const std::array<float, 4>& v) {
+    AsTransform(o).localScale = {v[0], v[1], v[2]};
+}
+void WriteRotation(eng::Object& o, const std::array<float, 4>& v) {
+    AsTransform(o).localRotation = {v[0], v[1], v[2], v[3]};
+}
+}  // namespace
+
+eng::Sequence TweenUtility::MoveTweenCo(SequenceHost* tweener, eng::Transform* tweenable,
+                                        eng::Vec3 from, eng::Vec3 to, float duration,
+                                        CompletionCallback OnComplete) {
+    return TweenCo(tweener, Track(tweenable, &WritePosition, &LinearBlend, Pack(from), Pack(to)),
+                   duration, std::move(OnComplete));
+}
+
+eng::Sequence TweenUtility::ScaleTweenCo(SequenceHost* tweener, eng::Transform* tweenable,
+                                         eng::Vec3 from, eng::Vec3 to, float duration,
+                                         CompletionCallback OnComplete) {
+    return TweenCo(tweener, Track(tweenable, &WriteScale, &LinearBlend, Pack(from), Pack(to)),
+                   duration, std::move(OnComplete));
+}
+
+eng::Sequence TweenUtility::RotateTweenCo(SequenceHost* tweener, eng::Transform* tweenable,
+                                          eng::Quat from, eng::Quat to, float duration,
+                                          CompletionCallback OnComplete) {
+    return TweenCo(tweener, Track(tweenable, &WriteRotation, &RotationBlend, Pack(from), Pack(to)),
+                   duration, std::move(OnComplete));
+}
+
+void TweenUtility::MoveTween(eng::Transform* tweenable, eng::Vec3 from, eng::Vec3 to,
+                             float duration, CompletionCallback OnComplete) {
+    SequenceHost* tweener = TakeRunner();
+    if (!tweener) return;
+    Run(tweener, MoveTweenCo(tweener, tweenable, from, to, duration, std::move(OnComplete)));
+}
+
+void TweenUtility::ScaleTween(eng::Transform* tweenable, eng::Vec3 from, eng::Vec3 to,
+                              float duration, CompletionCallback OnComplete) {
+    SequenceHost* tweener = TakeRunner();
+    if (!tweener) return;
+    Run(tweener, ScaleTweenCo(tweener, tweenable, from, to, duration, std::move(OnComplete)));
+}
+
+void TweenUtility::RotateTween(eng::Transform* tweenable, eng::Quat from, eng::Quat to,
+                               float duration, CompletionCallback OnComplete) {
+    SequenceHost* tweener = TakeRunner();
+    if (!tweener) return;
+    Run(tweener, RotateTweenCo(tweener, tweenable, from, to, duration, std::move(OnComplete)));
+}
+
+// ---- widget colours and frames -----------------------------------------------------------
+
+namespace {
+void SetRendererColor(eng::SpriteRenderer& r, eng::Rgba c) {
+    r.color = c;
+}
+void SetGraphicColor(eng::ui::Graphic& g, eng::Rgba c) {
+    g.color = c;
+}
+void SetRendererSprite(eng::SpriteRenderer& r, const TweenUtility::SpriteFrame& s) {
+    r.sprite = s;
+}
+}  // namespace
+
+void TweenUtility::ColorTweenSprite(eng::SpriteRenderer* tweenable, eng::Rgba from, eng::Rgba to,
+                                    float duration, CompletionCallback OnComplete) {
+    ColorTween<&SetRendererColor>(tweenable, from, to, duration, std::move(OnComplete));
+}
+
+void TweenUtility::ColorTweenImage(eng::ui::Image* tweenable, eng::Rgba from, eng::Rgba to,
+                                   float duration, CompletionCallback OnComplete) {
+    ColorTween<&SetGraphicColor>(tweenable, from, to, duration, std::move(OnComplete));
+}
+
+void TweenUtility::ColorTweenText(eng::ui::Text* tweenable, eng::Rgba from, eng::Rgba to,
+                                  float duration, CompletionCallback OnComplete) {
+    ColorTween<&SetGraphicColor>(tweenable, from, to, duration, std::move(OnComplete));
+}
+
+void TweenUtility::SpriteAnimation(SequenceHost* tweener, eng::SpriteRenderer* tweenable,
+                                   std::vector<SpriteFrame> frames, CompletionCallback OnComplete) {
+    SpriteAnimation<&SetRendererSprite>(tweener, tweenable, std::move(frames),
+                                        std::move(OnComplete));
+}
+
+// ---- delays -------------------------------------------------------------------------------
+
+eng::Sequence TweenUtility::DelayedActionCo(eng::Ref<SequenceHost> tweener, float duration,
+                                            CompletionCallback OnComplete) {
+    co_await eng::Seconds{duration};
+    Release(tweener);
+    if (OnComplete) OnComplete();
+}
+
+void TweenUtility::DelayedAction(float duration, CompletionCallback OnComplete) {
+    // A NaN deadline would break the ordering of every timed wait; treat it as no delay.
+    if (std::isnan(duration)) duration = 0;
+    SequenceHost* tweener = TakeRunner();
+    if (!tweener) return;
+    Run(tweener, DelayedActionCo(tweener, duration, std::move(OnComplete)));
+}
+
+eng::Sequence TweenUtility::DelayedFramesActionCo(eng::Ref<SequenceHost> tweener,
+                                                  int32_t framesToWait,
+                                                  CompletionCallback OnComplete) {
+    for (int32_t i = 0; i < framesToWait; ++i)
+        co_await eng::EndOfFrame{};
+    Release(tweener);
+    if (OnComplete) OnComplete();
+}
+
+void TweenUtility::DelayedFramesAction(int32_t framesToWait, CompletionCallback OnComplete) {
+    SequenceHost* tweener = TakeRunner();
+    if (!tweener) return;
+    Run(tweener, DelayedFramesActionCo(tweener, framesToWait, std::move(OnComplete)));
+}
+
+// ---- repeat -------------------------------------------------------------------------------
+
+eng::Sequence TweenUtility::RepeatActionCo(eng::Ref<SequenceHost> tweener,
+                                           eng::Ref<SequenceHost> pooled, StepFactory action,
+                                           int32_t repeatCount, CompletionCallback OnComplete) {
+    for (int32_t count = 0; count < repeatCount && action; ++count) {
+        SequenceHost* host = tweener.Get();
+        if (!CanHost(host)) break;
+        eng::SequenceRef step = host->StartSequence(action());
+        if (step == eng::SequenceRef{}) break;
+        co_await step;
+    }
+    Release(pooled);
+    if (OnComplete) OnComplete();
+}
+
+void TweenUtility::RepeatAction(SequenceHost* tweener, eng::Transform* /*tweenable*/,
+                                StepFactory action, int32_t repeatCount,
+                                CompletionCallback OnComplete) {
+    SequenceHost* pooled = TakeRunner();
+    if (!pooled) return;
+    SequenceHost* stepHost = CanHost(tweener) ? tweener : pooled;
+    Run(pooled,
+        RepeatActionCo(stepHost, pooled, std::move(action), repeatCount, std::move(OnComplete)));
+}
+
+// ---- frame animation ----------------------------------------------------------------------
+
+eng::Sequence TweenUtility::SpriteAnimationCo(eng::Ref<SequenceHost> pooled,
+                                              eng::Ref<eng::Object> tweenable, SpriteWriter write,
+                                              std::vector<SpriteFrame> frames,
+                                              CompletionCallback OnComplete) {
+    for (const SpriteFrame& sprite : frames) {
+        if (eng::Object* target = tweenable.Get()) write(*target, sprite);
+        co_await eng::NextFrame{};
+    }
+    Release(pooled);
+    if (OnComplete) OnComplete();
+}
+
+void TweenUtility::StartSpriteAnimation(SequenceHost* tweener, eng::Object* tweenable,
+                                        SpriteWriter write, std::vector<SpriteFrame> frames,
+                                        CompletionCallback OnComplete) {
+    if (CanHost(tweener)) {
+        // The caller's runner is the caller's to free.
+        tweener->StartSequence(
+            SpriteAnimationCo(nullptr, tweenable, write, std::move(frames), std::move(OnComplete)));
+        return;
+    }
+    SequenceHost* pooled = TakeRunner();
+    if (!pooled) return;
+    Run(pooled,
+        SpriteAnimationCo(pooled, tweenable, write, std::move(frames), std::move(OnComplete)));
+}

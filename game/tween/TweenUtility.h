@@ -1,0 +1,179 @@
+#pragma once
+// The one place where timed changes run: moves, scales, turns and colour fades of a target,
+// and callbacks after a delay. Each operation takes a free runner ("Tweener", a SequenceHost
+// under "TweenerPool") from the pool, runs one sequence on it and frees it by deactivating it
+// when the sequence ends. A runner is free exactly when its object is inactive.
+//
+// A target that is destroyed while its tween runs is simply no longer written: the tween keeps
+// its timing and still frees its runner and calls back at the end, so a flow waiting on it
+// carries on. A runner destroyed or hidden from outside ends its tween without a callback.
+
+#include <array>
+#include <concepts>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "engine/sched/Sequence.h"
+#include "game/core/Callbacks.h"
+#include "game/tween/SequenceHost.h"
+
+namespace eng {
+struct Sprite;
+class SpriteRenderer;
+}  // namespace eng
+namespace eng::ui {
+class Image;
+class Text;
+}  // namespace eng::ui
+
+class TweenUtility {
+  public:
+    // Parent of every runner; made again when destroyed.
+    eng::Ref<eng::GameObject> poolContainer;
+    // Every runner ever made, in creation order (destroyed ones are dropped when met).
+    std::vector<eng::Ref<SequenceHost>> tweenerPool;
+
+    // Made on first read; lives to the end of the program.
+    static TweenUtility& SharedUtility();
+    // Replaces the shared instance (null: a fresh one is made on the next read).
+    static void SetSharedUtility(std::unique_ptr<TweenUtility> utility);
+
+    // Local position, scale and rotation of a transform from `from` to `to` over `duration`
+    // game seconds. The first frame shows `from`, the last exactly `to`; a duration of 0 or
+    // less finishes inside the call.
+    static void MoveTween(eng::Transform* tweenable, eng::Vec3 from, eng::Vec3 to, float duration,
+                          CompletionCallback OnComplete = {});
+    static void ScaleTween(eng::Transform* tweenable, eng::Vec3 from, eng::Vec3 to, float duration,
+                           CompletionCallback OnComplete = {});
+    static void RotateTween(eng::Transform* tweenable, eng::Quat from, eng::Quat to, float duration,
+                            CompletionCallback OnComplete = {});
+
+    // A colour fade of any target, written through `SetColor(T&, Rgba)`:
+    //   ColorTween<&SetLabelColor>(label, from, to, 0.5f, done);
+    // The sprite, image and label fades are one-line wrappers over it.
+    template <auto SetColor, std::derived_from<eng::Object> T>
+    static void ColorTween(T* tweenable, eng::Rgba from, eng::Rgba to, float duration,
+                           CompletionCallback OnComplete = {}) {
+        static_assert(std::is_invocable_v<decltype(SetColor), T&, eng::Rgba>);
+        StartTween(Track(tweenable, &WriteColor<T, SetColor>, &LinearBlend, Pack(from), Pack(to)),
+                   duration, std::move(OnComplete));
+    }
+    static void ColorTweenSprite(eng::SpriteRenderer* tweenable, eng::Rgba from, eng::Rgba to,
+                                 float duration, CompletionCallback OnComplete = {});
+    static void ColorTweenImage(eng::ui::Image* tweenable, eng::Rgba from, eng::Rgba to,
+                                float duration, CompletionCallback OnComplete = {});
+    static void ColorTweenText(eng::ui::Text* tweenable, eng::Rgba from, eng::Rgba to,
+                               float duration, CompletionCallback OnComplete = {});
+
+    // Calls back after `duration` game seconds; never inside the call, even for 0.
+    static void DelayedAction(float duration, CompletionCallback OnComplete = {});
+    // Calls back after `framesToWait` ends of frame; 0 or less calls back inside the call.
+    static void DelayedFramesAction(int32_t framesToWait, CompletionCallback OnComplete = {});
+
+    // Runs a fresh step from `action` `repeatCount` times in a row on the caller's `tweener`
+    // (on the pooled runner when none is given or it cannot host sequences), then frees the
+    // pooled runner and calls back. A step host that goes away ends the repetitions early,
+    // with the callback. `tweenable` is the target the steps work on; the steps reach it
+    // themselves.
+    using StepFactory = std::function<eng::Sequence()>;
+    static void RepeatAction(SequenceHost* tweener, eng::Transform* tweenable, StepFactory action,
+                             int32_t repeatCount, CompletionCallback OnComplete = {});
+
+    // Shows `frames` on the target through `SetSprite(T&, const SpriteFrame&)`, one per frame in
+    // order, then calls back on the frame after the last one. Runs on the caller's `tweener` (left
+    // as it is), or on a pooled runner that is freed at the end when none is given or it cannot
+    // host sequences.
+    using SpriteFrame = std::shared_ptr<const eng::Sprite>;
+    template <auto SetSprite, std::derived_from<eng::Object> T>
+    static void SpriteAnimation(SequenceHost* tweener, T* tweenable,
+                                std::vector<SpriteFrame> frames,
+                                CompletionCallback OnComplete = {}) {
+        static_assert(std::is_invocable_v<decltype(SetSprite), T&, const SpriteFrame&>);
+        StartSpriteAnimation(tweener, tweenable, &WriteSprite<T, SetSprite>, std::move(frames),
+                             std::move(OnComplete));
+    }
+    static void SpriteAnimation(SequenceHost* tweener, eng::SpriteRenderer* tweenable,
+                                std::vector<SpriteFrame> frames,
+                                CompletionCallback OnComplete = {});
+
+  private:
+    // What a tween writes, with the target's type erased so that one sequence serves every
+    // property: values are packed in four floats (Vec3 leaves the last at 0).
+    using TweenValue = std::array<float, 4>;
+    struct TweenTrack {
+        eng::Ref<eng::Object> tweenable;
+        void (*write)(eng::Object&, const TweenValue&) = nullptr;
+        TweenValue (*blend)(const TweenValue&, const TweenValue&, float) = nullptr;
+        TweenValue from{}, to{};
+    };
+    using SpriteWriter = void (*)(eng::Object&, const SpriteFrame&);
+
+    template <class T, auto SetColor>
+    static void WriteColor(eng::Object& o, const TweenValue& v) {
+        SetColor(static_cast<T&>(o), eng::Rgba(v[0], v[1], v[2], v[3]));
+    }
+    template <class T, auto SetSprite>
+    static void WriteSprite(eng::Object& o, const SpriteFrame& sprite) {
+        SetSprite(static_cast<T&>(o), sprite);
+    }
+    static TweenValue Pack(eng::Vec3 v) { return {v.x, v.y, v.z, 0}; }
+    static TweenValue Pack(eng::Quat q) { return {q.x, q.y, q.z, q.w}; }
+    static TweenValue Pack(eng::Rgba c) { return {c.r, c.g, c.b, c.a}; }
+    static TweenValue LinearBlend(const TweenValue& a, const TweenValue& b, float f);
+    static TweenValue RotationBlend(const TweenValue& a, const TweenValue& b, float f);
+    static TweenTrack Track(eng::Object* tweenable, void (*write)(eng::Object&, const TweenValue&),
+                            TweenValue (*blend)(const TweenValue&, const TweenValue&, float),
+                            TweenValue from, TweenValue to);
+
+    // A free runner, inactive, under the container; made when none is free.
+    SequenceHost* GetPooledObject();
+
+    // Takes a runner from the shared pool and marks it busy.
+    static SequenceHost* TakeRunner();
+    // Starts `seq` on a runner; frees the runner again if the start is refused.
+    static void Run(SequenceHost* tweener, eng::Sequence seq);
+    static bool CanHost(const SequenceHost* host);
+    static void Release(const eng::Ref<SequenceHost>& tweener);
+
+    static void StartTween(TweenTrack track, float duration, CompletionCallback OnComplete);
+    static void StartSpriteAnimation(SequenceHost* tweener, eng::Object* tweenable,
+                                     SpriteWriter write, std::vector<SpriteFrame> frames,
+                                     CompletionCallback OnComplete);
+
+    // Every sequence is a plain function in the .cpp: clang 14 cannot assemble coroutines
+    // emitted inline (template instances) under the undefined-behaviour sanitizer.
+    // The one tween sequence; the builders below differ only in the track they hand it.
+    static eng::Sequence TweenCo(eng::Ref<SequenceHost> tweener, TweenTrack track, float duration,
+                                 CompletionCallback OnComplete);
+    static eng::Sequence MoveTweenCo(SequenceHost* tweener, eng::Transform* tweenable,
+                                     eng::Vec3 from, eng::Vec3 to, float duration,
+                                     CompletionCallback OnComplete);
+    static eng::Sequence ScaleTweenCo(SequenceHost* tweener, eng::Transform* tweenable,
+                                      eng::Vec3 from, eng::Vec3 to, float duration,
+                                      CompletionCallback OnComplete);
+    static eng::Sequence RotateTweenCo(SequenceHost* tweener, eng::Transform* tweenable,
+                                       eng::Quat from, eng::Quat to, float duration,
+                                       CompletionCallback OnComplete);
+    static eng::Sequence DelayedActionCo(eng::Ref<SequenceHost> tweener, float duration,
+                                         CompletionCallback OnComplete);
+    static eng::Sequence DelayedFramesActionCo(eng::Ref<SequenceHost> tweener, int32_t framesToWait,
+                                               CompletionCallback OnComplete);
+    // `tweener` hosts the steps; `pooled` is the runner this sequence runs on and frees.
+    static eng::Sequence RepeatActionCo(eng::Ref<SequenceHost> tweener,
+                                        eng::Ref<SequenceHost> pooled, StepFactory action,
+                                        int32_t repeatCount, CompletionCallback OnComplete);
+    // `pooled` is freed at the end when the frames run on a runner taken from the pool.
+    static eng::Sequence SpriteAnimationCo(eng::Ref<SequenceHost> pooled,
+                                           eng::Ref<eng::Object> tweenable, SpriteWriter write,
+                                           std::vector<SpriteFrame> frames,
+                                           CompletionCallback OnComplete);
+
+    static std::unique_ptr<TweenUtility> sharedUtility;
+};

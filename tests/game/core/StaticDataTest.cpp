@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
+
+#include "TestWorld.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "game/core/StaticData.h"
+
+using LOT = LoadoutObjectType;
+
+namespace {
+
+LoadoutItemList ThreeOf(LOT type) {
+    LoadoutItemList list;
+    for (int id = 0; id < 3; ++id) {
+        LoadoutItemInfo item;
+        item.type = type;
+        item.id = id;
+        list.push_back(item);
+    }
+    return list;
+}
+
+struct Catalogue : ::testing::Test {
+    test::TestWorld world;
+
+    // Builds a catalogue the way the scene does: every list set before it is created.
+    StaticData* Make(bool withGrips = true) {
+        eng::BuildScope scope(world.scene());
+        auto* d = world.Create("StaticData")->AddComponent<StaticData>();
+        d->eyeWearInfos = ThreeOf(LOT::EyeGear);
+        d->handGearInfos = ThreeOf(LOT::HandGear);
+        d->headGearInfos = ThreeOf(LOT::HeadGear);
+        d->grinderDiscInfos = ThreeOf(LOT::GrinderDisc);
+        d->grindingObjectInfos = ThreeOf(LOT::GrindingObject);
+        d->grinderInfos = ThreeOf(LOT::Grinder);
+        if (withGrips) d->grinderGripInfos = ThreeOf(LOT::Pose);
+        return d;
+    }
+};
+
+// Category, its list and its current choice, by hand rather than through the lookups.
+struct CategoryRow {
+    LOT type;
+    LoadoutItemList StaticData::*list;
+    LoadoutItemInfo* StaticData::*choice;
+};
+const CategoryRow kCategories[] = {
+    {LOT::EyeGear, &StaticData::eyeWearInfos, &StaticData::selectedEyeWear},
+    {LOT::HandGear, &StaticData::handGearInfos, &StaticData::selectedHandGear},
+    {LOT::HeadGear, &StaticData::headGearInfos, &StaticData::selectedHeadGear},
+    {LOT::GrinderDisc, &StaticData::grinderDiscInfos, &StaticData::selectedGrinderDisc},
+    {LOT::GrindingObject, &StaticData::grindingObjectInfos, &StaticData::selectedGrindingObject},
+    {LOT::Grinder, &StaticData::grinderInfos, &StaticData::selectedGrinder},
+    {LOT::Pose, &StaticData::grinderGripInfos, &StaticData::selectedGrip},
+};
+
+TEST_F(Catalogue, CreationPublishesItAndChoosesTheFirstItemOfEveryList) {
+    StaticData* d = Make();
+    EXPECT_EQ(StaticData::data.Get(), d);
+    for (const CategoryRow& row : kCategories) {
+        SCOPED_TRACE(static_cast<int>(row.type));
+        LoadoutItemList& list = d->*row.list;
+        ASSERT_EQ(list.size(), 3u);
+        // A reference into the list, not a copy.
+        EXPECT_EQ(d->*row.choice, &list.front());
+        EXPECT_EQ(d->CategoryWithType(row.type), &list);
+        EXPECT_EQ(d->SelectedCategoryWithType(row.type), &list.front());
+        EXPECT_EQ(list.front().type, row.type);
+    }
+}
+
+TEST_F(Catalogue, AnEmptyListLeavesItsChoiceAlone) {
+    StaticData* d = Make(/*withGrips=*/false);
+    EXPECT_EQ(d->selectedGrip, nullptr);
+    for (const CategoryRow& row : kCategories) {
+        if (row.type != LOT::Pose) {
+            EXPECT_NE(d->*row.choice, nullptr);
+        }
+    }
+
+    // Reset puts the player's choices back on the first items, but an empty list's choice
+    // stays whatever it was.
+    LoadoutItemInfo elsewhere;
+    d->selectedGrip = &elsewhere;
+    d->selectedHandGear = &d->handGearInfos[2];
+    d->Reset();
+    EXPECT_EQ(d->selectedGrip, &elsewhere);
+    EXPECT_EQ(d->selectedHandGear, &d->handGearInfos[0]);
+}
+
+TEST_F(Catalogue, LookupsOutsideTheSevenCategoriesAreEmpty) {
+    StaticData* d = Make();
+    for (int v : {7, -1, 100}) {
+        EXPECT_EQ(d->CategoryWithType(static_cast<LOT>(v)), nullptr) << v;
+        EXPECT_EQ(d->SelectedCategoryWithType(static_cast<LOT>(v)), nullptr) << v;
+    }
+}
+
+TEST_F(Catalogue, LookupsAnswerFromTheLatestCatalogueWhicheverIsAsked) {
+    StaticData* first = Make();
+    StaticData* second = Make();
+    EXPECT_EQ(StaticData::data.Get(), second);
+    EXPECT_EQ(first->CategoryWithType(LOT::Grinder), &second->grinderInfos);
+    EXPECT_EQ(first->SelectedCategoryWithType(LOT::Pose), &second->grinderGripInfos[0]);
+
+    // Once the catalogue is gone there is nothing to answer from.
+    world.scene().Destroy(&second->gameObject());
+    world.Step();
+    EXPECT_FALSE(StaticData::data);
+    EXPECT_EQ(first->CategoryWithType(LOT::Grinder), nullptr);
+}
+
+TEST(CatalogueAccidentCategory, EachAccidentNamesTheCategoryToChange) {
+    const std::pair<int, LOT> cases[] = {
+        {0, LOT::Pose},         // NONE
+        {1, LOT::GrinderDisc},  // DISCBREAK
+        {2, LOT::HandGear},     // HANDBREAK
+        {3, LOT::HeadGear},     // FACEBREAK
+        {4, LOT::EyeGear},      // BODYBREAK: the apron category
+        {5, LOT::Pose},         // GRIPBREAK
+        {9, LOT::Pose},        {-1, LOT::Pose},
+    };
+    for (auto [value, expected] : cases)
+        EXPECT_EQ(StaticData::GetItemTypeForAccident(static_cast<AccidentType>(value)), expected)
+            << value;
+}
+
+}  // namespace

@@ -1,0 +1,215 @@
+// Checks the shipped localization resource: every offered language must carry a text for every
+// English key, or a label in that language would show up empty.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+using nlohmann::json;
+
+// The language names are also the flag sprite names and the stored "Language" values.
+constexpr std::array<const char*, 7> kLanguages = {"English",    "German",  "French", "Spanish",
+                                                   "Portuguese", "Italian", "Russian"};
+
+// The one key whose English text is not the key itself.
+constexpr const char* kLoadoutHeaderKey = "loadoutHeader";
+constexpr const char* kLoadoutHeaderEnglish = "Set the grinder speed";
+
+// The start screen's facts, character for character (typographic quotes and apostrophes).
+constexpr std::array<const char*, 33> kFacts = {
+    "More than 10 European countries refer to the Angle Grinder simple as ‘Flex’.",
+    "Cut off discs for Angle Grinders are made with Diamond blades.",
+    "Angle grinders can be used to cut, grind, sand or even polish materials.",
+    "Angle Grinder was invented by German company Ackermann + Schmitt.",
+    "Angle Grinders are a very recent tool, having been invented in 1954.",
+    "The first Angle Grinder was made in Steinheim an der Murr, a small German town.",
+    "Angle Grinders are often considered to be the most dangerous power tool to operate and "
+    "thus, training is important.",
+    "Angle Grinders replaced a lot of tools due to their versatility across many tasks.",
+    "The design of the angle grinder is done so as to provide full control of the device while "
+    "maintaining visual its work.",
+    "Angle Grinders have been powered using electricity, petrol and even compressed air.",
+    "Specialized Cutting Disks within the grinder can be swapped to perform specific results.",
+    "Portable Angle Grinders are an essential tool to mobile metal working tasks.",
+    "The original Angle Grinder had only one, irreplaceable abrasive disk.",
+    "Eye protection is mandatory for handling the Angle Grinder in several nations.",
+    "Despite being used on high speeds against hard materials, the disks of Angle Grinders are "
+    "very fragile and can be broken by hand when not in use.",
+    "The blades of a Grinder can break during operation and as such it has to be handles very "
+    "carefully.",
+    "Angle Grinders can be used on both Stone and Metal, among other things.",
+    "Select Angle Grinders can reach speeds higher than 7000 RPM.",
+    "Steinheim an der Murr, the town the Angle Grinder was invented in is also famous for the "
+    "discovery of a early human skull.",
+    "The origin of the Angle Grinder is conflicting, thus we don’t know who originally invented "
+    "the device.",
+    "Angle Grinder belongs to the family of ‘grinding machine’ the same family that includes the "
+    "belt grinder and jig grinder among others.",
+    "Angle Grinders must be used away from flammable material due to the amount of sparks it "
+    "produces.",
+    "The sound of the Angle Grinder and its various disks are used for creating many sound "
+    "effects used in film and cinema.",
+    "Angle Grinders are used to cut off rusted bolts that can’t be undone.",
+    "Angle Grinders are used to clean weld marks on metal.",
+    "An Angle Grinder can be used to remove paint using low RPM.",
+    "Proper ventilation is a must when using an Angle Grinder due to the grinding fumes that are "
+    "produced.",
+    "The grinding area must be properly lit for easy viewing of the grinding process.",
+    "The company that made the original Angle Grinder still exists and continues to make high end "
+    "electronic tools.",
+    "Angle Grinders can also be used for small drilling operations.",
+    "Angle Grinders range in price and are used by everyone from hobbyists to professionals.",
+    "Petrol powered Angle Grinders were used extensively by field engineers in World War 2.",
+    "The handle at the front of a grinder is to give an additional level of control to the "
+    "operator.",
+};
+
+std::string Join(const std::vector<std::string>& lines) {
+    std::string out;
+    for (const std::string& line : lines)
+        out += "\n  " + line;
+    return out;
+}
+
+// Shows line breaks visibly so a failure message names the key unambiguously.
+std::string Visible(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '\n')
+            out += "\\n";
+        else
+            out += c;
+    }
+    return "\"" + out + "\"";
+}
+
+bool IsSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+class AllLanguageTextTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        std::ifstream file(std::string(GS_SOURCE_DIR) + "/assets/AllLanguageText.json",
+                           std::ios::binary);
+        loaded_ = file.good();
+        std::ostringstream text;
+        text << file.rdbuf();
+        resource_ = json::parse(text.str(), nullptr, /*allow_exceptions=*/false);
+    }
+
+    void SetUp() override {
+        ASSERT_TRUE(loaded_) << "assets/AllLanguageText.json could not be read";
+        ASSERT_FALSE(resource_.is_discarded()) << "assets/AllLanguageText.json is not valid JSON";
+        ASSERT_TRUE(resource_.is_object()) << "the top level must be an object of languages";
+        for (const char* language : kLanguages) {
+            ASSERT_TRUE(resource_.contains(language)) << "no table for " << language;
+            ASSERT_TRUE(resource_[language].is_object()) << language << " is not an object";
+        }
+    }
+
+    static const json& Table(const char* language) { return resource_[language]; }
+
+    static inline bool loaded_ = false;
+    static inline json resource_;
+};
+
+TEST_F(AllLanguageTextTest, EveryTextIsANonEmptyCleanString) {
+    std::vector<std::string> problems;
+    for (const char* language : kLanguages) {
+        for (const auto& [key, value] : Table(language).items()) {
+            const std::string where = std::string(language) + " " + Visible(key);
+            if (!value.is_string()) {
+                problems.push_back(where + ": not a string");
+                continue;
+            }
+            const std::string& text = value.get_ref<const std::string&>();
+            if (text.empty()) {
+                problems.push_back(where + ": empty text");
+            } else if (IsSpace(text.front()) || IsSpace(text.back())) {
+                problems.push_back(where + ": leading or trailing white space");
+            }
+            // Labels render size and colour markup; a stray bracket would be read as a tag.
+            if (text.find('<') != std::string::npos || text.find('>') != std::string::npos) {
+                problems.push_back(where + ": contains markup brackets");
+            }
+        }
+    }
+    EXPECT_TRUE(problems.empty()) << Join(problems);
+}
+
+TEST_F(AllLanguageTextTest, EveryLanguageHasExactlyTheEnglishKeys) {
+    const json& english = Table("English");
+    for (const char* language : kLanguages) {
+        const json& table = Table(language);
+        std::vector<std::string> missing;
+        std::vector<std::string> extra;
+        for (const auto& [key, value] : english.items()) {
+            if (!table.contains(key)) missing.push_back(Visible(key));
+        }
+        for (const auto& [key, value] : table.items()) {
+            if (!english.contains(key)) extra.push_back(Visible(key));
+        }
+        EXPECT_TRUE(missing.empty()) << language << " lacks:" << Join(missing);
+        EXPECT_TRUE(extra.empty()) << language << " has keys English lacks:" << Join(extra);
+    }
+}
+
+TEST_F(AllLanguageTextTest, EnglishTextsAreTheirOwnKeys) {
+    const json& english = Table("English");
+    ASSERT_TRUE(english.contains(kLoadoutHeaderKey));
+    EXPECT_EQ(english[kLoadoutHeaderKey], kLoadoutHeaderEnglish);
+
+    std::vector<std::string> problems;
+    for (const auto& [key, value] : english.items()) {
+        if (key == kLoadoutHeaderKey) continue;
+        if (!value.is_string() || value.get_ref<const std::string&>() != key) {
+            problems.push_back(Visible(key) + " -> " + value.dump());
+        }
+    }
+    EXPECT_TRUE(problems.empty()) << Join(problems);
+}
+
+// The warning dialog stacks its messages and the speed label puts its caption on a second line;
+// a translation that drops or adds a line break changes that layout.
+TEST_F(AllLanguageTextTest, TranslationsKeepTheLineBreaksOfTheirKeys) {
+    std::vector<std::string> problems;
+    for (const char* language : kLanguages) {
+        for (const auto& [key, value] : Table(language).items()) {
+            if (!value.is_string() || key == kLoadoutHeaderKey) continue;
+            const std::string& text = value.get_ref<const std::string&>();
+            const auto keyBreaks = std::count(key.begin(), key.end(), '\n');
+            const auto textBreaks = std::count(text.begin(), text.end(), '\n');
+            if (keyBreaks != textBreaks) {
+                problems.push_back(std::string(language) + " " + Visible(key) + ": " +
+                                   std::to_string(textBreaks) + " line breaks, key has " +
+                                   std::to_string(keyBreaks));
+            }
+        }
+    }
+    EXPECT_TRUE(problems.empty()) << Join(problems);
+}
+
+TEST_F(AllLanguageTextTest, AllFactsOfTheDayHaveTexts) {
+    const json& english = Table("English");
+    std::vector<std::string> missing;
+    for (size_t i = 0; i < kFacts.size(); ++i) {
+        if (!english.contains(kFacts[i])) {
+            missing.push_back("fact " + std::to_string(i) + ": " + Visible(kFacts[i]));
+        }
+    }
+    EXPECT_TRUE(missing.empty()) << Join(missing);
+    EXPECT_TRUE(english.contains("Fact"));
+}
+
+}  // namespace
