@@ -124,7 +124,7 @@ std::optional<LocalDateTime> LocalDateTime::Parse(std::string_view t, std::strin
         return std::nullopt;
     };
     size_t p = 0;
-    int y, mo, d, h, mi, s;
+    int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
     if (!Digits(t, p, 4, y) || !Char(t, p, '-') || !Digits(t, p, 2, mo) || !Char(t, p, '-') ||
         !Digits(t, p, 2, d) || !Char(t, p, 'T') || !Digits(t, p, 2, h) || !Char(t, p, ':') ||
         !Digits(t, p, 2, mi) || !Char(t, p, ':') || !Digits(t, p, 2, s))
