@@ -319,7 +319,7 @@ struct Outfit {
 };
 
 TEST(SetShaders, SwitchesTheSharedMaterialsBelowItsObjectOnStart) {
-    Outfit o(std::string(eng::Shader::kUnlitColor));
+    Outfit o{std::string(eng::Shader::kUnlitColor)};
     const eng::Shader* standard = eng::Shader::Find(eng::Shader::kStandard);
     const eng::Shader* unlit = eng::Shader::Find(eng::Shader::kUnlitColor);
     EXPECT_EQ(o.body->shader, standard);  // nothing before the first start
