@@ -53,7 +53,7 @@ eng::AudioSource* AudioManager::Sources(AudioList audioID) {
     return i < 0 ? nullptr : audioSources[i].Get();
 }
 
-void AudioManager::Start(int index, bool loop) {
+void AudioManager::StartChannel(int index, bool loop) {
     eng::AudioSource* source = audioSources[index].Get();
     if (!source) return;
     source->loop = loop;
@@ -92,7 +92,7 @@ void AudioManager::Play(AudioList audioID, int32_t loopCount, std::function<void
     Stop(audioID);
     eng::AudioSource* source = audioSources[i].Get();
     if (!source) return;
-    Start(i, loopCount != 0);
+    StartChannel(i, loopCount != 0);
     if (loopCount < 0) return;
     const float length = source->clip ? source->clip->Length() : 0.0f;
     // In double: loopCount + 1 must not overflow.
@@ -106,7 +106,7 @@ void AudioManager::PlayOneShot(AudioList audioID, std::function<void()> OnComple
     Stop(audioID);
     eng::AudioSource* source = audioSources[i].Get();
     if (!source) return;
-    Start(i, false);
+    StartChannel(i, false);
     if (!OnComplete) return;
     const float length = source->clip ? source->clip->Length() : 0.0f;
     StartCompletionWait(i, length, false, std::move(OnComplete));

@@ -57,7 +57,7 @@ class AudioManager : public eng::Behaviour {
     int ChannelIndex(AudioList audioID) const;
     SequenceHost* Host(int index) const;
     // Starts the channel from the beginning at the master volume.
-    void Start(int index, bool loop);
+    void StartChannel(int index, bool loop);
     // Waits `duration` game seconds on the channel's host, then (when stopAfter) stops the
     // channel and calls OnComplete if given.
     void StartCompletionWait(int index, float duration, bool stopAfter,
