@@ -4,6 +4,8 @@
 #include <cmath>
 #include <string_view>
 
+#include "engine/platform/LocalDateTime.h"
+
 namespace app {
 
 namespace {
@@ -111,6 +113,11 @@ bool ParseOptions(int argc, const char* const* argv, Options& o, std::string& er
             o.systemLanguage = v;
         } else if (a == "--now") {
             if (!value(v)) return false;
+            std::string why;
+            if (!eng::LocalDateTime::Parse(v, &why)) {
+                error = "--now wants YYYY-MM-DDTHH:MM:SS, got '" + std::string(v) + "': " + why;
+                return false;
+            }
             o.now = v;
         } else if (a == "--set") {
             if (!value(v)) return false;

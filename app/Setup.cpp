@@ -1,13 +1,84 @@
 #include "app/Setup.h"
 
+#include <memory>
+
+#include "engine/core/Log.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Config.h"
+#include "engine/platform/CurlHttpClient.h"
+#include "engine/platform/FileSettingsStore.h"
+#include "engine/platform/FolderResources.h"
+#include "engine/platform/Paths.h"
+#include "engine/platform/Services.h"
+#include "engine/platform/SystemDeviceFacts.h"
 #include "engine/render/SceneSystems.h"
+#include "engine/sdk/AnalyticsClient.h"
+#include "engine/sdk/SimulatedAdNetwork.h"
 #include "engine/ui/UiSystem.h"
 
 namespace app {
 
+namespace {
+// Ad fill draws come from their own stream so that ad traffic never shifts the game's draws.
+constexpr uint64_t kAdSeedSalt = 0x9e3779b97f4a7c15ULL;
+}  // namespace
+
 void InstallServices(eng::Engine& engine, const Options& options) {
-    (void)engine;
-    (void)options;
+    using namespace eng;
+    auto config = std::make_shared<Config>(Config::FromEntries(options.settings));
+    engine.Provide<Config>(config);
+
+    // Headless runs start from a fresh machine unless given a folder: they must not read or
+    // change the player's own settings.
+    const std::string data =
+        options.headless && options.dataDir.empty() ? "" : Paths::DataFolder(options.dataDir);
+    if (data.empty())
+        ProvideService<SettingsStore>(engine, std::make_shared<MemorySettingsStore>());
+    else
+        ProvideService<SettingsStore>(
+            engine, std::make_shared<FileSettingsStore>(Paths::Join(data, "settings.json")));
+
+    DeviceFactsConfig facts;
+    facts.language = options.systemLanguage;
+    facts.seed = options.seed;
+    if (!options.now.empty()) {
+        std::string why;
+        facts.start = LocalDateTime::Parse(options.now, &why);
+        if (!facts.start)
+            Log("InstallServices(): --now '" + options.now + "' is not a local date and time (" +
+                why + "); using the clock");
+    }
+    auto device = std::make_shared<SystemDeviceFacts>(facts);
+    ProvideService<DeviceFacts>(engine, device);
+
+    ProvideService<Resources>(
+        engine, std::make_shared<FolderResources>(Paths::AssetsFolder(options.assetsDir)));
+
+    HttpConfig http;
+    http.caBundle = config->GetOr(ConfigKey::kCaBundle, "");
+    ProvideService<HttpClient>(engine, std::make_shared<CurlHttpClient>(http));
+
+    ProvideService<Application>(engine, std::make_shared<DesktopApplication>(!options.headless));
+
+    SimulatedAdConfig ads;
+    ads.latencySeconds = static_cast<float>(config->GetNumber(ConfigKey::kAdLatency, 0.5, 0, 600));
+    if (auto fill = config->Get(ConfigKey::kAdFill); fill && !ParseAdFill(*fill, ads.fill))
+        Log("InstallServices(): ads.fill wants always, never, alternate or random, got '" + *fill +
+            "'; using always");
+    ads.seed = device->Seed() ^ kAdSeedSalt;
+    // Headless there is nobody to press the close control.
+    ads.closeAfterSeconds = static_cast<float>(
+        config->GetNumber(ConfigKey::kAdCloseAfter, options.headless ? 3.0 : -1.0, -1, 3600));
+    ads.videoSeconds =
+        static_cast<float>(config->GetNumber(ConfigKey::kAdVideoLength, 2.0, 0, 600));
+    ProvideService<AdNetwork>(engine, std::make_shared<SimulatedAdNetwork>(ads));
+
+    AnalyticsConfig analytics;
+    analytics.dataFolder = data;
+    analytics.fileSink = config->GetFlag(ConfigKey::kAnalyticsFile, true);
+    analytics.collectorUrl = config->GetOr(ConfigKey::kCollector, "");
+    analytics.http = http;
+    ProvideService<Analytics>(engine, std::make_shared<AnalyticsClient>(analytics));
 }
 
 void BuildScene(eng::Engine& engine, const Options& options) {

@@ -74,7 +74,8 @@ TEST(Window, ScreenshotUnderXvfbShowsTheClearedWindow) {
     std::filesystem::remove(png);
     // Leaks inside the GL driver and D-Bus are not ours; sanitizer builds ignore them here.
     std::string cmd = "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 640x480x24' " + kExe +
-                      " --screen 160x120 --frames 3 --screenshot " + png.string() + " 2>&1";
+                      " --screen 160x120 --frames 3 --screenshot " + png.string() + " --data-dir " +
+                      png.parent_path().string() + " 2>&1";
     int status = std::system(cmd.c_str());
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << cmd;
     app::Image img;

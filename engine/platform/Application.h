@@ -1,0 +1,40 @@
+#pragma once
+// The application as a whole: opening a web address in the system browser, and quitting.
+
+#include <string>
+#include <string_view>
+
+namespace eng {
+
+class Application {
+  public:
+    virtual ~Application() = default;
+
+    // Opens `url` in the system browser. Only https:// addresses of at most 2 KiB without
+    // white space, control characters, non-ASCII bytes, backslashes or user info are opened;
+    // anything else is refused with a log line (returns false).
+    virtual bool OpenURL(std::string_view url) = 0;
+    // Ends the frame loop after the current frame; the run's exit code is 0.
+    virtual void Quit() = 0;
+
+    // The address rule above; on refusal `why` says what is wrong.
+    static bool IsOpenableUrl(std::string_view url, std::string& why);
+    static constexpr size_t kMaxUrlBytes = 2048;
+
+    // The run's application; when none was provided, one that records instead of opening.
+    static Application& Current();
+};
+
+// Desktop application. Every open and quit goes to the trace; the browser is only started
+// when `openBrowser` is set (the window build), through SDL_OpenURL, never a shell.
+class DesktopApplication : public Application {
+  public:
+    explicit DesktopApplication(bool openBrowser) : openBrowser_(openBrowser) {}
+    bool OpenURL(std::string_view url) override;
+    void Quit() override;
+
+  private:
+    bool openBrowser_;
+};
+
+}  // namespace eng

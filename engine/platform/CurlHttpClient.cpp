@@ -1,0 +1,187 @@
+#include "engine/platform/CurlHttpClient.h"
+
+#include <curl/curl.h>
+
+#include "engine/core/Log.h"
+#include "engine/core/Trace.h"
+
+namespace eng {
+
+struct CurlHttpClient::Job {
+    std::string url;
+    Callback done;
+    std::shared_ptr<HttpTicket> ticket;
+    CURL* easy = nullptr;
+    std::string body;
+    size_t maxBody = 0;
+    bool tooLarge = false;
+    char errorText[CURL_ERROR_SIZE] = {};
+    HttpResponse response;
+};
+
+CurlHttpClient::CurlHttpClient(HttpConfig config) : config_(std::move(config)) {
+    HttpPolicy::InitCurl();
+    multi_ = curl_multi_init();
+    if (multi_) worker_ = std::thread([this] { Worker(); });
+}
+
+CurlHttpClient::~CurlHttpClient() {
+    {
+        std::lock_guard lock(mutex_);
+        stop_ = true;
+    }
+    if (multi_) curl_multi_wakeup(static_cast<CURLM*>(multi_));
+    if (worker_.joinable()) worker_.join();
+    if (multi_) curl_multi_cleanup(static_cast<CURLM*>(multi_));
+}
+
+std::shared_ptr<HttpTicket> CurlHttpClient::Get(const std::string& url, Callback done) {
+    auto job = std::make_unique<Job>();
+    job->url = url;
+    job->done = std::move(done);
+    job->ticket = std::make_shared<HttpTicket>();
+    job->maxBody = config_.maxBodyBytes;
+    auto ticket = job->ticket;
+    const std::string shown = HttpPolicy::Redact(url);
+    TraceEvent("http").Add("event", "get").Add("url", shown).Emit();
+    ++inFlight_;
+
+    std::string why;
+    if (!HttpPolicy::Check(url, why) || !multi_) {
+        if (why.empty()) why = "no HTTP backend";
+        Log("Http::Get(): refused '" + shown + "': " + why);
+        job->response.error = why;
+        // Refusals are delivered like answers: in the next Poll, never inside this call.
+        std::lock_guard lock(mutex_);
+        finished_.push_back(std::move(job));
+        return ticket;
+    }
+    {
+        std::lock_guard lock(mutex_);
+        incoming_.push_back(std::move(job));
+    }
+    curl_multi_wakeup(static_cast<CURLM*>(multi_));
+    return ticket;
+}
+
+void CurlHttpClient::Poll() {
+    std::vector<std::unique_ptr<Job>> done;
+    {
+        std::lock_guard lock(mutex_);
+        done.swap(finished_);
+    }
+    for (auto& job : done) {
+        --inFlight_;
+        if (job->ticket->Cancelled()) continue;
+        const HttpResponse& r = job->response;
+        TraceEvent t("http");
+        t.Add("event", "done").Add("url", HttpPolicy::Redact(job->url)).Add("ok", r.ok);
+        t.Add("status", static_cast<int64_t>(r.status));
+        if (r.body) t.Add("bytes", static_cast<int64_t>(r.body->size()));
+        if (!r.ok) t.Add("error", r.error);
+        t.Emit();
+        job->done(r);
+    }
+}
+
+void CurlHttpClient::Finish(Job& job, int code) {
+    HttpResponse& r = job.response;
+    long status = 0;
+    curl_easy_getinfo(job.easy, CURLINFO_RESPONSE_CODE, &status);
+    r.status = status;
+    if (job.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
+        r.error = "answer larger than " + std::to_string(job.maxBody) + " bytes";
+    } else if (code != CURLE_OK) {
+        r.error =
+            job.errorText[0] ? job.errorText : curl_easy_strerror(static_cast<CURLcode>(code));
+    } else if (status < 200 || status > 299) {
+        r.error = "HTTP status " + std::to_string(status);
+    } else {
+        r.ok = true;
+        r.body = std::move(job.body);
+    }
+}
+
+void CurlHttpClient::Worker() {
+    CURLM* multi = static_cast<CURLM*>(multi_);
+    std::vector<std::unique_ptr<Job>> active;
+    for (;;) {
+        std::vector<std::unique_ptr<Job>> fresh;
+        {
+            std::lock_guard lock(mutex_);
+            if (stop_) break;
+            fresh.swap(incoming_);
+        }
+        for (auto& job : fresh) {
+            CURL* easy = curl_easy_init();
+            if (!easy) {
+                job->response.error = "cannot create a request";
+                std::lock_guard lock(mutex_);
+                finished_.push_back(std::move(job));
+                continue;
+            }
+            job->easy = easy;
+            HttpPolicy::Apply(easy, config_, job->url);
+            curl_easy_setopt(easy, CURLOPT_URL, job->url.c_str());
+            curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+            curl_easy_setopt(
+                easy, CURLOPT_WRITEFUNCTION,
+                +[](char* data, size_t size, size_t count, void* user) -> size_t {
+                    auto* j = static_cast<Job*>(user);
+                    const size_t n = size * count;
+                    if (j->body.size() + n > j->maxBody) {
+                        j->tooLarge = true;
+                        return 0;  // aborts the transfer
+                    }
+                    j->body.append(data, n);
+                    return n;
+                });
+            curl_easy_setopt(easy, CURLOPT_WRITEDATA, job.get());
+            curl_easy_setopt(easy, CURLOPT_PRIVATE, job.get());
+            curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, job->errorText);
+            curl_multi_add_handle(multi, easy);
+            active.push_back(std::move(job));
+        }
+
+        int running = 0;
+        curl_multi_perform(multi, &running);
+        while (CURLMsg* msg = curl_multi_info_read(multi, &running)) {
+            if (msg->msg != CURLMSG_DONE) continue;
+            for (size_t i = 0; i < active.size(); ++i) {
+                if (active[i]->easy != msg->easy_handle) continue;
+                Finish(*active[i], msg->data.result);
+                curl_multi_remove_handle(multi, active[i]->easy);
+                curl_easy_cleanup(active[i]->easy);
+                active[i]->easy = nullptr;
+                std::lock_guard lock(mutex_);
+                finished_.push_back(std::move(active[i]));
+                active.erase(active.begin() + static_cast<std::ptrdiff_t>(i));
+                break;
+            }
+        }
+        // Dropped requests stop at once rather than at their time-out.
+        for (size_t i = 0; i < active.size();) {
+            if (!active[i]->ticket->Cancelled()) {
+                ++i;
+                continue;
+            }
+            curl_multi_remove_handle(multi, active[i]->easy);
+            curl_easy_cleanup(active[i]->easy);
+            active[i]->easy = nullptr;
+            active[i]->response.error = "cancelled";
+            {
+                std::lock_guard lock(mutex_);
+                finished_.push_back(std::move(active[i]));
+            }
+            active.erase(active.begin() + static_cast<std::ptrdiff_t>(i));
+        }
+        // Short waits so that cancellations are seen promptly.
+        curl_multi_poll(multi, nullptr, 0, active.empty() ? 1000 : 50, nullptr);
+    }
+    for (auto& job : active) {
+        curl_multi_remove_handle(multi, job->easy);
+        curl_easy_cleanup(job->easy);
+    }
+}
+
+}  // namespace eng

@@ -1,0 +1,47 @@
+#pragma once
+// HTTP GET over libcurl on one worker thread (the multi interface). Finished requests are
+// handed back to the main thread in the frame's Poll phase; the worker never touches the
+// scene, the log or the trace.
+
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "engine/platform/HttpClient.h"
+#include "engine/platform/HttpPolicy.h"
+#include "engine/platform/Services.h"
+
+namespace eng {
+
+class CurlHttpClient : public HttpClient, public PolledService {
+  public:
+    explicit CurlHttpClient(HttpConfig config = {});
+    ~CurlHttpClient() override;
+
+    std::shared_ptr<HttpTicket> Get(const std::string& url, Callback done) override;
+    void Poll() override;
+
+    // Requests started and not yet delivered (or dropped).
+    size_t InFlight() const { return inFlight_; }
+    const HttpConfig& Config() const { return config_; }
+
+  private:
+    struct Job;
+    void Worker();
+    void Finish(Job& job, int curlCode);
+
+    HttpConfig config_;
+    void* multi_ = nullptr;  // CURLM*
+
+    std::mutex mutex_;
+    std::vector<std::unique_ptr<Job>> incoming_;  // main -> worker
+    std::vector<std::unique_ptr<Job>> finished_;  // worker -> main
+    bool stop_ = false;
+    std::thread worker_;
+    size_t inFlight_ = 0;  // main thread only
+};
+
+}  // namespace eng

@@ -1,0 +1,135 @@
+#include "engine/platform/FileSettingsStore.h"
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/platform/AtomicFile.h"
+
+namespace eng {
+
+namespace {
+bool Exists(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0;
+}
+}  // namespace
+
+FileSettingsStore::FileSettingsStore(std::string path) : path_(std::move(path)) {
+    Load();
+}
+
+bool FileSettingsStore::Parse(const std::string& text, Map& out, std::string& why) {
+    out.clear();
+    if (text.empty()) {
+        why = "empty file";
+        return false;
+    }
+    nlohmann::json j = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
+    if (j.is_discarded()) {
+        why = "not JSON";
+        return false;
+    }
+    if (!j.is_object()) {
+        why = "not a JSON object";
+        return false;
+    }
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        if (!it.value().is_string()) {
+            why = "value of '" + it.key() + "' is not a string";
+            out.clear();
+            return false;
+        }
+        out[it.key()] = it.value().get<std::string>();
+    }
+    return true;
+}
+
+std::string FileSettingsStore::Serialize(const Map& values) {
+    nlohmann::json j = nlohmann::json::object();
+    for (const auto& [k, v] : values)
+        j[k] = v;
+    // Values were checked as UTF-8 on the way in; replace rather than throw regardless.
+    return j.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+}
+
+FileSettingsStore::Loaded FileSettingsStore::LoadFile(const std::string& path, Map& out,
+                                                      std::string& why) const {
+    std::string text;
+    switch (AtomicFile::Read(path, kMaxFileBytes, text, why)) {
+        case AtomicFile::ReadStatus::Missing:
+            return Loaded::Missing;
+        case AtomicFile::ReadStatus::Ok:
+            break;
+        default:
+            return Loaded::Bad;
+    }
+    return Parse(text, out, why) ? Loaded::Good : Loaded::Bad;
+}
+
+void FileSettingsStore::Load() {
+    std::string why;
+    Loaded main = LoadFile(path_, values_, why);
+    if (main == Loaded::Good) return;
+    const std::string backup = path_ + ".bak";
+    if (main == Loaded::Bad) {
+        Log("Settings::Load(): '" + path_ + "' is unreadable (" + why + ")");
+        if (!MoveAside()) {
+            persistent_ = false;
+            Log("Settings::Load(): cannot move '" + path_ +
+                "' aside; settings changes will not be saved this run");
+        }
+    }
+    Map fromBackup;
+    std::string bwhy;
+    Loaded b = LoadFile(backup, fromBackup, bwhy);
+    if (b == Loaded::Good) {
+        values_ = std::move(fromBackup);
+        Log("Settings::Load(): starting from the last good copy '" + backup + "'");
+        // Put the good copy back in place so that later runs read it first.
+        if (persistent_) Save();
+        return;
+    }
+    if (b == Loaded::Bad)
+        Log("Settings::Load(): last good copy '" + backup + "' is unreadable too (" + bwhy + ")");
+    values_.clear();
+    if (main == Loaded::Bad) Log("Settings::Load(): starting with empty settings");
+}
+
+bool FileSettingsStore::MoveAside() {
+    for (int n = 1; n <= 1000; ++n) {
+        std::string aside = path_ + ".bad-" + std::to_string(n);
+        if (Exists(aside)) continue;
+        if (std::rename(path_.c_str(), aside.c_str()) != 0) return false;
+        Log("Settings::Load(): kept the unreadable file as '" + aside + "'");
+        return true;
+    }
+    return false;
+}
+
+void FileSettingsStore::Store(const std::string& key, const std::string& value) {
+    values_[key] = value;
+    Save();
+}
+
+void FileSettingsStore::Erase(const std::string& key) {
+    values_.erase(key);
+    Save();
+}
+
+void FileSettingsStore::Save() {
+    if (!persistent_) return;
+    const std::string text = Serialize(values_);
+    std::string error;
+    if (!AtomicFile::Write(path_, text, error)) {
+        Log("Settings::Save(): " + error);
+        return;
+    }
+    // The copy trails the main file: after a crash between the two it is one change behind,
+    // which is still a good copy.
+    if (!AtomicFile::Write(path_ + ".bak", text, error)) Log("Settings::Save(): " + error);
+}
+
+}  // namespace eng

@@ -1,0 +1,78 @@
+#pragma once
+// HTTP GET without blocking the frame. In a sequence:
+//
+//   HttpResponse r = co_await Http::Get(url);
+//   if (r.body) ... *r.body ...
+//
+// The sequence resumes on the first frame after the request completes. A sequence stopped
+// while it waits drops its request; nothing is delivered to it.
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/sched/Sequence.h"
+
+namespace eng {
+
+struct HttpResponse {
+    bool ok = false;                  // completed with a 2xx status
+    long status = 0;                  // HTTP status; 0 when no answer came
+    std::optional<std::string> body;  // set only when ok
+    std::string error;                // why it failed
+};
+
+// One request in flight; cancelling it means its callback never runs.
+class HttpTicket {
+  public:
+    void Cancel() { cancelled_.store(true, std::memory_order_relaxed); }
+    bool Cancelled() const { return cancelled_.load(std::memory_order_relaxed); }
+
+  private:
+    std::atomic<bool> cancelled_{false};
+};
+
+class HttpClient {
+  public:
+    using Callback = std::function<void(const HttpResponse&)>;
+    virtual ~HttpClient() = default;
+
+    // Starts a GET. `done` runs later on the main thread, from the frame's Poll phase, never
+    // inside this call, and not at all once the ticket is cancelled.
+    virtual std::shared_ptr<HttpTicket> Get(const std::string& url, Callback done) = 0;
+
+    // The run's client; when none was provided, one that is offline (every request fails).
+    static HttpClient& Current();
+};
+
+// The awaitable of Http::Get.
+class HttpGet : public ExternalWait {
+  public:
+    explicit HttpGet(std::string url) : url_(std::move(url)) {}
+    HttpGet(HttpGet&&) = default;
+    HttpGet& operator=(HttpGet&&) = delete;
+    ~HttpGet();
+
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Sequence::Handle h);
+    HttpResponse await_resume();
+
+  private:
+    struct Shared {
+        HttpResponse response;
+        bool done = false;
+    };
+    std::string url_;
+    std::shared_ptr<Shared> shared_;
+    std::shared_ptr<HttpTicket> ticket_;
+};
+
+namespace Http {
+inline HttpGet Get(std::string url) {
+    return HttpGet(std::move(url));
+}
+}  // namespace Http
+
+}  // namespace eng

@@ -1,0 +1,47 @@
+#pragma once
+// How platform services reach the engine. Each service is an interface with a static
+// Current() that looks it up with Engine::Current().Service<I>(); a front end (or a test)
+// provides the implementation once with ProvideService. When nothing was provided, Current()
+// provides the interface's offline fallback (in memory, no network, fixed facts), so a test
+// world without services still runs.
+//
+// Services with per-frame work (finished HTTP requests, ad events, worker messages) derive
+// from PolledService; ProvideService hooks their Poll into the frame's Poll phase, on the main
+// thread, before any behaviour runs.
+
+#include <memory>
+#include <type_traits>
+
+#include "engine/core/Engine.h"
+
+namespace eng {
+
+class PolledService {
+  public:
+    virtual ~PolledService() = default;
+    virtual void Poll() = 0;
+};
+
+template <class I, class T>
+void ProvideService(Engine& engine, std::shared_ptr<T> service) {
+    static_assert(std::is_base_of_v<I, T>);
+    if constexpr (std::is_base_of_v<PolledService, T>) {
+        // Weak: the engine's service table owns the service; a replaced one stops polling.
+        std::weak_ptr<T> weak = service;
+        engine.AddHook(FramePhase::Poll, [weak] {
+            if (auto s = weak.lock()) static_cast<PolledService&>(*s).Poll();
+        });
+    }
+    engine.Provide<I>(std::shared_ptr<I>(service));
+}
+
+template <class I, class Fallback>
+I& CurrentService() {
+    Engine& engine = Engine::Current();
+    if (I* s = engine.Service<I>()) return *s;
+    auto fallback = std::make_shared<Fallback>();
+    ProvideService<I>(engine, fallback);
+    return *fallback;
+}
+
+}  // namespace eng

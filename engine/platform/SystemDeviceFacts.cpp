@@ -1,0 +1,39 @@
+#include "engine/platform/SystemDeviceFacts.h"
+
+#include <cmath>
+#include <ctime>
+
+#include "engine/core/Engine.h"
+#include "engine/platform/LanguageNames.h"
+#include "engine/platform/Services.h"
+
+namespace eng {
+
+namespace {
+class FixedDeviceFacts : public SystemDeviceFacts {
+  public:
+    FixedDeviceFacts()
+        : SystemDeviceFacts({"English", LocalDateTime::FromLocal(2024, 1, 1, 12, 0, 0), 0}) {}
+};
+}  // namespace
+
+SystemDeviceFacts::SystemDeviceFacts(DeviceFactsConfig config)
+    : language_(config.language.empty() ? LanguageNames::SystemLanguage()
+                                        : std::move(config.language)),
+      start_(config.start),
+      seed_(config.seed ? *config.seed : Random::ClockSeed()),
+      random_(seed_) {}
+
+LocalDateTime SystemDeviceFacts::Now() const {
+    if (!start_) return LocalDateTime::FromUnix(static_cast<int64_t>(std::time(nullptr)));
+    // A fixed start moves on with game time, whole seconds only.
+    Engine* e = Engine::CurrentOrNull();
+    double elapsed = e ? e->time().time : 0.0;
+    return start_->PlusSeconds(static_cast<int64_t>(std::floor(elapsed)));
+}
+
+DeviceFacts& DeviceFacts::Current() {
+    return CurrentService<DeviceFacts, FixedDeviceFacts>();
+}
+
+}  // namespace eng

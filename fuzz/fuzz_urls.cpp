@@ -1,0 +1,20 @@
+// Addresses: the opener's and the HTTP client's checks never crash, and nothing they accept
+// holds white space or control characters.
+#include <cstdlib>
+#include <string>
+
+#include "engine/platform/Application.h"
+#include "engine/platform/HttpPolicy.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    std::string url(reinterpret_cast<const char*>(data), size);
+    std::string why;
+    bool open = eng::Application::IsOpenableUrl(url, why);
+    bool get = eng::HttpPolicy::Check(url, why);
+    if (open || get)
+        for (unsigned char c : url)
+            if (c <= 0x20 || c == 0x7f) std::abort();
+    if (open && (url.size() > 2048 || url.rfind("https://", 0) != 0)) std::abort();
+    eng::HttpPolicy::Redact(url);
+    return 0;
+}
