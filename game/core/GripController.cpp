@@ -1,0 +1,99 @@
+#include "game/core/GripController.h"
+
+#include "engine/core/Log.h"
+#include "engine/render/Camera.h"
+#include "game/core/StaticData.h"
+
+namespace {
+constexpr const char* kHoldingSequence = "HoldingAnimation";
+constexpr float kComeInDelay = 0.1f;    // game seconds out of sight
+constexpr float kBehindCamera = 2.0f;   // world units
+constexpr float kGrindingBlend = 0.4f;  // of the playing state's length
+}  // namespace
+
+void GripController::Awake() {
+    Reset();
+}
+
+void GripController::OnDisable() {
+    SetSparks(false);
+}
+
+void GripController::Reset() {
+    // Sparks kept elsewhere in the scene go out with the model.
+    SetSparks(false);
+    gameObject().SetActive(false);
+}
+
+void GripController::SetSparks(bool shown) {
+    if (eng::GameObject* sparks = sparksParticleSystem.Get()) sparks->SetActive(shown);
+}
+
+void GripController::ShowGlove(size_t index) {
+    if (index < gloves.size())
+        if (eng::GameObject* glove = gloves[index].Get()) glove->SetActive(true);
+}
+
+void GripController::Init() {
+    // A model without its own animator keeps the one set in the scene.
+    if (auto* own = GetComponent<eng::Animator>()) animator = own;
+    SetSparks(false);
+    for (const eng::Ref<eng::GameObject>& glove : gloves)
+        if (glove) glove->SetActive(false);
+}
+
+void GripController::StartHolding() {
+    Init();
+    const StaticData* catalogue = StaticData::data.Get();
+    const LoadoutItemInfo* hands = catalogue ? catalogue->selectedHandGear : nullptr;
+    if (hands && hands->id == 0) {
+        ShowGlove(2);
+        ShowGlove(3);
+    } else if (hands && hands->id == 1) {
+        ShowGlove(0);
+        ShowGlove(1);
+    }
+    // A new attempt replaces an entry still under way.
+    StopSequence(kHoldingSequence);
+    StartSequence(kHoldingSequence, HoldingAnimation());
+}
+
+eng::Sequence GripController::HoldingAnimation() {
+    eng::Transform& model = transform();
+    if (!awayFromPlace) originalPos = model.Position();
+    if (const eng::Camera* cam = eng::Camera::Main()) {
+        const eng::Transform& view = cam->transform();
+        model.SetPosition(view.Position() - view.Forward() * kBehindCamera);
+        awayFromPlace = true;
+    } else {
+        eng::Log("GripController::StartHolding(): no main camera; the model comes in at its place");
+    }
+    co_await eng::Seconds{kComeInDelay};
+    model.SetPosition(originalPos);
+    awayFromPlace = false;
+    if (eng::Animator* a = animator.Get()) {
+        a->speed = 1.0f;
+        a->Play(holdingAnimationName, 0);
+    }
+}
+
+void GripController::StartGrinding() {
+    if (eng::Animator* a = animator.Get()) {
+        a->speed = 1.0f;
+        a->CrossFade(grindingAnimationName, kGrindingBlend, 0);
+    }
+    SetSparks(true);
+}
+
+void GripController::StopGrinding() {
+    if (eng::Animator* a = animator.Get()) a->speed = 0.0f;
+    SetSparks(false);
+}
+
+void GripController::StartAccident() {
+    SetSparks(false);
+    if (eng::Animator* a = animator.Get()) {
+        a->speed = 1.0f;
+        a->CrossFade(accidentAnimationName, 0.0f, 0);
+    }
+}

@@ -1,0 +1,107 @@
+#include "game/input/ButtonPressGestureRecognizer.h"
+
+#include <algorithm>
+
+#include "engine/core/Scene.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Physics2D.h"
+#include "game/input/ITouchable.h"
+
+namespace {
+
+template <class Fn>
+void Notify(eng::GameObject* object, Fn fn) {
+    for (ITouchable* touchable : object->GetComponents<ITouchable>())
+        fn(*touchable);
+}
+
+eng::Vec3 ScreenPoint(eng::Vec2 p) {
+    return {p.x, p.y, 0.0f};
+}
+
+}  // namespace
+
+void ButtonPressGestureRecognizer::Awake() {
+    if (!uiCamera) uiCamera = eng::Camera::Main();
+}
+
+eng::Camera* ButtonPressGestureRecognizer::PickCamera() {
+    // A scene whose camera is made after this behaviour still gets its main camera.
+    if (!uiCamera) uiCamera = eng::Camera::Main();
+    return uiCamera.Get();
+}
+
+eng::GameObject* ButtonPressGestureRecognizer::Raycast(eng::Vec3 pos) {
+    return use3D ? Raycast3D(pos) : Raycast2D(pos);
+}
+
+eng::GameObject* ButtonPressGestureRecognizer::Raycast3D(eng::Vec3 pos) {
+    const eng::Camera* cam = PickCamera();
+    if (!cam) return nullptr;
+    const eng::Ray ray = cam->ScreenPointToRay(pos);
+    if (!eng::Physics::Raycast(gameObject().scene(), ray, hit)) return nullptr;
+    return hit.gameObject();
+}
+
+eng::GameObject* ButtonPressGestureRecognizer::Raycast2D(eng::Vec3 pos) {
+    const eng::Camera* cam = PickCamera();
+    if (!cam) return nullptr;
+    const eng::Ray ray = cam->ScreenPointToRay(pos);
+    // A camera looking straight along z gives a zero direction: the shape under the point.
+    const eng::RaycastHit2D found = eng::Physics2D::Raycast(
+        gameObject().scene(), {ray.origin.x, ray.origin.y}, {ray.direction.x, ray.direction.y});
+    return found ? found.gameObject() : nullptr;
+}
+
+void ButtonPressGestureRecognizer::Update() {
+    if (eng::Platform::IsPhone())
+        TouchControl();
+    else
+        MouseControl();
+}
+
+void ButtonPressGestureRecognizer::TouchControl() {
+    for (const eng::Touch& touch : eng::Input::Touches()) {
+        if (touch.phase == eng::TouchPhase::Began)
+            Began(touch.position);
+        else if (touch.phase == eng::TouchPhase::Ended)
+            Ended(touch.position);
+        // Moved, stationary and canceled touches change nothing; a canceled one stays
+        // remembered until some later touch ends.
+    }
+}
+
+void ButtonPressGestureRecognizer::MouseControl() {
+    if (eng::Input::GetMouseButtonDown(0)) Began(eng::Input::MousePosition());
+    if (eng::Input::GetMouseButtonUp(0)) Ended(eng::Input::MousePosition());
+}
+
+void ButtonPressGestureRecognizer::Began(eng::Vec2 screen) {
+    eng::GameObject* p = Raycast(ScreenPoint(screen));
+    if (!p) return;
+    Notify(p, [](ITouchable& t) { t.OnTouchDown(); });
+    touchedObjects.emplace_back(p);
+}
+
+void ButtonPressGestureRecognizer::Ended(eng::Vec2 screen) {
+    if (eng::GameObject* p = Raycast(ScreenPoint(screen))) {
+        auto first = std::find_if(touchedObjects.begin(), touchedObjects.end(),
+                                  [p](const eng::Ref<eng::GameObject>& r) { return r.Get() == p; });
+        if (first != touchedObjects.end()) {
+            Notify(p, [](ITouchable& t) {
+                t.OnTouchUpInside();
+                t.OnTouchUp();
+            });
+            touchedObjects.erase(first);  // only this recognizer edits the list
+        }
+    }
+    // Everyone else still remembered is released outside, even if another finger holds it.
+    for (size_t i = 0; i < touchedObjects.size(); ++i)
+        if (eng::GameObject* o = touchedObjects[i].Get())
+            Notify(o, [](ITouchable& t) {
+                t.OnTouchUpOutside();
+                t.OnTouchUp();
+            });
+    touchedObjects.clear();
+}

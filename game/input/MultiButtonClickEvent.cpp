@@ -1,0 +1,17 @@
+#include "game/input/MultiButtonClickEvent.h"
+
+#include "engine/core/GameObject.h"
+
+void MultiButtonClickEvent::Awake() {
+    for (eng::ui::Button* button : gameObject().GetComponentsInChildren<eng::ui::Button>(true)) {
+        button->OnClick.Add([this] { OnClick.Raise(); }, this);
+        wired.emplace_back(button);
+    }
+}
+
+void MultiButtonClickEvent::OnDestroy() {
+    // Buttons may outlive this group (moved elsewhere, say); they must not call into it.
+    for (const eng::Ref<eng::ui::Button>& button : wired)
+        if (button) button->OnClick.RemoveOwner(this);
+    wired.clear();
+}
