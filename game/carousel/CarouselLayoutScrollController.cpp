@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "game/audio/AudioManager.h"
 
 void CarouselLayoutScrollController::Awake() {
     referencePixels = referenceScreenResolution.Length();
@@ -91,6 +92,7 @@ void CarouselLayoutScrollController::StartMovement(Turn turn, float amount) {
 
 eng::Sequence CarouselLayoutScrollController::Movement(Turn turn, float amount) {
     if (turn == Turn::Fixed) {
+        if (auto* a = AudioManager::Instance()) a->Play(AudioList::CAROUSELSPIN, 0);
         isMoving = true;
         if (CarouselLayoutGroup* group = carousel.Get()) {
             const float duration = fixedMovementDuration;

@@ -4,10 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
+#include "game/audio/AudioManager.h"
 #include "game/carousel/CarouselLayoutGroup.h"
 #include "game/carousel/CarouselLayoutScrollController.h"
 #include "support/TestWorld.h"
@@ -393,6 +396,46 @@ TEST(CarouselScrolling, HidingCutsAMovementShortAndShowingFinishesIt) {
     car.world.Step(3);
     EXPECT_FALSE(car.ctl->IsMoving());
     EXPECT_EQ(car.changed, 2);
+}
+
+TEST(CarouselScrolling, TimedTurnsPlayTheSpinCueOnceAndMomentumPlaysNone) {
+    struct Case {
+        Mode mode;
+        bool spins;
+    };
+    const Case cases[] = {{Mode::Fixed, true}, {Mode::Indexed, true}, {Mode::Damped, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.mode));
+        Settings s;
+        s.mode = c.mode;
+        Carousel car(s);
+        AudioManager* audio = nullptr;
+        {
+            eng::BuildScope scope(car.world.scene());
+            eng::GameObject* root = car.world.Create("Audio");
+            audio = root->AddComponent<AudioManager>();
+            for (int i = 0; i < 9; ++i)
+                car.world.Create("Cue" + std::to_string(i), &root->transform())
+                    ->AddComponent<eng::AudioSource>()
+                    ->clip = eng::AudioClip::Silence("cue", 5);
+        }
+        ASSERT_EQ(AudioManager::Instance(), audio);
+        eng::AudioSource* spin = audio->Sources(AudioList::CAROUSELSPIN);
+        car.Flick({100, 0});
+        EXPECT_EQ(spin->IsPlaying(), c.spins);
+        EXPECT_FALSE(spin->loop);
+        car.Settle();
+        EXPECT_FALSE(audio->Sources(AudioList::ITEMSELECTED)->IsPlaying());
+        car.world.scene().Destroy(&audio->gameObject());
+        car.world.Step();
+    }
+
+    // No audio manager: the turn goes on silently.
+    Carousel quiet;
+    quiet.world.Step();  // the first layout sets the slot spacing
+    quiet.ctl->MoveFixedIndexes(1);
+    quiet.Settle();
+    EXPECT_EQ(quiet.Scroll(), 270);
 }
 
 }  // namespace
