@@ -70,7 +70,8 @@ void BM_CarouselLayoutFrame(benchmark::State& state) {
 BENCHMARK(BM_CarouselLayoutFrame)->Arg(4)->Arg(7)->Arg(64);
 
 // Every ring turns a slot now and then, as the arrow buttons do, so movements start, snap and
-// finish all the time.
+// finish all the time. There is no audio manager here: the spin cue's channel is measured with
+// the audio code.
 void BM_CarouselTurningFrame(benchmark::State& state) {
     eng::Engine engine;
     auto controllers = BuildCarousels(engine, 7);
