@@ -1,0 +1,25 @@
+#include "game/localization/LocalizedText.h"
+
+#include "engine/core/GameObject.h"
+#include "game/localization/Localization.h"
+
+void LocalizedText::OnEnable() {
+    // Subscribed exactly while enabled; the owner tag lets OnDisable remove it in one call.
+    Localization::UnsubscribeLanguageChanged(this);
+    Localization::SubscribeLanguageChanged([this] { OnLanguageChanged(); }, this);
+    OnLanguageChanged();
+}
+
+void LocalizedText::OnDisable() {
+    Localization::UnsubscribeLanguageChanged(this);
+}
+
+void LocalizedText::OnLanguageChanged() {
+    SetValue(localizationKey);
+}
+
+void LocalizedText::SetValue(const std::string& val) {
+    if (!text) text = GetComponent<eng::ui::Text>();
+    std::optional<std::string> localized = Localization::LocalizedString(val);
+    if (localized && text) text->text = std::move(*localized);
+}
