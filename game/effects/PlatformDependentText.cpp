@@ -1,0 +1,29 @@
+#include "game/effects/PlatformDependentText.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "game/localization/Localization.h"
+
+void PlatformDependentText::OnEnable() {
+    if (!text) text = GetComponent<eng::ui::Text>();
+    eng::ui::Text* label = text.Get();
+    if (!label) {
+        eng::Log("PlatformDependentText::OnEnable(): '" + gameObject().name +
+                 "' has no text label to fill");
+        return;
+    }
+    const std::string* key = &standaloneText;
+    switch (eng::Platform::Kind()) {
+        case eng::PlatformKind::Android:
+            key = &androidText;
+            break;
+        case eng::PlatformKind::IOS:
+            key = &iosText;
+            break;
+        case eng::PlatformKind::Desktop:
+            break;
+    }
+    // A key without a text leaves the label empty, like every other localized label.
+    label->text = Localization::LocalizedString(*key).value_or(std::string());
+}
