@@ -21,9 +21,8 @@ struct LocalizationStatics {
 
     eng::Event<> onLanguageChanged;
     std::unique_ptr<Localization> active;
-    // Lookups load the resource once; a resource that failed stays failed for them, rather
-    // than being read and parsed again (and logged again) on every lookup.
-    bool loadTried = false;
+    // A resource that failed is tried again by the next lookup; the same failure is logged once.
+    std::string lastFailure;
 };
 
 LocalizationStatics& Statics() {
@@ -91,26 +90,20 @@ void Localization::UnsubscribeLanguageChanged(const void* owner) {
 void Localization::Init() {
     LocalizationStatics& s = Statics();
     Localization& active = ActiveLocalization();
-    s.loadTried = true;
     // Parsed at most once per run.
     if (active.languages) return;
 
     const std::string resource = s.localizationInfoFilePath;
+    auto fail = [&](const std::string& why) {
+        std::string line = "Localization::Init(): resource '" + resource + "' " + why;
+        if (line != s.lastFailure) eng::Log(line);
+        s.lastFailure = line;
+    };
     std::optional<std::string> text = eng::Resources::Current().LoadText(resource);
-    if (!text) {
-        eng::Log("Localization::Init(): resource '" + resource + "' could not be loaded; no texts");
-        return;
-    }
+    if (!text) return fail("could not be loaded; no texts");
     json parsed = json::parse(*text, nullptr, /*allow_exceptions=*/false);
-    if (parsed.is_discarded()) {
-        eng::Log("Localization::Init(): resource '" + resource + "' is not valid JSON; no texts");
-        return;
-    }
-    if (!parsed.is_object()) {
-        eng::Log("Localization::Init(): resource '" + resource +
-                 "' is not a JSON object of languages; no texts");
-        return;
-    }
+    if (parsed.is_discarded()) return fail("is not valid JSON; no texts");
+    if (!parsed.is_object()) return fail("is not a JSON object of languages; no texts");
     ReportTextsThatAreNotStrings(resource, parsed);
     active.languages = std::make_shared<const json>(std::move(parsed));
 }
@@ -118,7 +111,7 @@ void Localization::Init() {
 std::optional<std::string> Localization::LocalizedString(const std::string& localizationKey) {
     LocalizationStatics& s = Statics();
     Localization& active = ActiveLocalization();
-    if (!active.languages && !s.loadTried) Init();
+    if (!active.languages) Init();
     if (!active.languages) return std::nullopt;
 
     const json& languages = *active.languages;

@@ -122,16 +122,18 @@ TEST(Localization, ABrokenResourceGivesNoTextsAndOneLogLine) {
         eng::LogCapture log;
         for (int i = 0; i < 3; ++i)
             EXPECT_EQ(Localization::LocalizedString("Fact"), nullopt);
-        EXPECT_EQ(w.resources->Loads(), 1);
+        // Each lookup tries the resource again; the same failure is logged once.
+        EXPECT_EQ(w.resources->Loads(), 3);
         size_t lines = 0;
         for (const std::string& line : log.Lines())
             lines += line.rfind(c.logLine, 0) == 0 ? 1 : 0;
         EXPECT_EQ(lines, 1u);
 
-        // An explicit Init tries again.
+        // Once the resource is readable the next lookup finds it, and it is not read again.
         w.resources->Add("AllLanguageText", R"({"English": {"Fact": "Fact"}})");
-        Localization::Init();
         EXPECT_EQ(Localization::LocalizedString("Fact"), "Fact");
+        EXPECT_EQ(Localization::LocalizedString("Fact"), "Fact");
+        EXPECT_EQ(w.resources->Loads(), 4);
     }
 }
 
