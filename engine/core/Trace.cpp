@@ -55,19 +55,24 @@ void AppendJsonString(std::string& out, std::string_view s) {
     out += '"';
 }
 
-TraceEvent::TraceEvent(std::string_view kind) : kind_(kind) {}
+TraceEvent::TraceEvent(std::string_view kind) : active_(Trace::IsOpen()) {
+    if (active_) kind_ = kind;
+}
 
 TraceEvent& TraceEvent::Add(std::string_view key, std::string_view value) {
+    if (!active_) return *this;
     AppendKey(fields_, key);
     AppendJsonString(fields_, value);
     return *this;
 }
 TraceEvent& TraceEvent::Add(std::string_view key, int64_t value) {
+    if (!active_) return *this;
     AppendKey(fields_, key);
     fields_ += std::to_string(value);
     return *this;
 }
 TraceEvent& TraceEvent::Add(std::string_view key, double value) {
+    if (!active_) return *this;
     AppendKey(fields_, key);
     if (!std::isfinite(value)) {
         fields_ += "null";
@@ -79,6 +84,7 @@ TraceEvent& TraceEvent::Add(std::string_view key, double value) {
     return *this;
 }
 TraceEvent& TraceEvent::Add(std::string_view key, bool value) {
+    if (!active_) return *this;
     AppendKey(fields_, key);
     fields_ += value ? "true" : "false";
     return *this;

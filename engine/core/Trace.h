@@ -32,6 +32,7 @@ class TraceEvent {
   private:
     std::string kind_;
     std::string fields_;
+    bool active_;
 };
 
 class Trace {
