@@ -9,9 +9,11 @@
 
 namespace eng {
 
+// Builds nothing while no trace is open, so tracing costs a running game no allocations.
 class TraceEvent {
   public:
     explicit TraceEvent(std::string_view kind);
+    bool Active() const { return active_; }
     TraceEvent& Add(std::string_view key, std::string_view value);
     TraceEvent& Add(std::string_view key, const char* value) {
         return Add(key, std::string_view(value));
