@@ -43,12 +43,12 @@ void AudioSource::Play() {
     }
     d->Play(channel_, clip, loop, volume);
     started_ = clip;
-    TraceEvent("audio")
-        .Add("event", "start")
-        .Add("source", gameObject().Path())
-        .Add("clip", clip->name)
-        .Add("loop", loop)
-        .Emit();
+    if (TraceEvent t("audio"); t.Active())
+        t.Add("event", "start")
+            .Add("source", gameObject().Path())
+            .Add("clip", clip->name)
+            .Add("loop", loop)
+            .Emit();
 }
 
 void AudioSource::Stop() {
@@ -56,11 +56,8 @@ void AudioSource::Stop() {
     if (!started_) return;
     std::shared_ptr<const AudioClip> was = std::move(started_);
     started_.reset();
-    TraceEvent("audio")
-        .Add("event", "stop")
-        .Add("source", gameObject().Path())
-        .Add("clip", was->name)
-        .Emit();
+    if (TraceEvent t("audio"); t.Active())
+        t.Add("event", "stop").Add("source", gameObject().Path()).Add("clip", was->name).Emit();
 }
 
 bool AudioSource::IsPlaying() const {
