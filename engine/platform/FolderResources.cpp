@@ -51,7 +51,9 @@ std::optional<std::string> FolderResources::LoadText(std::string_view name) {
                 return std::nullopt;
         }
     }
-    Log("Resources::LoadText(): no resource '" + shown + "' in '" + folder_ + "'");
+    // Callers may retry a missing resource; the log says so once.
+    if (reportedMissing_.insert(shown).second)
+        Log("Resources::LoadText(): no resource '" + shown + "' in '" + folder_ + "'");
     return std::nullopt;
 }
 

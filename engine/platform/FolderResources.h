@@ -1,6 +1,7 @@
 #pragma once
 // Text resources as files of the assets folder: "NAME", "NAME.json" or "NAME.txt".
 
+#include <set>
 #include <string>
 
 #include "engine/platform/Resources.h"
@@ -17,6 +18,7 @@ class FolderResources : public Resources {
 
   private:
     std::string folder_;
+    std::set<std::string, std::less<>> reportedMissing_;  // each missing name is logged once
 };
 
 }  // namespace eng

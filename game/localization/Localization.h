@@ -31,8 +31,8 @@ class Localization {
     static void ChangeLanguage(const std::string& newLanguage);
     // Calls each subscriber once, in subscription order, before returning.
     static void TriggerLanguageChangeEvent();
-    // Loads and parses the resource unless it already was; a failed load is logged and leaves
-    // no texts. Lookups call it once; a later explicit call tries again.
+    // Loads and parses the resource unless it already was; a failed load is logged (once per
+    // failure) and leaves no texts, and every later lookup tries again.
     static void Init();
 
     // The static fields. Their defaults are set when the class is first used in the run:

@@ -34,6 +34,10 @@ TEST(FolderResources, MissingOrOutsideGivesALogLineAndNoText) {
         ASSERT_EQ(log.Lines().size(), 1u) << name;
         EXPECT_TRUE(log.Contains("Resources::LoadText(): ")) << name;
     }
+    // A caller retrying a missing resource is told once.
+    eng::LogCapture log;
+    EXPECT_EQ(res.LoadText("Missing"), std::nullopt);
+    EXPECT_TRUE(log.Lines().empty());
 }
 
 }  // namespace
