@@ -43,6 +43,7 @@ std::string UsageText() {
            "  --phone                take the phone's input path (touches)\n"
            "  --data-dir DIR         settings and analytics folder\n"
            "  --assets DIR           assets folder\n"
+           "  --font-dir DIR         window: folder with DejaVuSans.ttf\n"
            "  --system-language NAME device language as an English name (\"German\")\n"
            "  --now YYYY-MM-DDTHH:MM:SS  fixed local start time\n"
            "  --set KEY=VALUE        a service setting\n";
@@ -108,6 +109,9 @@ bool ParseOptions(int argc, const char* const* argv, Options& o, std::string& er
         } else if (a == "--assets") {
             if (!value(v)) return false;
             o.assetsDir = v;
+        } else if (a == "--font-dir") {
+            if (!value(v)) return false;
+            o.fontDir = v;
         } else if (a == "--system-language") {
             if (!value(v)) return false;
             o.systemLanguage = v;

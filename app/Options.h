@@ -25,6 +25,7 @@ struct Options {
     // Service settings.
     std::string dataDir;
     std::string assetsDir;
+    std::string fontDir;  // window: folder with DejaVuSans.ttf; empty looks for it
     std::string systemLanguage;
     std::string now;                    // "YYYY-MM-DDTHH:MM:SS"
     std::vector<std::string> settings;  // --set key=value, designer/service settings

@@ -12,6 +12,7 @@
 #include "engine/audio/SdlMixerDevice.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
+#include "engine/render/gl/GlRenderer.h"
 
 namespace app {
 
@@ -267,12 +268,21 @@ int RunWindowed(const Options& options) {
     int dw = w, dh = h;
     int64_t screenshotFrame = options.screenshot.empty() ? -1 : options.frames.value_or(1);
     bool screenshotOk = true;
+    std::string glError;
+    std::unique_ptr<eng::FrameRenderer> renderer =
+        eng::GlRenderer::Create(eng::GlRendererConfig{options.fontDir}, glError);
+    if (!renderer) std::fprintf(stderr, "grinder-safety: renderer: %s\n", glError.c_str());
     engine.AddHook(eng::FramePhase::Render, [&] {
-        glViewport(0, 0, dw, dh);
-        eng::Camera* cam = eng::Camera::Main();
-        eng::Rgba c = cam ? cam->clearColor : kDefaultClear;
-        glClearColor(c.r, c.g, c.b, c.a);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        if (renderer) {
+            renderer->Render(engine, dw, dh);
+        } else {
+            // Without our shaders the window still shows the camera's colour.
+            glViewport(0, 0, dw, dh);
+            eng::Camera* cam = eng::Camera::Main();
+            eng::Rgba c = cam ? cam->clearColor : kDefaultClear;
+            glClearColor(c.r, c.g, c.b, c.a);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        }
         if (engine.time().frameCount == screenshotFrame)
             screenshotOk = SaveScreenshot(options.screenshot, dw, dh);
     });

@@ -1,0 +1,93 @@
+#pragma once
+// The OpenGL ES 3 renderer: lit meshes seen by the main camera, then sprites and particles
+// blended back to front, then the UI canvases in screen pixels. Needs a current GL context
+// for its whole life (creation, every Render, destruction).
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/render/gl/FrameRenderer.h"
+
+namespace eng {
+
+struct Mesh;
+struct Texture;
+class Camera;
+class GlText;
+
+struct GlRendererConfig {
+    // Folder with DejaVuSans.ttf (and -Bold, -Oblique); empty: looked for at run time.
+    std::string fontDir;
+};
+
+class GlRenderer final : public FrameRenderer {
+  public:
+    // Null (and `error` set) when the shaders do not build on this context.
+    static std::unique_ptr<GlRenderer> Create(const GlRendererConfig& config, std::string& error);
+    ~GlRenderer() override;
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+
+    void Render(Engine& engine, int width, int height) override;
+
+    // What the caches hold, for tests and diagnostics.
+    size_t CachedMeshes() const { return meshes_.size(); }
+    size_t CachedTextures() const { return textures_.size(); }
+    size_t CachedTexts() const;
+
+    // A quad vertex of the blended passes.
+    struct QuadVertex {
+        float x, y, z, u, v, r, g, b, a;
+    };
+
+  private:
+    GlRenderer() = default;
+    struct GpuMesh {
+        std::weak_ptr<const Mesh> owner;
+        uint32_t vao = 0, vbo = 0, ibo = 0;
+        int32_t count = 0;
+    };
+    struct GpuTexture {
+        std::weak_ptr<const Texture> owner;
+        uint32_t id = 0;
+    };
+
+    bool Init(const GlRendererConfig& config, std::string& error);
+    const GpuMesh* MeshFor(const std::shared_ptr<const Mesh>& mesh);
+    uint32_t TextureFor(const std::shared_ptr<const Texture>& texture);
+    void Sweep();
+
+    void DrawMeshes(Engine& engine, const Mat4& viewProj);
+    void DrawSprites(Engine& engine, const Mat4& view, const Mat4& viewProj);
+    void DrawParticles(Engine& engine, const Camera& cam, const Mat4& viewProj);
+    void DrawUi(int width, int height);
+
+    // Quads go into a batch; a change of texture or a Flush draws it.
+    void Quad(uint32_t texture, const Vec3 corners[4], const float uv[4], Rgba color);
+    void Flush();
+    void BeginQuads(const Mat4& mvp);
+
+    uint32_t meshProgram_ = 0, quadProgram_ = 0;
+    struct {
+        int mvp, model, normalMat, color, lit, lightDir, lightColor, ambient, tex;
+    } mu_{};
+    struct {
+        int mvp, tex;
+    } qu_{};
+    uint32_t quadVao_ = 0, quadVbo_ = 0, quadIbo_ = 0;
+    uint32_t white_ = 0, spark_ = 0;
+    uint32_t batchTexture_ = 0;
+    std::vector<QuadVertex> batch_;
+    std::map<const Mesh*, GpuMesh> meshes_;
+    std::map<const Texture*, GpuTexture> textures_;
+    std::unique_ptr<GlText> text_;
+    int64_t frame_ = 0;
+
+    friend class GlText;
+};
+
+}  // namespace eng

@@ -1,0 +1,352 @@
+// Draws small scenes with the GL renderer into an offscreen framebuffer and reads the pixels
+// back. Each test runs itself again under xvfb-run, so it needs no display of its own.
+
+#include <GLES3/gl3.h>
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleEmitter.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/gl/GlRenderer.h"
+#include "engine/render/gl/GlText.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectLayout.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
+#include "support/TestWorld.h"
+
+namespace {
+
+using eng::Rgba;
+using eng::Vec2;
+using eng::Vec3;
+
+constexpr int kW = 160, kH = 120;
+constexpr const char* kChildEnv = "GS_GL_TEST_CHILD";
+
+bool InChild() {
+    return std::getenv(kChildEnv) != nullptr;
+}
+
+// Runs the current test in a child under a virtual X server; true when this is the parent.
+bool RanUnderXvfb() {
+    if (InChild()) return false;
+    EXPECT_EQ(std::system("command -v xvfb-run > /dev/null"), 0) << "xvfb-run is not installed";
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    // Leaks inside the GL driver and D-Bus are not ours; sanitizer builds ignore them here.
+    std::string cmd = std::string(kChildEnv) +
+                      "=1 ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 320x240x24' '" +
+                      self + "' --gtest_filter=" + info->test_suite_name() + "." + info->name() +
+                      " 2>&1";
+    FILE* p = popen(cmd.c_str(), "r");
+    EXPECT_NE(p, nullptr);
+    if (!p) return true;
+    std::string out;
+    char buf[512];
+    while (fgets(buf, sizeof buf, p))
+        out += buf;
+    int status = pclose(p);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << cmd << "\n" << out;
+    // A filter that matched nothing would pass silently.
+    EXPECT_NE(out.find("[  PASSED  ] 1 test"), std::string::npos) << out;
+    return true;
+}
+
+struct Px {
+    int r, g, b, a;
+};
+
+// A hidden window with a GLES 3 context, an offscreen target, and a stepped world with UI.
+class GlScene : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!InChild()) return;
+        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+        window_ = SDL_CreateWindow("gl test", 0, 0, kW, kH, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        ASSERT_NE(window_, nullptr) << SDL_GetError();
+        context_ = SDL_GL_CreateContext(window_);
+        ASSERT_NE(context_, nullptr) << SDL_GetError();
+        glGenFramebuffers(1, &fbo_);
+        glGenRenderbuffers(2, rb_);
+        glBindRenderbuffer(GL_RENDERBUFFER, rb_[0]);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, kW, kH);
+        glBindRenderbuffer(GL_RENDERBUFFER, rb_[1]);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, kW, kH);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, rb_[0]);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, rb_[1]);
+        ASSERT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), GLenum(GL_FRAMEBUFFER_COMPLETE));
+        std::string error;
+        renderer_ = eng::GlRenderer::Create({}, error);
+        ASSERT_NE(renderer_, nullptr) << error;
+        world_ = std::make_unique<test::TestWorld>();
+        eng::ui::InstallUiSystem(world_->engine());
+        world_->SetScreen(kW, kH);
+    }
+    void TearDown() override {
+        world_.reset();
+        renderer_.reset();
+        if (fbo_) glDeleteFramebuffers(1, &fbo_);
+        if (rb_[0]) glDeleteRenderbuffers(2, rb_);
+        if (context_) SDL_GL_DeleteContext(context_);
+        if (window_) SDL_DestroyWindow(window_);
+        if (InChild()) SDL_Quit();
+    }
+
+    eng::Camera* MakeCamera(Vec3 at, eng::Quat rot = eng::Quat::Identity()) {
+        eng::GameObject* go = world_->Create("Camera");
+        go->tag = eng::Camera::kMainCameraTag;
+        go->transform().localPosition = at;
+        go->transform().localRotation = rot;
+        auto* cam = go->AddComponent<eng::Camera>();
+        cam->clearColor = {0, 0, 1, 1};
+        return cam;
+    }
+    eng::MeshRenderer* MakeMesh(std::shared_ptr<eng::Mesh> mesh, Vec3 at, Rgba color) {
+        eng::GameObject* go = world_->Create("Mesh");
+        go->transform().localPosition = at;
+        auto* mr = go->AddComponent<eng::MeshRenderer>();
+        mr->mesh = std::move(mesh);
+        mr->sharedMaterial = eng::Material::Make("m", eng::Shader::kStandard, color);
+        return mr;
+    }
+    eng::ui::Canvas* MakeCanvas() {
+        return world_->Create("Canvas")->AddComponent<eng::ui::Canvas>();
+    }
+    // An element with its lower-left corner at `min` (screen pixels) of `size`.
+    eng::GameObject* Element(eng::ui::Canvas* canvas, Vec2 min, Vec2 size) {
+        eng::GameObject* go = world_->Create("Element", &canvas->transform());
+        eng::ui::RectLayout::Of(*go).Set({0, 0}, {0, 0}, {0, 0}, min, size);
+        return go;
+    }
+
+    void Draw(int frames = 1) {
+        for (int i = 0; i < frames; ++i) {
+            world_->Step();
+            renderer_->Render(world_->engine(), kW, kH);
+        }
+        pixels_.assign(static_cast<size_t>(kW) * kH * 4, 0);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, kW, kH, GL_RGBA, GL_UNSIGNED_BYTE, pixels_.data());
+        ASSERT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    }
+    // Screen pixels, origin bottom-left.
+    Px At(int x, int y) const {
+        const uint8_t* p = &pixels_[(static_cast<size_t>(y) * kW + x) * 4];
+        return {p[0], p[1], p[2], p[3]};
+    }
+    bool IsBackground(int x, int y) const {
+        Px p = At(x, y);
+        return p.r < 8 && p.g < 8 && p.b > 247;
+    }
+    // Pixels of a region that are not the blue background.
+    int Ink(int x0, int y0, int x1, int y1) const {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                n += IsBackground(x, y) ? 0 : 1;
+        return n;
+    }
+
+    SDL_Window* window_ = nullptr;
+    SDL_GLContext context_ = nullptr;
+    GLuint fbo_ = 0, rb_[2] = {0, 0};
+    std::unique_ptr<eng::GlRenderer> renderer_;
+    std::unique_ptr<test::TestWorld> world_;
+    std::vector<uint8_t> pixels_;
+};
+
+TEST_F(GlScene, LitBoxUiImageAndLabel) {
+    if (RanUnderXvfb()) return;
+    MakeCamera({0, 0, -5});
+    MakeMesh(eng::Mesh::Box({2, 2, 2}), {0, 0, 0}, {1, 0, 0, 1});
+    eng::ui::Canvas* canvas = MakeCanvas();
+    Element(canvas, {0, 0}, {20, 20})->AddComponent<eng::ui::Image>();
+    auto* label = Element(canvas, {4, 84}, {70, 32})->AddComponent<eng::ui::Text>();
+    label->text = "Hi <b>there</b>";
+    label->fontSize = 16;
+    Draw();
+
+    // The face towards the camera is lit by the key light and the ambient.
+    Px c = At(80, 60);
+    EXPECT_GT(c.r, 150);
+    EXPECT_LT(c.r, 235);
+    EXPECT_LT(c.g, 40);
+    EXPECT_LT(c.b, 40);
+    Px corner = At(5, 5);
+    EXPECT_GT(corner.r, 250);
+    EXPECT_GT(corner.g, 250);
+    EXPECT_GT(corner.b, 250);
+    EXPECT_TRUE(IsBackground(150, 20));
+    EXPECT_TRUE(IsBackground(80, 110));
+    // The label sits in its rectangle and nowhere else.
+    EXPECT_GT(Ink(4, 84, 74, 116), 40);
+    EXPECT_EQ(Ink(110, 84, 160, 120), 0);
+}
+
+TEST_F(GlScene, ProjectionsAndBackFaces) {
+    if (RanUnderXvfb()) return;
+    struct Case {
+        const char* what;
+        Vec3 camAt;
+        Vec3 forward;
+        bool ortho;
+        bool seen;
+    };
+    // A plane facing up, looked at from above, from below (culled) and from behind the camera.
+    const Case cases[] = {
+        {"from above", {0, 5, 0}, {0, -1, 0}, false, true},
+        {"from below", {0, -5, 0}, {0, 1, 0}, false, false},
+        {"ortho from above", {0, 5, 0}, {0, -1, 0}, true, true},
+        {"behind the camera", {0, 5, 0}, {0, 1, 0}, false, false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        world_.reset();  // the old engine stops being the current one as it goes
+        world_ = std::make_unique<test::TestWorld>();
+        eng::ui::InstallUiSystem(world_->engine());
+        world_->SetScreen(kW, kH);
+        eng::Camera* cam = MakeCamera(k.camAt, eng::Quat::LookRotation(k.forward, {0, 0, 1}));
+        if (k.ortho) {
+            cam->projection = eng::CameraProjection::Orthographic;
+            cam->orthographicSize = 2;
+        }
+        MakeMesh(eng::Mesh::Plane(2, 2), {0, 0, 0}, {0, 1, 0, 1});
+        Draw();
+        ASSERT_EQ(eng::Camera::Main(), cam);
+        EXPECT_EQ(!IsBackground(80, 60), k.seen);
+        if (k.ortho) {
+            // Two units tall of four: the middle half of the screen's height.
+            EXPECT_FALSE(IsBackground(80, 33));
+            EXPECT_TRUE(IsBackground(80, 27));
+        }
+    }
+}
+
+TEST_F(GlScene, SpritesBlendBackToFrontOverMeshes) {
+    if (RanUnderXvfb()) return;
+    MakeCamera({0, 0, -5});
+    MakeMesh(eng::Mesh::Box({4, 4, 0.1f}), {0, 0, 2}, {1, 1, 1, 1});
+    auto tex = eng::Texture::Solid("white", 4, 4, Rgba::White());
+    auto sprite = eng::Sprite::Make("s", tex, 4);  // one unit square
+    auto add = [&](Vec3 at, Rgba color) {
+        eng::GameObject* go = world_->Create("Sprite");
+        go->transform().localPosition = at;
+        auto* sr = go->AddComponent<eng::SpriteRenderer>();
+        sr->sprite = sprite;
+        sr->color = color;
+    };
+    // Made near first: the far one must still be drawn first.
+    add({0, 0, -1}, {0, 1, 0, 0.5f});
+    add({0, 0, 0}, {1, 0, 0, 1});
+    Draw();
+    Px c = At(80, 60);
+    EXPECT_NEAR(c.r, 128, 12);
+    EXPECT_NEAR(c.g, 128, 12);
+    EXPECT_LT(c.b, 12);
+}
+
+TEST_F(GlScene, FilledImageAndWrappedLabel) {
+    if (RanUnderXvfb()) return;
+    MakeCamera({0, 0, -5});
+    eng::ui::Canvas* canvas = MakeCanvas();
+    auto* bar = Element(canvas, {0, 0}, {100, 10})->AddComponent<eng::ui::Image>();
+    bar->filled = true;
+    bar->SetFillAmount(0.5f);
+    auto* wrapped = Element(canvas, {0, 30}, {60, 80})->AddComponent<eng::ui::Text>();
+    wrapped->text = "one two three four";
+    wrapped->fontSize = 14;
+    auto* single = Element(canvas, {80, 30}, {60, 80})->AddComponent<eng::ui::Text>();
+    single->text = wrapped->text;
+    single->fontSize = 14;
+    single->horizontalOverflow = eng::ui::HorizontalOverflow::Overflow;
+    single->color = {1, 1, 0, 1};
+    Draw();
+    EXPECT_FALSE(IsBackground(45, 5));
+    EXPECT_TRUE(IsBackground(55, 5));
+    // Wrapped: ink well below the first line; overflowing: one line only.
+    auto rowsWithInk = [&](int x0, int x1) {
+        int rows = 0;
+        for (int y = 30; y < 110; ++y)
+            rows += Ink(x0, y, x1, y + 1) > 0 ? 1 : 0;
+        return rows;
+    };
+    EXPECT_GT(rowsWithInk(0, 60), 30);
+    int one = rowsWithInk(80, 160);
+    EXPECT_GT(one, 5);
+    EXPECT_LT(one, 20);
+    // The overflowing line runs past its rectangle, in the label's colour.
+    Px ink{0, 0, 0, 0};
+    for (int y = 90; y < 110; ++y)
+        for (int x = 80; x < 160; ++x)
+            if (At(x, y).r > ink.r) ink = At(x, y);
+    EXPECT_GT(ink.r, 200);
+    EXPECT_GT(ink.g, 200);
+    EXPECT_LT(ink.b, 60);
+    EXPECT_GT(Ink(141, 30, 160, 110), 0);
+}
+
+TEST_F(GlScene, MeshesUploadOnceAndGoWhenDropped) {
+    if (RanUnderXvfb()) return;
+    MakeCamera({0, 0, -5});
+    auto box = eng::Mesh::Box();
+    eng::MeshRenderer* a = MakeMesh(box, {-2, 0, 0}, {1, 0, 0, 1});
+    eng::MeshRenderer* b = MakeMesh(box, {2, 0, 0}, {0, 1, 0, 1});
+    Draw(2);
+    EXPECT_EQ(renderer_->CachedMeshes(), 1u);
+    EXPECT_FALSE(IsBackground(34, 60));
+    EXPECT_FALSE(IsBackground(126, 60));
+    a->mesh.reset();
+    b->mesh = eng::Mesh::Sphere();
+    box.reset();
+    Draw(130);  // past a sweep
+    EXPECT_EQ(renderer_->CachedMeshes(), 1u);
+    EXPECT_TRUE(IsBackground(34, 60));
+    EXPECT_FALSE(IsBackground(126, 60));
+}
+
+TEST_F(GlScene, ParticlesAddLight) {
+    if (RanUnderXvfb()) return;
+    MakeCamera({0, 0, -5});
+    eng::GameObject* go = world_->Create("Sparks");
+    auto* e = go->AddComponent<eng::ParticleEmitter>();
+    e->rate = 0;
+    e->speedMin = e->speedMax = 0;
+    e->gravity = {};
+    e->lifetimeMin = e->lifetimeMax = 10;
+    e->startSize = e->endSize = 2;
+    e->startColor = e->endColor = {1, 0, 0, 1};
+    e->Emit(1);
+    Draw();
+    Px c = At(80, 60);
+    EXPECT_GT(c.r, 200);  // added onto the blue
+    EXPECT_GT(c.b, 247);
+}
+
+TEST(GlText, FindsTheFontFolder) {
+    // A configured folder without the font falls back to one that has it.
+    std::string found = eng::GlText::FindFontDir("no-such-folder");
+    ASSERT_FALSE(found.empty());
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(found) / "DejaVuSans.ttf"));
+    EXPECT_EQ(eng::GlText::FindFontDir(found), found);
+}
+
+}  // namespace
