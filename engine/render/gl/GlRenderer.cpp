@@ -166,6 +166,26 @@ void NormalMatrix(const Mat4& model, float out[9]) {
             out[c * 3 + r] = inv.at(c, r);
 }
 
+// Whether a box in model space lies wholly outside one clip plane of `mvp`.
+bool OutsideView(const Mat4& mvp, Vec3 min, Vec3 max) {
+    int outside[6] = {};
+    for (int i = 0; i < 8; ++i) {
+        Vec3 p{i & 1 ? max.x : min.x, i & 2 ? max.y : min.y, i & 4 ? max.z : min.z};
+        float c[4];
+        for (int r = 0; r < 4; ++r)
+            c[r] = mvp.at(r, 0) * p.x + mvp.at(r, 1) * p.y + mvp.at(r, 2) * p.z + mvp.at(r, 3);
+        outside[0] += c[0] < -c[3];
+        outside[1] += c[0] > c[3];
+        outside[2] += c[1] < -c[3];
+        outside[3] += c[1] > c[3];
+        outside[4] += c[2] < -c[3];
+        outside[5] += c[2] > c[3];
+    }
+    for (int n : outside)
+        if (n == 8) return true;
+    return false;
+}
+
 }  // namespace
 
 std::unique_ptr<GlRenderer> GlRenderer::Create(const GlRendererConfig& config, std::string& error) {
@@ -302,6 +322,7 @@ const GlRenderer::GpuMesh* GlRenderer::MeshFor(const std::shared_ptr<const Mesh>
     }
     g.owner = mesh;
     g.count = static_cast<int32_t>(mesh->indices.size());
+    mesh->Bounds(g.min, g.max);
     glBindVertexArray(g.vao);
     glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(),
@@ -370,6 +391,7 @@ void GlRenderer::Sweep() {
 
 void GlRenderer::Render(Engine& engine, int width, int height) {
     ++frame_;
+    meshesDrawn_ = 0;
     glViewport(0, 0, width, height);
     Camera* cam = Camera::Main();
     if (cam) {
@@ -416,6 +438,8 @@ void GlRenderer::DrawMeshes(Engine& engine, const Mat4& viewProj) {
         bool lit = !mat || !mat->shader || mat->shader->Name() == Shader::kStandard;
         Mat4 model = mr->transform().LocalToWorldMatrix();
         Mat4 mvp = viewProj * model;
+        if (OutsideView(mvp, g->min, g->max)) continue;
+        ++meshesDrawn_;
         float nm[9];
         NormalMatrix(model, nm);
         glUniformMatrix4fv(mu_.mvp, 1, GL_FALSE, mvp.m);

@@ -38,6 +38,8 @@ class GlRenderer final : public FrameRenderer {
     size_t CachedMeshes() const { return meshes_.size(); }
     size_t CachedTextures() const { return textures_.size(); }
     size_t CachedTexts() const;
+    // Meshes drawn by the last Render (those outside the camera's view are skipped).
+    size_t MeshesDrawn() const { return meshesDrawn_; }
 
     // A quad vertex of the blended passes.
     struct QuadVertex {
@@ -50,6 +52,7 @@ class GlRenderer final : public FrameRenderer {
         std::weak_ptr<const Mesh> owner;
         uint32_t vao = 0, vbo = 0, ibo = 0;
         int32_t count = 0;
+        Vec3 min, max;  // bounds, for skipping what the camera cannot see
     };
     struct GpuTexture {
         std::weak_ptr<const Texture> owner;
@@ -86,6 +89,7 @@ class GlRenderer final : public FrameRenderer {
     std::map<const Texture*, GpuTexture> textures_;
     std::unique_ptr<GlText> text_;
     int64_t frame_ = 0;
+    size_t meshesDrawn_ = 0;
 
     friend class GlText;
 };

@@ -304,17 +304,49 @@ TEST_F(GlScene, FilledImageAndWrappedLabel) {
     EXPECT_GT(Ink(141, 30, 160, 110), 0);
 }
 
+TEST_F(GlScene, LabelsAlignColourRunsAndReuseTheirTextures) {
+    if (RanUnderXvfb()) return;
+    MakeCamera({0, 0, -5});
+    eng::ui::Canvas* canvas = MakeCanvas();
+    auto* label = Element(canvas, {0, 0}, {kW, kH})->AddComponent<eng::ui::Text>();
+    label->text = "<color=#FF0000>MW</color>";
+    label->fontSize = 20;
+    label->alignment = eng::ui::TextAnchor::LowerRight;
+    Draw();
+    EXPECT_EQ(Ink(0, 0, kW, kH), Ink(kW / 2, 0, kW, kH / 2));
+    EXPECT_GT(Ink(kW - 30, 0, kW, 25), 20);
+    int red = 0;
+    for (int y = 0; y < 25; ++y)
+        for (int x = kW - 30; x < kW; ++x)
+            red += At(x, y).r > 200 && At(x, y).g < 40 ? 1 : 0;
+    EXPECT_GT(red, 10);
+    EXPECT_EQ(renderer_->CachedTexts(), 1u);
+    Draw(3);
+    EXPECT_EQ(renderer_->CachedTexts(), 1u);
+    label->alignment = eng::ui::TextAnchor::UpperLeft;
+    label->text = "MW";
+    Draw();
+    EXPECT_EQ(renderer_->CachedTexts(), 1u);  // same text and style: same texture, now white
+    EXPECT_EQ(Ink(0, 0, kW, kH), Ink(0, kH / 2, kW / 2, kH));
+    label->text = "<b>MW</b>";
+    Draw();
+    EXPECT_EQ(renderer_->CachedTexts(), 2u);
+}
+
 TEST_F(GlScene, MeshesUploadOnceAndGoWhenDropped) {
     if (RanUnderXvfb()) return;
     MakeCamera({0, 0, -5});
     auto box = eng::Mesh::Box();
     eng::MeshRenderer* a = MakeMesh(box, {-2, 0, 0}, {1, 0, 0, 1});
     eng::MeshRenderer* b = MakeMesh(box, {2, 0, 0}, {0, 1, 0, 1});
+    eng::MeshRenderer* far = MakeMesh(box, {30, 0, 0}, {1, 1, 1, 1});  // out of view
     Draw(2);
     EXPECT_EQ(renderer_->CachedMeshes(), 1u);
+    EXPECT_EQ(renderer_->MeshesDrawn(), 2u);
     EXPECT_FALSE(IsBackground(34, 60));
     EXPECT_FALSE(IsBackground(126, 60));
     a->mesh.reset();
+    far->mesh.reset();
     b->mesh = eng::Mesh::Sphere();
     box.reset();
     Draw(130);  // past a sweep
