@@ -490,11 +490,9 @@ void GlRenderer::Flush() {
 }
 
 void GlRenderer::DrawSprites(Engine& engine, const Mat4& view, const Mat4& viewProj) {
-    struct Item {
-        SpriteRenderer* r;
-        float depth;
-    };
-    std::vector<Item> items;
+    using Item = SpriteItem;
+    std::vector<Item>& items = sprites_;
+    items.clear();
     for (Renderer* r : LiveList<Renderer>::All()) {
         auto* sr = dynamic_cast<SpriteRenderer*>(r);
         if (!sr || !sr->sprite || !InScene(*sr, engine) || !sr->IsActiveAndEnabled()) continue;

@@ -17,6 +17,7 @@ namespace eng {
 struct Mesh;
 struct Texture;
 class Camera;
+class SpriteRenderer;
 class GlText;
 
 struct GlRendererConfig {
@@ -85,6 +86,11 @@ class GlRenderer final : public FrameRenderer {
     uint32_t white_ = 0, spark_ = 0;
     uint32_t batchTexture_ = 0;
     std::vector<QuadVertex> batch_;
+    struct SpriteItem {
+        SpriteRenderer* r;
+        float depth;
+    };
+    std::vector<SpriteItem> sprites_;  // kept between frames to spare the allocation
     std::map<const Mesh*, GpuMesh> meshes_;
     std::map<const Texture*, GpuTexture> textures_;
     std::unique_ptr<GlText> text_;

@@ -202,6 +202,27 @@ TEST_F(GlScene, LitBoxUiImageAndLabel) {
     EXPECT_EQ(Ink(110, 84, 160, 120), 0);
 }
 
+TEST_F(GlScene, MaterialTexturesAndUnlitShaders) {
+    if (RanUnderXvfb()) return;
+    MakeCamera({0, 0, -5});
+    eng::MeshRenderer* lit =
+        MakeMesh(eng::Mesh::Box({1.5f, 1.5f, 1.5f}), {-1.5f, 0, 0}, {1, 1, 1, 1});
+    lit->sharedMaterial->mainTexture = eng::Texture::Solid("green", 2, 2, {0, 1, 0, 1});
+    eng::MeshRenderer* unlit =
+        MakeMesh(eng::Mesh::Box({1.5f, 1.5f, 1.5f}), {1.5f, 0, 0}, {1, 1, 0, 1});
+    unlit->sharedMaterial = eng::Material::Make("u", eng::Shader::kUnlitTexture, {1, 1, 0, 1});
+    unlit->sharedMaterial->mainTexture = eng::Texture::Solid("half", 2, 2, {1, 0.5f, 1, 1});
+    Draw();
+    Px a = At(45, 60);
+    EXPECT_LT(a.r, 20);
+    EXPECT_GT(a.g, 150);
+    EXPECT_LT(a.g, 235);  // lit, not full
+    Px b = At(115, 60);
+    EXPECT_GT(b.r, 250);
+    EXPECT_NEAR(b.g, 128, 3);
+    EXPECT_LT(b.b, 5);
+}
+
 TEST_F(GlScene, ProjectionsAndBackFaces) {
     if (RanUnderXvfb()) return;
     struct Case {
@@ -302,6 +323,18 @@ TEST_F(GlScene, FilledImageAndWrappedLabel) {
     EXPECT_GT(ink.g, 200);
     EXPECT_LT(ink.b, 60);
     EXPECT_GT(Ink(141, 30, 160, 110), 0);
+
+    // Too short for a second line: truncating keeps one, overflowing lets it hang below.
+    wrapped->Layout().sizeDelta = {60, 20};
+    wrapped->Layout().SetAnchoredPosition({0, 90});
+    single->Layout().sizeDelta = {60, 20};
+    single->Layout().SetAnchoredPosition({80, 90});
+    single->horizontalOverflow = eng::ui::HorizontalOverflow::Wrap;
+    single->verticalOverflow = eng::ui::VerticalOverflow::Overflow;
+    Draw();
+    EXPECT_GT(Ink(0, 90, 60, 110), 0);
+    EXPECT_EQ(Ink(0, 20, 60, 90), 0);
+    EXPECT_GT(Ink(80, 60, 140, 90), 0);
 }
 
 TEST_F(GlScene, LabelsAlignColourRunsAndReuseTheirTextures) {
