@@ -409,7 +409,7 @@ void GlRenderer::Render(Engine& engine, int width, int height) {
         DrawSprites(engine, view, viewProj);
         DrawParticles(engine, *cam, viewProj);
     }
-    DrawUi(width, height);
+    DrawUi(engine, width, height);
     if (frame_ % kTextureSweepFrames == 0) Sweep();
     text_->EndFrame(frame_);
 }
@@ -562,8 +562,8 @@ void GlRenderer::DrawParticles(Engine& engine, const Camera& cam, const Mat4& vi
     glDepthMask(GL_TRUE);
 }
 
-void GlRenderer::DrawUi(int width, int height) {
-    ui::UiSystem* uiSys = ui::UiSystem::Current();
+void GlRenderer::DrawUi(Engine& engine, int width, int height) {
+    ui::UiSystem* uiSys = ui::UiSystem::Of(engine);
     if (!uiSys) return;
     uiSys->Refresh();  // draw what this frame's behaviours left
     if (uiSys->DrawList().empty()) return;

@@ -68,7 +68,7 @@ class GlRenderer final : public FrameRenderer {
     void DrawMeshes(Engine& engine, const Mat4& viewProj);
     void DrawSprites(Engine& engine, const Mat4& view, const Mat4& viewProj);
     void DrawParticles(Engine& engine, const Camera& cam, const Mat4& viewProj);
-    void DrawUi(int width, int height);
+    void DrawUi(Engine& engine, int width, int height);
 
     // Quads go into a batch; a change of texture or a Flush draws it.
     void Quad(uint32_t texture, const Vec3 corners[4], const float uv[4], Rgba color);
