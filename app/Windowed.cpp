@@ -11,7 +11,6 @@
 #include "app/Setup.h"
 #include "engine/audio/SdlMixerDevice.h"
 #include "engine/core/Log.h"
-#include "engine/render/Camera.h"
 #include "engine/render/gl/GlRenderer.h"
 
 namespace app {
@@ -19,7 +18,6 @@ namespace app {
 namespace {
 
 constexpr float kMaxFrameTime = 0.1f;  // a stall does not jump the game further than this
-constexpr eng::Rgba kDefaultClear{0.16f, 0.13f, 0.11f, 1.0f};
 
 eng::KeyCode MapKey(SDL_Keycode k, bool& ok) {
     ok = true;
@@ -269,20 +267,16 @@ int RunWindowed(const Options& options) {
     int64_t screenshotFrame = options.screenshot.empty() ? -1 : options.frames.value_or(1);
     bool screenshotOk = true;
     std::string glError;
-    std::unique_ptr<eng::FrameRenderer> renderer =
-        eng::GlRenderer::Create(eng::GlRendererConfig{options.fontDir}, glError);
-    if (!renderer) std::fprintf(stderr, "grinder-safety: renderer: %s\n", glError.c_str());
+    eng::GlRendererConfig glConfig;
+    glConfig.fontDir = options.fontDir;
+    std::unique_ptr<eng::FrameRenderer> renderer = eng::GlRenderer::Create(glConfig, glError);
+    if (!renderer) {
+        // A window that cannot draw the game is a failure, not a blank success.
+        std::fprintf(stderr, "grinder-safety: renderer: %s\n", glError.c_str());
+        return 1;
+    }
     engine.AddHook(eng::FramePhase::Render, [&] {
-        if (renderer) {
-            renderer->Render(engine, dw, dh);
-        } else {
-            // Without our shaders the window still shows the camera's colour.
-            glViewport(0, 0, dw, dh);
-            eng::Camera* cam = eng::Camera::Main();
-            eng::Rgba c = cam ? cam->clearColor : kDefaultClear;
-            glClearColor(c.r, c.g, c.b, c.a);
-            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        }
+        renderer->Render(engine, dw, dh);
         if (engine.time().frameCount == screenshotFrame)
             screenshotOk = SaveScreenshot(options.screenshot, dw, dh);
     });

@@ -195,6 +195,7 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(const GlRendererConfig& config, s
 }
 
 bool GlRenderer::Init(const GlRendererConfig& config, std::string& error) {
+    noCameraColor_ = config.noCameraColor;
     meshProgram_ = Link(kMeshVs, kMeshFs, error);
     if (!meshProgram_) return false;
     quadProgram_ = Link(kQuadVs, kQuadFs, error);
@@ -398,7 +399,8 @@ void GlRenderer::Render(Engine& engine, int width, int height) {
         Rgba c = cam->clearColor;
         glClearColor(c.r, c.g, c.b, c.a);
     } else {
-        glClearColor(0.16f, 0.13f, 0.11f, 1.0f);
+        Rgba c = noCameraColor_;
+        glClearColor(c.r, c.g, c.b, c.a);
     }
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);

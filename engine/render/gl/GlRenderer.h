@@ -23,6 +23,7 @@ class GlText;
 struct GlRendererConfig {
     // Folder with DejaVuSans.ttf (and -Bold, -Oblique); empty: looked for at run time.
     std::string fontDir;
+    Rgba noCameraColor{0.16f, 0.13f, 0.11f, 1.0f};  // the screen while no camera is live
 };
 
 class GlRenderer final : public FrameRenderer {
@@ -94,6 +95,7 @@ class GlRenderer final : public FrameRenderer {
     std::map<const Mesh*, GpuMesh> meshes_;
     std::map<const Texture*, GpuTexture> textures_;
     std::unique_ptr<GlText> text_;
+    Rgba noCameraColor_;
     int64_t frame_ = 0;
     size_t meshesDrawn_ = 0;
 

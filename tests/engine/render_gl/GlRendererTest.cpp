@@ -406,6 +406,24 @@ TEST_F(GlScene, ParticlesAddLight) {
     EXPECT_GT(c.b, 247);
 }
 
+TEST_F(GlScene, UnusedLabelTexturesAreLetGo) {
+    if (RanUnderXvfb()) return;
+    eng::ui::Canvas* canvas = MakeCanvas();
+    auto* label = Element(canvas, {0, 0}, {kW, kH})->AddComponent<eng::ui::Text>();
+    label->text = "first";
+    Draw();
+    label->text = "second";
+    Draw();
+    EXPECT_EQ(renderer_->CachedTexts(), 2u);
+    Draw(700);
+    EXPECT_EQ(renderer_->CachedTexts(), 1u);
+    // No camera: the screen shows the renderer's own colour under the UI.
+    Px p = At(kW - 1, 0);
+    EXPECT_EQ(p.r, 41);
+    EXPECT_EQ(p.g, 33);
+    EXPECT_EQ(p.b, 28);
+}
+
 TEST(GlText, FindsTheFontFolder) {
     // A configured folder without the font falls back to one that has it.
     std::string found = eng::GlText::FindFontDir("no-such-folder");
