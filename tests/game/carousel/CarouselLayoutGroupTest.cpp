@@ -8,18 +8,14 @@
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "game/carousel/CarouselLayoutGroup.h"
+#include "support/Near.h"
 #include "support/TestWorld.h"
 
 using eng::Vec3;
 
 namespace {
 
-::testing::AssertionResult Near(Vec3 a, Vec3 b, float eps = 1e-4f) {
-    if (std::fabs(a.x - b.x) <= eps && std::fabs(a.y - b.y) <= eps && std::fabs(a.z - b.z) <= eps)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ") vs ("
-                                         << b.x << ", " << b.y << ", " << b.z << ")";
-}
+using test::Near;
 
 // A ring of `n` items turning about the vertical, its centre `radius` behind the group along +z.
 struct Ring {

@@ -12,6 +12,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/effects/SelectedItemAnimatedPopup.h"
+#include "support/Near.h"
 #include "support/TestWorld.h"
 
 using eng::Rgba;
@@ -19,12 +20,7 @@ using eng::Vec3;
 
 namespace {
 
-::testing::AssertionResult Near(Vec3 a, Vec3 b, float eps = 1e-4f) {
-    if (std::fabs(a.x - b.x) <= eps && std::fabs(a.y - b.y) <= eps && std::fabs(a.z - b.z) <= eps)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ") vs ("
-                                         << b.x << ", " << b.y << ", " << b.z << ")";
-}
+using test::Near;
 
 struct Popup {
     test::TestWorld world{{}, 0.1f};

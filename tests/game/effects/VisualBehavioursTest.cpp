@@ -22,6 +22,7 @@
 #include "game/effects/LoadingImage.h"
 #include "game/effects/ModelViewRotation.h"
 #include "game/effects/SetShaders.h"
+#include "support/Near.h"
 #include "support/TestWorld.h"
 
 using eng::Quat;
@@ -30,12 +31,7 @@ using eng::Vec3;
 
 namespace {
 
-::testing::AssertionResult Near(Vec3 a, Vec3 b, float eps = 1e-4f) {
-    if (std::fabs(a.x - b.x) <= eps && std::fabs(a.y - b.y) <= eps && std::fabs(a.z - b.z) <= eps)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ") vs ("
-                                         << b.x << ", " << b.y << ", " << b.z << ")";
-}
+using test::Near;
 
 // ---- FadeinFadeOut ----------------------------------------------------------------------
 

@@ -13,6 +13,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game/ui/RizurIvovideTip.h"
+
 namespace {
 
 using nlohmann::json;
@@ -25,54 +27,8 @@ constexpr std::array<const char*, 7> kLanguages = {"English",    "German",  "Fre
 constexpr const char* kLoadoutHeaderKey = "loadoutHeader";
 constexpr const char* kLoadoutHeaderEnglish = "Set the grinder speed";
 
-// The start screen's facts, character for character (typographic quotes and apostrophes).
-constexpr std::array<const char*, 33> kFacts = {
-    "More than 10 European countries refer to the Angle Grinder simple as ‘Flex’.",
-    "Cut off discs for Angle Grinders are made with Diamond blades.",
-    "Angle grinders can be used to cut, grind, sand or even polish materials.",
-    "Angle Grinder was invented by German company Ackermann + Schmitt.",
-    "Angle Grinders are a very recent tool, having been invented in 1954.",
-    "The first Angle Grinder was made in Steinheim an der Murr, a small German town.",
-    "Angle Grinders are often considered to be the most dangerous power tool to operate and "
-    "thus, training is important.",
-    "Angle Grinders replaced a lot of tools due to their versatility across many tasks.",
-    "The design of the angle grinder is done so as to provide full control of the device while "
-    "maintaining visual its work.",
-    "Angle Grinders have been powered using electricity, petrol and even compressed air.",
-    "Specialized Cutting Disks within the grinder can be swapped to perform specific results.",
-    "Portable Angle Grinders are an essential tool to mobile metal working tasks.",
-    "The original Angle Grinder had only one, irreplaceable abrasive disk.",
-    "Eye protection is mandatory for handling the Angle Grinder in several nations.",
-    "Despite being used on high speeds against hard materials, the disks of Angle Grinders are "
-    "very fragile and can be broken by hand when not in use.",
-    "The blades of a Grinder can break during operation and as such it has to be handles very "
-    "carefully.",
-    "Angle Grinders can be used on both Stone and Metal, among other things.",
-    "Select Angle Grinders can reach speeds higher than 7000 RPM.",
-    "Steinheim an der Murr, the town the Angle Grinder was invented in is also famous for the "
-    "discovery of a early human skull.",
-    "The origin of the Angle Grinder is conflicting, thus we don’t know who originally invented "
-    "the device.",
-    "Angle Grinder belongs to the family of ‘grinding machine’ the same family that includes the "
-    "belt grinder and jig grinder among others.",
-    "Angle Grinders must be used away from flammable material due to the amount of sparks it "
-    "produces.",
-    "The sound of the Angle Grinder and its various disks are used for creating many sound "
-    "effects used in film and cinema.",
-    "Angle Grinders are used to cut off rusted bolts that can’t be undone.",
-    "Angle Grinders are used to clean weld marks on metal.",
-    "An Angle Grinder can be used to remove paint using low RPM.",
-    "Proper ventilation is a must when using an Angle Grinder due to the grinding fumes that are "
-    "produced.",
-    "The grinding area must be properly lit for easy viewing of the grinding process.",
-    "The company that made the original Angle Grinder still exists and continues to make high end "
-    "electronic tools.",
-    "Angle Grinders can also be used for small drilling operations.",
-    "Angle Grinders range in price and are used by everyone from hobbyists to professionals.",
-    "Petrol powered Angle Grinders were used extensively by field engineers in World War 2.",
-    "The handle at the front of a grinder is to give an additional level of control to the "
-    "operator.",
-};
+// The start screen's facts, as the game holds them.
+const auto& kFacts = RizurIvovideTip::FactTable();
 
 std::string Join(const std::vector<std::string>& lines) {
     std::string out;
