@@ -1,5 +1,7 @@
 #include "engine/physics/BoxCollider.h"
 
+#include "engine/physics/Slab.h"
+
 #include <cmath>
 
 #include "engine/core/GameObject.h"
@@ -28,31 +30,12 @@ bool BoxCollider::CastShape(const Ray& ray, RaycastHit& hit, float maxDistance) 
     Vec3 half{std::fabs(size.x) * 0.5f, std::fabs(size.y) * 0.5f, std::fabs(size.z) * 0.5f};
     Vec3 lo = center - half, hi = center + half;
 
-    float tNear = -kInfinity, tFar = kInfinity;
-    int axis = -1;
-    float sign = 0;
-    for (int i = 0; i < 3; ++i) {
-        float oi = Get(o, i), di = Get(d, i), l = Get(lo, i), h = Get(hi, i);
-        if (std::fabs(di) < 1e-12f) {
-            if (oi < l || oi > h) return false;
-            continue;
-        }
-        float t1 = (l - oi) / di, t2 = (h - oi) / di;
-        float s = -1;  // entering through the low face
-        if (t1 > t2) {
-            std::swap(t1, t2);
-            s = 1;
-        }
-        if (t1 > tNear) {
-            tNear = t1;
-            axis = i;
-            sign = s;
-        }
-        tFar = std::min(tFar, t2);
-        if (tNear > tFar) return false;
-    }
-    // Behind the ray, or the ray starts inside (it only leaves the box).
-    if (axis < 0 || tNear < 0 || tNear > maxDistance) return false;
+    SlabCast slab;
+    for (int i = 0; i < 3; ++i)
+        if (!slab.Clip(i, Get(o, i), Get(d, i), Get(lo, i), Get(hi, i))) return false;
+    if (!slab.Hit(maxDistance)) return false;
+    const int axis = slab.axis;
+    const float sign = slab.sign, tNear = slab.tNear;
 
     Vec3 n{axis == 0 ? sign : 0.0f, axis == 1 ? sign : 0.0f, axis == 2 ? sign : 0.0f};
     // Normals go through the inverse transpose to stay perpendicular under uneven scale.
