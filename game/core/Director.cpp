@@ -1,3 +1,5 @@
+// The director's creation, start-up and per-frame entry, and the accident rules.
+
 #include "game/core/Director.h"
 
 #include <string>
@@ -9,14 +11,49 @@
 
 eng::Ref<Director> Director::SharedDirector;
 
+// ---- creation and start-up ----------------------------------------------------------------
+
 void Director::Awake() {
-    if (!SharedDirector) {
-        SharedDirector = this;
-    } else if (SharedDirector.Get() != this) {
-        // A second director (a reloaded scene, say) gives way to the first.
+    Director* shared = SharedDirector.Get();
+    // One being destroyed this frame (a scene being replaced) counts as gone.
+    if (shared && shared != this && !shared->gameObject().IsDestroying()) {
+        // A second director gives way to the first and does nothing before it is gone.
         gameObject().scene().Destroy(&gameObject());
+        return;
     }
+    SharedDirector = this;
+
+    if (eng::Camera* cam = camera.Get()) {
+        if (eng::Transform* start = camPos1.Get()) {
+            cam->transform().SetPosition(start->Position());
+            cam->transform().SetRotation(start->Rotation());
+        } else {
+            eng::Log("Director::Awake(): no start view marker (camPos1); the camera stays put");
+        }
+    } else {
+        eng::Log("Director::Awake(): no camera; camera moves only keep their timing");
+    }
+    if (Button3D* button = showLoadoutButtonItem.Get())
+        button->gameObject().SetActive(false);
+    else
+        eng::Log("Director::Awake(): no loadout button (showLoadoutButtonItem)");
 }
+
+void Director::Start() {
+    if (!Working()) return;
+    RequestInterstitialAd("Start");
+}
+
+void Director::Update() {
+    if (!Working()) return;
+    if (isGrinding) DoGrinding();
+}
+
+bool Director::Working() const {
+    return SharedDirector.Get() == this;
+}
+
+// ---- accident rules -----------------------------------------------------------------------
 
 namespace {
 StaticData* Catalogue() {

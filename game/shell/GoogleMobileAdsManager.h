@@ -3,10 +3,15 @@
 // interstitials on request and a rewarded video with bounded load attempts.
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
 #include "game/shell/AdEvents.h"
 
 class GoogleMobileAdsManager : public eng::Behaviour {
   public:
+    // Waiting indicator shown while an interstitial is on its way; may be empty.
+    eng::Ref<eng::GameObject> preloader;
+
     // The one manager, or null before it is created (or once it is gone).
     static GoogleMobileAdsManager* Instance();
 
