@@ -95,6 +95,7 @@ struct Options {
     bool overlayLabel = true;
     bool overlayChild = true;
     bool gripController = true;
+    bool secondGrip = false;  // a second grip item, "Grip2", with its own model
 };
 
 inline const char* kCueNames[] = {"GRINDINGSTART",  "GRINDINGLOOP", "GRINDINGEND",
@@ -123,6 +124,7 @@ struct DirectorScene {
     eng::GameObject* sparks = nullptr;
     eng::GameObject* objectModel = nullptr;
     eng::GameObject* preloader = nullptr;
+    eng::Animator* secondAnimator = nullptr;
 
     explicit DirectorScene(const Options& o = {}) {
         TweenUtility::SetSharedUtility(nullptr);
@@ -280,6 +282,28 @@ struct DirectorScene {
         return &t;
     }
 
+    // A hands-and-grinder model with its animator, sparks and (unless told) its controller.
+    eng::GameObject* GripModel(const char* name,
+                               std::shared_ptr<const eng::AnimatorController> controller,
+                               bool withController, eng::Animator** animatorOut,
+                               eng::GameObject** sparksOut) {
+        eng::GameObject* model = world.Create(name);
+        *animatorOut = model->AddComponent<eng::Animator>();
+        (*animatorOut)->controller = std::move(controller);
+        *sparksOut = world.Create("Sparks", &model->transform());
+        (*sparksOut)->AddComponent<eng::ParticleEmitter>();
+        if (!withController) {
+            model->SetActive(false);
+            return model;
+        }
+        auto* grip = model->AddComponent<GripController>();
+        grip->holdingAnimationName = "Hold";
+        grip->grindingAnimationName = "Grind";
+        grip->accidentAnimationName = "Accident";
+        grip->sparksParticleSystem = *sparksOut;
+        return model;
+    }
+
     void Build(const Options& o) {
         eng::GameObject* cam = world.Create("Main Camera");
         cam->tag = eng::Camera::kMainCameraTag;
@@ -311,24 +335,16 @@ struct DirectorScene {
             s->clip = eng::AudioClip::Silence(cue, 1.0f);
         }
 
-        gripModel = world.Create("Grip");
-        animator = gripModel->AddComponent<eng::Animator>();
         auto controller = std::make_shared<eng::AnimatorController>();
         controller->AddState("Idle", 1.0f, true);
         controller->AddState("Hold", 1.0f, true);
         controller->AddState("Grind", 0.5f, true);
         controller->AddState("Accident", o.accidentLength, false);
-        animator->controller = controller;
-        sparks = world.Create("Sparks", &gripModel->transform());
-        sparks->AddComponent<eng::ParticleEmitter>();
-        if (o.gripController) {
-            auto* grip = gripModel->AddComponent<GripController>();
-            grip->holdingAnimationName = "Hold";
-            grip->grindingAnimationName = "Grind";
-            grip->accidentAnimationName = "Accident";
-            grip->sparksParticleSystem = sparks;
-        } else {
-            gripModel->SetActive(false);
+        gripModel = GripModel("Grip", controller, o.gripController, &animator, &sparks);
+        eng::GameObject* secondModel = nullptr;
+        if (o.secondGrip) {
+            eng::GameObject* secondSparks = nullptr;
+            secondModel = GripModel("Grip2", controller, true, &secondAnimator, &secondSparks);
         }
         objectModel = world.Create("Workpiece");
         objectModel->SetActive(false);
@@ -343,6 +359,9 @@ struct DirectorScene {
         data->handGearInfos = One(LoadoutObjectType::HandGear, l.gloves);
         data->eyeWearInfos = One(LoadoutObjectType::EyeGear, l.apron);
         data->grinderGripInfos = One(LoadoutObjectType::Pose, l.grip, 0, gripModel);
+        if (secondModel)
+            data->grinderGripInfos.push_back(
+                One(LoadoutObjectType::Pose, l.grip, 0, secondModel).front());
         data->grinderDiscInfos = One(LoadoutObjectType::GrinderDisc, 0, l.discRpm);
         data->grinderInfos = One(LoadoutObjectType::Grinder, 0, l.grinderRpm);
         data->grindingObjectInfos = One(LoadoutObjectType::GrindingObject, 0, 0, objectModel);
