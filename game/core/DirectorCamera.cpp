@@ -27,9 +27,16 @@ struct Pose {
     eng::Quat rotation;
 };
 
-// A marker's world pose; a missing marker gives where the camera stands, with a log line.
+// A marker's pose in the camera's parent space (the tweens write local values; with the camera
+// at the root that is the world pose). A missing marker gives where the camera stands, with a
+// log line.
 Pose PoseOf(const char* who, int view, const eng::Transform* marker, const eng::Transform* cam) {
-    if (marker) return {marker->Position(), marker->Rotation()};
+    if (marker) {
+        const eng::Transform* parent = cam ? cam->Parent() : nullptr;
+        if (!parent) return {marker->Position(), marker->Rotation()};
+        return {parent->InverseTransformPoint(marker->Position()),
+                (parent->Rotation().Inverse() * marker->Rotation()).Normalized()};
+    }
     eng::Log(std::string("Director::") + who + "(): no view marker camPos" + std::to_string(view) +
              "; the camera keeps its pose there");
     if (cam) return {cam->localPosition, cam->localRotation};
@@ -71,8 +78,7 @@ void Director::StartCameraMove(const char* who, int fromView, int toView, float 
         join->isSynced = true;
     };
 
-    // The tweens write local values; the scene keeps the camera at the root so they are world
-    // values too. Without a camera the move still keeps its timing.
+    // Without a camera the move still keeps its timing.
     eng::Transform* cam = camera ? &camera->transform() : nullptr;
     if (!cam) eng::Log(std::string("Director::") + who + "(): no camera; only the timing runs");
     const Pose a = PoseOf(who, fromView, ViewMarker(fromView), cam);

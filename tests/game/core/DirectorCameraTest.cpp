@@ -91,6 +91,19 @@ TEST(DirectorCamera, EachTravelStartsAtItsSourceViewAndRunsItsFollowUpOnceOnArri
     }
 }
 
+TEST(DirectorCamera, ACameraUnderAStillParentStillArrivesAtTheMarkersWorldPose) {
+    DirectorScene s;
+    eng::Transform& rig = s.world.Create("Rig")->transform();
+    rig.localPosition = {5, -2, 3};
+    rig.SetLocalEulerAngles({0, 90, 0});
+    s.camera->transform().SetParent(&rig, true);
+    s.director->OnPlayButtonPressed();
+    s.Step(16);
+    const eng::Transform& cam = s.camera->transform();
+    EXPECT_LT(eng::Vec3::Distance(cam.Position(), s.marker[2]->Position()), 1e-4f);
+    EXPECT_LT(eng::Quat::Angle(cam.Rotation(), s.marker[2]->Rotation()), 0.01f);
+}
+
 TEST(DirectorCamera, LeavingTheGrindingViewStopsTheAttemptAtOnce) {
     DirectorScene s;
     const int64_t start = s.StartAttempt();
@@ -114,6 +127,20 @@ TEST(DirectorCamera, LeavingTheGrindingViewStopsTheAttemptAtOnce) {
                                       {1, "-grip"},
                                       {1, "-sparks"}}));
     EXPECT_GT(left, start);
+}
+
+TEST(DirectorCamera, LeavingHidesTheObjectTheAttemptShowed) {
+    Options o;
+    o.secondObject = true;
+    DirectorScene s(o);
+    s.StartAttempt();
+    // The choice changes behind the attempt's back; the model on the bench is still the first.
+    s.data->selectedGrindingObject = &s.data->grindingObjectInfos[1];
+    eng::GameObject* second = s.world.scene().Find("Workpiece2");
+    second->SetActive(true);  // shown by something else: not the director's to hide
+    s.director->Reset();
+    EXPECT_FALSE(s.objectModel->ActiveSelf());
+    EXPECT_TRUE(second->ActiveSelf());
 }
 
 TEST(DirectorCamera, LeavingBeforeAnyAttemptTouchesNoGripModel) {

@@ -95,7 +95,8 @@ struct Options {
     bool overlayLabel = true;
     bool overlayChild = true;
     bool gripController = true;
-    bool secondGrip = false;  // a second grip item, "Grip2", with its own model
+    bool secondGrip = false;    // a second grip item, "Grip2", with its own model
+    bool secondObject = false;  // a second object to grind, "Workpiece2"
 };
 
 inline const char* kCueNames[] = {"GRINDINGSTART",  "GRINDINGLOOP", "GRINDINGEND",
@@ -348,6 +349,11 @@ struct DirectorScene {
         }
         objectModel = world.Create("Workpiece");
         objectModel->SetActive(false);
+        eng::GameObject* secondObject = nullptr;
+        if (o.secondObject) {
+            secondObject = world.Create("Workpiece2");
+            secondObject->SetActive(false);
+        }
 
         preloader = world.Create("Preloader");
         preloader->SetActive(false);
@@ -365,6 +371,9 @@ struct DirectorScene {
         data->grinderDiscInfos = One(LoadoutObjectType::GrinderDisc, 0, l.discRpm);
         data->grinderInfos = One(LoadoutObjectType::Grinder, 0, l.grinderRpm);
         data->grindingObjectInfos = One(LoadoutObjectType::GrindingObject, 0, 0, objectModel);
+        if (secondObject)
+            data->grindingObjectInfos.push_back(
+                One(LoadoutObjectType::GrindingObject, 1, 0, secondObject).front());
 
         screens = world.Create("UIManager")->AddComponent<RecordingScreenFlow>();
         screens->record = screensRecord();
