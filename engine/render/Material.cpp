@@ -1,5 +1,6 @@
 #include "engine/render/Material.h"
 
+#include "engine/core/Check.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 
@@ -10,9 +11,7 @@ Material::Material(std::string n, const Shader* s, Rgba c)
 
 std::shared_ptr<Material> Material::Make(std::string n, std::string_view shaderName, Rgba c) {
     const Shader* s = Shader::Find(shaderName);
-    if (!s)
-        Log("Material::Make(): no shader '" + std::string(shaderName) + "' for material '" + n +
-            "'");
+    if (!s) GS_LOG_HERE("no shader '" + std::string(shaderName) + "' for material '" + n + "'");
     return std::make_shared<Material>(std::move(n), s, c);
 }
 
