@@ -4,39 +4,40 @@
 
 #include <string>
 
+#include "engine/core/Check.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "game/core/StaticData.h"
 
-eng::Ref<Director> Director::SharedDirector;
+eng::SharedInstance<Director> Director::SharedDirector;
 
 // ---- creation and start-up ----------------------------------------------------------------
 
 void Director::Awake() {
-    Director* shared = SharedDirector.Get();
     // One being destroyed this frame (a scene being replaced) counts as gone.
-    if (shared && shared != this && !shared->gameObject().IsDestroying()) {
+    if (Director* shared = SharedDirector.Get(); shared && shared->gameObject().IsDestroying())
+        SharedDirector.Release(shared);
+    if (!SharedDirector.Claim(this, eng::SharedRule::FirstWins)) {
         // A second director gives way to the first and does nothing before it is gone.
         gameObject().scene().Destroy(&gameObject());
         return;
     }
-    SharedDirector = this;
 
     if (eng::Camera* cam = camera.Get()) {
         if (eng::Transform* start = camPos1.Get()) {
             cam->transform().SetPosition(start->Position());
             cam->transform().SetRotation(start->Rotation());
         } else {
-            eng::Log("Director::Awake(): no start view marker (camPos1); the camera stays put");
+            GS_LOG_HERE("no start view marker (camPos1); the camera stays put");
         }
     } else {
-        eng::Log("Director::Awake(): no camera; camera moves only keep their timing");
+        GS_LOG_HERE("no camera; camera moves only keep their timing");
     }
     if (Button3D* button = showLoadoutButtonItem.Get())
         button->gameObject().SetActive(false);
     else
-        eng::Log("Director::Awake(): no loadout button (showLoadoutButtonItem)");
+        GS_LOG_HERE("no loadout button (showLoadoutButtonItem)");
 }
 
 void Director::Start() {

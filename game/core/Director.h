@@ -20,6 +20,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/core/SharedInstance.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/sched/Sequence.h"
@@ -59,7 +60,7 @@ class Director : public eng::Behaviour {
     AdService* adService = nullptr;
 
     // The director everybody calls: the first one created.
-    static eng::Ref<Director> SharedDirector;
+    static eng::SharedInstance<Director> SharedDirector;
 
     // Camera flow, called by the screen controller.
     void OnPlayButtonPressed();

@@ -9,6 +9,7 @@
 #include <string>
 #include <utility>
 
+#include "engine/core/Check.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "game/audio/AudioManager.h"
@@ -109,13 +110,13 @@ void Director::ShowShowLoadoutButtonItem() {
     if (Button3D* button = showLoadoutButtonItem.Get())
         button->gameObject().SetActive(true);
     else
-        eng::Log(
-            "Director::ShowShowLoadoutButtonItem(): no loadout button "
+        GS_LOG_HERE(
+            "no loadout button "
             "(showLoadoutButtonItem)");
     if (eng::GameObject* g = grinder.Get())
         g->SetActive(true);
     else
-        eng::Log("Director::ShowShowLoadoutButtonItem(): no grinder");
+        GS_LOG_HERE("no grinder");
 }
 
 void Director::OnLoadoutSelected() {

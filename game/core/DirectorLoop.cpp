@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "engine/core/Check.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -44,7 +45,7 @@ void Director::InitGrinding() {
         model->SetActive(true);
         shownObjectModel = model;
     } else {
-        eng::Log("Director::InitGrinding(): no object to grind chosen, or it has no model");
+        GS_LOG_HERE("no object to grind chosen, or it has no model");
     }
 
     gripController.Reset();
@@ -54,10 +55,9 @@ void Director::InitGrinding() {
         if (GripController* controller = gripController.Get())
             controller->StartHolding();
         else
-            eng::Log("Director::InitGrinding(): the grip model '" + model->name +
-                     "' has no GripController");
+            GS_LOG_HERE("the grip model '" + model->name + "' has no GripController");
     } else {
-        eng::Log("Director::InitGrinding(): no grip chosen, or it has no model");
+        GS_LOG_HERE("no grip chosen, or it has no model");
     }
 
     isGrinding = true;
@@ -75,8 +75,7 @@ void Director::DoGrinding() {
         if (grip)
             grip->StartGrinding();
         else
-            eng::Log(
-                "Director::DoGrinding(): no grip controller; only the sound follows the press");
+            GS_LOG_HERE("no grip controller; only the sound follows the press");
         StartGrindingAudio();
         // Pressed and released within one frame: a press followed by its release, so neither
         // the sound nor the sparks stay on without a finger.
@@ -117,9 +116,10 @@ void Director::Judge() {
         if (ScreenFlow* ui = uiManager.Get())
             ui->ShowWarning(kinds);
         else
+            // Named after the grinding step, which this judgement is the end of.
             eng::Log(
-                "Director::DoGrinding(): no screen controller (uiManager); the warning is not "
-                "shown");
+                "Director::DoGrinding(): no screen controller (uiManager); the warning is "
+                "not shown");
         StopGrindingAudioImmediate();
         return;
     }
@@ -135,7 +135,7 @@ void Director::Judge() {
 void Director::OnPlayerIgnoredWarning() {
     if (!Working()) return;
     if (attemptState != AttemptState::Warned) {
-        eng::Log("Director::OnPlayerIgnoredWarning(): no warning is open; ignored");
+        GS_LOG_HERE("no warning is open; ignored");
         return;
     }
     // warningCount is not restored: the warnings are spent for this attempt.
@@ -165,8 +165,8 @@ void Director::StopGrindingAudioImmediate() {
     if (!audio) {
         if (!audioMissingLogged) {
             audioMissingLogged = true;
-            eng::Log(
-                "Director::StopGrindingAudioImmediate(): no audio manager; the game runs "
+            GS_LOG_HERE(
+                "no audio manager; the game runs "
                 "silent");
         }
         return;

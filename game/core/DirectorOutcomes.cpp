@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "engine/anim/Animator.h"
+#include "engine/core/Check.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "game/audio/AudioManager.h"
@@ -40,7 +41,7 @@ eng::Sequence Director::ShowGameOver(std::vector<AccidentType> option) {
     if (GripController* g = grip.Get())
         g->StartAccident();
     else
-        eng::Log("Director::ShowGameOver(): no grip controller; no accident animation");
+        GS_LOG_HERE("no grip controller; no accident animation");
     // The accident state is the current one from the next frame on.
     co_await eng::NextFrame{};
 
@@ -49,15 +50,13 @@ eng::Sequence Director::ShowGameOver(std::vector<AccidentType> option) {
         if (eng::Animator* animator = g->animator.Get())
             length = animator->GetCurrentAnimatorStateInfo(0).length;
     if (!std::isfinite(length) || length < 0) {
-        eng::Log("Director::ShowGameOver(): the accident state's length is " +
-                 std::to_string(length) + "; waiting 0 s");
+        GS_LOG_HERE("the accident state's length is " + std::to_string(length) + "; waiting 0 s");
         length = 0;
     }
     co_await eng::Seconds{length};
 
     // One outcome per kind in list order, so the last kind stays on screen.
-    if (!uiManager)
-        eng::Log("Director::ShowGameOver(): no screen controller (uiManager); no outcome");
+    if (!uiManager) GS_LOG_HERE("no screen controller (uiManager); no outcome");
     for (AccidentType kind : option)
         if (ScreenFlow* ui = uiManager.Get()) ui->OnGameOver(kind);
     co_await eng::Seconds{kInterstitialDelay};
@@ -76,7 +75,7 @@ eng::ui::Text* Director::HurtScreenLabel() const {
 void Director::ShowHurtScreenEffect() {
     eng::ui::Image* overlay = hurtScreenEffect.Get();
     if (!overlay) {
-        eng::Log("Director::ShowHurtScreenEffect(): no overlay (hurtScreenEffect); no flashes");
+        GS_LOG_HERE("no overlay (hurtScreenEffect); no flashes");
         return;
     }
     auto flash = std::make_shared<FlashRecord>();
@@ -87,14 +86,14 @@ void Director::ShowHurtScreenEffect() {
     FlashImageStep(flash, 0);
 
     if (overlay->transform().ChildCount() == 0) {
-        eng::Log(
-            "Director::ShowHurtScreenEffect(): the overlay has no child; its text is not "
+        GS_LOG_HERE(
+            "the overlay has no child; its text is not "
             "flashed");
         return;
     }
     if (!HurtScreenLabel()) {
-        eng::Log(
-            "Director::ShowHurtScreenEffect(): the overlay's first child has no text label; "
+        GS_LOG_HERE(
+            "the overlay's first child has no text label; "
             "its text is not flashed");
         return;
     }
@@ -158,7 +157,7 @@ void Director::ShowSuccess() {
     if (ScreenFlow* ui = uiManager.Get())
         ui->OnGameOver(AccidentType::NONE);
     else
-        eng::Log("Director::ShowSuccess(): no screen controller (uiManager); no success screen");
+        GS_LOG_HERE("no screen controller (uiManager); no success screen");
     // The grip goes on as it was (grinding if the finger is down); the loop sound a while.
     eng::Ref<Director> self(this);
     audioStopDelay = TweenUtility::DelayedAction(kAudioStopDelay, [self] {

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/Check.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Config.h"
@@ -110,7 +111,7 @@ eng::Sequence Director::WebResponse() {
     if (host.empty()) {
         if (!webHostMissingLogged) {
             webHostMissingLogged = true;
-            eng::Log("Director::WebResponse(): no web.host setting; no ad check this run");
+            GS_LOG_HERE("no web.host setting; no ad check this run");
         }
         co_return;
     }
@@ -135,7 +136,7 @@ eng::Sequence Director::WebResponse() {
     co_await eng::Seconds{kInterstitialDelay};
     // The ad is for the loadout view: once the player is grinding it would interrupt the work.
     if (attemptsStarted != attemptsAtStart || isGrinding) {
-        eng::Log("Director::WebResponse(): grinding has started; no interstitial");
+        GS_LOG_HERE("grinding has started; no interstitial");
         if (eng::GameObject* preloader = Preloader()) preloader->SetActive(false);
         co_return;
     }

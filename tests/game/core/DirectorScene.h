@@ -2,7 +2,8 @@
 // A stepped scene for the director's tests: the camera and its three view markers, the 3D
 // loadout button, the grinder, the hurt-screen overlay with its label, the nine sound channels,
 // a catalogue with one item per list (a grip model with its animator, sparks and controller,
-// an object to grind), a recording screen controller and a stand-in ad manager. Frames of
+// an object to grind), a recording screen controller and a stand-in ad manager, in a test
+// world with its scene and UI systems. Frames of
 // 1/16 s, which sum exactly: durations of whole frames end on known frames.
 //
 // Everything the director makes happen goes into one journal, each entry with its frame: calls
@@ -29,7 +30,6 @@
 #include "engine/core/Trace.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleEmitter.h"
-#include "engine/render/SceneSystems.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/audio/AudioManager.h"
@@ -128,8 +128,6 @@ struct DirectorScene {
     eng::Animator* secondAnimator = nullptr;
 
     explicit DirectorScene(const Options& o = {}) {
-        TweenUtility::SetSharedUtility(nullptr);
-        eng::InstallSceneSystems(world.engine());
         eng::Trace::Open([this](std::string_view line) { RecordAudio(line); });
         ads.record = screensRecord();
         {
@@ -150,10 +148,7 @@ struct DirectorScene {
         Watch("preloader", [this] { return preloader->ActiveInHierarchy(); });
         world.engine().AddHook(eng::FramePhase::EndFrame, [this] { ReadWatches(); });
     }
-    ~DirectorScene() {
-        eng::Trace::Close();
-        TweenUtility::SetSharedUtility(nullptr);
-    }
+    ~DirectorScene() { eng::Trace::Close(); }
     DirectorScene(const DirectorScene&) = delete;
     DirectorScene& operator=(const DirectorScene&) = delete;
 
