@@ -1,3 +1,6 @@
+// The director's camera and scene flow, stepped: the four travels and their follow-ups, moves
+// that overlap, and leaving the grinding view at each point of an attempt.
+
 #include <gtest/gtest.h>
 
 #include <functional>

@@ -1,3 +1,6 @@
+// The director's grinding loop, stepped: the held countdown, warnings, the success, the pause a
+// prompt takes and the duplicate director.
+
 #include <gtest/gtest.h>
 
 #include <functional>

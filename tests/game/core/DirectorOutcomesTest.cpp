@@ -1,3 +1,6 @@
+// The director's outcomes, stepped: the accident's timeline and hurt flashes, the accident
+// state's length, the interstitial's log lines and missing scene pieces.
+
 #include <gtest/gtest.h>
 
 #include <cmath>

@@ -1,3 +1,6 @@
+// The ad check against a loopback server: which answers show the interstitial, a service that
+// cannot be reached or never answers, no host set, and grinding that starts before the ad.
+
 #include <gtest/gtest.h>
 
 #include <memory>
