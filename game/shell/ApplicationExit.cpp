@@ -25,7 +25,7 @@ void ApplicationExit::Update() {
     // Over every screen shown before it.
     quitPrompt->transform().SetAsLastSibling();
     eng::Ref<ApplicationExit> self(this);
-    quitPrompt->Show("", "Are you sure you want to quit?", [self](int32_t buttonId) {
+    quitPrompt->Show(std::string(), "Are you sure you want to quit?", [self](int32_t buttonId) {
         if (ApplicationExit* exit = self.Get()) exit->OnPromptButton(buttonId);
     });
 }
