@@ -63,19 +63,14 @@ bool ReadItem(const json& item, const ListField& list, LoadoutItemInfo& out, std
         why = "has no whole-number id";
         return false;
     }
-    struct TextField {
-        const char* key;
-        bool required;
-        std::string LoadoutItemInfo::*field;
-    };
-    const TextField texts[] = {{"name", true, &LoadoutItemInfo::name},
-                               {"description", false, &LoadoutItemInfo::description},
-                               {"selectedItemInfo", false, &LoadoutItemInfo::selectedItemInfo}};
-    for (const TextField& t : texts) {
-        if (!ReadText(item, t.key, t.required, out.*t.field)) {
-            why = std::string("has no text '") + t.key + "'";
-            return false;
-        }
+    const char* missing = !ReadText(item, "name", true, out.name)                  ? "name"
+                          : !ReadText(item, "description", false, out.description) ? "description"
+                          : !ReadText(item, "selectedItemInfo", false, out.selectedItemInfo)
+                              ? "selectedItemInfo"
+                              : nullptr;
+    if (missing) {
+        why = std::string("has no text '") + missing + "'";
+        return false;
     }
     if (list.needsRpm && (!ReadInt(item, "rpm", out.rpm) || out.rpm <= 0)) {
         why = "has no positive rpm";

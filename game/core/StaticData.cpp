@@ -2,10 +2,10 @@
 
 #include <utility>
 
-eng::Ref<StaticData> StaticData::data;
+eng::SharedInstance<StaticData> StaticData::data;
 
 void StaticData::Awake() {
-    data = this;
+    data.Claim(this, eng::SharedRule::LastWins);
     Reset();
 }
 

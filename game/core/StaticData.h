@@ -4,6 +4,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
+#include "engine/core/SharedInstance.h"
 #include "game/core/AccidentType.h"
 #include "game/core/ItemRef.h"
 #include "game/core/LoadoutItemInfo.h"
@@ -31,7 +32,7 @@ class StaticData : public eng::Behaviour {
     ItemRef selectedGrinder;
 
     // The catalogue everybody uses: the one created last.
-    static eng::Ref<StaticData> data;
+    static eng::SharedInstance<StaticData> data;
 
     // Every non-empty list's choice becomes its first item; an empty list keeps its choice.
     void Reset();
