@@ -1,7 +1,7 @@
 #include "game/shell/ApplicationExit.h"
 
+#include "engine/core/Check.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Application.h"
 
@@ -15,8 +15,8 @@ void ApplicationExit::Update() {
     if (promptOpen) return;  // already asking: keep the prompt and what it paused
     if (!quitPrompt) {
         if (!warnedNoPrompt)
-            eng::Log("ApplicationExit::Update(): '" + gameObject().name +
-                     "' has no quit prompt; the back key does nothing");
+            GS_LOG_HERE("'" + gameObject().name +
+                        "' has no quit prompt; the back key does nothing");
         warnedNoPrompt = true;
         return;
     }

@@ -4,7 +4,7 @@
 #include "engine/input/Input.h"
 #include "engine/sdk/AdNetwork.h"
 
-eng::Ref<GoogleMobileAdsManager> GoogleMobileAdsManager::instance;
+eng::SharedInstance<GoogleMobileAdsManager> GoogleMobileAdsManager::instance;
 
 GoogleMobileAdsManager* GoogleMobileAdsManager::Instance() {
     return instance.Get();
@@ -13,12 +13,11 @@ GoogleMobileAdsManager* GoogleMobileAdsManager::Instance() {
 // ---- life ----
 
 void GoogleMobileAdsManager::Awake() {
-    if (instance && instance.Get() != this) {
+    if (!instance.Claim(this, eng::SharedRule::FirstWins)) {
         // A later scene brought its own manager: the first one keeps the banner and the ads.
         gameObject().scene().Destroy(&gameObject());
         return;
     }
-    instance = this;
     gameObject().DontDestroyOnLoad();
     ShowBanner();
 }
@@ -38,6 +37,7 @@ void GoogleMobileAdsManager::OnDestroy() {
         subscribedVideo.reset();
     }
     rewardBasedVideo.reset();
+    instance.Release(this);
 }
 
 const std::string& GoogleMobileAdsManager::BannerUnit() const {

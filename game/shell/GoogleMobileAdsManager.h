@@ -17,6 +17,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "engine/core/SharedInstance.h"
 #include "game/shell/AdEvents.h"
 
 namespace eng {
@@ -105,5 +106,5 @@ class GoogleMobileAdsManager : public eng::Behaviour {
     bool rewardedVideoLoading = false;  // a load of the shared video is under way
     std::shared_ptr<eng::RewardedVideoAd> subscribedVideo;  // the object our handlers are on
 
-    static eng::Ref<GoogleMobileAdsManager> instance;
+    static eng::SharedInstance<GoogleMobileAdsManager> instance;
 };
