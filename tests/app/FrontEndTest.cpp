@@ -13,15 +13,16 @@
 namespace {
 
 const std::string kExe = std::string(GS_BINARY_DIR) + "/grinder-safety";
+const std::string kHeadlessExe = std::string(GS_BINARY_DIR) + "/grinder-safety-headless";
 
 struct Result {
     int code = -1;
     std::string out;
 };
 
-Result RunGame(const std::string& args) {
+Result RunGame(const std::string& args, const std::string& exe = kExe) {
     Result r;
-    std::string cmd = kExe + " " + args + " 2>&1";
+    std::string cmd = exe + " " + args + " 2>&1";
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
     char buf[4096];
@@ -66,6 +67,17 @@ TEST(Headless, BadArgumentsExitWith2) {
         EXPECT_EQ(r.code, 2) << args << ": " << r.out;
     }
     EXPECT_EQ(RunGame("--headless --frames 5").code, 0);
+}
+
+TEST(Headless, TheRunnerAloneRunsTheSameScriptWithoutAWindow) {
+    auto script = TempFile("alone.txt", "press 10 20\nrelease\nquit\n");
+    Result both = RunGame("--headless --script " + script.string() + " --trace -");
+    Result alone = RunGame("--script " + script.string() + " --trace -", kHeadlessExe);
+    EXPECT_EQ(alone.code, 0) << alone.out;
+    EXPECT_EQ(alone.out, both.out);
+    Result shot = RunGame("--frames 1 --screenshot x.png", kHeadlessExe);
+    EXPECT_EQ(shot.code, 2);
+    EXPECT_NE(shot.out.find("--screenshot needs the window build"), std::string::npos) << shot.out;
 }
 
 TEST(Window, ScreenshotUnderXvfbShowsTheClearedWindow) {

@@ -1,4 +1,4 @@
-#include "app/Windowed.h"
+#include "app/window/Windowed.h"
 
 #include <GLES3/gl3.h>
 #include <SDL.h>
@@ -9,7 +9,7 @@
 
 #include "app/Png.h"
 #include "app/Setup.h"
-#include "engine/audio/SdlMixerDevice.h"
+#include "engine/backend/sdl_mixer/SdlMixerDevice.h"
 #include "engine/core/Log.h"
 #include "engine/render/gl/GlRenderer.h"
 
