@@ -137,6 +137,15 @@ std::unique_ptr<ScriptStep> OneFrame(F make) {
     return std::make_unique<OneFrameStep<F>>(std::move(make));
 }
 
+// Lists the running sequences in the trace; takes no frame.
+class SequencesStep : public ScriptStep {
+  public:
+    StepResult Next(ScriptContext& ctx, eng::InputFrame&) override {
+        if (ctx.engine) ctx.engine->scheduler().TraceList();
+        return StepResult::Done;
+    }
+};
+
 class QuitStep : public ScriptStep {
   public:
     StepResult Next(ScriptContext&, eng::InputFrame&) override { return StepResult::Quit; }
@@ -225,6 +234,11 @@ void RegisterBuiltins() {
                      f.keysPressed.push_back(eng::KeyCode::Escape);
                      return f;
                  });
+             });
+    Register("sequences",
+             [](const std::vector<std::string>& a, std::string& e) -> std::unique_ptr<ScriptStep> {
+                 if (!WantArgs(a, 0, "sequences", e)) return nullptr;
+                 return std::make_unique<SequencesStep>();
              });
     Register("quit",
              [](const std::vector<std::string>& a, std::string& e) -> std::unique_ptr<ScriptStep> {

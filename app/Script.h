@@ -7,6 +7,7 @@
 //   move X Y       pointer moves to (X, Y), one frame
 //   release        pointer up, one frame
 //   key back       the back key (escape), one frame
+//   sequences      the running sequences into the trace (no frame)
 //   quit           end the run (exit code 0)
 //
 // Other modules add commands (tap PATH, ...) through ScriptCommands::Register. A line that does

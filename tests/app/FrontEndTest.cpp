@@ -61,6 +61,17 @@ TEST(Headless, BadScriptLineExitsWith2NamingTheLine) {
     EXPECT_NE(r.out.find("line 3"), std::string::npos) << r.out;
 }
 
+TEST(Headless, AFailedRunListsTheRunningSequences) {
+    auto script = TempFile("stuck.txt", "frames 2\ntap Canvas/Nowhere\n");
+    Result r = RunGame("--headless --script " + script.string() + " --trace -");
+    EXPECT_EQ(r.code, 2) << r.out;
+    size_t error = r.out.find(R"("kind":"script-error")");
+    size_t list = r.out.find(R"({"frame":2,"time":0.0333,"kind":"sequences","count":)");
+    EXPECT_NE(error, std::string::npos) << r.out;
+    EXPECT_NE(list, std::string::npos) << r.out;
+    EXPECT_LT(error, list);
+}
+
 TEST(Headless, BadArgumentsExitWith2) {
     for (const char* args : {"--headless", "--headless --frames -1", "--screen 10", "--nope"}) {
         Result r = RunGame(args);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "TestWorld.h"
+#include "TraceCapture.h"
 #include "app/Script.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Trace.h"
@@ -111,6 +112,25 @@ TEST_F(ScriptFixture, TraceRecordsEachStepWithFrameAndTime) {
               R"({"frame":0,"time":0.0000,"kind":"script","line":1,"command":"frames 3"})");
     EXPECT_EQ(lines[1],
               R"({"frame":3,"time":1.5000,"kind":"script","line":2,"command":"release"})");
+}
+
+TEST_F(ScriptFixture, SequencesListsWhatIsRunningWithoutTakingAFrame) {
+    struct Host : Behaviour {};
+    test::TestWorld world;
+    auto* host = world.Create("Host")->AddComponent<Host>();
+    host->StartSequence("Blink", [](float s) -> Sequence { co_await Seconds{s}; }(1.0f));
+    test::TraceCapture trace;
+    app::ParsedScript s;
+    std::string error;
+    ASSERT_TRUE(app::ParseScript("frames 15\nsequences\n", s, error));
+    app::ScriptContext ctx;
+    ctx.engine = &world.engine();
+    EXPECT_EQ(app::RunScript(s, ctx, -1, error), 0);
+    EXPECT_EQ(world.engine().time().frameCount, 15);
+    EXPECT_EQ(trace.OfKind("sequence"),
+              std::vector<std::string>{
+                  R"({"frame":15,"time":0.2500,"kind":"sequence","host":"Host","name":"Blink",)"
+                  R"("waits":"seconds","left":0.75})"});
 }
 
 }  // namespace
