@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+
 namespace eng::sdl {
 
 namespace {
@@ -63,6 +65,11 @@ void InputTranslator::BeginFrame() {
         held_ = false;
         deferredUp_ = false;
     }
+    for (KeyCode k : deferredKeyUps_) {
+        frame_.keysReleased.push_back(k);
+        std::erase(keysHeld_, k);
+    }
+    deferredKeyUps_.clear();
     // Fingers: ended last frame -> gone; an end held back from last frame -> ended now;
     // the rest -> stationary until an event says otherwise.
     for (auto it = fingers_.begin(); it != fingers_.end();) {
@@ -112,10 +119,11 @@ bool InputTranslator::Feed(const SDL_Event& e) {
         case SDL_FINGERUP:
             OnFinger(e.tfinger.fingerId, e.tfinger.x, e.tfinger.y, e.type);
             break;
-        case SDL_KEYDOWN: {
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
             if (e.key.repeat) break;
             KeyCode k;
-            if (MapKey(e.key.keysym.sym, k)) frame_.keysPressed.push_back(k);
+            if (MapKey(e.key.keysym.sym, k)) OnKey(k, e.type == SDL_KEYDOWN);
             break;
         }
         default:
@@ -144,9 +152,28 @@ void InputTranslator::OnFinger(int64_t key, float x, float y, uint32_t type) {
     }
 }
 
+void InputTranslator::OnKey(KeyCode k, bool down) {
+    auto has = [](const std::vector<KeyCode>& v, KeyCode key) {
+        return std::find(v.begin(), v.end(), key) != v.end();
+    };
+    if (down) {
+        std::erase(deferredKeyUps_, k);  // up and down again within the frame: still down
+        if (has(keysHeld_, k)) return;
+        frame_.keysPressed.push_back(k);
+        keysHeld_.push_back(k);
+    } else if (has(frame_.keysPressed, k)) {
+        // Down and up within this frame: the release comes in the next one.
+        if (!has(deferredKeyUps_, k)) deferredKeyUps_.push_back(k);
+    } else if (has(keysHeld_, k)) {
+        frame_.keysReleased.push_back(k);
+        std::erase(keysHeld_, k);
+    }
+}
+
 const InputFrame& InputTranslator::EndFrame() {
     frame_.mousePosition = mouse_;
     frame_.mouseLeftHeld = held_;
+    frame_.keysHeld = keysHeld_;
     for (const auto& [key, f] : fingers_)
         frame_.touches.push_back({f.id, f.pos, f.phase});
     return frame_;

@@ -4,8 +4,8 @@
 //   - positions become pixels from the bottom-left of the drawable area (high-DPI windows
 //     report events in window units);
 //   - a mouse press and release that arrive within one frame are spread over two frames, so
-//     that a quick click is still seen as a press and then a release; likewise a finger that
-//     touches and lifts within one;
+//     that a quick click is still seen as a press and then a release; likewise a key that goes
+//     down and up within one frame, and a finger that touches and lifts within one;
 //   - fingers get small ids in the order they touched; a finger is Began in its first frame,
 //     Moved in a frame it moved, Stationary otherwise, Ended in its last frame, then gone;
 //   - mouse events SDL makes up from touches, buttons other than the left one and key repeats
@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <map>
+#include <vector>
 
 #include "engine/input/Input.h"
 
@@ -47,6 +48,7 @@ class InputTranslator {
 
     Vec2 ToScreen(float x, float y) const;
     void OnFinger(int64_t fingerId, float x, float y, uint32_t type);
+    void OnKey(KeyCode key, bool down);
 
     InputFrame frame_;
     std::map<int64_t, Finger> fingers_;
@@ -54,6 +56,8 @@ class InputTranslator {
     Vec2 mouse_;
     bool held_ = false;
     bool deferredUp_ = false;
+    std::vector<KeyCode> keysHeld_;
+    std::vector<KeyCode> deferredKeyUps_;
     int dw_ = 0, dh_ = 0;
     float sx_ = 1, sy_ = 1;
 };

@@ -45,12 +45,15 @@ SDL_Event Finger(Uint32 type, SDL_FingerID id, float x, float y) {
     e.tfinger.y = y;
     return e;
 }
-SDL_Event Key(SDL_Keycode sym, Uint8 repeat = 0) {
+SDL_Event Key(SDL_Keycode sym, Uint8 repeat = 0, Uint32 type = SDL_KEYDOWN) {
     SDL_Event e{};
-    e.type = SDL_KEYDOWN;
+    e.type = type;
     e.key.keysym.sym = sym;
     e.key.repeat = repeat;
     return e;
+}
+SDL_Event KeyUp(SDL_Keycode sym) {
+    return Key(sym, 0, SDL_KEYUP);
 }
 SDL_Event Wheel(int y) {
     SDL_Event e{};
@@ -89,7 +92,11 @@ std::string Describe(const eng::InputFrame& f) {
         s +=
             " | touch " + std::to_string(t.fingerId) + " " + Phase(t.phase) + " " + Pos(t.position);
     for (eng::KeyCode k : f.keysPressed)
-        s += " | key " + std::to_string(static_cast<int>(k));
+        s += " | key-down " + std::to_string(static_cast<int>(k));
+    for (eng::KeyCode k : f.keysHeld)
+        s += " | held " + std::to_string(static_cast<int>(k));
+    for (eng::KeyCode k : f.keysReleased)
+        s += " | key-up " + std::to_string(static_cast<int>(k));
     if (f.scrollWheel != 0) s += " | wheel " + std::to_string(f.scrollWheel).substr(0, 4);
     return s;
 }
@@ -151,9 +158,18 @@ TEST(SdlInput, TranslatesFramesOfEvents) {
           {Finger(SDL_FINGERUP, 900, 0, 1), Finger(SDL_FINGERMOTION, 42, 0, 0)}},
          {"mouse (0,0) | touch 1 began (800,600) | touch 0 began (0,0)",
           "mouse (0,0) | touch 1 still (800,600) | touch 0 ended (0,0)"}},
-        {"keys the engine knows, once per press",
-         {{Key(SDLK_SPACE), Key(SDLK_SPACE, 1), Key(SDLK_a), Key(SDLK_AC_BACK), Key(SDLK_TAB)}},
-         {"mouse (0,0) | key 2 | key 0 | key 4"}},
+        {"keys the engine knows, once per press, held until they come up",
+         {{Key(SDLK_SPACE), Key(SDLK_SPACE, 1), Key(SDLK_a), Key(SDLK_TAB)},
+          {Key(SDLK_SPACE, 1)},
+          {KeyUp(SDLK_SPACE), KeyUp(SDLK_a)},
+          {KeyUp(SDLK_TAB)},
+          {KeyUp(SDLK_TAB)}},
+         {"mouse (0,0) | key-down 2 | key-down 4 | held 2 | held 4",
+          "mouse (0,0) | held 2 | held 4", "mouse (0,0) | held 4 | key-up 2",
+          "mouse (0,0) | key-up 4", "mouse (0,0)"}},
+        {"a key down and up within one frame comes up in the next",
+         {{Key(SDLK_AC_BACK), KeyUp(SDLK_AC_BACK)}, {}, {}},
+         {"mouse (0,0) | key-down 0 | held 0", "mouse (0,0) | key-up 0", "mouse (0,0)"}},
         {"wheel notches add up",
          {{Wheel(1), Wheel(2)}, {}},
          {"mouse (0,0) | wheel 0.30", "mouse (0,0)"}},
