@@ -111,6 +111,8 @@ int RunHeadless(const Options& options) {
         eng::TraceEvent("script-error").Add("message", error).Emit();
         std::fprintf(stderr, "grinder-safety: %s: %s\n", options.script.c_str(), error.c_str());
     }
+    // A run that failed says what was still running, so a stuck play-through explains itself.
+    if (code != 0) engine.scheduler().TraceList();
     return code;
 }
 

@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/platform/HttpPolicy.h"
+#include "engine/backend/curl/CurlPolicy.h"
 #include "engine/platform/Services.h"
 #include "engine/sdk/Analytics.h"
 
