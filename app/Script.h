@@ -19,6 +19,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,6 +37,9 @@ struct ScriptContext {
     eng::Vec2 pointer;
     bool held = false;
     std::vector<eng::KeyCode> keysHeld;
+    // A step's own time step for the frame it fills (a recorded frame), else `dt`. The runner
+    // clears it after each frame.
+    std::optional<float> frameDt;
     std::string error;  // set by a step that fails
 
     // A frame with the held pointer (a stationary touch on a phone, the held mouse button on
@@ -53,6 +57,8 @@ struct ScriptContext {
 
 // The key named in scripts ("Space", "enter"; any case), or false.
 bool ParseKeyName(std::string_view name, eng::KeyCode& out);
+// The name scripts use for `key` ("Space"), "?" for none.
+const char* KeyName(eng::KeyCode key);
 
 enum class StepResult { RunFrame, Done, Quit, Fail };
 
@@ -63,6 +69,9 @@ class ScriptStep {
   public:
     virtual ~ScriptStep() = default;
     virtual StepResult Next(ScriptContext& ctx, eng::InputFrame& frame) = 0;
+    // Whether the runner writes the line into the trace before it runs (a recording's
+    // per-frame lines stay out, so that its replay traces what the recorded run traced).
+    virtual bool Traced() const { return true; }
 };
 
 // Parses the arguments of one command (the words after its name); on failure returns null
