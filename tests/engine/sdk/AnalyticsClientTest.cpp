@@ -289,14 +289,15 @@ TEST(AnalyticsClient, TwoCopiesOnOneFolderShareTheIdAndKeepOneQueue) {
     test::Gate firstStarted, secondStarted, firstSent, ids;
     auto copy = [&](const char* name, bool first) {
         return test::Spawn([&, name, first] {
+            // The first starts first (and owns the folder); both have started, and found no
+            // id, before either makes one.
+            if (!first) firstStarted.Wait();
             AnalyticsWorld w;
             auto client = w.Start(CollectorConfig(dir.Path(), url));
-            // Both have started (and found no id) before either makes one.
             if (first) {
                 firstStarted.Open();
                 secondStarted.Wait();
             } else {
-                firstStarted.Wait();
                 secondStarted.Open();
                 firstSent.Wait();
             }
