@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Check.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/LiveList.h"
 #include "engine/core/Log.h"
@@ -97,8 +98,8 @@ void Animator::Bind() {
             if (p == paths.size()) {
                 Transform* t = curve.path.empty() ? &transform() : transform().Find(curve.path);
                 if (!t)
-                    Log("Animator::Bind(): '" + gameObject().name + "' has no object '" +
-                        curve.path + "' (state '" + state.name + "')");
+                    GS_LOG_HERE("'" + gameObject().name + "' has no object '" + curve.path +
+                                "' (state '" + state.name + "')");
                 paths.push_back(curve.path);
                 targets_.emplace_back(t);
             }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/audio/AudioDevice.h"
+#include "engine/core/Check.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
@@ -25,11 +26,11 @@ void AudioSource::Release() {
 
 void AudioSource::Play() {
     if (!IsActiveAndEnabled()) {
-        Log("AudioSource::Play(): '" + gameObject().Path() + "' is disabled or hidden");
+        GS_LOG_HERE("'" + gameObject().Path() + "' is disabled or hidden");
         return;
     }
     if (!clip) {
-        Log("AudioSource::Play(): '" + gameObject().Path() + "' has no clip");
+        GS_LOG_HERE("'" + gameObject().Path() + "' has no clip");
         return;
     }
     AudioDevice* d = Device();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/core/Check.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -65,8 +66,8 @@ SequenceRef Behaviour::StartSequence(Sequence seq) {
 SequenceRef Behaviour::StartSequence(std::string_view name, Sequence seq) {
     GameObject& go = gameObject();
     if (!go.born_ || !go.activeInHierarchy_ || destroyed_) {
-        Log("Behaviour::StartSequence(): sequence '" + std::string(name) + "' not started: '" +
-            go.name + "' is inactive");
+        GS_LOG_HERE("sequence '" + std::string(name) + "' not started: '" + go.name +
+                    "' is inactive");
         return {};
     }
     return Scheduler::Current().Start(this, name, std::move(seq));

@@ -1,7 +1,6 @@
 #include "engine/core/Engine.h"
 
-#include <cassert>
-
+#include "engine/core/Check.h"
 #include "engine/core/Trace.h"
 
 namespace eng {
@@ -27,7 +26,7 @@ Engine::~Engine() {
 }
 
 Engine& Engine::Current() {
-    assert(gEngine && "no engine");
+    GS_CHECK(gEngine && "no engine");
     return *gEngine;
 }
 Engine* Engine::CurrentOrNull() {

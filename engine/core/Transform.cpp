@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Check.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -11,8 +12,7 @@ namespace eng {
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent == parent_) return;
     if (parent && parent->IsChildOf(this)) {
-        Log("Transform::SetParent(): '" + gameObject().name +
-            "' cannot become a child of its own descendant");
+        GS_LOG_HERE("'" + gameObject().name + "' cannot become a child of its own descendant");
         return;
     }
     Vec3 wp, ws;

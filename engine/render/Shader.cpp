@@ -2,13 +2,28 @@
 
 #include <memory>
 
+#include "engine/core/Engine.h"
+
 namespace eng {
 
 namespace {
-// Never shrinks: materials keep plain pointers to shaders.
+// Never shrinks while its engine runs: materials keep plain pointers to shaders. One per
+// engine, so a shader registered in one world is unknown in the next.
+struct ShaderRegistry {
+    std::vector<std::unique_ptr<Shader>> shaders;
+};
+
 std::vector<std::unique_ptr<Shader>>& Registry() {
-    static std::vector<std::unique_ptr<Shader>> shaders;
-    return shaders;
+    if (Engine* engine = Engine::CurrentOrNull()) {
+        if (ShaderRegistry* r = engine->Service<ShaderRegistry>()) return r->shaders;
+        auto made = std::make_shared<ShaderRegistry>();
+        engine->Provide<ShaderRegistry>(made);
+        // The built-in names are known in every world, before anyone asks.
+        Shader::RegisterBuiltins();
+        return made->shaders;
+    }
+    static ShaderRegistry detached;
+    return detached.shaders;
 }
 }  // namespace
 

@@ -1,6 +1,6 @@
 #pragma once
-// Shaders by name. The registry lives for the whole program; the renderer attaches its
-// programs to the names (and may add more). The built-in names are known in every build, so
+// Shaders by name. The registry lives as long as the running engine; the renderer attaches
+// its programs to the names (and may add more). The built-in names are known in every build, so
 // a lookup behaves the same with and without a window.
 
 #include <cstdint>

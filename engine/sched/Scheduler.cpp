@@ -1,9 +1,9 @@
 #include "engine/sched/Scheduler.h"
 
 #include <algorithm>
-#include <cassert>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Check.h"
 #include "engine/sched/FramePool.h"
 
 namespace eng {
@@ -80,7 +80,7 @@ Scheduler::~Scheduler() {
 }
 
 Scheduler& Scheduler::Current() {
-    assert(gCurrent && "no scheduler");
+    GS_CHECK(gCurrent && "no scheduler");
     return *gCurrent;
 }
 Scheduler* Scheduler::CurrentOrNull() {

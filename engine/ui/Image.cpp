@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/Check.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 
@@ -9,7 +10,7 @@ namespace eng::ui {
 
 void Image::SetFillAmount(float amount) {
     if (std::isnan(amount)) {
-        Log("Image::SetFillAmount(): '" + gameObject().name + "' got NaN, using 0");
+        GS_LOG_HERE("'" + gameObject().name + "' got NaN, using 0");
         amount = 0;
     }
     fillAmount_ = Clamp01(amount);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Check.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 
@@ -41,7 +42,7 @@ float Slider::Constrain(float v) const {
 
 void Slider::Set(float v, bool notify) {
     if (std::isnan(v)) {
-        Log("Slider::SetValue(): '" + gameObject().name + "' got NaN, value kept");
+        GS_LOG_HERE("'" + gameObject().name + "' got NaN, value kept");
         return;
     }
     float next = Constrain(v);
@@ -53,7 +54,7 @@ void Slider::Set(float v, bool notify) {
 
 void Slider::SetRange(float min, float max) {
     if (std::isnan(min) || std::isnan(max)) {
-        Log("Slider::SetRange(): '" + gameObject().name + "' got NaN, range kept");
+        GS_LOG_HERE("'" + gameObject().name + "' got NaN, range kept");
         return;
     }
     min_ = whole_ ? std::round(min) : min;

@@ -7,14 +7,14 @@
 #include "engine/core/Scene.h"
 #include "engine/sched/Sequence.h"
 
-eng::Ref<AudioManager> AudioManager::instance;
+eng::SharedInstance<AudioManager> AudioManager::instance;
 
 AudioManager* AudioManager::Instance() {
     return instance.Get();
 }
 
 void AudioManager::SetInstance(AudioManager* manager) {
-    instance = manager;
+    instance.Set(manager);
 }
 
 void AudioManager::SetAudioVolume(float volume) {
@@ -23,12 +23,11 @@ void AudioManager::SetAudioVolume(float volume) {
 }
 
 void AudioManager::Awake() {
-    if (instance && instance.Get() != this) {
+    if (!instance.Claim(this, eng::SharedRule::FirstWins)) {
         // A later scene brought its own manager: the first one's channels stay in use.
         gameObject().scene().Destroy(&gameObject());
         return;
     }
-    instance = this;
     gameObject().DontDestroyOnLoad();
 
     audioSources.clear();

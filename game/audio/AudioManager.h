@@ -14,6 +14,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
+#include "engine/core/SharedInstance.h"
 #include "game/audio/AudioList.h"
 #include "game/tween/SequenceHost.h"
 
@@ -69,5 +70,5 @@ class AudioManager : public eng::Behaviour {
     // another still has a host of its own.
     std::vector<eng::Ref<SequenceHost>> hosts;
 
-    static eng::Ref<AudioManager> instance;
+    static eng::SharedInstance<AudioManager> instance;
 };

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/core/Check.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 
@@ -43,8 +44,8 @@ int32_t CarouselLayoutGroup::GetActiveChildCount() const {
 
 void CarouselLayoutGroup::SetPosition(float scrollPos) {
     if (!std::isfinite(scrollPos)) {
-        eng::Log("CarouselLayoutGroup::SetPosition(): '" + gameObject().name +
-                 "' got a scroll position that is not a number; 0 used");
+        GS_LOG_HERE("'" + gameObject().name +
+                    "' got a scroll position that is not a number; 0 used");
         scrollPos = 0;
     }
     scrollPosition = WrapAngle(scrollPos);
@@ -123,8 +124,8 @@ float CarouselLayoutGroup::GetSnappingPosition() {
 
 void CarouselLayoutGroup::SetChildCount(int32_t childCount) {
     if (childCount < 0) {
-        eng::Log("CarouselLayoutGroup::SetChildCount(): '" + gameObject().name + "' got " +
-                 std::to_string(childCount) + " children; left as they are");
+        GS_LOG_HERE("'" + gameObject().name + "' got " + std::to_string(childCount) +
+                    " children; left as they are");
         return;
     }
     eng::Transform& self = transform();

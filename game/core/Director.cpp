@@ -7,12 +7,10 @@
 #include "engine/core/Scene.h"
 #include "game/core/StaticData.h"
 
-eng::Ref<Director> Director::SharedDirector;
+eng::SharedInstance<Director> Director::SharedDirector;
 
 void Director::Awake() {
-    if (!SharedDirector) {
-        SharedDirector = this;
-    } else if (SharedDirector.Get() != this) {
+    if (!SharedDirector.Claim(this, eng::SharedRule::FirstWins)) {
         // A second director (a reloaded scene, say) gives way to the first.
         gameObject().scene().Destroy(&gameObject());
     }

@@ -7,6 +7,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
+#include "engine/core/SharedInstance.h"
 #include "game/core/AccidentType.h"
 #include "game/core/Callbacks.h"
 #include "game/core/ScreenFlow.h"
@@ -14,7 +15,7 @@
 class Director : public eng::Behaviour {
   public:
     // The director everybody calls: the first one created.
-    static eng::Ref<Director> SharedDirector;
+    static eng::SharedInstance<Director> SharedDirector;
 
     // The screen controller it reports to.
     eng::Ref<ScreenFlow> uiManager;

@@ -27,6 +27,6 @@ struct LoadoutItemInfo {
     eng::Ref<eng::GameObject> model;
 };
 
-// The current choices point into these lists, so a list is filled before its catalogue is
-// created and not resized afterwards.
+// The current choices and the carousel entries hold ItemRef handles into these lists, never
+// raw pointers, so a list may change after its catalogue is created.
 using LoadoutItemList = std::vector<LoadoutItemInfo>;

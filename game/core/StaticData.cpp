@@ -1,23 +1,51 @@
 #include "game/core/StaticData.h"
 
-eng::Ref<StaticData> StaticData::data;
+#include <utility>
+
+eng::SharedInstance<StaticData> StaticData::data;
 
 void StaticData::Awake() {
-    data = this;
+    data.Claim(this, eng::SharedRule::LastWins);
     Reset();
 }
 
 void StaticData::Reset() {
-    auto first = [](LoadoutItemList& list, LoadoutItemInfo*& choice) {
-        if (!list.empty()) choice = &list.front();
+    auto first = [this](LoadoutObjectType type, ItemRef& choice) {
+        if (!ListOf(type).empty()) choice = ItemRef::At(*this, type, 0);
     };
-    first(handGearInfos, selectedHandGear);
-    first(headGearInfos, selectedHeadGear);
-    first(eyeWearInfos, selectedEyeWear);
-    first(grinderInfos, selectedGrinder);
-    first(grinderDiscInfos, selectedGrinderDisc);
-    first(grindingObjectInfos, selectedGrindingObject);
-    first(grinderGripInfos, selectedGrip);
+    first(LoadoutObjectType::HandGear, selectedHandGear);
+    first(LoadoutObjectType::HeadGear, selectedHeadGear);
+    first(LoadoutObjectType::EyeGear, selectedEyeWear);
+    first(LoadoutObjectType::Grinder, selectedGrinder);
+    first(LoadoutObjectType::GrinderDisc, selectedGrinderDisc);
+    first(LoadoutObjectType::GrindingObject, selectedGrindingObject);
+    first(LoadoutObjectType::Pose, selectedGrip);
+}
+
+LoadoutItemList& StaticData::ListOf(LoadoutObjectType type) {
+    return const_cast<LoadoutItemList&>(std::as_const(*this).ListOf(type));
+}
+
+const LoadoutItemList& StaticData::ListOf(LoadoutObjectType type) const {
+    switch (type) {
+        case LoadoutObjectType::EyeGear:
+            return eyeWearInfos;
+        case LoadoutObjectType::HandGear:
+            return handGearInfos;
+        case LoadoutObjectType::HeadGear:
+            return headGearInfos;
+        case LoadoutObjectType::GrinderDisc:
+            return grinderDiscInfos;
+        case LoadoutObjectType::GrindingObject:
+            return grindingObjectInfos;
+        case LoadoutObjectType::Grinder:
+            return grinderInfos;
+        case LoadoutObjectType::Pose:
+            return grinderGripInfos;
+    }
+    // Never written: callers only read from a list outside the seven.
+    static const LoadoutItemList none;
+    return none;
 }
 
 LoadoutObjectType StaticData::GetItemTypeForAccident(AccidentType type) {

@@ -4,7 +4,9 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
+#include "engine/core/SharedInstance.h"
 #include "game/core/AccidentType.h"
+#include "game/core/ItemRef.h"
 #include "game/core/LoadoutItemInfo.h"
 #include "game/core/LoadoutObjectType.h"
 
@@ -19,17 +21,18 @@ class StaticData : public eng::Behaviour {
     LoadoutItemList grindingObjectInfos;
     LoadoutItemList grinderGripInfos;
 
-    // Current choices: each points at an item of the matching list, or is empty.
-    LoadoutItemInfo* selectedHeadGear = nullptr;
-    LoadoutItemInfo* selectedHandGear = nullptr;
-    LoadoutItemInfo* selectedEyeWear = nullptr;
-    LoadoutItemInfo* selectedGrinderDisc = nullptr;
-    LoadoutItemInfo* selectedGrindingObject = nullptr;
-    LoadoutItemInfo* selectedGrip = nullptr;
-    LoadoutItemInfo* selectedGrinder = nullptr;
+    // Current choices: each a handle on an item of the matching list, or empty. The lists may
+    // change after creation without a choice ever reading freed memory.
+    ItemRef selectedHeadGear;
+    ItemRef selectedHandGear;
+    ItemRef selectedEyeWear;
+    ItemRef selectedGrinderDisc;
+    ItemRef selectedGrindingObject;
+    ItemRef selectedGrip;
+    ItemRef selectedGrinder;
 
     // The catalogue everybody uses: the one created last.
-    static eng::Ref<StaticData> data;
+    static eng::SharedInstance<StaticData> data;
 
     // Every non-empty list's choice becomes its first item; an empty list keeps its choice.
     void Reset();
@@ -41,6 +44,10 @@ class StaticData : public eng::Behaviour {
     // seven (or no catalogue) gives null.
     LoadoutItemList* CategoryWithType(LoadoutObjectType type) const;
     LoadoutItemInfo* SelectedCategoryWithType(LoadoutObjectType type) const;
+
+    // This catalogue's own list for a category (an empty list for a value outside the seven).
+    LoadoutItemList& ListOf(LoadoutObjectType type);
+    const LoadoutItemList& ListOf(LoadoutObjectType type) const;
 
   protected:
     void Awake() override;

@@ -1,5 +1,6 @@
 #include "game/effects/PlatformDependentText.h"
 
+#include "engine/core/Check.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
@@ -9,8 +10,7 @@ void PlatformDependentText::OnEnable() {
     if (!text) text = GetComponent<eng::ui::Text>();
     eng::ui::Text* label = text.Get();
     if (!label) {
-        eng::Log("PlatformDependentText::OnEnable(): '" + gameObject().name +
-                 "' has no text label to fill");
+        GS_LOG_HERE("'" + gameObject().name + "' has no text label to fill");
         return;
     }
     const std::string* key = &standaloneText;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "engine/core/Check.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 
@@ -26,8 +27,8 @@ void SelectedItemAnimatedPopup::Play(std::shared_ptr<const eng::Sprite> sprite,
     if (eng::GameObject* p = popup.Get()) p->SetActive(true);
     eng::Log("index" + std::to_string(targetPositionIndex));
     if (!Target(targetPositionIndex))
-        eng::Log("SelectedItemAnimatedPopup::Play(): no target position for slot " +
-                 std::to_string(targetPositionIndex) + "; the picture fades out in the middle");
+        GS_LOG_HERE("no target position for slot " + std::to_string(targetPositionIndex) +
+                    "; the picture fades out in the middle");
     StartSequence(PlayAnim(std::move(sprite), name, targetPositionIndex, std::move(OnComplete)));
 }
 

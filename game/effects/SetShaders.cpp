@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Check.h"
 #include "engine/core/Log.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Shader.h"
@@ -10,8 +11,8 @@ void SetShaders::Start() {
     const eng::Shader* shader = eng::Shader::Find(shaderName);
     if (!shader) {
         // Better the designer's shaders than none at all.
-        eng::Log("SetShaders::Start(): no shader named '" + shaderName +
-                 "'; the materials under '" + gameObject().name + "' are left as they are");
+        GS_LOG_HERE("no shader named '" + shaderName + "'; the materials under '" +
+                    gameObject().name + "' are left as they are");
         return;
     }
     for (eng::Renderer* r : gameObject().GetComponentsInChildren<eng::Renderer>(true)) {

@@ -15,11 +15,21 @@
 std::unique_ptr<TweenUtility> TweenUtility::sharedUtility;
 
 TweenUtility& TweenUtility::SharedUtility() {
+    if (eng::Engine* engine = eng::Engine::CurrentOrNull()) {
+        if (TweenUtility* u = engine->Service<TweenUtility>()) return *u;
+        auto made = std::make_shared<TweenUtility>();
+        engine->Provide<TweenUtility>(made);
+        return *made;
+    }
     if (!sharedUtility) sharedUtility = std::make_unique<TweenUtility>();
     return *sharedUtility;
 }
 
 void TweenUtility::SetSharedUtility(std::unique_ptr<TweenUtility> utility) {
+    if (eng::Engine* engine = eng::Engine::CurrentOrNull()) {
+        engine->Provide<TweenUtility>(std::shared_ptr<TweenUtility>(std::move(utility)));
+        return;
+    }
     sharedUtility = std::move(utility);
 }
 

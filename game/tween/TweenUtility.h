@@ -40,7 +40,7 @@ class TweenUtility {
     // Every runner ever made, in creation order (destroyed ones are dropped when met).
     std::vector<eng::Ref<SequenceHost>> tweenerPool;
 
-    // Made on first read; lives to the end of the program.
+    // Made on first read; lives as long as the running engine (a new world starts afresh).
     static TweenUtility& SharedUtility();
     // Replaces the shared instance (null: a fresh one is made on the next read).
     static void SetSharedUtility(std::unique_ptr<TweenUtility> utility);
@@ -175,5 +175,6 @@ class TweenUtility {
                                            std::vector<SpriteFrame> frames,
                                            CompletionCallback OnComplete);
 
+    // Used only while no engine runs (tools without a world).
     static std::unique_ptr<TweenUtility> sharedUtility;
 };

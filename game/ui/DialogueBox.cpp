@@ -1,5 +1,6 @@
 #include "game/ui/DialogueBox.h"
 
+#include "engine/core/Check.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "game/localization/Localization.h"
@@ -14,8 +15,7 @@ void DialogueBox::Awake() {
     for (size_t i = 0; i < buttons.size(); ++i) {
         eng::ui::Button* b = buttons[i].Get();
         if (!b) {
-            eng::Log("DialogueBox::Awake(): '" + gameObject().name + "' button " +
-                     std::to_string(i) + " is missing");
+            GS_LOG_HERE("'" + gameObject().name + "' button " + std::to_string(i) + " is missing");
             continue;
         }
         const int32_t id = static_cast<int32_t>(i);

@@ -3,8 +3,12 @@
 #include "engine/core/GameObject.h"
 
 void LoadoutItemDisplay::SetData(const std::any& data) {
-    auto* const* item = std::any_cast<LoadoutItemInfo*>(&data);
-    info = item ? *item : nullptr;
+    if (const auto* ref = std::any_cast<ItemRef>(&data))
+        info = *ref;
+    else if (auto* const* item = std::any_cast<LoadoutItemInfo*>(&data); item && *item)
+        info = ItemRef(*item);
+    else
+        info = nullptr;
     if (eng::SpriteRenderer* r = image.Get(); r && info) r->sprite = info->image;
 }
 

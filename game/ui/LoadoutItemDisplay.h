@@ -9,16 +9,18 @@
 #include "engine/core/Ref.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/carousel/CarouselLayoutGroup.h"
+#include "game/core/ItemRef.h"
 #include "game/core/LoadoutItemInfo.h"
 #include "game/ui/ISelectListItem.h"
 
 class LoadoutItemDisplay : public eng::Behaviour, public ISelectListItem {
   public:
     eng::Ref<eng::SpriteRenderer> image;
-    LoadoutItemInfo* info = nullptr;  // an item of the catalogue's lists
+    ItemRef info;  // an item of the catalogue's lists
     float minAlpha = 0;
 
-    // Takes a LoadoutItemInfo*; anything else leaves the display empty.
+    // Takes an ItemRef or a LoadoutItemInfo* of the catalogue; anything else leaves the
+    // display empty.
     void SetData(const std::any& data) override;
 
   protected:

@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "engine/core/Check.h"
 #include "engine/core/Log.h"
 #include "engine/platform/DeviceFacts.h"
 #include "engine/platform/SettingsStore.h"
@@ -112,8 +113,8 @@ void RizurIvovideTip::dayCheck() {
     std::optional<eng::LocalDateTime> parsed = eng::LocalDateTime::Parse(stored, &why);
     if (!parsed) {
         // Left as it is: the label keeps the scene's text and nothing is stored.
-        eng::Log("RizurIvovideTip::dayCheck(): stored \"PlayDate\" '" + Shown(stored) +
-                 "' is not a date and time (" + why + "); no fact shown");
+        GS_LOG_HERE("stored \"PlayDate\" '" + Shown(stored) + "' is not a date and time (" + why +
+                    "); no fact shown");
         return;
     }
     oldDate = *parsed;
@@ -147,8 +148,8 @@ void RizurIvovideTip::dayCheck() {
         }
     }
     if (number < 0 || number >= kFactCount) {
-        eng::Log("RizurIvovideTip::dayCheck(): stored \"list\" gives fact " +
-                 std::to_string(number) + ", outside 0 to 32; showing fact 0");
+        GS_LOG_HERE("stored \"list\" gives fact " + std::to_string(number) +
+                    ", outside 0 to 32; showing fact 0");
         number = 0;
     }
 

@@ -2,10 +2,16 @@
 
 #include <cmath>
 
+#include "engine/render/SceneSystems.h"
+#include "engine/ui/UiSystem.h"
+
 namespace test {
 
-TestWorld::TestWorld(eng::EngineConfig config, float step)
-    : dt(step), engine_(std::make_unique<eng::Engine>(config)) {}
+TestWorld::TestWorld(eng::EngineConfig config, float step, WorldSystems systems)
+    : dt(step), engine_(std::make_unique<eng::Engine>(config)) {
+    if (systems.scene) eng::InstallSceneSystems(*engine_);
+    if (systems.ui) eng::ui::InstallUiSystem(*engine_);
+}
 
 TestWorld::~TestWorld() = default;
 
@@ -13,6 +19,8 @@ void TestWorld::SetScreen(int width, int height) {
     base_.screenWidth = width;
     base_.screenHeight = height;
     engine_->SetScreenSize(width, height);
+    // What is built before the next frame lays out for the new screen too.
+    if (auto* ui = eng::ui::UiSystem::Of(*engine_)) ui->SetScreenSize(width, height);
 }
 
 void TestWorld::Press(eng::Vec2 p) {
@@ -26,10 +34,14 @@ void TestWorld::Move(eng::Vec2 p) {
 void TestWorld::Release() {
     releaseNext_ = true;
 }
+void TestWorld::Tap(eng::Vec2 p) {
+    // A release queued with a press waits for the frame after it (see MakeFrame).
+    Press(p);
+    Release();
+}
 void TestWorld::Key(eng::KeyCode k) {
     nextKeys_.push_back(k);
 }
-
 eng::InputFrame TestWorld::MakeFrame() {
     eng::InputFrame f = base_;
     bool phone = engine_->config().platform != eng::PlatformKind::Desktop;

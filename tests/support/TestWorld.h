@@ -1,16 +1,35 @@
 #pragma once
 // A stepped test world: an engine driven frame by frame with a fixed time step and scripted
-// pointer input. Press/Move/Release/Key take effect in the next stepped frame.
+// pointer and key input. Press/Move/Release/Tap/Key take effect in the next stepped frame.
+//
+// The world runs what a game run runs around its scene: the scene systems (animators, then
+// particle emitters, after the sequence resumes) and the UI system (layout and pointer routing
+// before the behaviours' steps). A test of the bare frame loop opts out with
+// TestWorld::kBare. Services are the offline stand-ins unless a test provides its own.
+//
+// This is its own small library (gs_testworld, core engine only), so benchmarks, fuzz targets
+// and whole play-through programs can step a world too.
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/core/Engine.h"
 
 namespace test {
 
+// Which engine systems the world installs.
+struct WorldSystems {
+    bool scene = true;  // animators and particle emitters
+    bool ui = true;     // canvases and pointer routing
+};
+
 class TestWorld {
   public:
-    explicit TestWorld(eng::EngineConfig config = {}, float dt = 1.0f / 60.0f);
+    static constexpr WorldSystems kBare{false, false};
+
+    explicit TestWorld(eng::EngineConfig config = {}, float dt = 1.0f / 60.0f,
+                       WorldSystems systems = {});
     ~TestWorld();
 
     eng::Engine& engine() { return *engine_; }
@@ -26,6 +45,10 @@ class TestWorld {
     void Press(eng::Vec2 position);
     void Move(eng::Vec2 position);
     void Release();
+    // A press and its release queued together: the next frame sees the press and the one
+    // after it the release, the way the window spreads a click that came within one frame.
+    // Step(2) completes the tap.
+    void Tap(eng::Vec2 position);
     void Key(eng::KeyCode key);
     // Raw access for touch-level tests: the touches of the next frame (cleared after it).
     std::vector<eng::Touch>& NextTouches() { return nextTouches_; }

@@ -5,6 +5,7 @@
 
 #include "TestWorld.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "game/core/StaticData.h"
 
@@ -45,7 +46,7 @@ struct Catalogue : ::testing::Test {
 struct CategoryRow {
     LOT type;
     LoadoutItemList StaticData::*list;
-    LoadoutItemInfo* StaticData::*choice;
+    ItemRef StaticData::*choice;
 };
 const CategoryRow kCategories[] = {
     {LOT::EyeGear, &StaticData::eyeWearInfos, &StaticData::selectedEyeWear},
@@ -83,12 +84,55 @@ TEST_F(Catalogue, AnEmptyListLeavesItsChoiceAlone) {
 
     // Reset puts the player's choices back on the first items, but an empty list's choice
     // stays whatever it was.
-    LoadoutItemInfo elsewhere;
-    d->selectedGrip = &elsewhere;
+    d->grinderGripInfos = ThreeOf(LOT::Pose);
+    d->selectedGrip = &d->grinderGripInfos[1];
+    d->grinderGripInfos.clear();
     d->selectedHandGear = &d->handGearInfos[2];
     d->Reset();
-    EXPECT_EQ(d->selectedGrip, &elsewhere);
     EXPECT_EQ(d->selectedHandGear, &d->handGearInfos[0]);
+    d->grinderGripInfos = ThreeOf(LOT::Pose);
+    EXPECT_EQ(d->selectedGrip, &d->grinderGripInfos[1]) << "the old choice, found again";
+}
+
+TEST_F(Catalogue, ChoicesSurviveChangesToTheLists) {
+    StaticData* d = Make();
+    d->selectedGrip = &d->grinderGripInfos[2];
+    d->selectedGrinderDisc = &d->grinderDiscInfos[1];
+    ItemRef shown = &d->handGearInfos[1];  // a carousel entry's item
+
+    // Growing the lists moves their items (a reallocation every few pushes).
+    for (int id = 10; id < 200; ++id) {
+        LoadoutItemInfo more;
+        more.id = id;
+        d->grinderGripInfos.push_back(more);
+        d->grinderDiscInfos.insert(d->grinderDiscInfos.begin(), more);
+        d->handGearInfos.push_back(more);
+    }
+    EXPECT_EQ(d->selectedGrip->id, 2);
+    EXPECT_EQ(d->selectedGrip, &d->grinderGripInfos[2]);
+    EXPECT_EQ(d->selectedGrinderDisc->id, 1) << "found again by its id after an insertion";
+    EXPECT_EQ(shown->id, 1);
+
+    // An item that leaves its list leaves its handles empty, never pointing at freed memory.
+    d->grinderGripInfos.erase(d->grinderGripInfos.begin() + 2);
+    d->handGearInfos.clear();
+    d->handGearInfos.shrink_to_fit();
+    EXPECT_EQ(d->selectedGrip, nullptr);
+    EXPECT_FALSE(shown);
+
+    // The rules read a missing choice as unprotected instead of crashing.
+    EXPECT_EQ(d->SelectedCategoryWithType(LOT::Pose), nullptr);
+}
+
+TEST_F(Catalogue, AChoiceIsAlwaysAnItemOfTheCatalogue) {
+    StaticData* d = Make();
+    eng::LogCapture log;
+    LoadoutItemInfo copy = d->grinderGripInfos[1];
+    copy.name = "Copy";
+    d->selectedGrip = &copy;
+    EXPECT_EQ(d->selectedGrip, nullptr);
+    EXPECT_EQ(log.Lines(), std::vector<std::string>{
+                               "ItemRef: 'Copy' is not an item of the catalogue; nothing chosen"});
 }
 
 TEST_F(Catalogue, LookupsOutsideTheSevenCategoriesAreEmpty) {

@@ -7,9 +7,11 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/carousel/CarouselLayoutGroup.h"
+#include "game/core/StaticData.h"
 #include "game/ui/LoadoutItemDisplay.h"
 #include "support/TestWorld.h"
 
@@ -75,23 +77,38 @@ TEST(LoadoutItemDisplay, FollowsTheRingsOwnLayout) {
 
 TEST(LoadoutItemDisplay, SetDataTakesOnlyCatalogueItems) {
     Displays d({0});
+    StaticData* catalogue = nullptr;
+    {
+        eng::BuildScope build(d.world.scene());
+        catalogue = d.world.Create("StaticData")->AddComponent<StaticData>();
+        LoadoutItemInfo apron;
+        apron.name = "Leather apron";
+        apron.image = eng::Sprite::Make("Leather apron", nullptr);
+        catalogue->eyeWearInfos = {apron};
+    }
+    LoadoutItemInfo& info = catalogue->eyeWearInfos[0];
     LoadoutItemDisplay* item = d.items[0];
     auto before = eng::Sprite::Make("Before", nullptr);
-    auto picture = eng::Sprite::Make("Leather apron", nullptr);
-    LoadoutItemInfo info;
-    info.name = "Leather apron";
-    info.image = picture;
 
     item->image->sprite = before;
     item->SetData(&info);
     EXPECT_EQ(item->info, &info);
-    EXPECT_EQ(item->image->sprite, picture);
+    EXPECT_EQ(item->image->sprite, info.image);
 
     item->image->sprite = before;
-    const std::any others[] = {std::any{}, std::any{42}, std::any{std::string("apron")},
+    item->SetData(ItemRef::At(*catalogue, LoadoutObjectType::EyeGear, 0));
+    EXPECT_EQ(item->info, &info);
+    EXPECT_EQ(item->image->sprite, info.image);
+
+    LoadoutItemInfo loose = info;  // a copy belongs to no catalogue
+    const std::any others[] = {std::any{},
+                               std::any{42},
+                               std::any{std::string("apron")},
                                std::any{static_cast<LoadoutItemInfo*>(nullptr)},
-                               std::any{static_cast<const LoadoutItemInfo*>(&info)}};
+                               std::any{static_cast<const LoadoutItemInfo*>(&info)},
+                               std::any{&loose}};
     for (const std::any& other : others) {
+        item->image->sprite = before;
         item->info = &info;
         item->SetData(other);
         EXPECT_EQ(item->info, nullptr);
@@ -102,6 +119,10 @@ TEST(LoadoutItemDisplay, SetDataTakesOnlyCatalogueItems) {
     item->image = nullptr;
     item->SetData(&info);
     EXPECT_EQ(item->info, &info);
+
+    // The entry follows its item when the list grows.
+    catalogue->eyeWearInfos.resize(64);
+    EXPECT_EQ(item->info->name, "Leather apron");
 }
 
 TEST(LoadoutItemDisplay, AnItemOffAnyRingIsLeftAlone) {

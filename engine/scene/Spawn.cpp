@@ -1,0 +1,37 @@
+// The object builder's parent handling and creation.
+
+#include "engine/scene/Spawn.h"
+
+#include "engine/core/Log.h"
+
+namespace eng {
+
+Parent::Parent(Transform* t) {
+    if (!t) {
+        missing_ = true;
+        return;
+    }
+    scene_ = &t->gameObject().scene();
+    transform_ = t;
+}
+
+Parent::Parent(GameObject* g) : Parent(g ? &g->transform() : nullptr) {}
+
+GameObject* build::CreateUnder(const Parent& parent, std::string name, const char* caller) {
+    if (parent.Missing() || !parent.scene()) {
+        Log(std::string(caller) + ": '" + name + "' has no parent (a missing object); not made");
+        return nullptr;
+    }
+    if (Transform* t = parent.transform(); t && t->gameObject().IsDestroying()) {
+        Log(std::string(caller) + ": '" + name + "' would go under '" + t->gameObject().Path() +
+            "', which is being destroyed; not made");
+        return nullptr;
+    }
+    return parent.scene()->CreateObject(std::move(name), parent.transform());
+}
+
+Spawned Spawn(const Parent& parent, std::string name) {
+    return Spawned(build::CreateUnder(parent, std::move(name), "Spawn()"));
+}
+
+}  // namespace eng
