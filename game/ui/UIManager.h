@@ -65,6 +65,7 @@
 #include "game/core/AccidentType.h"
 #include "game/core/Callbacks.h"
 #include "game/core/Director.h"
+#include "game/core/ItemRef.h"
 #include "game/core/LoadoutItemInfo.h"
 #include "game/core/LoadoutObjectType.h"
 #include "game/core/ScreenFlow.h"
@@ -230,7 +231,7 @@ class UIManager : public ScreenFlow {
     // What a pressed Done confirms, kept while its item flies into the bar.
     struct PendingDone {
         LoadoutObjectType category = LoadoutObjectType::EyeGear;
-        LoadoutItemInfo* info = nullptr;
+        ItemRef info;
         int32_t index = -1;  // the item's place on its carousel (and its model variant)
         uint64_t flight = 0;
     };
@@ -270,7 +271,7 @@ class UIManager : public ScreenFlow {
     void RestoreSceneLook(LoadoutObjectType type);
     void CaptureSceneLook();
     void DressModel();
-    void SelectItem(LoadoutItemInfo* info, int32_t index);
+    void SelectItem(const ItemRef& info, int32_t index);
     void OnGrinderSpeedChanged();
     bool SelectGrinder(int32_t step, const char* caller);
     void WriteGrindingSpeedText();

@@ -324,7 +324,7 @@ void UIManager::DressModel() {
 
 // ---- Choices ----
 
-void UIManager::SelectItem(LoadoutItemInfo* info, int32_t index) {
+void UIManager::SelectItem(const ItemRef& info, int32_t index) {
     StaticData* d = StaticData::data.Get();
     if (!info) return;
     if (!d) {
@@ -504,6 +504,12 @@ void UIManager::OnDoneLanded(PendingDone done) {
         return;
     }
     doneInFlight_ = false;
+    if (!done.info) {
+        eng::Log(
+            "UIManager::OnDoneLanded(): the confirmed item left the catalogue; nothing "
+            "stored");
+        return;
+    }
     const auto slot = static_cast<size_t>(done.category);
     if (eng::ui::Image* image =
             slot < selectedItemsImageList.size() ? selectedItemsImageList[slot].Get() : nullptr)

@@ -7,8 +7,10 @@
 #include <limits>
 
 #include "UIManagerTestKit.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/platform/SettingsStore.h"
+#include "game/audio/AudioManager.h"
 #include "game/localization/Localization.h"
 #include "support/Near.h"
 
@@ -339,4 +341,28 @@ TEST(UIManagerFlow, CallsThatMeanNothingWhereTheyComeAreLoggedAndIgnored) {
     EXPECT_FALSE(UiScene::Shown(s.start));
     EXPECT_TRUE(UiScene::Shown(s.bar));
     EXPECT_TRUE(log.Contains("UIManager::ArrivedAtStartView(): ignored on the approach screen"));
+}
+
+TEST(UIManagerFlow, TheButtonSoundPlaysTheClickCue) {
+    UiScene s;
+    eng::LogCapture log;
+    s.ui->PlayButtonSound();
+    EXPECT_TRUE(log.Contains("UIManager::PlayButtonSound(): no audio manager"));
+
+    std::vector<eng::AudioSource*> channels;
+    {
+        eng::BuildScope scope(s.world().scene());
+        eng::GameObject* audio = s.world().Create("Audio");
+        audio->AddComponent<AudioManager>();
+        for (int i = 0; i < 9; ++i) {
+            auto* c = s.world()
+                          .Create("Cue" + std::to_string(i), &audio->transform())
+                          ->AddComponent<eng::AudioSource>();
+            c->clip = eng::AudioClip::Silence("cue", 1.0f);
+            channels.push_back(c);
+        }
+    }
+    s.ui->PlayButtonSound();
+    for (size_t i = 0; i < channels.size(); ++i)
+        EXPECT_EQ(channels[i]->IsPlaying(), i == static_cast<size_t>(AudioList::BUTTONCLICK)) << i;
 }

@@ -130,6 +130,16 @@ TEST(UIManagerLoadout, DoneWithNoCategoryOpenOrNoItemInFrontDoesNothing) {
     s.ui->OnScrollItemButtonPressed(1);  // no carousel is open either
     EXPECT_FALSE(s.AnyCarouselMoving());
 
+    // A category value outside the seven opens nothing.
+    s.ui->OnShowGearLoadoutPressed(9);
+    EXPECT_TRUE(
+        log.Contains("UIManager::OnShowGearLoadoutPressed(): no category 9; nothing "
+                     "opened"));
+    EXPECT_TRUE(UiScene::Shown(s.model));
+    EXPECT_TRUE(s.ShownCarousels().empty());
+    s.ui->OnDoneButtonPressed();
+    EXPECT_EQ(s.selectedAnimation->SequenceCount(), 0u);
+
     // A carousel whose items are all hidden has nothing in front; the item read before (an
     // apron) is not confirmed in its place.
     eng::Transform& faces = s.Carousel(LOT::HeadGear)->transform();
