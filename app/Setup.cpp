@@ -15,6 +15,7 @@
 #include "engine/sdk/AnalyticsClient.h"
 #include "engine/sdk/SimulatedAdNetwork.h"
 #include "engine/ui/UiSystem.h"
+#include "game/shell/InstallAdManager.h"
 
 namespace app {
 
@@ -85,6 +86,8 @@ void BuildScene(eng::Engine& engine, const Options& options) {
     (void)options;
     eng::InstallSceneSystems(engine);
     eng::ui::InstallUiSystem(engine);
+    // The banner shows for the whole run, whatever the screens do.
+    InstallAdManager(engine.scene());
 }
 
 }  // namespace app

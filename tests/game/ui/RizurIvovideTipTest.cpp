@@ -243,7 +243,10 @@ TEST(RizurIvovideTip, ShowsTheFactInTheCurrentLanguageOfTheShippedTexts) {
         const std::string text = Localization::LocalizedString(facts[17]).value_or("?");
         EXPECT_EQ(w.label->text, fact + " : " + text);
         if (std::string(language) == "English") {
-            EXPECT_EQ(w.label->text, std::string("Fact : ") + facts[17]);
+            // The key's own wording is not true; English shows the corrected fact.
+            EXPECT_EQ(w.label->text,
+                      "Fact : Many angle grinders run well above 7,000 RPM; small "
+                      "ones reach 11,000 RPM and more.");
         } else {
             EXPECT_NE(text, facts[17]);
         }
