@@ -12,7 +12,7 @@
 #include "LoopbackHttpServer.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Config.h"
-#include "engine/platform/CurlHttpClient.h"
+#include "engine/backend/curl/CurlHttpClient.h"
 #include "engine/platform/Services.h"
 
 using directortest::DirectorScene;
