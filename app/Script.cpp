@@ -390,8 +390,30 @@ void RegisterBuiltins() {
 
 // ---- parsing and running ------------------------------------------------------------------
 
+std::string Printable(std::string_view text) {
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        const size_t len = eng::Utf8Length(text, i);
+        if (len == 0 || c < 0x20 || c == 0x7f) {
+            static constexpr char kHex[] = "0123456789abcdef";
+            out += "\\x";
+            out += kHex[c >> 4];
+            out += kHex[c & 0xF];
+            continue;
+        }
+        out.append(text.substr(i, len));
+        i += len - 1;
+    }
+    return out;
+}
+
 bool ParseScript(std::string_view text, ParsedScript& out, std::string& error) {
     out.lines.clear();
+    // Editors on some systems start UTF-8 files with a byte order mark.
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark)
+        text.remove_prefix(kByteOrderMark.size());
     int number = 0;
     size_t pos = 0;
     while (pos <= text.size()) {
@@ -409,7 +431,8 @@ bool ParseScript(std::string_view text, ParsedScript& out, std::string& error) {
         }
         auto it = registry().find(words[0]);
         if (it == registry().end()) {
-            error = "line " + std::to_string(number) + ": unknown command '" + words[0] + "'";
+            error = "line " + std::to_string(number) + ": unknown command '" + Printable(words[0]) +
+                    "'";
             return false;
         }
         std::vector<std::string> args(words.begin() + 1, words.end());
@@ -443,7 +466,7 @@ int RunScript(ParsedScript& script, ScriptContext& ctx, int64_t maxFrames, std::
             if (r == StepResult::Done) break;
             if (r == StepResult::Quit) return 0;
             if (r == StepResult::Fail) {
-                error = "line " + std::to_string(line.number) + ": " + ctx.error;
+                error = "line " + std::to_string(line.number) + ": " + Printable(ctx.error);
                 return 2;
             }
             float dt = ctx.frameDt.value_or(ctx.dt);

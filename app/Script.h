@@ -15,7 +15,8 @@
 //
 // Other modules add commands (tap PATH, ...) through ScriptCommands::Register. A line that does
 // not parse, or a command that fails when it runs, stops the run with exit code 2 and a message
-// naming the line number. The run ends when the script runs out.
+// naming the line number (what it quotes from the script is Printable). The run ends when the
+// script runs out.
 
 #include <functional>
 #include <memory>
@@ -96,8 +97,13 @@ struct ParsedScript {
     std::vector<ScriptLine> lines;
 };
 
-// Parses a whole script; on failure returns false with "line N: ..." in `error`.
+// Parses a whole script; on failure returns false with "line N: ..." in `error`. A UTF-8 byte
+// order mark at the start is skipped.
 bool ParseScript(std::string_view text, ParsedScript& out, std::string& error);
+
+// `text` fit for a one-line message: control characters (NUL too) and bytes that are not
+// UTF-8 are written as \xNN, so nothing in it cuts the message short or garbles the terminal.
+std::string Printable(std::string_view text);
 
 // Runs a parsed script on an engine. Returns the exit code: 0 when the script ran out or
 // quit, 2 when a step failed (message in `error`). `maxFrames` < 0 means no limit.

@@ -11,9 +11,13 @@ class Application {
   public:
     virtual ~Application() = default;
 
-    // Opens `url` in the system browser. Only https:// addresses of at most 2 KiB without
-    // white space, control characters, non-ASCII bytes, backslashes or user info are opened;
-    // anything else is refused with a log line (returns false).
+    // Opens `url` in the system browser. Only well-formed https:// addresses of at most 2 KiB
+    // are opened: the scheme in lower case; a host that is a name (letters, digits, '-' in
+    // dot-separated labels), a dotted IPv4 address or a bracketed IPv6 address; an optional
+    // port 1-65535; no user info; a path, query and fragment of the characters an address
+    // may hold, with well-formed percent escapes (no white space, control characters,
+    // non-ASCII bytes or backslashes anywhere). Anything else is refused with a log line
+    // (returns false).
     virtual bool OpenURL(std::string_view url) = 0;
     // Ends the frame loop after the current frame; the run's exit code is 0.
     virtual void Quit() = 0;

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "app/Png.h"
@@ -60,6 +61,56 @@ TEST(Headless, BadScriptLineExitsWith2NamingTheLine) {
     Result r = RunGame("--headless --script " + script.string());
     EXPECT_EQ(r.code, 2);
     EXPECT_NE(r.out.find("line 3"), std::string::npos) << r.out;
+}
+
+// A script that is a folder or cannot be read is reported, not run as an empty script.
+TEST(Headless, AScriptThatCannotBeReadExitsWith2) {
+    auto folder = TempFile("s.txt", "").parent_path() / "folder.txt";
+    std::filesystem::create_directories(folder);
+    // Reading /proc/self/mem from its start fails: a regular file that cannot be read.
+    for (const std::string& path : {folder.string(), std::string("/proc/self/mem"),
+                                    (folder.parent_path() / "missing.txt").string()}) {
+        SCOPED_TRACE(path);
+        Result r = RunGame("--headless --script " + path);
+        EXPECT_EQ(r.code, 2) << r.out;
+        EXPECT_NE(r.out.find("cannot read script '" + path + "': "), std::string::npos) << r.out;
+    }
+}
+
+TEST(Headless, OddBytesInAScriptAreReportedWholeAndTheByteOrderMarkIsSkipped) {
+    auto bom = TempFile("bom.txt",
+                        "\xEF\xBB\xBF"
+                        "frames 2\nquit\n");
+    Result r = RunGame("--headless --script " + bom.string());
+    EXPECT_EQ(r.code, 0) << r.out;
+
+    auto nul = TempFile("nul.txt", std::string("frames 1\nfr\0ames 2\n", 19));
+    r = RunGame("--headless --script " + nul.string());
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(r.out.find(nul.string() + ": line 2: unknown command 'fr\\x00ames'\n"),
+              std::string::npos)
+        << r.out;
+}
+
+// Whatever bytes a script or a setting carries, every trace line is JSON.
+TEST(Headless, EveryTraceLineParsesAsJson) {
+    auto script = TempFile("utf.txt", "frames 1\ntap Canvas/caf\xE9\xFF\n");
+    Result r =
+        RunGame("--headless --script " + script.string() + " --set 'ads.fill=\xC3\x28' --trace -");
+    EXPECT_EQ(r.code, 2) << r.out;
+    int lines = 0;
+    size_t start = 0;
+    while (start < r.out.size()) {
+        size_t end = std::min(r.out.find('\n', start), r.out.size());
+        const std::string line = r.out.substr(start, end - start);
+        start = end + 1;
+        if (line.empty() || line[0] != '{') continue;  // stderr's own lines
+        ++lines;
+        EXPECT_FALSE(nlohmann::json::parse(line, nullptr, false).is_discarded()) << line;
+    }
+    EXPECT_GT(lines, 3);
+    EXPECT_NE(r.out.find(R"("command":"tap Canvas/caf\ufffd\ufffd")"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(R"(got '\ufffd(')"), std::string::npos) << r.out;
 }
 
 TEST(Headless, AFailedRunListsTheRunningSequences) {

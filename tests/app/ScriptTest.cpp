@@ -16,7 +16,7 @@ struct ScriptFixture : ::testing::Test {
 
 TEST_F(ScriptFixture, BadLinesAreReportedWithTheirNumber) {
     struct Case {
-        const char* text;
+        std::string text;
         const char* error;
     } cases[] = {
         {"frames 2\n\n# fine\nfly 1 2\n", "line 4: unknown command 'fly'"},
@@ -34,6 +34,16 @@ TEST_F(ScriptFixture, BadLinesAreReportedWithTheirNumber) {
          "line 1: expected 'hold-key NAME SECONDS' (NAME: Space, Enter, "
          "Escape, Tab, Backspace, Left, Right, Up, Down)"},
         {"release now\n", "line 1: expected 'release'"},
+        // What the message quotes cannot cut it short or garble it.
+        {std::string("frames 1\nfr\0ames 2\n", 19), "line 2: unknown command 'fr\\x00ames'"},
+        {"\x1b[2Jfly\n", "line 1: unknown command '\\x1b[2Jfly'"},
+        {"caf\xE9 \xC3\xA9t\xC3\xA9\n", "line 1: unknown command 'caf\\xe9'"},
+        {"\xE2\x9C\x93\n", "line 1: unknown command '\xE2\x9C\x93'"},
+        // A byte order mark is skipped only at the very start.
+        {"\xEF\xBB\xBF\xEF\xBB\xBF"
+         "frames 1\n",
+         "line 1: unknown command '\xEF\xBB\xBF"
+         "frames'"},
     };
     for (const Case& c : cases) {
         app::ParsedScript s;
@@ -79,6 +89,19 @@ TEST_F(ScriptFixture, CommandsDriveFramesAndPointerOnBothPlatforms) {
                                              "5:held@30",     "6:up@30",   "7:back@30"};
         EXPECT_EQ(probe->seen, expected) << static_cast<int>(kind);
     }
+}
+
+TEST_F(ScriptFixture, AByteOrderMarkAtTheStartIsSkipped) {
+    app::ParsedScript s;
+    std::string error;
+    ASSERT_TRUE(
+        app::ParseScript("\xEF\xBB\xBF"
+                         "frames 2\r\nquit\r\n",
+                         s, error))
+        << error;
+    ASSERT_EQ(s.lines.size(), 2u);
+    EXPECT_EQ(s.lines[0].text, "frames 2");
+    EXPECT_EQ(s.lines[0].number, 1);
 }
 
 // Records one key as behaviours see it, frame by frame.
@@ -162,6 +185,21 @@ TEST_F(ScriptFixture, FailingStepStopsTheRunWithExitCode2) {
     EXPECT_EQ(app::RunScript(s, ctx, -1, error), 2);
     EXPECT_EQ(error, "line 2: no such object");
     EXPECT_EQ(engine.time().frameCount, 2);
+
+    // The failing command's own words are escaped as well.
+    app::ScriptCommands::Register("fail-nul", [](const std::vector<std::string>&, std::string&) {
+        class Nul : public app::ScriptStep {
+          public:
+            app::StepResult Next(app::ScriptContext& ctx, InputFrame&) override {
+                ctx.error = std::string("no object at 'a\0b'", 18);
+                return app::StepResult::Fail;
+            }
+        };
+        return std::make_unique<Nul>();
+    });
+    ASSERT_TRUE(app::ParseScript("fail-nul\n", s, error));
+    EXPECT_EQ(app::RunScript(s, ctx, -1, error), 2);
+    EXPECT_EQ(error, "line 1: no object at 'a\\x00b'");
 }
 
 TEST_F(ScriptFixture, TraceRecordsEachStepWithFrameAndTime) {
