@@ -91,7 +91,7 @@ constexpr KeyEntry kKeyNames[] = {
     {"Escape", eng::KeyCode::Escape},       {"Tab", eng::KeyCode::Tab},
     {"Backspace", eng::KeyCode::Backspace}, {"Left", eng::KeyCode::Left},
     {"Right", eng::KeyCode::Right},         {"Up", eng::KeyCode::Up},
-    {"Down", eng::KeyCode::Down},
+    {"Down", eng::KeyCode::Down},           {"Shift", eng::KeyCode::Shift},
 };
 
 bool SameLetters(std::string_view a, std::string_view b) {

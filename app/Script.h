@@ -8,7 +8,7 @@
 //   release        pointer up, one frame
 //   key back       the back key (escape), one frame
 //   key NAME down|up        a key goes down (and stays held) or comes up, one frame; NAME is
-//                           Space, Enter, Escape, Tab, Backspace, Left, Right, Up or Down
+//                           Space, Enter, Escape, Tab, Backspace, Left, Right, Up, Down or Shift
 //   hold-key NAME SECONDS   the key down, held for SECONDS of game time, then up
 //   sequences      the running sequences into the trace (no frame)
 //   quit           end the run (exit code 0)

@@ -9,11 +9,18 @@
 // Selectable on that graphic's object or above. Graphics under it get nothing, even when the
 // topmost one belongs to no widget or to one that is not interactable. A click is a press and
 // a release on the same widget. Each touch is its own pointer; without touches the mouse is.
+//
+// Keyboard focus: the focus order is the focusable widgets in drawing order that are shown,
+// interactable and reachable by the pointer at their centre (a dialog's backdrop covers the
+// screen under it). Tab moves the focus to the next one, Shift+Tab to the previous one, both
+// wrapping; Enter or Space clicks the focused widget. Nothing has the focus until Tab is
+// pressed; a pointer press ends it, and it leaves a widget that drops out of the order.
 
 #include <memory>
 #include <vector>
 
 #include "engine/core/Ref.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectLayout.h"
@@ -59,6 +66,20 @@ class UiSystem {
     // Pointers pressing `w` let go of it without a release or click.
     void DropPresses(const Selectable& w);
 
+    Selectable* Focused() const { return focused_.Get(); }
+    // Focuses `w` when it is in the focus order; null clears the focus.
+    void SetFocus(Selectable* w);
+    void MoveFocus(bool backwards);
+    // The focus order of the last Refresh.
+    void FocusOrder(std::vector<Selectable*>& out) const;
+    // Whether this frame's step used the key (Tab moved the focus, Enter or Space clicked),
+    // so that a screen's own key bindings leave it alone.
+    bool TookKey(KeyCode key) const;
+    // The ring drawn around the focused widget, in screen pixels; false without a focus.
+    bool FocusRing(Rect& out) const;
+    static constexpr float kFocusRingMargin = 4;
+    static constexpr float kFocusRingWidth = 3;
+
   private:
     friend UiSystem& InstallUiSystem(Engine& engine);
     struct Pointer {
@@ -79,6 +100,8 @@ class UiSystem {
     void Release(int id, Vec2 at, bool click);
     void RouteTouches();
     void RouteMouse();
+    void RouteKeys();
+    bool InFocusOrder(Selectable& w) const;
 
     Engine& engine_;
     int hook_ = 0;
@@ -87,6 +110,8 @@ class UiSystem {
     std::vector<Order> orders_;  // only the first ones are this frame's
     std::vector<int> scratch_;
     std::vector<Pointer> pointers_;
+    Ref<Selectable> focused_;
+    std::vector<KeyCode> tookKeys_;
 };
 
 // Installs the UI system on `engine` (once; later calls return the same one).

@@ -94,6 +94,8 @@ constexpr Rgba kAdStripColor{0.09f, 0.09f, 0.1f, 1};
 constexpr Rgba kAdBannerColor{0.96f, 0.85f, 0.3f, 1};
 constexpr Rgba kAdInkColor{0.2f, 0.16f, 0.1f, 1};
 constexpr Rgba kAdAccentColor{0.1f, 0.55f, 0.85f, 1};
+// The keyboard focus ring: a warm yellow that reads on light and dark screens.
+constexpr Rgba kFocusRingColor{1.0f, 0.78f, 0.1f, 1};
 constexpr Rgba kAdBackdropColor{0.05f, 0.05f, 0.06f, 1};
 constexpr Rgba kAdVideoColor{0.02f, 0.02f, 0.02f, 1};
 constexpr Rgba kAdBarColor{0.3f, 0.3f, 0.3f, 1};
@@ -607,8 +609,17 @@ void GlRenderer::DrawUi(Engine& engine, int width, int height) {
     uiSys->Refresh();  // draw what this frame's behaviours left
     if (uiSys->DrawList().empty()) return;
     BeginScreenQuads(width, height);
-    for (const Ref<ui::Graphic>& ref : uiSys->DrawList()) {
-        ui::Graphic* g = ref.Get();
+    // The focus ring goes right over the focused widget's last graphic, under what covers it.
+    ui::Rect ring;
+    const ui::Selectable* focused = uiSys->FocusRing(ring) ? uiSys->Focused() : nullptr;
+    size_t ringAfter = uiSys->DrawList().size();
+    for (size_t i = 0; focused && i < uiSys->DrawList().size(); ++i)
+        if (const ui::Graphic* g = uiSys->DrawList()[i].Get();
+            g && g->transform().IsChildOf(&focused->transform()))
+            ringAfter = i;
+    for (size_t i = 0; i < uiSys->DrawList().size(); ++i) {
+        if (i == ringAfter + 1) DrawFocusRing(ring);
+        ui::Graphic* g = uiSys->DrawList()[i].Get();
         if (!g) continue;
         if (auto* img = dynamic_cast<ui::Image*>(g)) {
             ui::Rect r = img->DrawnLocalRect();
@@ -634,8 +645,25 @@ void GlRenderer::DrawUi(Engine& engine, int width, int height) {
             text_->Draw(*this, *text, frame_);
         }
     }
+    if (ringAfter + 1 == uiSys->DrawList().size()) DrawFocusRing(ring);
     Flush();
     glDepthMask(GL_TRUE);
+}
+
+void GlRenderer::DrawFocusRing(const ui::Rect& r) {
+    const float w = ui::UiSystem::kFocusRingWidth;
+    const ui::Rect sides[4] = {{r.x, r.y, r.width, w},
+                               {r.x, r.y + r.height - w, r.width, w},
+                               {r.x, r.y + w, w, r.height - 2 * w},
+                               {r.x + r.width - w, r.y + w, w, r.height - 2 * w}};
+    const float uv[4] = {0, 0, 1, 1};
+    for (const ui::Rect& s : sides) {
+        Vec3 c[4] = {{s.x, s.y, 0},
+                     {s.x + s.width, s.y, 0},
+                     {s.x + s.width, s.y + s.height, 0},
+                     {s.x, s.y + s.height, 0}};
+        Quad(white_, c, uv, kFocusRingColor);
+    }
 }
 
 // The simulated network's ads, drawn the way a phone's ad views sit over the game. A network of

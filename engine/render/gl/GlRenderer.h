@@ -20,6 +20,9 @@ struct Texture;
 class Camera;
 class SpriteRenderer;
 class GlText;
+namespace ui {
+struct Rect;
+}
 
 struct GlRendererConfig {
     // Folder with DejaVuSans.ttf (and -Bold, -Oblique); empty: looked for at run time.
@@ -78,6 +81,7 @@ class GlRenderer final : public FrameRenderer {
     void Flush();
     void BeginQuads(const Mat4& mvp);
     void BeginScreenQuads(int width, int height);
+    void DrawFocusRing(const ui::Rect& ring);
     // A plain rectangle in screen pixels, turned by `angle` radians about its centre.
     void ScreenRect(float x, float y, float w, float h, Rgba color, float angle = 0);
 
