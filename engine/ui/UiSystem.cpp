@@ -130,7 +130,10 @@ Selectable* UiSystem::WidgetAt(Vec2 screen) const {
 void UiSystem::Step() {
     SetScreenSize(engine_.input().ScreenWidth(), engine_.input().ScreenHeight());
     Refresh();
-    tookKeys_.clear();
+    // A taken key stays taken through the frame it comes up in.
+    std::erase_if(tookKeys_, [this](KeyCode k) {
+        return !engine_.input().GetKey(k) && !engine_.input().GetKeyUp(k);
+    });
     if (!engine_.input().Touches().empty())
         RouteTouches();
     else
@@ -277,6 +280,10 @@ void UiSystem::MoveFocus(bool backwards) {
     focused_ = order[i];
 }
 
+void UiSystem::Take(KeyCode key) {
+    if (!TookKey(key)) tookKeys_.push_back(key);
+}
+
 bool UiSystem::TookKey(KeyCode key) const {
     return std::find(tookKeys_.begin(), tookKeys_.end(), key) != tookKeys_.end();
 }
@@ -296,14 +303,14 @@ void UiSystem::RouteKeys() {
     const InputState& in = engine_.input();
     if (in.GetKeyDown(KeyCode::Tab)) {
         MoveFocus(in.GetKey(KeyCode::Shift));
-        if (focused_) tookKeys_.push_back(KeyCode::Tab);
+        if (focused_) Take(KeyCode::Tab);
     }
     Selectable* w = focused_.Get();
     if (!w) return;
     bool submit = false;
     for (KeyCode k : {KeyCode::Return, KeyCode::Space})
         if (in.GetKeyDown(k)) {
-            tookKeys_.push_back(k);
+            Take(k);
             submit = true;  // one click, even with both keys down
         }
     if (submit) w->OnSubmit();

@@ -72,8 +72,9 @@ class UiSystem {
     void MoveFocus(bool backwards);
     // The focus order of the last Refresh.
     void FocusOrder(std::vector<Selectable*>& out) const;
-    // Whether this frame's step used the key (Tab moved the focus, Enter or Space clicked),
-    // so that a screen's own key bindings leave it alone.
+    // Whether the UI used the key (Tab moved the focus, Enter or Space clicked): true from
+    // the frame it went down to the frame it comes up, so that a screen's own key bindings
+    // leave the whole press alone.
     bool TookKey(KeyCode key) const;
     // The ring drawn around the focused widget, in screen pixels; false without a focus.
     bool FocusRing(Rect& out) const;
@@ -102,6 +103,7 @@ class UiSystem {
     void RouteMouse();
     void RouteKeys();
     bool InFocusOrder(Selectable& w) const;
+    void Take(KeyCode key);
 
     Engine& engine_;
     int hook_ = 0;
@@ -111,7 +113,7 @@ class UiSystem {
     std::vector<int> scratch_;
     std::vector<Pointer> pointers_;
     Ref<Selectable> focused_;
-    std::vector<KeyCode> tookKeys_;
+    std::vector<KeyCode> tookKeys_;  // taken presses not released before this frame
 };
 
 // Installs the UI system on `engine` (once; later calls return the same one).
