@@ -15,6 +15,7 @@
 #include "engine/sdk/AnalyticsClient.h"
 #include "engine/sdk/SimulatedAdNetwork.h"
 #include "engine/ui/UiSystem.h"
+#include "game/scene/GameScene.h"
 
 namespace app {
 
@@ -85,6 +86,7 @@ void BuildScene(eng::Engine& engine, const Options& options) {
     (void)options;
     eng::InstallSceneSystems(engine);
     eng::ui::InstallUiSystem(engine);
+    scene::BuildGameScene(engine);
 }
 
 }  // namespace app

@@ -1,0 +1,27 @@
+// The ads' part of the scene: the waiting indicator (a spinner over everything) that the ad
+// check shows around an interstitial.
+
+#include "engine/ui/Image.h"
+#include "game/effects/LoadingImage.h"
+#include "game/scene/AssetNames.h"
+#include "game/scene/SceneParts.h"
+
+namespace scene {
+
+void BuildAds(GameScene& s, eng::Scene& scene) {
+    (void)scene;
+    namespace make = eng::ui::make;
+    auto preloader = make::Panel(s.dialogCanvas.Get(), "Preloader", look::kDimmer).Hidden();
+    auto spinner = make::Image(preloader, "Spinner")
+                       .Anchor(eng::ui::anchor::Center)
+                       .Size({160, 160})
+                       .CatchPointer(false);
+    if (auto sprite = SpriteOrNull(names::kSpinner))
+        spinner.Sprite(sprite);
+    else
+        spinner.Color(look::kAccent);
+    spinner.Add<LoadingImage>([](LoadingImage& l) { l.speed = 270; });
+    s.preloader = preloader.object();
+}
+
+}  // namespace scene
