@@ -5,6 +5,7 @@
 #include <memory>
 #include <sstream>
 
+#include "app/ScreenshotCommand.h"
 #include "app/Script.h"
 #include "app/Setup.h"
 #include "app/UiScriptCommands.h"
@@ -63,6 +64,7 @@ int RunHeadless(const Options& options) {
     ParsedScript script;
     ScriptCommands::RegisterBuiltins();
     RegisterUiScriptCommands();
+    RegisterScreenshotCommand();
     if (!options.script.empty()) {
         std::ifstream in(options.script, std::ios::binary);
         if (!in) {

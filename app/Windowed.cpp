@@ -7,8 +7,14 @@
 #include <cstdio>
 #include <map>
 
+#include <fstream>
+#include <sstream>
+
 #include "app/Png.h"
+#include "app/ScreenshotCommand.h"
+#include "app/Script.h"
 #include "app/Setup.h"
+#include "app/UiScriptCommands.h"
 #include "engine/audio/SdlMixerDevice.h"
 #include "engine/core/Log.h"
 #include "engine/render/gl/GlRenderer.h"
@@ -128,6 +134,10 @@ class EventCollector {
                     break;
                 case SDL_KEYDOWN: {
                     if (e.key.repeat) break;
+                    if (e.key.keysym.sym == SDLK_F11) {
+                        fullscreenToggled_ = true;
+                        break;
+                    }
                     bool ok;
                     eng::KeyCode k = MapKey(e.key.keysym.sym, ok);
                     if (ok) f.keysPressed.push_back(k);
@@ -142,6 +152,13 @@ class EventCollector {
         for (auto& [id, t] : fingers_)
             f.touches.push_back(t.touch());
         return open;
+    }
+
+    // F11 was pressed since the last call.
+    bool TakeFullscreenToggle() {
+        bool t = fullscreenToggled_;
+        fullscreenToggled_ = false;
+        return t;
     }
 
   private:
@@ -184,6 +201,7 @@ class EventCollector {
     eng::Vec2 mouse_;
     bool held_ = false;
     bool deferredUp_ = false;
+    bool fullscreenToggled_ = false;
     int dw_ = 0, dh_ = 0;
     float sx_ = 1, sy_ = 1;
 };
@@ -219,7 +237,30 @@ struct SdlSession {
 
 }  // namespace
 
+// A scripted window run: the script's input at a fixed time step instead of the player's,
+// every frame drawn, `screenshot FILE` saving the frame it asks for.
+bool LoadWindowScript(const Options& options, ParsedScript& script) {
+    ScriptCommands::RegisterBuiltins();
+    RegisterUiScriptCommands();
+    RegisterScreenshotCommand();
+    std::ifstream in(options.script, std::ios::binary);
+    if (!in) {
+        std::fprintf(stderr, "grinder-safety: cannot read script '%s'\n", options.script.c_str());
+        return false;
+    }
+    std::stringstream ss;
+    ss << in.rdbuf();
+    std::string error;
+    if (!ParseScript(ss.str(), script, error)) {
+        std::fprintf(stderr, "grinder-safety: %s: %s\n", options.script.c_str(), error.c_str());
+        return false;
+    }
+    return true;
+}
+
 int RunWindowed(const Options& options) {
+    ParsedScript script;
+    if (!options.script.empty() && !LoadWindowScript(options, script)) return 2;
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
@@ -236,7 +277,8 @@ int RunWindowed(const Options& options) {
     int w = options.screenGiven ? options.screenWidth : 1280;
     int h = options.screenGiven ? options.screenHeight : 720;
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (!options.screenGiven) flags |= SDL_WINDOW_RESIZABLE;
+    // The player may resize it (the interface follows); a scripted run keeps its size.
+    if (options.script.empty() && options.screenshot.empty()) flags |= SDL_WINDOW_RESIZABLE;
     sdl.window = SDL_CreateWindow("Grinder Safety", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                   w, h, flags);
     if (!sdl.window) {
@@ -275,11 +317,37 @@ int RunWindowed(const Options& options) {
         std::fprintf(stderr, "grinder-safety: renderer: %s\n", glError.c_str());
         return 1;
     }
+    std::vector<std::string> shots;  // asked for by the script, saved when drawn
     engine.AddHook(eng::FramePhase::Render, [&] {
         renderer->Render(engine, dw, dh);
         if (engine.time().frameCount == screenshotFrame)
             screenshotOk = SaveScreenshot(options.screenshot, dw, dh);
+        for (const std::string& shot : shots)
+            screenshotOk = SaveScreenshot(shot, dw, dh) && screenshotOk;
+        shots.clear();
     });
+
+    if (!options.script.empty()) {
+        SetScreenshotSink([&](const std::string& path) { shots.push_back(path); });
+        SDL_GL_GetDrawableSize(sdl.window, &dw, &dh);
+        engine.AddHook(eng::FramePhase::EndFrame, [&] {
+            SDL_PumpEvents();
+            SDL_GL_SwapWindow(sdl.window);
+        });
+        ScriptContext ctx;
+        ctx.engine = &engine;
+        ctx.dt = options.dt;
+        ctx.screenWidth = dw;
+        ctx.screenHeight = dh;
+        ctx.pointer = {dw * 0.5f, dh * 0.5f};
+        std::string error;
+        int code = RunScript(script, ctx, options.frames ? *options.frames : -1, error);
+        SetScreenshotSink(nullptr);
+        if (code == 2)
+            std::fprintf(stderr, "grinder-safety: %s: %s\n", options.script.c_str(), error.c_str());
+        if (!screenshotOk) return 1;
+        return code;
+    }
 
     Uint64 freq = SDL_GetPerformanceFrequency();
     Uint64 last = SDL_GetPerformanceCounter();
@@ -291,6 +359,10 @@ int RunWindowed(const Options& options) {
         SDL_GetWindowSize(sdl.window, &ww, &wh);
         events.SetScreen(dw, dh, ww, wh);
         if (!events.Poll(frame)) break;
+        if (events.TakeFullscreenToggle()) {
+            bool full = (SDL_GetWindowFlags(sdl.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+            SDL_SetWindowFullscreen(sdl.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        }
         engine.Frame(dt, frame);
         SDL_GL_SwapWindow(sdl.window);
         if (engine.QuitRequested()) break;

@@ -38,7 +38,7 @@ GrinderParts BuildGrinder(const eng::Parent& parent, std::string name, SideHandl
     Part(root, "Guard", Mesh::Cylinder(0.069f, 0.006f, 20), kGuard, {0.028f, -0.046f, 0});
     Part(root, "GuardRim", Mesh::Box({0.012f, 0.022f, 0.11f}), kGuard, {0.085f, -0.055f, 0});
     if (handle != SideHandle::None) {
-        float side = handle == SideHandle::Left ? 1.0f : -1.0f;
+        float side = handle == SideHandle::Left ? -1.0f : 1.0f;
         Part(root, "SideHandle", Mesh::Cylinder(0.016f, 0.11f, 8), kGrip,
              {0.0f, 0.0f, side * 0.09f}, {90, 0, 0});
     }

@@ -11,6 +11,7 @@
 
 namespace scene {
 
+// Left: out of the head's -z side (the body pointing right, spindle down); Right: +z.
 enum class SideHandle { None, Left, Right };
 
 struct GrinderParts {

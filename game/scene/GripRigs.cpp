@@ -99,9 +99,8 @@ std::vector<HandPlace> HandsForGrip(int id) {
     HandPlace body{{0.25f, 0.0f, 0}, {0, 0, 0}};
     switch (id) {
         case 0:
-            return {body, {{0.0f, 0.0f, 0.13f}, {90, 0, 0}}};
         case 3:
-            return {body, {{0.0f, 0.0f, -0.13f}, {-90, 0, 0}}};
+            return {body, {{0.0f, 0.0f, -0.14f}, {-90, 0, 0}}};
         case 2:
             return {body, {{0.02f, 0.035f, 0.0f}, {0, 0, 0}}};
         default:
@@ -109,8 +108,9 @@ std::vector<HandPlace> HandsForGrip(int id) {
     }
 }
 
+// Seen from the player, the side handle stands up out of the head for both safe grips.
 SideHandle HandleForGrip(int id) {
-    return id == 0 ? SideHandle::Left : id == 3 ? SideHandle::Right : SideHandle::None;
+    return id == 0 || id == 3 ? SideHandle::Left : SideHandle::None;
 }
 
 }  // namespace
@@ -124,18 +124,21 @@ void BuildGripRigs(GameScene& s, eng::Scene& scene) {
         auto rig = eng::Spawn(rigs, name).At(layout::kWorkPoint);
         auto motion = eng::Spawn(rig, "Motion");
         // The grinder in metres, disc vertical over the work, body toward the player's right.
-        auto frame = eng::Spawn(motion, "Frame")
-                         .At({0, 0.0625f * layout::kMetre + 0.02f, 0})
-                         .Rotate({90, -35, 0})
-                         .Scale(layout::kMetre);
+        // Disc upright across the work, its lowest point on the work point, the body rising
+        // toward the player and to the right.
+        const Quat tilt = Quat::Euler(90, -20, 0);
+        const Vec3 discCentre{0, 0.0625f * layout::kMetre, 0};
+        auto frame = eng::Spawn(motion, "Frame").Scale(layout::kMetre);
+        frame->transform().localRotation = tilt;
+        frame->transform().localPosition = discCentre - tilt * Vec3{0, -0.055f, 0} * layout::kMetre;
         GrinderParts g = BuildGrinder(frame, "Grinder", HandleForGrip(grip.id), true);
         // Sleeves, skin, and the two pairs of gloves over the skin.
         std::vector<HandPlace> hands = HandsForGrip(grip.id);
         auto skin = eng::Spawn(frame, "Hands");
         for (size_t h = 0; h < hands.size(); ++h) {
             BuildHand(skin, "Hand" + std::to_string(h), hands[h].at, hands[h].euler, kSkin, 0);
-            Part(skin, "Sleeve" + std::to_string(h), Mesh::Cylinder(0.05f, 0.3f, 8), kSleeve,
-                 hands[h].at + Vec3{0.12f, 0.06f, 0}, {0, 0, 70});
+            Part(skin, "Sleeve" + std::to_string(h), Mesh::Cylinder(0.024f, 0.16f, 8), kSleeve,
+                 hands[h].at + Vec3{0.12f, 0.04f, 0}, {0, 0, 90});
         }
         std::vector<eng::Ref<eng::GameObject>> gloves;
         auto gloveRoot = eng::Spawn(frame, "Gloves");
@@ -162,7 +165,7 @@ void BuildGripRigs(GameScene& s, eng::Scene& scene) {
             p.lifetimeMax = 0.55f;
             p.speedMin = 2.5f;
             p.speedMax = 5.0f;
-            p.direction = {-1, 0.2f, 0};
+            p.direction = {-0.3f, -1, 0.3f};
             p.spreadAngle = 28;
             p.gravity = {0, -6, 0};
             p.startSize = 0.05f;

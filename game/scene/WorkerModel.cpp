@@ -128,7 +128,7 @@ void BuildWorkerModel(GameScene& s, eng::Scene& scene) {
     StaticData* catalogue = s.catalogue.Get();
     auto model = eng::Spawn(scene, "Model")
                      .At(layout::kModelPosition)
-                     .Rotate({0, -18, 0})
+                     .Rotate({0, 28, 0})
                      .Scale(layout::kModelScale)
                      .Hidden();
     s.model = model.object();
@@ -208,7 +208,7 @@ void BuildWorkerModel(GameScene& s, eng::Scene& scene) {
         c.SetEnabled(false);
         s.modelBox = &c;
     });
-    auto startPose = eng::Spawn(scene, "ModelStartPose").Rotate({0, -18, 0});
+    auto startPose = eng::Spawn(scene, "ModelStartPose").Rotate({0, 28, 0});
     model.Add<ModelViewRotation>([&](ModelViewRotation& r) {
         r.rotationSpeed = 6.0f;
         r.init = &startPose->transform();

@@ -101,7 +101,7 @@ void BuildBench(const eng::Parent& root) {
 void BuildWorkPieces(GameScene& s, const eng::Parent& root) {
     const Vec3 p = layout::kWorkPoint;
     auto pipe = eng::Spawn(root, "SteelPipe").At(p).Hidden();
-    Part(pipe, "Pipe", Mesh::Cylinder(0.12f, 2.6f, 12), kPipe, {0.2f, -0.12f, 0}, {0, 0, 90});
+    Part(pipe, "Pipe", Mesh::Cylinder(0.12f, 2.6f, 12), kPipe, {-0.5f, -0.12f, 0}, {0, 0, 90});
     Part(pipe, "Mark", Mesh::Cylinder(0.125f, 0.02f, 12), {0.9f, 0.9f, 0.85f, 1}, {0, -0.12f, 0},
          {0, 0, 90});
     auto bolt = eng::Spawn(root, "RustedBolt").At(p).Hidden();
@@ -119,10 +119,14 @@ void BuildWorkPieces(GameScene& s, const eng::Parent& root) {
 
 // The grinder on the bench and, over it, the sign that opens the loadout when tapped.
 void BuildLoadoutButton(GameScene& s, const eng::Parent& root) {
+    auto stand = eng::Spawn(root, "GrinderStand").At(layout::kGrinderStand);
+    Part(stand, "Crate", Mesh::Box({1.3f, layout::kStandHeight, 0.9f}), kWoodDark,
+         {0, layout::kStandHeight * 0.5f, 0});
+    Part(stand, "Lid", Mesh::Box({1.4f, 0.08f, 1.0f}), kWood, {0, layout::kStandHeight, 0});
     auto grinder = eng::Spawn(root, "DisplayGrinder")
                        .At(layout::kDisplayGrinder)
                        .Rotate({0, 160, 0})
-                       .Scale(kMetre * 1.4f);
+                       .Scale(kMetre * 1.2f);
     BuildGrinder(grinder, "Grinder", SideHandle::Left, true);
     s.grinder = grinder.object();
 
