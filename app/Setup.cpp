@@ -86,6 +86,7 @@ void BuildScene(eng::Engine& engine, const Options& options) {
     (void)options;
     eng::InstallSceneSystems(engine);
     eng::ui::InstallUiSystem(engine);
+    // The designer's scene, the ad manager (and its banner for the whole run) included.
     scene::BuildGameScene(engine);
 }
 

@@ -43,6 +43,16 @@ void Engine::RemoveHook(int id) {
     std::erase_if(hooks_, [id](const HookEntry& h) { return h.id == id; });
 }
 
+int Engine::AddInputFilter(InputFilter filter) {
+    int id = ++nextHook_;
+    inputFilters_.push_back({id, std::move(filter)});
+    return id;
+}
+
+void Engine::RemoveInputFilter(int id) {
+    std::erase_if(inputFilters_, [id](const FilterEntry& f) { return f.id == id; });
+}
+
 void Engine::RunHooks(FramePhase phase) {
     for (size_t i = 0; i < hooks_.size(); ++i)
         if (hooks_[i].phase == phase) hooks_[i].fn();
@@ -53,8 +63,15 @@ void Engine::Frame(float dt, const InputFrame& input) {
     time_.deltaTime = dt;
     time_.time += dt;
     ++time_.frameCount;
-    input_.Begin(input);
     Trace::SetClock(time_.frameCount, time_.time);
+    if (inputFilters_.empty()) {
+        input_.Begin(input);
+    } else {
+        filtered_ = input;
+        for (size_t i = 0; i < inputFilters_.size(); ++i)
+            inputFilters_[i].fn(filtered_);
+        input_.Begin(filtered_);
+    }
     scheduler_.BeginFrame(time_.frameCount, time_.time);
     RunHooks(FramePhase::Poll);
     // 2. First starts.

@@ -1,7 +1,7 @@
 #pragma once
 // The engine: scene, scheduler, time, input and services, stepped one frame at a time in a
 // fixed order:
-//   1. input snapshot and time; Poll hooks (services deliver finished work here)
+//   1. input filters, input snapshot and time; Poll hooks (services deliver finished work here)
 //   2. Start on behaviours not started yet
 //   3. each active, enabled behaviour's per-frame step, in creation order
 //   4. resume sequences whose wait is over; then LateUpdate hooks (animation, particles)
@@ -54,6 +54,12 @@ class Engine {
     int AddHook(FramePhase phase, Hook hook);
     void RemoveHook(int id);
 
+    // The front end's input passes through these, in the order added, before the frame sees
+    // it: a platform layer drawn over the game (a full-screen ad) takes what lands on it.
+    using InputFilter = std::function<void(InputFrame&)>;
+    int AddInputFilter(InputFilter filter);
+    void RemoveInputFilter(int id);
+
     // Services by type: the front end provides them, behaviours look them up.
     template <class T>
     void Provide(std::shared_ptr<T> service) {
@@ -88,6 +94,12 @@ class Engine {
     };
     std::vector<HookEntry> hooks_;
     int nextHook_ = 0;
+    struct FilterEntry {
+        int id;
+        InputFilter fn;
+    };
+    std::vector<FilterEntry> inputFilters_;
+    InputFrame filtered_;  // reused, so a steady frame allocates nothing
     std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
     Engine* previous_ = nullptr;
     bool quitRequested_ = false;

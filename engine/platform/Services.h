@@ -7,7 +7,9 @@
 //
 // Services with per-frame work (finished HTTP requests, ad events, worker messages) derive
 // from PolledService; ProvideService hooks their Poll into the frame's Poll phase, on the main
-// thread, before any behaviour runs.
+// thread, before any behaviour runs. Services drawn over the game (a full-screen ad) derive
+// from InputTakingService; ProvideService puts their TakeInput in front of each frame's input,
+// so what lands on them never reaches the game.
 
 #include <memory>
 #include <type_traits>
@@ -22,6 +24,13 @@ class PolledService {
     virtual void Poll() = 0;
 };
 
+class InputTakingService {
+  public:
+    virtual ~InputTakingService() = default;
+    // Sees the front end's input before the frame does and removes what it takes.
+    virtual void TakeInput(InputFrame& frame) = 0;
+};
+
 template <class I, class T>
 void ProvideService(Engine& engine, std::shared_ptr<T> service) {
     static_assert(std::is_base_of_v<I, T>);
@@ -30,6 +39,12 @@ void ProvideService(Engine& engine, std::shared_ptr<T> service) {
         std::weak_ptr<T> weak = service;
         engine.AddHook(FramePhase::Poll, [weak] {
             if (auto s = weak.lock()) static_cast<PolledService&>(*s).Poll();
+        });
+    }
+    if constexpr (std::is_base_of_v<InputTakingService, T>) {
+        std::weak_ptr<T> weak = service;
+        engine.AddInputFilter([weak](InputFrame& frame) {
+            if (auto s = weak.lock()) static_cast<InputTakingService&>(*s).TakeInput(frame);
         });
     }
     engine.Provide<I>(std::shared_ptr<I>(service));

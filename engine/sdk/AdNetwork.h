@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Event.h"
+#include "engine/core/Math.h"
 
 namespace eng {
 
@@ -19,6 +20,15 @@ struct AdRequest {
 
 enum class AdSize { Banner };  // the standard 320 x 50 banner
 enum class AdPosition { Bottom, Top };
+
+// A rectangle on the screen: pixels from the bottom-left corner.
+struct AdRect {
+    float x = 0, y = 0, width = 0, height = 0;
+    // Edges count as inside.
+    bool Contains(Vec2 p) const {
+        return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height;
+    }
+};
 
 struct AdReward {
     std::string type;
@@ -82,6 +92,15 @@ class AdNetwork {
     virtual std::shared_ptr<InterstitialAd> CreateInterstitial(const std::string& adUnitId) = 0;
     // The same shared object on every call.
     virtual std::shared_ptr<RewardedVideoAd> RewardedVideo() = 0;
+
+    // Pixels of the strip a bottom banner of `size` takes across a screen of this size,
+    // whether or not one shows right now: screens keep their controls above it. By default
+    // the standard banner's 50 units at AdScale.
+    virtual float BannerHeight(AdSize size, int screenWidth, int screenHeight) const;
+    // Pixels per ad unit on a screen of this size: its shorter side over 480, at least 1 (a
+    // phone's density, roughly).
+    static float AdScale(int screenWidth, int screenHeight);
+    static constexpr float kBannerUnitsWide = 320, kBannerUnitsHigh = 50;
 
     // The run's network; when none was provided, a simulated one with its defaults.
     static AdNetwork& Current();

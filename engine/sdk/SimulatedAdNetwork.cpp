@@ -1,6 +1,7 @@
 #include "engine/sdk/SimulatedAdNetwork.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <vector>
 
@@ -94,6 +95,9 @@ struct SimulatedAdNetwork::State {
     std::vector<std::weak_ptr<SimBanner>> banners;
     std::weak_ptr<SimInterstitial> showingInterstitial;
     std::shared_ptr<SimRewarded> rewarded;
+    // Presses that landed on an ad stay the ad's until they end.
+    bool mouseTaken = false;
+    std::vector<int> touchesTaken;
 };
 
 namespace {
@@ -250,29 +254,38 @@ class SimRewarded : public RewardedVideoAd, public std::enable_shared_from_this<
             return;
         }
         showing_ = true;
+        startedAt_ = -1;
+        const uint64_t play = ++play_;
         TraceAd(kRewarded, unit_, "show");
-        auto self = shared_from_this();
-        const float video = s->config.videoSeconds;
-        // Each step schedules the next, so each lands in its own later frame.
-        s->Schedule(self, 0, [this, video] {
+        video_ = s->config.videoSeconds;
+        // Each step schedules the next, so each lands in its own later frame. A step of a play
+        // that was closed early does nothing.
+        Then(0, [this, play] {
+            if (!Playing(play)) return;
             TraceAd(kRewarded, unit_, "opening");
             OnAdOpening.Raise();
-            Then(0, [this, video] {
+            Then(0, [this, play] {
+                if (!Playing(play)) return;
+                startedAt_ = Now().time;
                 TraceAd(kRewarded, unit_, "started");
                 OnAdStarted.Raise();
-                Then(video, [this] {
+                Then(video_, [this, play] {
+                    if (!Playing(play)) return;
                     TraceAd(kRewarded, unit_, "rewarded");
                     OnAdRewarded.Raise(AdReward{"coins", 1});
-                    Then(0, [this] {
-                        showing_ = loaded_ = false;
-                        TraceAd(kRewarded, unit_, "closed");
-                        OnAdClosed.Raise();
+                    Then(0, [this, play] {
+                        if (Playing(play)) Finish();
                     });
                 });
             });
         });
     }
     bool Showing() const { return showing_; }
+    float Progress() const {
+        if (!showing_ || startedAt_ < 0) return 0;
+        if (video_ <= 0) return 1;
+        return Clamp01(static_cast<float>((Now().time - startedAt_) / video_));
+    }
     void Leave() {
         if (!showing_) return;
         Then(0, [this] {
@@ -280,17 +293,64 @@ class SimRewarded : public RewardedVideoAd, public std::enable_shared_from_this<
             OnAdLeavingApplication.Raise();
         });
     }
+    // The close control: the close follows in the next Poll.
+    void RequestClose() {
+        if (!showing_ || closing_) return;
+        closing_ = true;
+        const uint64_t play = play_;
+        Then(0, [this, play] {
+            if (Playing(play)) Finish();
+        });
+    }
 
   private:
     void Then(double delay, std::function<void()> fn) {
         if (auto s = state_.lock()) s->Schedule(shared_from_this(), delay, std::move(fn));
     }
+    bool Playing(uint64_t play) const { return showing_ && play == play_; }
+    void Finish() {
+        showing_ = loaded_ = closing_ = false;
+        TraceAd(kRewarded, unit_, "closed");
+        OnAdClosed.Raise();
+    }
 
     std::weak_ptr<State> state_;
     std::string unit_;
-    bool loaded_ = false, showing_ = false;
+    bool loaded_ = false, showing_ = false, closing_ = false;
+    uint64_t play_ = 0;
+    double startedAt_ = -1;
+    double video_ = 0;
 };
 }  // namespace
+
+float AdNetwork::AdScale(int screenWidth, int screenHeight) {
+    const int shorter = std::max(0, std::min(screenWidth, screenHeight));
+    return std::max(1.0f, static_cast<float>(shorter) / 480.0f);
+}
+
+float AdNetwork::BannerHeight(AdSize, int screenWidth, int screenHeight) const {
+    const float h = std::round(kBannerUnitsHigh * AdScale(screenWidth, screenHeight));
+    return std::min(h, static_cast<float>(std::max(0, screenHeight)));
+}
+
+SimulatedAdLayout SimulatedAdLayout::For(int width, int height) {
+    const float w = static_cast<float>(std::max(0, width));
+    const float h = static_cast<float>(std::max(0, height));
+    const float k = AdNetwork::AdScale(width, height);
+    SimulatedAdLayout l;
+    l.screen = {0, 0, w, h};
+    const float strip = std::min(std::round(AdNetwork::kBannerUnitsHigh * k), h);
+    l.bannerStrip = {0, 0, w, strip};
+    const float bw = std::min(std::round(AdNetwork::kBannerUnitsWide * k), w);
+    l.banner = {std::round((w - bw) * 0.5f), 0, bw, strip};
+    const float close = std::round(32 * k), margin = std::round(8 * k);
+    l.closeControl = {w - margin - close, h - margin - close, close, close};
+    l.videoBar = {std::round(16 * k), std::round(16 * k), std::max(0.0f, w - std::round(32 * k)),
+                  std::round(6 * k)};
+    const float linkW = std::round(120 * k), linkH = std::round(36 * k);
+    l.videoLink = {w - std::round(16 * k) - linkW, std::round(32 * k), linkW, linkH};
+    return l;
+}
 
 bool ParseAdFill(std::string_view text, AdFill& out) {
     if (text == "always")
@@ -370,8 +430,87 @@ bool SimulatedAdNetwork::RewardedVideoShowing() const {
     return state_->rewarded && state_->rewarded->Showing();
 }
 
+float SimulatedAdNetwork::RewardedVideoProgress() const {
+    return state_->rewarded ? state_->rewarded->Progress() : 0.0f;
+}
+
 void SimulatedAdNetwork::CloseInterstitial() {
     if (auto i = state_->showingInterstitial.lock()) i->RequestClose();
+}
+
+void SimulatedAdNetwork::CloseRewardedVideo() {
+    if (state_->rewarded) state_->rewarded->RequestClose();
+}
+
+void SimulatedAdNetwork::TakeInput(InputFrame& frame) {
+    State& s = *state_;
+    const bool interstitial = InterstitialShowing();
+    const bool video = RewardedVideoShowing();
+    const bool fullScreen = interstitial || video;
+    const bool banner = BannerVisible();
+    if (!fullScreen && !banner && !s.mouseTaken && s.touchesTaken.empty()) return;
+    const SimulatedAdLayout layout = SimulatedAdLayout::For(frame.screenWidth, frame.screenHeight);
+    auto onAd = [&](Vec2 p) { return fullScreen || (banner && layout.bannerStrip.Contains(p)); };
+    // A press on a full-screen ad works its controls; the banner only takes it.
+    auto press = [&](Vec2 p) {
+        if (!fullScreen) return;
+        if (layout.closeControl.Contains(p)) {
+            if (interstitial)
+                CloseInterstitial();
+            else
+                CloseRewardedVideo();
+        } else if (video && layout.videoLink.Contains(p)) {
+            LeaveApplication();
+        }
+    };
+
+    // The mouse: a press on an ad, and a button already held when a full-screen ad came up,
+    // are the ad's until the button is let go.
+    if ((frame.mouseLeftPressed && onAd(frame.mousePosition)) ||
+        (fullScreen && frame.mouseLeftHeld && !frame.mouseLeftPressed)) {
+        if (frame.mouseLeftPressed) press(frame.mousePosition);
+        s.mouseTaken = true;
+    }
+    if (s.mouseTaken || fullScreen) {
+        const bool over = frame.mouseLeftReleased || !frame.mouseLeftHeld;
+        frame.mouseLeftPressed = frame.mouseLeftReleased = frame.mouseLeftHeld = false;
+        frame.scrollWheel = 0;
+        if (over) s.mouseTaken = false;
+    }
+
+    // Touches: one that begins on an ad is the ad's until it ends; one already down when a
+    // full-screen ad came up is cancelled for the game once, then the ad's.
+    auto& taken = s.touchesTaken;
+    // Fingers that vanished without ending (the platform lost them) are let go.
+    std::erase_if(taken, [&](int id) {
+        return std::none_of(frame.touches.begin(), frame.touches.end(),
+                            [id](const Touch& t) { return t.fingerId == id; });
+    });
+    for (auto it = frame.touches.begin(); it != frame.touches.end();) {
+        const int id = it->fingerId;
+        const bool ends = it->phase == TouchPhase::Ended || it->phase == TouchPhase::Canceled;
+        if (std::find(taken.begin(), taken.end(), id) != taken.end()) {
+            if (ends) std::erase(taken, id);
+            it = frame.touches.erase(it);
+        } else if (it->phase == TouchPhase::Began && onAd(it->position)) {
+            press(it->position);
+            taken.push_back(id);
+            it = frame.touches.erase(it);
+        } else if (fullScreen) {
+            if (!ends) taken.push_back(id);
+            it->phase = TouchPhase::Canceled;
+            ++it;
+        } else {
+            ++it;
+        }
+    }
+    // Keys: a full-screen ad takes them all; the back key closes an interstitial.
+    if (fullScreen && !frame.keysPressed.empty()) {
+        if (interstitial && std::find(frame.keysPressed.begin(), frame.keysPressed.end(),
+                                      KeyCode::Escape) != frame.keysPressed.end())
+            CloseInterstitial();
+        frame.keysPressed.clear();
+    }
 }
 
 void SimulatedAdNetwork::LeaveApplication() {

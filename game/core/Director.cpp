@@ -1,7 +1,10 @@
+// The director's creation, start-up and per-frame entry, and the accident rules.
+
 #include "game/core/Director.h"
 
 #include <string>
 
+#include "engine/core/Check.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -9,12 +12,49 @@
 
 eng::SharedInstance<Director> Director::SharedDirector;
 
+// ---- creation and start-up ----------------------------------------------------------------
+
 void Director::Awake() {
+    // One being destroyed this frame (a scene being replaced) counts as gone.
+    if (Director* shared = SharedDirector.Get(); shared && shared->gameObject().IsDestroying())
+        SharedDirector.Release(shared);
     if (!SharedDirector.Claim(this, eng::SharedRule::FirstWins)) {
-        // A second director (a reloaded scene, say) gives way to the first.
+        // A second director gives way to the first and does nothing before it is gone.
         gameObject().scene().Destroy(&gameObject());
+        return;
     }
+
+    if (eng::Camera* cam = camera.Get()) {
+        if (eng::Transform* start = camPos1.Get()) {
+            cam->transform().SetPosition(start->Position());
+            cam->transform().SetRotation(start->Rotation());
+        } else {
+            GS_LOG_HERE("no start view marker (camPos1); the camera stays put");
+        }
+    } else {
+        GS_LOG_HERE("no camera; camera moves only keep their timing");
+    }
+    if (Button3D* button = showLoadoutButtonItem.Get())
+        button->gameObject().SetActive(false);
+    else
+        GS_LOG_HERE("no loadout button (showLoadoutButtonItem)");
 }
+
+void Director::Start() {
+    if (!Working()) return;
+    RequestInterstitialAd("Start");
+}
+
+void Director::Update() {
+    if (!Working()) return;
+    if (isGrinding) DoGrinding();
+}
+
+bool Director::Working() const {
+    return SharedDirector.Get() == this;
+}
+
+// ---- accident rules -----------------------------------------------------------------------
 
 namespace {
 StaticData* Catalogue() {

@@ -1,26 +1,66 @@
 #pragma once
-// The simulation director: owns the 3D side of an attempt and judges the loadout. For now it
-// holds the accident rules; the grinding loop, camera flow and outcomes build on it.
+// The simulation director: owns the 3D side of the game. It moves the camera between the start,
+// loadout and grinding views, runs an attempt's grinding step and judges the loadout when the
+// held countdown runs out, plays the outcome (the accident or the success), and asks the game
+// services whether to show an ad on reaching the loadout view.
+//
+// One class, cut into files by area: Director.cpp (creation, start-up, the rules),
+// DirectorLoop.cpp (the grinding step), DirectorCamera.cpp (camera moves and scene flow),
+// DirectorOutcomes.cpp (accident and success), DirectorWebCheck.cpp (the ad check).
+//
+// Whatever an attempt still has pending (the delayed success, the accident sequence, the hurt
+// flashes, the delayed audio stop) is cancelled when the player leaves the grinding view or a
+// new attempt starts, so nothing of an old attempt reaches a later screen.
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SharedInstance.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/sched/Sequence.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/audio/AudioList.h"
 #include "game/core/AccidentType.h"
+#include "game/core/AdService.h"
 #include "game/core/Callbacks.h"
+#include "game/core/GripController.h"
 #include "game/core/ScreenFlow.h"
+#include "game/input/Button3D.h"
+#include "game/tween/TweenUtility.h"
 
 class Director : public eng::Behaviour {
   public:
-    // The director everybody calls: the first one created.
-    static eng::SharedInstance<Director> SharedDirector;
-
+    // The camera moved between the three views, and the markers of those views: start screen,
+    // loadout (grinder and 3D button), grinding.
+    eng::Ref<eng::Camera> camera;
+    eng::Ref<eng::Transform> camPos1;
+    eng::Ref<eng::Transform> camPos2;
+    eng::Ref<eng::Transform> camPos3;
+    // The touchable 3D button shown at the loadout view (its click is bound in the scene), and
+    // the grinder standing there.
+    eng::Ref<Button3D> showLoadoutButtonItem;
+    eng::Ref<eng::GameObject> grinder;
     // The screen controller it reports to.
     eng::Ref<ScreenFlow> uiManager;
-    // True while the grinding step runs (the player is at the work piece).
+    // Full-screen overlay flashed in an accident; its first child carries a text label.
+    eng::Ref<eng::ui::Image> hurtScreenEffect;
+    // Warnings per attempt, and the hold time from the start of the countdown to the judgement.
+    int32_t maxWarningCount = 1;
+    float timeToAccident = 4.0f;
+    // True while the grinding step runs each frame.
     bool isGrinding = false;
+    // Where interstitials are asked for; null: the ad manager itself.
+    AdService* adService = nullptr;
+
+    // The director everybody calls: the first one created.
+    static eng::SharedInstance<Director> SharedDirector;
 
     // Camera flow, called by the screen controller.
     void OnPlayButtonPressed();
@@ -28,8 +68,12 @@ class Director : public eng::Behaviour {
     void OnLoadoutSelected();
     void Reset(CompletionCallback OnComplete = {});
     void ResetToFirstScene(CompletionCallback OnComplete = {});
-    // The warning dialog's "carry on".
+    // The warning dialog's "carry on": a fresh countdown. Acts only while a warning is open.
     void OnPlayerIgnoredWarning();
+
+    // The grinding step (run each frame while isGrinding), and the switch for scene bindings.
+    void DoGrinding();
+    void SetGrindingActive(bool isActive) { isGrinding = isActive; }
 
     // A modal prompt (the quit prompt) pauses grinding and later resumes exactly what it
     // paused: nothing when the attempt moved on meanwhile.
@@ -52,6 +96,95 @@ class Director : public eng::Behaviour {
     // FACEBREAK, HANDBREAK, BODYBREAK; exactly [NONE] when it is safe. Never empty.
     std::vector<AccidentType> CalculateAccident() const;
 
+    // Hold time left before the judgement, and warnings left in this attempt.
+    float TimeHeldDown() const { return timeHeldDown; }
+    int32_t WarningCount() const { return warningCount; }
+
   protected:
     void Awake() override;
+    void Start() override;
+    void Update() override;
+
+  private:
+    // Where an attempt stands; the guards of the public calls read it.
+    enum class AttemptState : uint8_t { Idle, Running, SuccessPending, Warned, Accident };
+    // The joined follow-up of one camera move: the second of its two tweens to end runs it,
+    // unless a newer move has started since.
+    struct CameraJoin {
+        bool isSynced = false;
+        uint64_t move = 0;
+        eng::Ref<Director> director;
+        CompletionCallback followUp;
+    };
+    // Shared by the callbacks of one set of hurt flashes.
+    struct FlashRecord {
+        eng::Rgba white{1, 1, 1, 0.8f};
+        eng::Ref<Director> director;
+        uint64_t flashes = 0;
+    };
+
+    // Only the shared director works; a second one does nothing before it is gone.
+    bool Working() const;
+
+    // Grinding loop.
+    void InitGrinding();
+    void StartGrindingAudio();
+    void StopGrindingAudioImmediate();
+    void PlayCue(AudioList cue, const char* who);
+    void Judge();
+    // Leaves the attempt's state for `state`; a pause taken before resumes nothing after it.
+    void EnterState(AttemptState state);
+
+    // Camera and scene flow.
+    // Views are numbered as their markers: 1 start, 2 loadout, 3 grinding.
+    eng::Transform* ViewMarker(int view) const;
+    void StartCameraMove(const char* who, int fromView, int toView, float duration,
+                         CompletionCallback followUp);
+    void LeaveGrindingView(const char* who, int toView, float duration,
+                           CompletionCallback OnComplete);
+
+    // Outcomes.
+    eng::Sequence ShowGameOver(std::vector<AccidentType> option);
+    void ShowHurtScreenEffect();
+    void ShowSuccess();
+    void FlashImageStep(std::shared_ptr<FlashRecord> flash, int step);
+    void FlashTextStep(std::shared_ptr<FlashRecord> flash, int step);
+    eng::ui::Text* HurtScreenLabel() const;
+    void StopHurtScreenEffect();
+    // Stops whatever the current attempt still has pending.
+    void CancelAttemptWork();
+
+    // Ads and the web check.
+    eng::Sequence WebResponse();
+    void RequestInterstitialAd(const char* who);
+    void ShowInterstitialAd(const char* who);
+    eng::GameObject* Preloader() const;
+
+    eng::Ref<GripController> gripController;
+    float timeHeldDown = 0;
+    int32_t warningCount = 0;
+
+    AttemptState attemptState = AttemptState::Idle;
+    // Attempts started so far; the web check compares it across its wait.
+    uint64_t attemptsStarted = 0;
+    // Bumped by every change of the attempt's state; a pause resumes only its own step.
+    uint64_t loopStep = 0;
+    // The object to grind that the attempt showed, hidden again when it is left.
+    eng::Ref<eng::GameObject> shownObjectModel;
+
+    // Pending work of the attempt.
+    TweenHandle successDelay;
+    TweenHandle audioStopDelay;
+    TweenHandle flashImageTween;
+    TweenHandle flashTextTween;
+    uint64_t flashes = 0;  // sets of hurt flashes started; a stale chain stops itself
+    eng::SequenceRef gameOverSequence;
+
+    // The latest camera move and its two tweens.
+    uint64_t cameraMoves = 0;
+    TweenHandle cameraMoveTween;
+    TweenHandle cameraRotateTween;
+
+    bool audioMissingLogged = false;
+    bool webHostMissingLogged = false;
 };

@@ -6,6 +6,7 @@
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Physics2D.h"
+#include "engine/ui/UiSystem.h"
 #include "game/input/ITouchable.h"
 
 namespace {
@@ -78,6 +79,10 @@ void ButtonPressGestureRecognizer::MouseControl() {
 }
 
 void ButtonPressGestureRecognizer::Began(eng::Vec2 screen) {
+    // A press on an interface element that catches the pointer is that element's, not the
+    // scene object's behind it.
+    if (const eng::ui::UiSystem* ui = eng::ui::UiSystem::Current())
+        if (ui->Raycast(screen)) return;
     eng::GameObject* p = Raycast(ScreenPoint(screen));
     if (!p) return;
     Notify(p, [](ITouchable& t) { t.OnTouchDown(); });

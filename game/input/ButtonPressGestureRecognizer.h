@@ -3,7 +3,8 @@
 // picks the object under it (a 3D or a 2D ray cast through the camera) and tells its
 // ITouchable components it was touched down. The end of any touch releases every remembered
 // object: the one under that touch inside, all others outside, even those still held by other
-// fingers. On a desktop the left mouse button stands in for a touch.
+// fingers. On a desktop the left mouse button stands in for a touch. A touch that begins on an
+// interface element catching the pointer picks nothing.
 
 #include <vector>
 

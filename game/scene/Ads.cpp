@@ -1,15 +1,16 @@
-// The ads' part of the scene: the waiting indicator (a spinner over everything) that the ad
-// check shows around an interstitial.
+// The ads' part of the scene: the ad manager with the designer's ad units (its banner shows for
+// the whole run) and the waiting indicator, a spinner over everything, that it hides when an ad
+// answers and the ad check shows around an interstitial.
 
 #include "engine/ui/Image.h"
 #include "game/effects/LoadingImage.h"
 #include "game/scene/AssetNames.h"
 #include "game/scene/SceneParts.h"
+#include "game/shell/InstallAdManager.h"
 
 namespace scene {
 
 void BuildAds(GameScene& s, eng::Scene& scene) {
-    (void)scene;
     namespace make = eng::ui::make;
     auto preloader = make::Panel(s.dialogCanvas.Get(), "Preloader", look::kDimmer).Hidden();
     auto spinner = make::Image(preloader, "Spinner")
@@ -22,6 +23,7 @@ void BuildAds(GameScene& s, eng::Scene& scene) {
         spinner.Color(look::kAccent);
     spinner.Add<LoadingImage>([](LoadingImage& l) { l.speed = 270; });
     s.preloader = preloader.object();
+    InstallAdManager(scene, preloader.object());
 }
 
 }  // namespace scene

@@ -7,6 +7,7 @@
 #include "game/localization/LocalizationKey.h"
 #include "game/scene/AssetNames.h"
 #include "game/scene/SceneParts.h"
+#include "game/shell/BannerSafeArea.h"
 
 namespace scene {
 
@@ -17,9 +18,7 @@ namespace anchor = eng::ui::anchor;
 }  // namespace
 
 void BuildHud(GameScene& s) {
-    Element hud = make::Panel(s.canvas.Get(), "SimulationHUD")
-                      .Stretch({0, look::kBannerInset}, {0, 0})
-                      .Hidden();
+    Element hud = make::Panel(s.canvas.Get(), "SimulationHUD").Add<BannerSafeArea>().Hidden();
     s.simulationHUD = hud.object();
     s.backToLoadoutButton = LocalButton(hud, "BackButton", "Back", false, {260, 100})
                                 .Anchor(anchor::TopLeft)

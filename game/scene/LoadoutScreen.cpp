@@ -14,6 +14,7 @@
 #include "game/localization/LocalizedText.h"
 #include "game/scene/AssetNames.h"
 #include "game/scene/SceneParts.h"
+#include "game/shell/BannerSafeArea.h"
 #include "game/ui/RPMSlider.h"
 
 namespace scene {
@@ -86,7 +87,9 @@ void BuildSpeedPanel(GameScene& s, const Element& column) {
 }
 
 void BuildModelView(GameScene& s, const Element& screen) {
-    Element view = make::Panel(screen, "ModelView").Stretch().Hidden();
+    // The frame takes every press over the loadout while the model is looked at (it draws
+    // nothing itself, so the model stays bright).
+    Element view = make::Panel(screen, "ModelView", {0, 0, 0, 0.01f}).Hidden();
     s.modelView = view.object();
     // First child: the confirmation controls, shown once the model has arrived.
     Element controls = make::Panel(view, "Controls").Stretch().Hidden();
@@ -119,9 +122,7 @@ void BuildModelView(GameScene& s, const Element& screen) {
 }  // namespace
 
 void BuildLoadoutScreen(GameScene& s) {
-    Element screen = make::Panel(s.canvas.Get(), "LoadoutScreen")
-                         .Stretch({0, look::kBannerInset}, {0, 0})
-                         .Hidden();
+    Element screen = make::Panel(s.canvas.Get(), "LoadoutScreen").Add<BannerSafeArea>().Hidden();
     s.loadoutScreen = screen.object();
     Element column = SkinPanel(screen, "Column", false)
                          .Anchor({0, 0}, {0, 1})

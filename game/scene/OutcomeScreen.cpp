@@ -6,6 +6,7 @@
 #include "engine/ui/Image.h"
 #include "game/scene/AssetNames.h"
 #include "game/scene/SceneParts.h"
+#include "game/shell/BannerSafeArea.h"
 
 namespace scene {
 
@@ -17,9 +18,7 @@ using eng::ui::TextAnchor;
 }  // namespace
 
 void BuildOutcomeScreen(GameScene& s) {
-    Element screen = make::Panel(s.canvas.Get(), "AccidentScreen")
-                         .Stretch({0, look::kBannerInset}, {0, 0})
-                         .Hidden();
+    Element screen = make::Panel(s.canvas.Get(), "AccidentScreen").Add<BannerSafeArea>().Hidden();
     s.accidentScreen = screen.object();
     Element card = SkinPanel(screen, "Card", true).Anchor(anchor::Center).Size({1240, 720});
     Element image = make::Image(card, "AccidentImage")

@@ -23,8 +23,6 @@ namespace look {
 // on every landscape screen and only gains room at the sides.
 inline constexpr eng::Vec2 kReference{1920, 1080};
 inline constexpr float kMatchHeight = 1.0f;
-// Controls stay above the banner strip (its height at the reference, with some air).
-inline constexpr float kBannerInset = 110;
 
 inline constexpr eng::Rgba kInk{0.12f, 0.11f, 0.10f, 1};        // text on light panels
 inline constexpr eng::Rgba kPaper{0.97f, 0.95f, 0.91f, 1};      // light panels

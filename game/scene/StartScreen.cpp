@@ -3,6 +3,7 @@
 
 #include "engine/ui/Button.h"
 #include "game/scene/SceneParts.h"
+#include "game/shell/BannerSafeArea.h"
 #include "game/ui/RizurIvovideTip.h"
 
 namespace scene {
@@ -14,9 +15,7 @@ namespace anchor = eng::ui::anchor;
 }  // namespace
 
 void BuildStartScreen(GameScene& s) {
-    Element screen = make::Panel(s.canvas.Get(), "StartScreen")
-                         .Stretch({0, look::kBannerInset}, {0, 0})
-                         .Hidden();
+    Element screen = make::Panel(s.canvas.Get(), "StartScreen").Add<BannerSafeArea>().Hidden();
     s.startScreen = screen.object();
 
     Element card =

@@ -89,10 +89,20 @@ SequenceHost* TweenUtility::TakeRunner() {
     return tweener;
 }
 
-void TweenUtility::Run(SequenceHost* tweener, eng::Sequence seq) {
+TweenHandle TweenUtility::Run(SequenceHost* tweener, eng::Sequence seq) {
     eng::SequenceRef ref = tweener->StartSequence(std::move(seq));
     // Refused (the runner could not host it): do not leave the runner marked busy.
     if (ref == eng::SequenceRef{}) tweener->gameObject().SetActive(false);
+    return {tweener, ref};
+}
+
+void TweenUtility::Stop(const TweenHandle& handle) {
+    if (!handle.IsRunning()) return;
+    SequenceHost* tweener = handle.tweener.Get();
+    tweener->StopSequence(handle.sequence);
+    // Stopped from inside its own callback the tween has already freed its runner, which may
+    // be running the next tween by now; a runner is freed only once nothing runs on it.
+    if (tweener->SequenceCount() == 0) Release(tweener);
 }
 
 bool TweenUtility::CanHost(const SequenceHost* host) {
@@ -147,10 +157,11 @@ eng::Sequence TweenUtility::TweenCo(eng::Ref<SequenceHost> tweener, TweenTrack t
     if (OnComplete) OnComplete();
 }
 
-void TweenUtility::StartTween(TweenTrack track, float duration, CompletionCallback OnComplete) {
+TweenHandle TweenUtility::StartTween(TweenTrack track, float duration,
+                                     CompletionCallback OnComplete) {
     SequenceHost* tweener = TakeRunner();
-    if (!tweener) return;
-    Run(tweener, TweenCo(tweener, std::move(track), duration, std::move(OnComplete)));
+    if (!tweener) return {};
+    return Run(tweener, TweenCo(tweener, std::move(track), duration, std::move(OnComplete)));
 }
 
 namespace {
@@ -189,25 +200,27 @@ eng::Sequence TweenUtility::RotateTweenCo(SequenceHost* tweener, eng::Transform*
                    duration, std::move(OnComplete));
 }
 
-void TweenUtility::MoveTween(eng::Transform* tweenable, eng::Vec3 from, eng::Vec3 to,
-                             float duration, CompletionCallback OnComplete) {
+TweenHandle TweenUtility::MoveTween(eng::Transform* tweenable, eng::Vec3 from, eng::Vec3 to,
+                                    float duration, CompletionCallback OnComplete) {
     SequenceHost* tweener = TakeRunner();
-    if (!tweener) return;
-    Run(tweener, MoveTweenCo(tweener, tweenable, from, to, duration, std::move(OnComplete)));
+    if (!tweener) return {};
+    return Run(tweener, MoveTweenCo(tweener, tweenable, from, to, duration, std::move(OnComplete)));
 }
 
-void TweenUtility::ScaleTween(eng::Transform* tweenable, eng::Vec3 from, eng::Vec3 to,
-                              float duration, CompletionCallback OnComplete) {
+TweenHandle TweenUtility::ScaleTween(eng::Transform* tweenable, eng::Vec3 from, eng::Vec3 to,
+                                     float duration, CompletionCallback OnComplete) {
     SequenceHost* tweener = TakeRunner();
-    if (!tweener) return;
-    Run(tweener, ScaleTweenCo(tweener, tweenable, from, to, duration, std::move(OnComplete)));
+    if (!tweener) return {};
+    return Run(tweener,
+               ScaleTweenCo(tweener, tweenable, from, to, duration, std::move(OnComplete)));
 }
 
-void TweenUtility::RotateTween(eng::Transform* tweenable, eng::Quat from, eng::Quat to,
-                               float duration, CompletionCallback OnComplete) {
+TweenHandle TweenUtility::RotateTween(eng::Transform* tweenable, eng::Quat from, eng::Quat to,
+                                      float duration, CompletionCallback OnComplete) {
     SequenceHost* tweener = TakeRunner();
-    if (!tweener) return;
-    Run(tweener, RotateTweenCo(tweener, tweenable, from, to, duration, std::move(OnComplete)));
+    if (!tweener) return {};
+    return Run(tweener,
+               RotateTweenCo(tweener, tweenable, from, to, duration, std::move(OnComplete)));
 }
 
 // ---- widget colours and frames -----------------------------------------------------------
@@ -224,19 +237,20 @@ void SetRendererSprite(eng::SpriteRenderer& r, const TweenUtility::SpriteFrame& 
 }
 }  // namespace
 
-void TweenUtility::ColorTweenSprite(eng::SpriteRenderer* tweenable, eng::Rgba from, eng::Rgba to,
-                                    float duration, CompletionCallback OnComplete) {
-    ColorTween<&SetRendererColor>(tweenable, from, to, duration, std::move(OnComplete));
+TweenHandle TweenUtility::ColorTweenSprite(eng::SpriteRenderer* tweenable, eng::Rgba from,
+                                           eng::Rgba to, float duration,
+                                           CompletionCallback OnComplete) {
+    return ColorTween<&SetRendererColor>(tweenable, from, to, duration, std::move(OnComplete));
 }
 
-void TweenUtility::ColorTweenImage(eng::ui::Image* tweenable, eng::Rgba from, eng::Rgba to,
-                                   float duration, CompletionCallback OnComplete) {
-    ColorTween<&SetGraphicColor>(tweenable, from, to, duration, std::move(OnComplete));
+TweenHandle TweenUtility::ColorTweenImage(eng::ui::Image* tweenable, eng::Rgba from, eng::Rgba to,
+                                          float duration, CompletionCallback OnComplete) {
+    return ColorTween<&SetGraphicColor>(tweenable, from, to, duration, std::move(OnComplete));
 }
 
-void TweenUtility::ColorTweenText(eng::ui::Text* tweenable, eng::Rgba from, eng::Rgba to,
-                                  float duration, CompletionCallback OnComplete) {
-    ColorTween<&SetGraphicColor>(tweenable, from, to, duration, std::move(OnComplete));
+TweenHandle TweenUtility::ColorTweenText(eng::ui::Text* tweenable, eng::Rgba from, eng::Rgba to,
+                                         float duration, CompletionCallback OnComplete) {
+    return ColorTween<&SetGraphicColor>(tweenable, from, to, duration, std::move(OnComplete));
 }
 
 void TweenUtility::SpriteAnimation(SequenceHost* tweener, eng::SpriteRenderer* tweenable,
@@ -254,12 +268,12 @@ eng::Sequence TweenUtility::DelayedActionCo(eng::Ref<SequenceHost> tweener, floa
     if (OnComplete) OnComplete();
 }
 
-void TweenUtility::DelayedAction(float duration, CompletionCallback OnComplete) {
+TweenHandle TweenUtility::DelayedAction(float duration, CompletionCallback OnComplete) {
     // A NaN deadline would break the ordering of every timed wait; treat it as no delay.
     if (std::isnan(duration)) duration = 0;
     SequenceHost* tweener = TakeRunner();
-    if (!tweener) return;
-    Run(tweener, DelayedActionCo(tweener, duration, std::move(OnComplete)));
+    if (!tweener) return {};
+    return Run(tweener, DelayedActionCo(tweener, duration, std::move(OnComplete)));
 }
 
 eng::Sequence TweenUtility::DelayedFramesActionCo(eng::Ref<SequenceHost> tweener,
@@ -271,10 +285,10 @@ eng::Sequence TweenUtility::DelayedFramesActionCo(eng::Ref<SequenceHost> tweener
     if (OnComplete) OnComplete();
 }
 
-void TweenUtility::DelayedFramesAction(int32_t framesToWait, CompletionCallback OnComplete) {
+TweenHandle TweenUtility::DelayedFramesAction(int32_t framesToWait, CompletionCallback OnComplete) {
     SequenceHost* tweener = TakeRunner();
-    if (!tweener) return;
-    Run(tweener, DelayedFramesActionCo(tweener, framesToWait, std::move(OnComplete)));
+    if (!tweener) return {};
+    return Run(tweener, DelayedFramesActionCo(tweener, framesToWait, std::move(OnComplete)));
 }
 
 // ---- repeat -------------------------------------------------------------------------------

@@ -7,6 +7,9 @@
 // A target that is destroyed while its tween runs is simply no longer written: the tween keeps
 // its timing and still frees its runner and calls back at the end, so a flow waiting on it
 // carries on. A runner destroyed or hidden from outside ends its tween without a callback.
+//
+// The tweens and the delays hand back a TweenHandle, so a caller whose timeline has been
+// superseded (a camera move replaced by a newer one, say) can stop just that one.
 
 #include <array>
 #include <concepts>
@@ -33,6 +36,14 @@ class Image;
 class Text;
 }  // namespace eng::ui
 
+// One started tween or delay. Stale once it has ended: stopping it then does nothing, even when
+// its runner has been taken by another operation meanwhile.
+struct TweenHandle {
+    eng::Ref<SequenceHost> tweener;
+    eng::SequenceRef sequence;
+    bool IsRunning() const { return tweener && sequence.IsRunning(); }
+};
+
 class TweenUtility {
   public:
     // Parent of every runner; made again when destroyed.
@@ -48,34 +59,41 @@ class TweenUtility {
     // Local position, scale and rotation of a transform from `from` to `to` over `duration`
     // game seconds. The first frame shows `from`, the last exactly `to`; a duration of 0 or
     // less finishes inside the call.
-    static void MoveTween(eng::Transform* tweenable, eng::Vec3 from, eng::Vec3 to, float duration,
-                          CompletionCallback OnComplete = {});
-    static void ScaleTween(eng::Transform* tweenable, eng::Vec3 from, eng::Vec3 to, float duration,
-                           CompletionCallback OnComplete = {});
-    static void RotateTween(eng::Transform* tweenable, eng::Quat from, eng::Quat to, float duration,
-                            CompletionCallback OnComplete = {});
+    static TweenHandle MoveTween(eng::Transform* tweenable, eng::Vec3 from, eng::Vec3 to,
+                                 float duration, CompletionCallback OnComplete = {});
+    static TweenHandle ScaleTween(eng::Transform* tweenable, eng::Vec3 from, eng::Vec3 to,
+                                  float duration, CompletionCallback OnComplete = {});
+    static TweenHandle RotateTween(eng::Transform* tweenable, eng::Quat from, eng::Quat to,
+                                   float duration, CompletionCallback OnComplete = {});
 
     // A colour fade of any target, written through `SetColor(T&, Rgba)`:
     //   ColorTween<&SetLabelColor>(label, from, to, 0.5f, done);
     // The sprite, image and label fades are one-line wrappers over it.
     template <auto SetColor, std::derived_from<eng::Object> T>
-    static void ColorTween(T* tweenable, eng::Rgba from, eng::Rgba to, float duration,
-                           CompletionCallback OnComplete = {}) {
+    static TweenHandle ColorTween(T* tweenable, eng::Rgba from, eng::Rgba to, float duration,
+                                  CompletionCallback OnComplete = {}) {
         static_assert(std::is_invocable_v<decltype(SetColor), T&, eng::Rgba>);
-        StartTween(Track(tweenable, &WriteColor<T, SetColor>, &LinearBlend, Pack(from), Pack(to)),
-                   duration, std::move(OnComplete));
+        return StartTween(
+            Track(tweenable, &WriteColor<T, SetColor>, &LinearBlend, Pack(from), Pack(to)),
+            duration, std::move(OnComplete));
     }
-    static void ColorTweenSprite(eng::SpriteRenderer* tweenable, eng::Rgba from, eng::Rgba to,
-                                 float duration, CompletionCallback OnComplete = {});
-    static void ColorTweenImage(eng::ui::Image* tweenable, eng::Rgba from, eng::Rgba to,
-                                float duration, CompletionCallback OnComplete = {});
-    static void ColorTweenText(eng::ui::Text* tweenable, eng::Rgba from, eng::Rgba to,
-                               float duration, CompletionCallback OnComplete = {});
+    static TweenHandle ColorTweenSprite(eng::SpriteRenderer* tweenable, eng::Rgba from,
+                                        eng::Rgba to, float duration,
+                                        CompletionCallback OnComplete = {});
+    static TweenHandle ColorTweenImage(eng::ui::Image* tweenable, eng::Rgba from, eng::Rgba to,
+                                       float duration, CompletionCallback OnComplete = {});
+    static TweenHandle ColorTweenText(eng::ui::Text* tweenable, eng::Rgba from, eng::Rgba to,
+                                      float duration, CompletionCallback OnComplete = {});
+
+    // Stops a tween or delay that still runs: its target is not written again, its callback is
+    // not called and its runner goes back to the pool. A handle that has ended does nothing.
+    static void Stop(const TweenHandle& handle);
 
     // Calls back after `duration` game seconds; never inside the call, even for 0.
-    static void DelayedAction(float duration, CompletionCallback OnComplete = {});
+    static TweenHandle DelayedAction(float duration, CompletionCallback OnComplete = {});
     // Calls back after `framesToWait` ends of frame; 0 or less calls back inside the call.
-    static void DelayedFramesAction(int32_t framesToWait, CompletionCallback OnComplete = {});
+    static TweenHandle DelayedFramesAction(int32_t framesToWait,
+                                           CompletionCallback OnComplete = {});
 
     // Runs a fresh step from `action` `repeatCount` times in a row on the caller's `tweener`
     // (on the pooled runner when none is given or it cannot host sequences), then frees the
@@ -138,11 +156,11 @@ class TweenUtility {
     // Takes a runner from the shared pool and marks it busy.
     static SequenceHost* TakeRunner();
     // Starts `seq` on a runner; frees the runner again if the start is refused.
-    static void Run(SequenceHost* tweener, eng::Sequence seq);
+    static TweenHandle Run(SequenceHost* tweener, eng::Sequence seq);
     static bool CanHost(const SequenceHost* host);
     static void Release(const eng::Ref<SequenceHost>& tweener);
 
-    static void StartTween(TweenTrack track, float duration, CompletionCallback OnComplete);
+    static TweenHandle StartTween(TweenTrack track, float duration, CompletionCallback OnComplete);
     static void StartSpriteAnimation(SequenceHost* tweener, eng::Object* tweenable,
                                      SpriteWriter write, std::vector<SpriteFrame> frames,
                                      CompletionCallback OnComplete);

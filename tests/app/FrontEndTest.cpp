@@ -2,6 +2,7 @@
 
 #include <sys/wait.h>
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -73,9 +74,10 @@ TEST(Window, ScreenshotUnderXvfbShowsTheClearedWindow) {
     auto png = TempFile("shot.png", "");
     std::filesystem::remove(png);
     // Leaks inside the GL driver and D-Bus are not ours; sanitizer builds ignore them here.
+    // No ad fills, so nothing covers the window.
     std::string cmd = "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 640x480x24' " + kExe +
                       " --screen 160x120 --frames 3 --screenshot " + png.string() + " --data-dir " +
-                      png.parent_path().string() + " 2>&1";
+                      png.parent_path().string() + " --set ads.fill=never 2>&1";
     int status = std::system(cmd.c_str());
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << cmd;
     app::Image img;
@@ -89,6 +91,48 @@ TEST(Window, ScreenshotUnderXvfbShowsTheClearedWindow) {
         ASSERT_NEAR(img.rgba[i + 1], 33, 1);
         ASSERT_NEAR(img.rgba[i + 2], 28, 1);
     }
+}
+
+TEST(Window, ScreenshotUnderXvfbShowsTheBannerStripAtTheBottom) {
+    ASSERT_EQ(std::system("command -v xvfb-run > /dev/null"), 0) << "xvfb-run is not installed";
+    auto png = TempFile("banner.png", "");
+    std::filesystem::remove(png);
+    // Loads land in the next frame, so the banner shows from the first.
+    std::string cmd = "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 640x480x24' " + kExe +
+                      " --screen 480x320 --frames 3 --screenshot " + png.string() + " --data-dir " +
+                      png.parent_path().string() + " --set ads.latency=0 2>&1";
+    int status = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << cmd;
+    app::Image img;
+    std::string error;
+    ASSERT_TRUE(app::ReadPng(png.string(), img, error)) << error;
+    ASSERT_EQ(img.width, 480);
+    ASSERT_EQ(img.height, 320);
+    // x, y from the bottom-left.
+    auto px = [&](int x, int y) {
+        const size_t i = (static_cast<size_t>(img.height - 1 - y) * img.width + x) * 4;
+        return std::array<int, 3>{img.rgba[i], img.rgba[i + 1], img.rgba[i + 2]};
+    };
+    auto near = [](std::array<int, 3> a, std::array<int, 3> b) {
+        for (int i = 0; i < 3; ++i)
+            if (std::abs(a[i] - b[i]) > 2) return false;
+        return true;
+    };
+    const std::array<int, 3> clear{41, 33, 28}, strip{23, 23, 26}, banner{245, 217, 77};
+    // The strip is 50 pixels high across the whole width; the 320-pixel ad sits in its middle.
+    for (int y : {0, 25, 49}) {
+        SCOPED_TRACE(y);
+        EXPECT_TRUE(near(px(10, y), strip));
+        EXPECT_TRUE(near(px(470, y), strip));
+        EXPECT_TRUE(near(px(82, y), banner));
+        EXPECT_TRUE(near(px(397, y), banner));
+    }
+    EXPECT_TRUE(near(px(78, 25), strip));
+    for (int y : {50, 160, 319})
+        for (int x : {0, 240, 479}) {
+            SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y));
+            EXPECT_TRUE(near(px(x, y), clear));
+        }
 }
 
 TEST(Png, RoundTrip) {

@@ -16,6 +16,7 @@
 #include "engine/render/ParticleEmitter.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/gl/GlText.h"
+#include "engine/sdk/SimulatedAdNetwork.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
@@ -87,6 +88,16 @@ void main() {
 const Vec3 kLightDir = Vec3{-0.4f, 0.8f, -0.45f}.Normalized();  // towards the light
 constexpr Vec3 kLightColor{1.0f, 0.93f, 0.8f};
 constexpr Vec3 kAmbient{0.32f, 0.34f, 0.4f};
+
+// The simulated ads' look.
+constexpr Rgba kAdStripColor{0.09f, 0.09f, 0.1f, 1};
+constexpr Rgba kAdBannerColor{0.96f, 0.85f, 0.3f, 1};
+constexpr Rgba kAdInkColor{0.2f, 0.16f, 0.1f, 1};
+constexpr Rgba kAdAccentColor{0.1f, 0.55f, 0.85f, 1};
+constexpr Rgba kAdBackdropColor{0.05f, 0.05f, 0.06f, 1};
+constexpr Rgba kAdVideoColor{0.02f, 0.02f, 0.02f, 1};
+constexpr Rgba kAdBarColor{0.3f, 0.3f, 0.3f, 1};
+constexpr Rgba kAdCloseColor{0.0f, 0.0f, 0.0f, 0.75f};
 
 constexpr size_t kMaxBatchQuads = 2048;
 constexpr int kTextureSweepFrames = 120;
@@ -412,6 +423,7 @@ void GlRenderer::Render(Engine& engine, int width, int height) {
         DrawParticles(engine, *cam, viewProj);
     }
     DrawUi(engine, width, height);
+    DrawAds(engine, width, height);
     if (frame_ % kTextureSweepFrames == 0) Sweep();
     text_->EndFrame(frame_);
 }
@@ -465,6 +477,31 @@ void GlRenderer::BeginQuads(const Mat4& mvp) {
     glEnable(GL_BLEND);
     batch_.clear();
     batchTexture_ = 0;
+}
+
+// Screen pixels, origin bottom-left, blended over what is there.
+void GlRenderer::BeginScreenQuads(int width, int height) {
+    Mat4 screen;
+    screen.at(0, 0) = 2.0f / static_cast<float>(std::max(1, width));
+    screen.at(1, 1) = 2.0f / static_cast<float>(std::max(1, height));
+    screen.at(0, 3) = -1;
+    screen.at(1, 3) = -1;
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    BeginQuads(screen);
+}
+
+void GlRenderer::ScreenRect(float x, float y, float w, float h, Rgba color, float angle) {
+    if (w <= 0 || h <= 0) return;
+    const float cx = x + w * 0.5f, cy = y + h * 0.5f, c = std::cos(angle), s = std::sin(angle);
+    const float hx[4] = {-w * 0.5f, w * 0.5f, w * 0.5f, -w * 0.5f};
+    const float hy[4] = {-h * 0.5f, -h * 0.5f, h * 0.5f, h * 0.5f};
+    Vec3 corners[4];
+    for (int i = 0; i < 4; ++i)
+        corners[i] = {cx + hx[i] * c - hy[i] * s, cy + hx[i] * s + hy[i] * c, 0};
+    const float uv[4] = {0, 0, 1, 1};
+    Quad(white_, corners, uv, Clamp(color));
 }
 
 void GlRenderer::Quad(uint32_t texture, const Vec3 c[4], const float uv[4], Rgba color) {
@@ -569,15 +606,7 @@ void GlRenderer::DrawUi(Engine& engine, int width, int height) {
     if (!uiSys) return;
     uiSys->Refresh();  // draw what this frame's behaviours left
     if (uiSys->DrawList().empty()) return;
-    Mat4 screen;
-    screen.at(0, 0) = 2.0f / static_cast<float>(std::max(1, width));
-    screen.at(1, 1) = 2.0f / static_cast<float>(std::max(1, height));
-    screen.at(0, 3) = -1;
-    screen.at(1, 3) = -1;
-    glDisable(GL_DEPTH_TEST);
-    glDepthMask(GL_FALSE);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    BeginQuads(screen);
+    BeginScreenQuads(width, height);
     for (const Ref<ui::Graphic>& ref : uiSys->DrawList()) {
         ui::Graphic* g = ref.Get();
         if (!g) continue;
@@ -604,6 +633,64 @@ void GlRenderer::DrawUi(Engine& engine, int width, int height) {
         } else if (auto* text = dynamic_cast<ui::Text*>(g)) {
             text_->Draw(*this, *text, frame_);
         }
+    }
+    Flush();
+    glDepthMask(GL_TRUE);
+}
+
+// The simulated network's ads, drawn the way a phone's ad views sit over the game. A network of
+// another kind draws its own.
+void GlRenderer::DrawAds(Engine& engine, int width, int height) {
+    auto* ads = dynamic_cast<SimulatedAdNetwork*>(engine.Service<AdNetwork>());
+    if (!ads) return;
+    const bool banner = ads->BannerVisible();
+    const bool interstitial = ads->InterstitialShowing();
+    const bool video = ads->RewardedVideoShowing();
+    if (!banner && !interstitial && !video) return;
+    const SimulatedAdLayout l = SimulatedAdLayout::For(width, height);
+    const float k = AdNetwork::AdScale(width, height);
+    auto rect = [&](const AdRect& r, Rgba c) { ScreenRect(r.x, r.y, r.width, r.height, c); };
+    auto inset = [](const AdRect& r, float by) {
+        return AdRect{r.x + by, r.y + by, r.width - 2 * by, r.height - 2 * by};
+    };
+    BeginScreenQuads(width, height);
+    if (banner) {
+        rect(l.bannerStrip, kAdStripColor);
+        rect(l.banner, kAdBannerColor);
+        // A headline bar and a button, so the strip reads as an ad.
+        const AdRect& b = l.banner;
+        rect({b.x + b.width * 0.06f, b.y + b.height * 0.4f, b.width * 0.5f, b.height * 0.2f},
+             kAdInkColor);
+        rect({b.x + b.width * 0.7f, b.y + b.height * 0.25f, b.width * 0.24f, b.height * 0.5f},
+             kAdAccentColor);
+    }
+    if (interstitial || video) {
+        rect(l.screen, interstitial ? kAdBackdropColor : kAdVideoColor);
+        if (interstitial) {
+            const AdRect card = inset(l.screen, std::min(l.screen.width, l.screen.height) * 0.12f);
+            rect(card, kAdBannerColor);
+            rect({card.x + card.width * 0.1f, card.y + card.height * 0.62f, card.width * 0.8f,
+                  card.height * 0.12f},
+                 kAdInkColor);
+            rect({card.x + card.width * 0.3f, card.y + card.height * 0.18f, card.width * 0.4f,
+                  card.height * 0.18f},
+                 kAdAccentColor);
+        } else {
+            rect(l.videoBar, kAdBarColor);
+            AdRect done = l.videoBar;
+            done.width *= ads->RewardedVideoProgress();
+            rect(done, kAdAccentColor);
+            rect(l.videoLink, kAdAccentColor);
+        }
+        // The close control: a dark square with a white cross.
+        const AdRect& c = l.closeControl;
+        rect(c, kAdCloseColor);
+        const float bar = std::max(2.0f, std::round(3 * k));
+        const float len = c.width * 0.7f;
+        const float cx = c.x + c.width * 0.5f, cy = c.y + c.height * 0.5f;
+        constexpr float kQuarter = 0.78539816f;
+        ScreenRect(cx - len * 0.5f, cy - bar * 0.5f, len, bar, Rgba::White(), kQuarter);
+        ScreenRect(cx - len * 0.5f, cy - bar * 0.5f, len, bar, Rgba::White(), -kQuarter);
     }
     Flush();
     glDepthMask(GL_TRUE);

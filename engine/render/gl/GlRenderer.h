@@ -1,6 +1,7 @@
 #pragma once
 // The OpenGL ES 3 renderer: lit meshes seen by the main camera, then sprites and particles
-// blended back to front, then the UI canvases in screen pixels. Needs a current GL context
+// blended back to front, then the UI canvases in screen pixels, then the simulated ad
+// network's banner strip and full-screen ads over everything. Needs a current GL context
 // for its whole life (creation, every Render, destruction).
 
 #include <cstdint>
@@ -70,11 +71,15 @@ class GlRenderer final : public FrameRenderer {
     void DrawSprites(Engine& engine, const Mat4& view, const Mat4& viewProj);
     void DrawParticles(Engine& engine, const Camera& cam, const Mat4& viewProj);
     void DrawUi(Engine& engine, int width, int height);
+    void DrawAds(Engine& engine, int width, int height);
 
     // Quads go into a batch; a change of texture or a Flush draws it.
     void Quad(uint32_t texture, const Vec3 corners[4], const float uv[4], Rgba color);
     void Flush();
     void BeginQuads(const Mat4& mvp);
+    void BeginScreenQuads(int width, int height);
+    // A plain rectangle in screen pixels, turned by `angle` radians about its centre.
+    void ScreenRect(float x, float y, float w, float h, Rgba color, float angle = 0);
 
     uint32_t meshProgram_ = 0, quadProgram_ = 0;
     struct {

@@ -22,6 +22,8 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/render/gl/GlText.h"
+#include "engine/sdk/SimulatedAdNetwork.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectLayout.h"
@@ -422,6 +424,82 @@ TEST_F(GlScene, UnusedLabelTexturesAreLetGo) {
     EXPECT_EQ(p.r, 41);
     EXPECT_EQ(p.g, 33);
     EXPECT_EQ(p.b, 28);
+}
+
+TEST_F(GlScene, AdsDrawOverEverythingAndTheCloseControlClosesTheInterstitial) {
+    if (RanUnderXvfb()) return;
+    eng::SimulatedAdConfig config;
+    config.latencySeconds = 0;
+    auto ads = std::make_shared<eng::SimulatedAdNetwork>(config);
+    eng::ProvideService<eng::AdNetwork>(world_->engine(), ads);
+    // The game: a red screen with a button over its middle.
+    eng::ui::Canvas* canvas = MakeCanvas();
+    Element(canvas, {0, 0}, {kW, kH})->AddComponent<eng::ui::Image>()->color = {1, 0, 0, 1};
+    eng::GameObject* middle = Element(canvas, {40, 40}, {80, 40});
+    middle->AddComponent<eng::ui::Image>()->color = {0, 1, 0, 1};
+    int clicks = 0;
+    middle->AddComponent<eng::ui::Button>()->OnClick.Add([&] { ++clicks; });
+    auto isRed = [&](int x, int y) {
+        Px p = At(x, y);
+        return p.r > 247 && p.g < 8 && p.b < 8;
+    };
+    auto isBannerYellow = [&](int x, int y) {
+        Px p = At(x, y);
+        return p.r > 230 && p.g > 200 && p.g < 230 && p.b > 60 && p.b < 95;
+    };
+    auto tap = [&](Vec2 at) {
+        world_->Press(at);
+        Draw();
+        world_->Release();
+        Draw();
+    };
+
+    auto banner = ads->CreateBanner("unit-b", eng::AdSize::Banner, eng::AdPosition::Bottom);
+    banner->LoadAd({});
+    banner->Show();
+    Draw(2);
+    const float strip = ads->BannerHeight(eng::AdSize::Banner, kW, kH);
+    ASSERT_EQ(strip, 50);
+    EXPECT_TRUE(isBannerYellow(100, 5));
+    EXPECT_TRUE(isBannerYellow(100, 48));
+    EXPECT_TRUE(isRed(5, 52)) << "the game above the strip";
+    EXPECT_TRUE(isRed(5, 115));
+
+    auto ad = ads->CreateInterstitial("unit-i");
+    bool closed = false;
+    ad->OnAdClosed.Add([&] { closed = true; });
+    ad->LoadAd({});
+    Draw(2);
+    ad->Show();
+    Draw(2);
+    ASSERT_TRUE(ads->InterstitialShowing());
+    // Everything is covered: a dark backdrop around a card, the close control top right.
+    const eng::SimulatedAdLayout l = eng::SimulatedAdLayout::For(kW, kH);
+    Px backdrop = At(4, 60);
+    EXPECT_LT(backdrop.r + backdrop.g + backdrop.b, 60);
+    EXPECT_TRUE(isBannerYellow(30, 30)) << "the card, over the banner strip too";
+    const int cx = static_cast<int>(l.closeControl.x + l.closeControl.width / 2);
+    const int cy = static_cast<int>(l.closeControl.y + l.closeControl.height / 2);
+    Px cross = At(cx, cy);
+    EXPECT_GT(cross.r + cross.g + cross.b, 700);
+    Px closeCorner =
+        At(static_cast<int>(l.closeControl.x) + 1, static_cast<int>(l.closeControl.y) + 1);
+    EXPECT_LT(closeCorner.r, 90);
+
+    // A tap on the card reaches neither the game's button nor the close control.
+    tap({80, 60});
+    EXPECT_EQ(clicks, 0);
+    EXPECT_TRUE(ads->InterstitialShowing());
+    // The close control closes it; the event follows, and the game is seen again.
+    tap({static_cast<float>(cx), static_cast<float>(cy)});
+    Draw();
+    EXPECT_TRUE(closed);
+    EXPECT_FALSE(ads->InterstitialShowing());
+    EXPECT_TRUE(isRed(5, 115));
+    EXPECT_TRUE(isBannerYellow(100, 5));
+    EXPECT_EQ(clicks, 0);
+    tap({80, 60});
+    EXPECT_EQ(clicks, 1) << "the game has its input back";
 }
 
 TEST(GlText, FindsTheFontFolder) {

@@ -15,7 +15,8 @@ using eng::SimulatedAdConfig;
 using eng::SimulatedAdNetwork;
 
 struct AdWorld {
-    explicit AdWorld(SimulatedAdConfig config, float dt = 0.1f) : world({}, dt) {
+    explicit AdWorld(SimulatedAdConfig config, eng::EngineConfig engine = {}, float dt = 0.1f)
+        : world(engine, dt) {
         network = std::make_shared<SimulatedAdNetwork>(config);
         eng::ProvideService<eng::AdNetwork>(world.engine(), network);
     }
@@ -275,6 +276,194 @@ TEST(SimulatedAdNetwork, MissingAdUnitIdFailsTheLoad) {
     ad->LoadAd({});
     w.world.Step(5);
     EXPECT_EQ(w.events, (std::vector<std::string>{"failed"}));
+}
+
+// ---- on screen ----
+
+TEST(SimulatedAdNetwork, LayoutPutsTheBannerStripAtTheBottomAndTheCloseControlTopRight) {
+    struct Case {
+        int w, h;
+        float strip, banner, close;
+    };
+    // The standard banner's 50 x 320 units at the screen's scale (its shorter side over 480,
+    // at least 1), never wider than the screen.
+    for (Case c : {Case{160, 120, 50, 160, 32}, Case{960, 540, 56, 360, 36},
+                   Case{1920, 1080, 113, 720, 72}, Case{1080, 1920, 113, 720, 72}}) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        const auto l = eng::SimulatedAdLayout::For(c.w, c.h);
+        SimulatedAdNetwork net;
+        EXPECT_EQ(net.BannerHeight(eng::AdSize::Banner, c.w, c.h), c.strip);
+        EXPECT_EQ(l.bannerStrip.y, 0);
+        EXPECT_EQ(l.bannerStrip.width, static_cast<float>(c.w));
+        EXPECT_EQ(l.bannerStrip.height, c.strip);
+        EXPECT_EQ(l.banner.width, c.banner);
+        EXPECT_EQ(l.banner.x + l.banner.width * 0.5f, static_cast<float>(c.w) * 0.5f);
+        EXPECT_EQ(l.closeControl.width, c.close);
+        EXPECT_GT(l.closeControl.x, c.w * 0.5f);
+        EXPECT_GT(l.closeControl.y, c.h * 0.5f);
+        EXPECT_LE(l.closeControl.x + l.closeControl.width, static_cast<float>(c.w));
+        EXPECT_LE(l.closeControl.y + l.closeControl.height, static_cast<float>(c.h));
+    }
+}
+
+namespace {
+// An interstitial shown and open on a 960 x 540 screen.
+struct OpenInterstitial {
+    explicit OpenInterstitial(eng::EngineConfig engine = {}) : w(Config(AdFill::Always), engine) {
+        w.world.SetScreen(960, 540);
+        ad = eng::AdNetwork::Current().CreateInterstitial("unit-i");
+        Record(*ad, w.events);
+        ad->LoadAd({});
+        w.StepUntil([&] { return ad->IsLoaded(); });
+        ad->Show();
+        w.world.Step();
+        layout = eng::SimulatedAdLayout::For(960, 540);
+    }
+    eng::Vec2 Close() const {
+        return {layout.closeControl.x + layout.closeControl.width * 0.5f,
+                layout.closeControl.y + layout.closeControl.height * 0.5f};
+    }
+    const eng::InputState& Input() { return w.world.engine().input(); }
+
+    AdWorld w;
+    std::shared_ptr<eng::InterstitialAd> ad;
+    eng::SimulatedAdLayout layout;
+};
+}  // namespace
+
+TEST(SimulatedAdNetwork, AnOpenInterstitialTakesEveryPressAndItsCloseControlClosesIt) {
+    OpenInterstitial o;
+    ASSERT_TRUE(o.w.network->InterstitialShowing());
+    ASSERT_EQ(o.w.events, (std::vector<std::string>{"loaded", "opening"}));
+    // Anywhere but the close control: the game sees nothing and the ad stays.
+    o.w.world.Press({480, 270});
+    o.w.world.Step();
+    EXPECT_FALSE(o.Input().PointerPressed());
+    EXPECT_FALSE(o.Input().PointerHeld());
+    o.w.world.Release();
+    o.w.world.Step();
+    EXPECT_FALSE(o.Input().PointerReleased());
+    o.w.world.Key(eng::KeyCode::Space);
+    o.w.world.Step(3);
+    EXPECT_TRUE(o.w.network->InterstitialShowing());
+    EXPECT_EQ(o.w.events.size(), 2u);
+
+    // The close control: closed, and the press and its release stay the ad's.
+    o.w.world.Press(o.Close());
+    o.w.world.Step();
+    EXPECT_FALSE(o.Input().PointerPressed());
+    o.w.world.Step();
+    EXPECT_EQ(o.w.events.back(), "closed");
+    EXPECT_FALSE(o.w.network->InterstitialShowing());
+    EXPECT_FALSE(o.Input().PointerHeld()) << "still held, still the ad's";
+    o.w.world.Release();
+    o.w.world.Step();
+    EXPECT_FALSE(o.Input().PointerReleased());
+    // Then the game has its input back.
+    o.w.world.Press({480, 270});
+    o.w.world.Step();
+    EXPECT_TRUE(o.Input().PointerPressed());
+}
+
+TEST(SimulatedAdNetwork, TheBackKeyClosesAnOpenInterstitialAndNeverReachesTheGame) {
+    OpenInterstitial o;
+    o.w.world.Key(eng::KeyCode::Escape);
+    o.w.world.Step();
+    EXPECT_FALSE(o.Input().GetKeyDown(eng::KeyCode::Escape));
+    o.w.world.Step();
+    EXPECT_EQ(o.w.events.back(), "closed");
+    o.w.world.Key(eng::KeyCode::Escape);
+    o.w.world.Step();
+    EXPECT_TRUE(o.Input().GetKeyDown(eng::KeyCode::Escape));
+}
+
+TEST(SimulatedAdNetwork, OnAPhoneAFingerDownWhenTheAdOpensIsCancelledOnce) {
+    AdWorld w(Config(AdFill::Always), {eng::PlatformKind::Android});
+    w.world.SetScreen(960, 540);
+    auto ad = eng::AdNetwork::Current().CreateInterstitial("unit-i");
+    ad->LoadAd({});
+    w.StepUntil([&] { return ad->IsLoaded(); });
+    const eng::InputState& in = w.world.engine().input();
+    w.world.Press({100, 300});
+    w.world.Step();
+    ASSERT_TRUE(in.PointerPressed());
+    ad->Show();  // opens under the finger
+    w.world.Step();
+    ASSERT_EQ(in.Touches().size(), 1u);
+    EXPECT_EQ(in.Touches()[0].phase, eng::TouchPhase::Canceled);
+    w.world.Step();
+    EXPECT_TRUE(in.Touches().empty());
+    w.world.Release();
+    w.world.Step();
+    EXPECT_TRUE(in.Touches().empty());
+    // A new finger on the close control closes it; the game never sees that finger.
+    const auto l = eng::SimulatedAdLayout::For(960, 540);
+    w.world.Press({l.closeControl.x + 2, l.closeControl.y + 2});
+    w.world.Step(2);
+    EXPECT_FALSE(w.network->InterstitialShowing());
+    EXPECT_TRUE(in.Touches().empty());
+    w.world.Release();
+    w.world.Step();
+    EXPECT_TRUE(in.Touches().empty());
+}
+
+TEST(SimulatedAdNetwork, APressOnTheShownBannerIsTheBanners) {
+    AdWorld w(Config(AdFill::Always));
+    w.world.SetScreen(960, 540);
+    const eng::InputState& in = w.world.engine().input();
+    const float strip = eng::SimulatedAdLayout::For(960, 540).bannerStrip.height;
+    // Not shown yet: the strip is the game's.
+    w.world.Press({20, strip * 0.5f});
+    w.world.Step();
+    EXPECT_TRUE(in.PointerPressed());
+    w.world.Release();
+    w.world.Step();
+    auto banner = eng::AdNetwork::Current().CreateBanner("unit-b", eng::AdSize::Banner,
+                                                         eng::AdPosition::Bottom);
+    banner->LoadAd({});
+    banner->Show();
+    w.StepUntil([&] { return w.network->BannerVisible(); });
+    struct Case {
+        float y;
+        bool game;
+    };
+    for (Case c : {Case{strip * 0.5f, false}, Case{strip + 1, true}}) {
+        SCOPED_TRACE(c.y);
+        w.world.Press({20, c.y});
+        w.world.Step();
+        EXPECT_EQ(in.PointerPressed(), c.game);
+        w.world.Move({20, 300});  // dragged off the strip: still the banner's press
+        w.world.Step();
+        EXPECT_EQ(in.PointerHeld(), c.game);
+        w.world.Release();
+        w.world.Step();
+        EXPECT_EQ(in.PointerReleased(), c.game);
+    }
+}
+
+TEST(SimulatedAdNetwork, RewardedVideoCloseControlEndsItUnrewardedAndItsLinkLeaves) {
+    AdWorld w(Config(AdFill::Always));
+    w.world.SetScreen(960, 540);
+    auto video = eng::AdNetwork::Current().RewardedVideo();
+    std::vector<std::string> ev;
+    video->OnAdRewarded.Add([&](const eng::AdReward&) { ev.push_back("rewarded"); });
+    video->OnAdClosed.Add([&] { ev.push_back("closed"); });
+    video->OnAdLeavingApplication.Add([&] { ev.push_back("left"); });
+    video->LoadAd({}, "unit-r");
+    w.StepUntil([&] { return video->IsLoaded(); });
+    video->Show();
+    w.world.StepSeconds(1.2f);  // opening, started, then a second of the two
+    EXPECT_NEAR(w.network->RewardedVideoProgress(), 0.5f, 0.06f);
+    const auto l = eng::SimulatedAdLayout::For(960, 540);
+    w.world.Press({l.videoLink.x + 1, l.videoLink.y + 1});
+    w.world.Step();
+    w.world.Release();
+    w.world.Step();
+    w.world.Press({l.closeControl.x + 1, l.closeControl.y + 1});
+    w.world.StepSeconds(3);
+    EXPECT_EQ(ev, (std::vector<std::string>{"left", "closed"}));
+    EXPECT_FALSE(w.network->RewardedVideoShowing());
+    EXPECT_EQ(w.network->RewardedVideoProgress(), 0);
 }
 
 }  // namespace

@@ -10,6 +10,10 @@
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectLayout.h"
+#include "engine/ui/UiSystem.h"
 #include "game/input/Button3D.h"
 #include "game/input/ButtonPressGestureRecognizer.h"
 #include "game/input/ITouchable.h"
@@ -241,6 +245,40 @@ TEST(ButtonPressGesture, PicksTwoDShapesOrThreeDShapesAsSet) {
         s.world.Step();
         s.world.NextTouches().push_back({0, centre, TouchPhase::Ended});
         s.world.Step();
+        EXPECT_EQ(s.log, c.expected);
+    }
+}
+
+TEST(ButtonPressGesture, APressOnAnInterfaceElementThatCatchesThePointerPicksNothingBehindIt) {
+    // A panel over the left half of the screen, where button A stands; B stays uncovered.
+    struct Case {
+        const char* what;
+        bool panelCatches;
+        Log expected;
+    };
+    const Case cases[] = {
+        {"panel catches the pointer", true, {"B down", "B inside", "B up", "B click"}},
+        {"panel lets the pointer through",
+         false,
+         {"A down", "A inside", "A up", "A click", "B down", "B inside", "B up", "B click"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ButtonScene s(eng::PlatformKind::Android);
+        eng::ui::InstallUiSystem(s.world.engine());
+        eng::GameObject* canvas = s.world.Create("Canvas");
+        canvas->AddComponent<eng::ui::Canvas>();
+        eng::GameObject* panel = s.world.Create("Panel", &canvas->transform());
+        eng::ui::RectLayout::Of(*panel).Set({0, 0}, {0.5f, 1}, {0, 0}, {0, 0}, {0, 0});
+        panel->AddComponent<eng::ui::Image>()->raycastTarget = c.panelCatches;
+        s.world.Step();
+        ASSERT_LT(s.At("A").x, 400);
+        for (const char* name : {"A", "B"}) {
+            s.world.NextTouches().push_back({0, s.At(name), TouchPhase::Began});
+            s.world.Step();
+            s.world.NextTouches().push_back({0, s.At(name), TouchPhase::Ended});
+            s.world.Step();
+        }
         EXPECT_EQ(s.log, c.expected);
     }
 }

@@ -224,6 +224,57 @@ TEST_F(Tweens, DelayedFramesActionCountsEndsOfFrame) {
     }
 }
 
+// ---- stopping one --------------------------------------------------------------------------
+
+TEST_F(Tweens, StoppingOneTweenLeavesItsTargetAndSkipsItsCallbackOnly) {
+    eng::Transform& a = world.Create("a")->transform();
+    eng::Transform& b = world.Create("b")->transform();
+    std::vector<std::string> done;
+    TweenHandle stopped, kept, delay;
+    InFrame([&] {
+        stopped = TweenUtility::MoveTween(&a, {}, {4, 0, 0}, 1.0f, [&] { done.push_back("a"); });
+        kept = TweenUtility::MoveTween(&b, {}, {4, 0, 0}, 1.0f, [&] { done.push_back("b"); });
+        delay = TweenUtility::DelayedAction(0.5f, [&] { done.push_back("delay"); });
+    });
+    world.Step();
+    EXPECT_TRUE(stopped.IsRunning());
+    TweenUtility::Stop(stopped);
+    TweenUtility::Stop(delay);
+    EXPECT_FALSE(stopped.IsRunning());
+    EXPECT_EQ(Busy(), 1);  // both runners are free again at once
+    world.StepSeconds(1.0f);
+    EXPECT_EQ(a.localPosition, Vec3(1, 0, 0));  // left where the last written frame put it
+    EXPECT_EQ(b.localPosition, Vec3(4, 0, 0));
+    EXPECT_EQ(done, (std::vector<std::string>{"b"}));
+    EXPECT_FALSE(kept.IsRunning());
+
+    // Stale handles (stopped or ended): the first one's runner now serves another tween, which
+    // goes on.
+    TweenHandle next =
+        TweenUtility::MoveTween(&a, {}, {2, 0, 0}, 0.5f, [&] { done.push_back("next"); });
+    ASSERT_EQ(next.tweener.Get(), stopped.tweener.Get());
+    TweenUtility::Stop(stopped);
+    TweenUtility::Stop(kept);
+    TweenUtility::Stop({});
+    world.StepSeconds(0.5f);
+    EXPECT_EQ(done, (std::vector<std::string>{"b", "next"}));
+    EXPECT_EQ(Busy(), 0);
+}
+
+TEST_F(Tweens, StoppingATweenFromItsOwnCallbackSparesTheTweenThatTookItsRunner) {
+    eng::Transform& t = world.Create("t")->transform();
+    TweenHandle first;
+    int secondDone = 0;
+    first = TweenUtility::MoveTween(&t, {}, {1, 0, 0}, 0.25f, [&] {
+        TweenUtility::MoveTween(&t, {1, 0, 0}, {2, 0, 0}, 0.5f, [&] { ++secondDone; });
+        TweenUtility::Stop(first);
+    });
+    world.StepSeconds(0.75f);
+    EXPECT_EQ(secondDone, 1);
+    EXPECT_EQ(t.localPosition, Vec3(2, 0, 0));
+    EXPECT_EQ(Busy(), 0);
+}
+
 // ---- the pool -----------------------------------------------------------------------------
 
 TEST_F(Tweens, RunnersArePooledUnderOneContainerAndTheFirstFreeOneWins) {

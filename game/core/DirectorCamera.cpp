@@ -1,0 +1,160 @@
+// The director's camera and scene flow: the four camera moves between the start, loadout and
+// grinding views, each a move and a turn tween joined so that the follow-up runs once both
+// have ended, and what each travel shows, hides or resets.
+//
+// Only the latest move runs its follow-up: a move started while another is under way stops the
+// older one's tweens, so a back tap during the travel to the grinding view cannot start grinding
+// at the loadout view.
+
+#include <string>
+#include <utility>
+
+#include "engine/core/Check.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "game/audio/AudioManager.h"
+#include "game/core/Director.h"
+#include "game/core/StaticData.h"
+
+namespace {
+// Game seconds of each travel.
+constexpr float kToLoadout = 1.0f;
+constexpr float kToGrinding = 0.7f;
+constexpr float kBackToLoadout = 0.7f;
+constexpr float kBackToStart = 1.3f;
+
+struct Pose {
+    eng::Vec3 position;
+    eng::Quat rotation;
+};
+
+// A marker's pose in the camera's parent space (the tweens write local values; with the camera
+// at the root that is the world pose). A missing marker gives where the camera stands, with a
+// log line.
+Pose PoseOf(const char* who, int view, const eng::Transform* marker, const eng::Transform* cam) {
+    if (marker) {
+        const eng::Transform* parent = cam ? cam->Parent() : nullptr;
+        if (!parent) return {marker->Position(), marker->Rotation()};
+        return {parent->InverseTransformPoint(marker->Position()),
+                (parent->Rotation().Inverse() * marker->Rotation()).Normalized()};
+    }
+    eng::Log(std::string("Director::") + who + "(): no view marker camPos" + std::to_string(view) +
+             "; the camera keeps its pose there");
+    if (cam) return {cam->localPosition, cam->localRotation};
+    return {};
+}
+}  // namespace
+
+// ---- one camera move ----------------------------------------------------------------------
+
+eng::Transform* Director::ViewMarker(int view) const {
+    switch (view) {
+        case 1:
+            return camPos1.Get();
+        case 2:
+            return camPos2.Get();
+        case 3:
+            return camPos3.Get();
+        default:
+            return nullptr;
+    }
+}
+
+void Director::StartCameraMove(const char* who, int fromView, int toView, float duration,
+                               CompletionCallback followUp) {
+    // The move under way (if any) is superseded: it stops where it is and its follow-up is
+    // dropped.
+    TweenUtility::Stop(cameraMoveTween);
+    TweenUtility::Stop(cameraRotateTween);
+
+    auto join = std::make_shared<CameraJoin>();
+    join->move = ++cameraMoves;
+    join->director = this;
+    join->followUp = std::move(followUp);
+    auto completed = [join] {
+        if (join->isSynced) {
+            Director* d = join->director.Get();
+            if (d && d->cameraMoves == join->move && join->followUp) join->followUp();
+        }
+        join->isSynced = true;
+    };
+
+    // Without a camera the move still keeps its timing.
+    eng::Transform* cam = camera ? &camera->transform() : nullptr;
+    if (!cam) eng::Log(std::string("Director::") + who + "(): no camera; only the timing runs");
+    const Pose a = PoseOf(who, fromView, ViewMarker(fromView), cam);
+    const Pose b = PoseOf(who, toView, ViewMarker(toView), cam);
+    cameraMoveTween = TweenUtility::MoveTween(cam, a.position, b.position, duration, completed);
+    cameraRotateTween = TweenUtility::RotateTween(cam, a.rotation, b.rotation, duration, completed);
+}
+
+// ---- the travels --------------------------------------------------------------------------
+
+void Director::OnPlayButtonPressed() {
+    if (!Working()) return;
+    PlayCue(AudioList::CAMERAMOVEMENT, "OnPlayButtonPressed");
+    StartCameraMove("OnPlayButtonPressed", 1, 2, kToLoadout, [this] {
+        if (ScreenFlow* ui = uiManager.Get())
+            ui->DisplayIntro1();
+        else
+            eng::Log(
+                "Director::OnPlayButtonPressed(): no screen controller (uiManager); the "
+                "intro does not go on");
+    });
+}
+
+void Director::ShowShowLoadoutButtonItem() {
+    if (!Working()) return;
+    // Each arrival at the loadout view asks again; an earlier check still waiting goes on.
+    StartSequence("WebResponse", WebResponse());
+    if (Button3D* button = showLoadoutButtonItem.Get())
+        button->gameObject().SetActive(true);
+    else
+        GS_LOG_HERE(
+            "no loadout button "
+            "(showLoadoutButtonItem)");
+    if (eng::GameObject* g = grinder.Get())
+        g->SetActive(true);
+    else
+        GS_LOG_HERE("no grinder");
+}
+
+void Director::OnLoadoutSelected() {
+    if (!Working()) return;
+    PlayCue(AudioList::CAMERAMOVEMENT, "OnLoadoutSelected");
+    StartCameraMove("OnLoadoutSelected", 2, 3, kToGrinding, [this] { InitGrinding(); });
+}
+
+void Director::Reset(CompletionCallback OnComplete) {
+    if (!Working()) return;
+    LeaveGrindingView("Reset", 2, kBackToLoadout, std::move(OnComplete));
+}
+
+void Director::ResetToFirstScene(CompletionCallback OnComplete) {
+    if (!Working()) return;
+    LeaveGrindingView("ResetToFirstScene", 1, kBackToStart, std::move(OnComplete));
+}
+
+void Director::LeaveGrindingView(const char* who, int toView, float duration,
+                                 CompletionCallback OnComplete) {
+    CancelAttemptWork();
+    StopGrindingAudioImmediate();
+    warningCount = 1;
+
+    // The model the attempt showed; before any attempt, the current choice's.
+    eng::GameObject* object = shownObjectModel.Get();
+    if (!object) {
+        StaticData* catalogue = StaticData::data.Get();
+        LoadoutItemInfo* choice = catalogue ? catalogue->selectedGrindingObject : nullptr;
+        object = choice ? choice->model.Get() : nullptr;
+    }
+    if (object) object->SetActive(false);
+    shownObjectModel.Reset();
+
+    isGrinding = false;
+    EnterState(AttemptState::Idle);
+    if (GripController* grip = gripController.Get()) grip->Reset();
+
+    // No camera sound on the way back.
+    StartCameraMove(who, 3, toView, duration, std::move(OnComplete));
+}

@@ -1,0 +1,197 @@
+// The director's grinding loop: the start of an attempt, the per-frame grinding step with its
+// held countdown, the judgement at the end of the countdown, carrying on after a warning, the
+// grinding sounds, and the pause a modal prompt takes.
+
+#include <string>
+
+#include "engine/core/Check.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "game/audio/AudioManager.h"
+#include "game/core/Director.h"
+#include "game/core/StaticData.h"
+
+namespace {
+constexpr float kSuccessDelay = 1.5f;  // game seconds from the judgement to the success screen
+
+bool Contains(const std::vector<AccidentType>& kinds, AccidentType kind) {
+    for (AccidentType k : kinds)
+        if (k == kind) return true;
+    return false;
+}
+}  // namespace
+
+// ---- attempt state ------------------------------------------------------------------------
+
+void Director::EnterState(AttemptState state) {
+    attemptState = state;
+    ++loopStep;
+}
+
+// ---- start of an attempt ------------------------------------------------------------------
+
+void Director::InitGrinding() {
+    // A new attempt owes nothing to the last one.
+    CancelAttemptWork();
+
+    StaticData* catalogue = StaticData::data.Get();
+    LoadoutItemInfo* object = catalogue ? catalogue->selectedGrindingObject : nullptr;
+    LoadoutItemInfo* grip = catalogue ? catalogue->selectedGrip : nullptr;
+
+    shownObjectModel.Reset();
+    if (eng::GameObject* model = object ? object->model.Get() : nullptr) {
+        model->SetActive(true);
+        shownObjectModel = model;
+    } else {
+        GS_LOG_HERE("no object to grind chosen, or it has no model");
+    }
+
+    gripController.Reset();
+    if (eng::GameObject* model = grip ? grip->model.Get() : nullptr) {
+        model->SetActive(true);
+        gripController = model->GetComponent<GripController>();
+        if (GripController* controller = gripController.Get())
+            controller->StartHolding();
+        else
+            GS_LOG_HERE("the grip model '" + model->name + "' has no GripController");
+    } else {
+        GS_LOG_HERE("no grip chosen, or it has no model");
+    }
+
+    isGrinding = true;
+    warningCount = maxWarningCount;
+    timeHeldDown = timeToAccident;
+    ++attemptsStarted;
+    EnterState(AttemptState::Running);
+}
+
+// ---- the grinding step --------------------------------------------------------------------
+
+void Director::DoGrinding() {
+    GripController* grip = gripController.Get();
+    if (eng::Input::PointerPressed()) {
+        if (grip)
+            grip->StartGrinding();
+        else
+            GS_LOG_HERE("no grip controller; only the sound follows the press");
+        StartGrindingAudio();
+        // Pressed and released within one frame: a press followed by its release, so neither
+        // the sound nor the sparks stay on without a finger.
+        if (eng::Input::PointerReleased()) {
+            if (grip) grip->StopGrinding();
+            StopGrindingAudioImmediate();
+        }
+    } else if (eng::Input::PointerHeld() && timeHeldDown > 0) {
+        timeHeldDown -= eng::Time::deltaTime();
+    } else if (eng::Input::PointerReleased()) {
+        if (grip) grip->StopGrinding();
+        StopGrindingAudioImmediate();
+    }
+
+    if (timeHeldDown > 0) return;
+    Judge();
+}
+
+void Director::Judge() {
+    const std::vector<AccidentType> kinds = CalculateAccident();
+
+    if (Contains(kinds, AccidentType::NONE)) {
+        // Judged again on every frame until the success shows, but scheduled only once.
+        if (attemptState == AttemptState::SuccessPending) return;
+        EnterState(AttemptState::SuccessPending);
+        eng::Ref<Director> self(this);
+        successDelay = TweenUtility::DelayedAction(kSuccessDelay, [self] {
+            if (Director* d = self.Get()) d->ShowSuccess();
+        });
+        return;
+    }
+
+    if (warningCount >= 1) {
+        --warningCount;
+        isGrinding = false;
+        EnterState(AttemptState::Warned);
+        if (GripController* grip = gripController.Get()) grip->StopGrinding();
+        if (ScreenFlow* ui = uiManager.Get())
+            ui->ShowWarning(kinds);
+        else
+            // Named after the grinding step, which this judgement is the end of.
+            eng::Log(
+                "Director::DoGrinding(): no screen controller (uiManager); the warning is "
+                "not shown");
+        StopGrindingAudioImmediate();
+        return;
+    }
+
+    EnterState(AttemptState::Accident);
+    // Its first step clears isGrinding inside this call, so the attempt is judged only once.
+    gameOverSequence = StartSequence("ShowGameOver", ShowGameOver(kinds));
+    if (!gameOverSequence) isGrinding = false;
+}
+
+// ---- carrying on after a warning ----------------------------------------------------------
+
+void Director::OnPlayerIgnoredWarning() {
+    if (!Working()) return;
+    if (attemptState != AttemptState::Warned) {
+        GS_LOG_HERE("no warning is open; ignored");
+        return;
+    }
+    // warningCount is not restored: the warnings are spent for this attempt.
+    isGrinding = true;
+    timeHeldDown = timeToAccident;
+    EnterState(AttemptState::Running);
+}
+
+// ---- grinding sounds ----------------------------------------------------------------------
+
+void Director::PlayCue(AudioList cue, const char* who) {
+    if (AudioManager* audio = AudioManager::Instance()) {
+        audio->PlayOneShot(cue);
+    } else if (!audioMissingLogged) {
+        audioMissingLogged = true;
+        eng::Log(std::string("Director::") + who + "(): no audio manager; the game runs silent");
+    }
+}
+
+void Director::StartGrindingAudio() {
+    StopGrindingAudioImmediate();
+    if (AudioManager* audio = AudioManager::Instance()) audio->Play(AudioList::GRINDINGLOOP, -1);
+}
+
+void Director::StopGrindingAudioImmediate() {
+    AudioManager* audio = AudioManager::Instance();
+    if (!audio) {
+        if (!audioMissingLogged) {
+            audioMissingLogged = true;
+            GS_LOG_HERE(
+                "no audio manager; the game runs "
+                "silent");
+        }
+        return;
+    }
+    // The start and end cues are never played; they are stopped all the same.
+    audio->Stop(AudioList::GRINDINGLOOP);
+    audio->Stop(AudioList::GRINDINGEND);
+    audio->Stop(AudioList::GRINDINGSTART);
+}
+
+// ---- pausing for a modal prompt -----------------------------------------------------------
+
+Director::GrindingPause Director::PauseGrinding() {
+    GrindingPause pause{isGrinding, loopStep};
+    if (!Working() || !isGrinding) return {false, loopStep};
+    isGrinding = false;
+    if (GripController* grip = gripController.Get()) grip->StopGrinding();
+    StopGrindingAudioImmediate();
+    return pause;
+}
+
+void Director::ResumeGrinding(const GrindingPause& pause) {
+    if (!Working() || !pause.wasGrinding) return;
+    // The attempt moved on while the prompt was open (an outcome, a warning, leaving).
+    if (pause.attempt != loopStep) return;
+    // Frozen and silent until a fresh press; a finger still held counts down.
+    isGrinding = true;
+}

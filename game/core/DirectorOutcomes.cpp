@@ -1,0 +1,176 @@
+// The director's outcome sequences: the accident (hurt flashes, the accident sound and
+// animation, the outcome screen for each accident kind, then an interstitial) and the success
+// (its sound and screen), and the cancelling of whatever an attempt still has pending.
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "engine/anim/Animator.h"
+#include "engine/core/Check.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "game/audio/AudioManager.h"
+#include "game/core/Director.h"
+
+namespace {
+// Game seconds.
+constexpr float kAccidentCueDelay = 4.0f;   // from the judgement to the accident sound
+constexpr float kInterstitialDelay = 2.0f;  // from the outcome screen to the interstitial
+constexpr float kAudioStopDelay = 2.0f;     // from the success screen to silence
+constexpr float kFlashFade = 0.6f;          // lit to clear
+constexpr float kFlashRise = 0.1f;          // clear to lit
+// Eleven tweens per chain: a fade, then five rises each followed by a fade.
+constexpr int kFlashSteps = 11;
+constexpr eng::Rgba kClear{0, 0, 0, 0};
+}  // namespace
+
+// ---- accident -----------------------------------------------------------------------------
+
+eng::Sequence Director::ShowGameOver(std::vector<AccidentType> option) {
+    // First step, inside the starting call: the grinding step stops at once.
+    isGrinding = false;
+    // The accident plays on the grip of the attempt that started it.
+    const eng::Ref<GripController> grip = gripController;
+    ShowHurtScreenEffect();
+    co_await eng::Seconds{kAccidentCueDelay};
+
+    StopGrindingAudioImmediate();
+    PlayCue(AudioList::ACCIDENT, "ShowGameOver");
+    if (GripController* g = grip.Get())
+        g->StartAccident();
+    else
+        GS_LOG_HERE("no grip controller; no accident animation");
+    // The accident state is the current one from the next frame on.
+    co_await eng::NextFrame{};
+
+    float length = 0;
+    if (GripController* g = grip.Get())
+        if (eng::Animator* animator = g->animator.Get())
+            length = animator->GetCurrentAnimatorStateInfo(0).length;
+    if (!std::isfinite(length) || length < 0) {
+        GS_LOG_HERE("the accident state's length is " + std::to_string(length) + "; waiting 0 s");
+        length = 0;
+    }
+    co_await eng::Seconds{length};
+
+    // One outcome per kind in list order, so the last kind stays on screen.
+    if (!uiManager) GS_LOG_HERE("no screen controller (uiManager); no outcome");
+    for (AccidentType kind : option)
+        if (ScreenFlow* ui = uiManager.Get()) ui->OnGameOver(kind);
+    co_await eng::Seconds{kInterstitialDelay};
+
+    ShowInterstitialAd("ShowGameOver");
+}
+
+// ---- hurt flashes -------------------------------------------------------------------------
+
+eng::ui::Text* Director::HurtScreenLabel() const {
+    eng::ui::Image* overlay = hurtScreenEffect.Get();
+    if (!overlay || overlay->transform().ChildCount() == 0) return nullptr;
+    return overlay->transform().GetChild(0)->gameObject().GetComponent<eng::ui::Text>();
+}
+
+void Director::ShowHurtScreenEffect() {
+    eng::ui::Image* overlay = hurtScreenEffect.Get();
+    if (!overlay) {
+        GS_LOG_HERE("no overlay (hurtScreenEffect); no flashes");
+        return;
+    }
+    auto flash = std::make_shared<FlashRecord>();
+    flash->director = this;
+    flash->flashes = ++flashes;
+
+    overlay->gameObject().SetActive(true);
+    FlashImageStep(flash, 0);
+
+    if (overlay->transform().ChildCount() == 0) {
+        GS_LOG_HERE(
+            "the overlay has no child; its text is not "
+            "flashed");
+        return;
+    }
+    if (!HurtScreenLabel()) {
+        GS_LOG_HERE(
+            "the overlay's first child has no text label; "
+            "its text is not flashed");
+        return;
+    }
+    overlay->transform().GetChild(0)->gameObject().SetActive(true);
+    FlashTextStep(flash, 0);
+}
+
+// Step k fades lit to clear when k is even and rises clear to lit when it is odd; after the
+// last one the chain hides what it flashed.
+void Director::FlashImageStep(std::shared_ptr<FlashRecord> flash, int step) {
+    if (flash->flashes != flashes) return;  // cancelled, or a newer set of flashes runs
+    eng::ui::Image* overlay = hurtScreenEffect.Get();
+    if (step >= kFlashSteps) {
+        if (overlay) overlay->gameObject().SetActive(false);
+        return;
+    }
+    const bool fade = step % 2 == 0;
+    const eng::Rgba from = fade ? flash->white : kClear;
+    const eng::Rgba to = fade ? kClear : flash->white;
+    flashImageTween = TweenUtility::ColorTweenImage(overlay, from, to,
+                                                    fade ? kFlashFade : kFlashRise, [flash, step] {
+                                                        if (Director* d = flash->director.Get())
+                                                            d->FlashImageStep(flash, step + 1);
+                                                    });
+}
+
+void Director::FlashTextStep(std::shared_ptr<FlashRecord> flash, int step) {
+    if (flash->flashes != flashes) return;
+    // Found again each step: the label may have gone meanwhile.
+    eng::ui::Text* label = HurtScreenLabel();
+    if (step >= kFlashSteps) {
+        if (label) label->gameObject().SetActive(false);
+        return;
+    }
+    const bool fade = step % 2 == 0;
+    const eng::Rgba from = fade ? flash->white : kClear;
+    const eng::Rgba to = fade ? kClear : flash->white;
+    flashTextTween = TweenUtility::ColorTweenText(label, from, to, fade ? kFlashFade : kFlashRise,
+                                                  [flash, step] {
+                                                      if (Director* d = flash->director.Get())
+                                                          d->FlashTextStep(flash, step + 1);
+                                                  });
+}
+
+void Director::StopHurtScreenEffect() {
+    const bool running = flashImageTween.IsRunning() || flashTextTween.IsRunning();
+    ++flashes;
+    TweenUtility::Stop(flashImageTween);
+    TweenUtility::Stop(flashTextTween);
+    if (!running) return;
+    if (eng::ui::Text* label = HurtScreenLabel()) label->gameObject().SetActive(false);
+    if (eng::ui::Image* overlay = hurtScreenEffect.Get()) overlay->gameObject().SetActive(false);
+}
+
+// ---- success ------------------------------------------------------------------------------
+
+void Director::ShowSuccess() {
+    isGrinding = false;
+    EnterState(AttemptState::Idle);
+    PlayCue(AudioList::SUCCESS, "ShowSuccess");
+    if (ScreenFlow* ui = uiManager.Get())
+        ui->OnGameOver(AccidentType::NONE);
+    else
+        GS_LOG_HERE("no screen controller (uiManager); no success screen");
+    // The grip goes on as it was (grinding if the finger is down); the loop sound a while.
+    eng::Ref<Director> self(this);
+    audioStopDelay = TweenUtility::DelayedAction(kAudioStopDelay, [self] {
+        if (Director* d = self.Get()) d->StopGrindingAudioImmediate();
+    });
+}
+
+// ---- cancelling -----------------------------------------------------------------------------
+
+void Director::CancelAttemptWork() {
+    TweenUtility::Stop(successDelay);
+    TweenUtility::Stop(audioStopDelay);
+    StopHurtScreenEffect();
+    if (gameOverSequence) StopSequence(gameOverSequence);
+    gameOverSequence = {};
+}
