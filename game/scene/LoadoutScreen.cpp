@@ -42,14 +42,14 @@ void BuildSpeedPanel(GameScene& s, const Element& column) {
     StaticData* d = s.catalogue.Get();
     const int steps = d ? static_cast<int>(d->grinderInfos.size()) : 0;
     Element panel = make::Panel(column, "RPMSlider").Stretch();
-    Element text = ColumnLabel(panel, "GrindingSpeedText", 150, 470, 28);
+    Element text = ColumnLabel(panel, "GrindingSpeedText", 150, 380, 28);
     s.GrindingSpeedText = text.Get<eng::ui::Text>();
 
     const float width = kColumnWidth - 40;
     Element slider =
         make::Slider(panel, "Slider", 0, static_cast<float>(std::max(0, steps - 1)), 0, true)
             .Anchor(anchor::TopLeft)
-            .Pos({20, -650})
+            .Pos({20, -560})
             .Size({width, 44});
     if (auto track = SpriteOrNull(names::kSliderTrack)) slider.Sprite(track).Color(look::kLight);
     slider.Child("Track/Fill").Color(look::kAccent);

@@ -20,11 +20,12 @@ using eng::ui::TextAnchor;
 void BuildOutcomeScreen(GameScene& s) {
     Element screen = make::Panel(s.canvas.Get(), "AccidentScreen").Add<BannerSafeArea>().Hidden();
     s.accidentScreen = screen.object();
-    Element card = SkinPanel(screen, "Card", true).Anchor(anchor::Center).Size({1240, 720});
+    Element card =
+        SkinPanel(screen, "Card", true).Anchor(anchor::Center).Pos({0, -40}).Size({1240, 640});
     Element image = make::Image(card, "AccidentImage")
                         .Anchor(anchor::Left)
-                        .Pos({50, 40})
-                        .Size({420, 420})
+                        .Pos({50, 60})
+                        .Size({360, 360})
                         .CatchPointer(false);
     s.accidentImage = image.Get<eng::ui::Image>();
     Element title = make::Label(card, "AccidentName", "", 56)
