@@ -5,6 +5,7 @@
 //     each node's first child "Gloves" holding one variant per glove item (catalogue order).
 // The model's box shape (its drag area on the confirmation) starts disabled.
 
+#include "game/scene/WorkerModel.h"
 #include "engine/physics/BoxCollider.h"
 #include "game/core/StaticData.h"
 #include "game/effects/ModelViewRotation.h"
@@ -35,6 +36,15 @@ constexpr eng::Rgba kRubber{0.96f, 0.80f, 0.16f, 1};
 constexpr eng::Rgba kShield{0.70f, 0.85f, 0.90f, 1};
 constexpr eng::Rgba kFrame{0.15f, 0.15f, 0.16f, 1};
 constexpr eng::Rgba kCap{0.78f, 0.16f, 0.14f, 1};
+
+// The ids of a category's items, in catalogue order.
+std::vector<int> Ids(const StaticData* catalogue, LoadoutObjectType type) {
+    std::vector<int> ids;
+    if (catalogue)
+        for (const LoadoutItemInfo& item : catalogue->ListOf(type))
+            ids.push_back(item.id);
+    return ids;
+}
 
 eng::Spawned Group(const eng::Parent& parent, std::string name) {
     return eng::Spawn(parent, std::move(name)).Scale(kUnit);
@@ -88,23 +98,23 @@ PoseShape ShapeForGrip(int id) {
 }
 
 void BuildPose(const eng::Parent& poses, std::string name, const PoseShape& shape,
-               size_t gloveCount) {
+               const std::vector<int>& gloveIds) {
     auto node = eng::Spawn(poses, std::move(name));
-    // First child: the glove variants, in glove catalogue order (leather, rubber, bare).
+    // First child: the glove variants, in glove catalogue order, each dressed by its id.
     auto gloves = eng::Spawn(node, "Gloves");
-    static constexpr eng::Rgba kGloveColors[] = {kLeather, kRubber, kSkin};
-    for (size_t i = 0; i < gloveCount; ++i) {
-        auto v = eng::Spawn(gloves, "Variant" + std::to_string(i));
-        eng::Rgba c = kGloveColors[std::min<size_t>(i, 2)];
-        float grow = i < 2 ? 0.02f : 0.0f;
+    for (size_t i = 0; i < gloveIds.size(); ++i) {
+        const int id = gloveIds[i];
+        auto v = eng::Spawn(gloves, VariantName(LoadoutObjectType::HandGear, id));
+        eng::Rgba c = id == 0 ? kLeather : id == 1 ? kRubber : kSkin;
+        float grow = id == 0 || id == 1 ? 0.02f : 0.0f;
         Hand(v, "RightHand", shape.rightHand, c, grow);
         Hand(v, "LeftHand", shape.leftHand, c, grow);
-        if (i == 0) {  // close-fitting cuffs of the leather gloves
+        if (id == 0) {  // close-fitting cuffs of the leather gloves
             Part(v, "RightCuff", Mesh::Box({0.1f, 0.06f, 0.07f}), kLeatherDark,
                  shape.rightHand + Vec3{0, 0.07f, 0});
             Part(v, "LeftCuff", Mesh::Box({0.1f, 0.06f, 0.07f}), kLeatherDark,
                  shape.leftHand + Vec3{0, 0.07f, 0});
-        } else if (i == 1) {  // loose rubber cuffs
+        } else if (id == 1) {  // loose rubber cuffs
             Part(v, "RightCuff", Mesh::Cone(0.08f, 0.1f, 8), kRubber,
                  shape.rightHand + Vec3{0, 0.09f, 0});
             Part(v, "LeftCuff", Mesh::Cone(0.08f, 0.1f, 8), kRubber,
@@ -148,16 +158,18 @@ void BuildWorkerModel(GameScene& s, eng::Scene& scene) {
     Part(body, "EyeR", Mesh::Box({0.025f, 0.025f, 0.01f}), kFrame, {-0.045f, 1.69f, -0.115f});
     Part(body, "EyeL", Mesh::Box({0.025f, 0.025f, 0.01f}), kFrame, {0.045f, 1.69f, -0.115f});
 
-    // 1: aprons, one per apron item (leather apron, nylon jacket, T-shirt).
+    // 1: aprons, one per apron item in catalogue order, each dressed by its id (0 the leather
+    // apron, 1 the nylon jacket, any other a T-shirt).
     auto aprons = Group(model, "Aprons");
-    size_t apronCount = catalogue ? catalogue->eyeWearInfos.size() : 3;
-    for (size_t i = 0; i < apronCount; ++i) {
-        auto v = eng::Spawn(aprons, "Apron" + std::to_string(i));
-        if (i == 0) {
+    std::vector<int> apronIds = Ids(catalogue, LoadoutObjectType::EyeGear);
+    for (size_t i = 0; i < apronIds.size(); ++i) {
+        const int id = apronIds[i];
+        auto v = eng::Spawn(aprons, VariantName(LoadoutObjectType::EyeGear, id));
+        if (id == 0) {
             Part(v, "Bib", Mesh::Box({0.38f, 0.9f, 0.04f}), kLeather, {0, 1.0f, -0.14f});
             Part(v, "Strap", Mesh::Box({0.4f, 0.04f, 0.26f}), kLeatherDark, {0, 1.32f, 0});
             Part(v, "Pocket", Mesh::Box({0.2f, 0.12f, 0.01f}), kLeatherDark, {0, 0.9f, -0.165f});
-        } else if (i == 1) {
+        } else if (id == 1) {
             Part(v, "Jacket", Mesh::Box({0.46f, 0.62f, 0.28f}), kNylon, {0, 1.2f, 0});
             Part(v, "Hood", Mesh::Box({0.3f, 0.1f, 0.1f}), kNylon, {0, 1.5f, 0.12f});
             Part(v, "Zip", Mesh::Box({0.02f, 0.6f, 0.01f}), {0.85f, 0.85f, 0.85f, 1},
@@ -170,18 +182,19 @@ void BuildWorkerModel(GameScene& s, eng::Scene& scene) {
         if (i != 0) v->SetActive(false);
     }
 
-    // 2: face pieces (face shield over glasses, glasses, cap).
+    // 2: face pieces by id (0 the face shield over glasses, 1 glasses, any other a cap).
     auto faces = Group(model, "FacePieces");
-    size_t faceCount = catalogue ? catalogue->headGearInfos.size() : 3;
-    for (size_t i = 0; i < faceCount; ++i) {
-        auto v = eng::Spawn(faces, "Face" + std::to_string(i));
-        if (i == 0 || i == 1)
+    std::vector<int> faceIds = Ids(catalogue, LoadoutObjectType::HeadGear);
+    for (size_t i = 0; i < faceIds.size(); ++i) {
+        const int id = faceIds[i];
+        auto v = eng::Spawn(faces, VariantName(LoadoutObjectType::HeadGear, id));
+        if (id == 0 || id == 1)
             Part(v, "Glasses", Mesh::Box({0.22f, 0.045f, 0.02f}), kFrame, {0, 1.69f, -0.125f});
-        if (i == 0) {
+        if (id == 0) {
             Part(v, "Shield", Mesh::Box({0.29f, 0.27f, 0.015f}), kShield, {0, 1.64f, -0.16f});
             Part(v, "Band", Mesh::Box({0.27f, 0.05f, 0.27f}), kFrame, {0, 1.78f, 0});
             Part(v, "Visor", Mesh::Box({0.29f, 0.04f, 0.06f}), kFrame, {0, 1.79f, -0.15f});
-        } else if (i == 2) {
+        } else {
             Part(v, "Crown", Mesh::Sphere(0.13f, 10, 5), kCap, {0, 1.74f, 0.01f});
             Part(v, "Brim", Mesh::Box({0.2f, 0.02f, 0.14f}), kCap, {0, 1.73f, -0.16f});
         }
@@ -190,14 +203,11 @@ void BuildWorkerModel(GameScene& s, eng::Scene& scene) {
 
     // 3: poses, node 0 before a grip is chosen, then one per grip item.
     auto poses = Group(model, "Poses");
-    size_t gloveCount = catalogue ? catalogue->handGearInfos.size() : 3;
-    BuildPose(poses, "Pose0", ShapeForGrip(-1), gloveCount);
-    if (catalogue) {
-        for (size_t k = 0; k < catalogue->grinderGripInfos.size(); ++k) {
-            BuildPose(poses, "Pose" + std::to_string(k + 1),
-                      ShapeForGrip(catalogue->grinderGripInfos[k].id), gloveCount);
-            poses->transform().Children().back()->gameObject().SetActive(false);
-        }
+    std::vector<int> gloveIds = Ids(catalogue, LoadoutObjectType::HandGear);
+    BuildPose(poses, "NoGrip", ShapeForGrip(-1), gloveIds);
+    for (int id : Ids(catalogue, LoadoutObjectType::Pose)) {
+        BuildPose(poses, VariantName(LoadoutObjectType::Pose, id), ShapeForGrip(id), gloveIds);
+        poses->transform().Children().back()->gameObject().SetActive(false);
     }
 
     // The drag area of the confirmation, off until the model is confirmed; the pose it returns
