@@ -1,12 +1,10 @@
-#include "app/Windowed.h"
+#include "app/window/Windowed.h"
 
 #include <GLES3/gl3.h>
 #include <SDL.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <map>
-
 #include <fstream>
 #include <sstream>
 
@@ -15,7 +13,8 @@
 #include "app/Script.h"
 #include "app/Setup.h"
 #include "app/UiScriptCommands.h"
-#include "engine/audio/SdlMixerDevice.h"
+#include "engine/backend/sdl/SdlInput.h"
+#include "engine/backend/sdl_mixer/SdlMixerDevice.h"
 #include "engine/core/Log.h"
 #include "engine/render/gl/GlRenderer.h"
 
@@ -24,187 +23,6 @@ namespace app {
 namespace {
 
 constexpr float kMaxFrameTime = 0.1f;  // a stall does not jump the game further than this
-
-eng::KeyCode MapKey(SDL_Keycode k, bool& ok) {
-    ok = true;
-    switch (k) {
-        case SDLK_ESCAPE:
-        case SDLK_AC_BACK:
-            return eng::KeyCode::Escape;
-        case SDLK_RETURN:
-            return eng::KeyCode::Return;
-        case SDLK_SPACE:
-            return eng::KeyCode::Space;
-        case SDLK_BACKSPACE:
-            return eng::KeyCode::Backspace;
-        case SDLK_TAB:
-            return eng::KeyCode::Tab;
-        case SDLK_LEFT:
-            return eng::KeyCode::Left;
-        case SDLK_RIGHT:
-            return eng::KeyCode::Right;
-        case SDLK_UP:
-            return eng::KeyCode::Up;
-        case SDLK_DOWN:
-            return eng::KeyCode::Down;
-        default:
-            ok = false;
-            return eng::KeyCode::Count;
-    }
-}
-
-// Turns SDL's events into one frame's input. A press and release inside one frame are spread
-// over two frames, so that a quick click is still seen as a press and then a release.
-class EventCollector {
-  public:
-    void SetScreen(int drawableW, int drawableH, int windowW, int windowH) {
-        dw_ = drawableW;
-        dh_ = drawableH;
-        sx_ = windowW > 0 ? static_cast<float>(drawableW) / windowW : 1.0f;
-        sy_ = windowH > 0 ? static_cast<float>(drawableH) / windowH : 1.0f;
-    }
-
-    // Returns false when the window was closed.
-    bool Poll(eng::InputFrame& f) {
-        f = eng::InputFrame{};
-        f.screenWidth = dw_;
-        f.screenHeight = dh_;
-        f.mousePosition = mouse_;
-        f.mouseLeftPressed = false;
-        f.mouseLeftReleased = false;
-        if (deferredUp_) {
-            f.mouseLeftReleased = true;
-            held_ = false;
-            deferredUp_ = false;
-        }
-        // Fingers: ended last frame -> gone; an end held back from last frame -> ended now;
-        // the rest -> stationary until an event says otherwise.
-        for (auto it = fingers_.begin(); it != fingers_.end();) {
-            Finger_& fg = it->second;
-            if (fg.pendingEnd) {
-                fg.phase = eng::TouchPhase::Ended;
-                fg.pendingEnd = false;
-            } else if (fg.phase == eng::TouchPhase::Ended) {
-                it = fingers_.erase(it);
-                continue;
-            } else {
-                fg.phase = eng::TouchPhase::Stationary;
-            }
-            ++it;
-        }
-        bool open = true;
-        SDL_Event e;
-        while (SDL_PollEvent(&e)) {
-            switch (e.type) {
-                case SDL_QUIT:
-                    open = false;
-                    break;
-                case SDL_MOUSEMOTION:
-                    if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-                    mouse_ =
-                        ToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
-                    break;
-                case SDL_MOUSEBUTTONDOWN:
-                    if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT)
-                        break;
-                    mouse_ =
-                        ToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
-                    f.mouseLeftPressed = true;
-                    held_ = true;
-                    break;
-                case SDL_MOUSEBUTTONUP:
-                    if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT)
-                        break;
-                    mouse_ =
-                        ToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
-                    if (f.mouseLeftPressed)
-                        deferredUp_ = true;
-                    else if (held_) {
-                        f.mouseLeftReleased = true;
-                        held_ = false;
-                    }
-                    break;
-                case SDL_MOUSEWHEEL:
-                    f.scrollWheel += static_cast<float>(e.wheel.y) * 0.1f;
-                    break;
-                case SDL_FINGERDOWN:
-                case SDL_FINGERMOTION:
-                case SDL_FINGERUP:
-                    Finger(e.tfinger, e.type);
-                    break;
-                case SDL_KEYDOWN: {
-                    if (e.key.repeat) break;
-                    if (e.key.keysym.sym == SDLK_F11) {
-                        fullscreenToggled_ = true;
-                        break;
-                    }
-                    bool ok;
-                    eng::KeyCode k = MapKey(e.key.keysym.sym, ok);
-                    if (ok) f.keysPressed.push_back(k);
-                    break;
-                }
-                default:
-                    break;
-            }
-        }
-        f.mousePosition = mouse_;
-        f.mouseLeftHeld = held_;
-        for (auto& [id, t] : fingers_)
-            f.touches.push_back(t.touch());
-        return open;
-    }
-
-    // F11 was pressed since the last call.
-    bool TakeFullscreenToggle() {
-        bool t = fullscreenToggled_;
-        fullscreenToggled_ = false;
-        return t;
-    }
-
-  private:
-    struct Finger_ {
-        int id;
-        eng::Vec2 pos;
-        eng::TouchPhase phase;
-        bool pendingEnd = false;
-        eng::Touch touch() const { return {id, pos, phase}; }
-    };
-
-    eng::Vec2 ToScreen(float x, float y) const {
-        return {x * sx_, static_cast<float>(dh_) - y * sy_};
-    }
-
-    void Finger(const SDL_TouchFingerEvent& t, Uint32 type) {
-        eng::Vec2 p{t.x * static_cast<float>(dw_), (1.0f - t.y) * static_cast<float>(dh_)};
-        SDL_FingerID key = t.fingerId;
-        auto it = fingers_.find(key);
-        if (type == SDL_FINGERDOWN) {
-            fingers_[key] = {nextFinger_++, p, eng::TouchPhase::Began};
-        } else if (it == fingers_.end()) {
-            return;
-        } else if (type == SDL_FINGERMOTION) {
-            it->second.pos = p;
-            if (it->second.phase != eng::TouchPhase::Began)
-                it->second.phase = eng::TouchPhase::Moved;
-        } else {
-            it->second.pos = p;
-            // A finger that began this frame reports its end in the next one.
-            if (it->second.phase == eng::TouchPhase::Began)
-                it->second.pendingEnd = true;
-            else
-                it->second.phase = eng::TouchPhase::Ended;
-        }
-    }
-
-    std::map<SDL_FingerID, Finger_> fingers_;
-    int nextFinger_ = 0;
-    eng::Vec2 mouse_;
-    bool held_ = false;
-    bool deferredUp_ = false;
-    bool fullscreenToggled_ = false;
-    int dw_ = 0, dh_ = 0;
-    float sx_ = 1, sy_ = 1;
-};
 
 bool SaveScreenshot(const std::string& path, int w, int h) {
     Image img;
@@ -235,8 +53,6 @@ struct SdlSession {
     }
 };
 
-}  // namespace
-
 // A scripted window run: the script's input at a fixed time step instead of the player's,
 // every frame drawn, `screenshot FILE` saving the frame it asks for.
 bool LoadWindowScript(const Options& options, ParsedScript& script) {
@@ -257,6 +73,13 @@ bool LoadWindowScript(const Options& options, ParsedScript& script) {
     }
     return true;
 }
+
+// F11 switches between the window and the whole screen.
+bool IsFullscreenToggle(const SDL_Event& e) {
+    return e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == SDLK_F11;
+}
+
+}  // namespace
 
 int RunWindowed(const Options& options) {
     ParsedScript script;
@@ -304,7 +127,7 @@ int RunWindowed(const Options& options) {
     InstallServices(engine, options);
     BuildScene(engine, options);
 
-    EventCollector events;
+    eng::sdl::InputTranslator events;
     int dw = w, dh = h;
     int64_t screenshotFrame = options.screenshot.empty() ? -1 : options.frames.value_or(1);
     bool screenshotOk = true;
@@ -352,18 +175,24 @@ int RunWindowed(const Options& options) {
     Uint64 freq = SDL_GetPerformanceFrequency();
     Uint64 last = SDL_GetPerformanceCounter();
     float dt = 1.0f / 60.0f;
-    eng::InputFrame frame;
     for (;;) {
         int ww, wh;
         SDL_GL_GetDrawableSize(sdl.window, &dw, &dh);
         SDL_GetWindowSize(sdl.window, &ww, &wh);
         events.SetScreen(dw, dh, ww, wh);
-        if (!events.Poll(frame)) break;
-        if (events.TakeFullscreenToggle()) {
-            bool full = (SDL_GetWindowFlags(sdl.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-            SDL_SetWindowFullscreen(sdl.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        events.BeginFrame();
+        bool open = true;
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            if (IsFullscreenToggle(e)) {
+                bool full = (SDL_GetWindowFlags(sdl.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+                SDL_SetWindowFullscreen(sdl.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+                continue;
+            }
+            open = events.Feed(e) && open;
         }
-        engine.Frame(dt, frame);
+        if (!open) break;
+        engine.Frame(dt, events.EndFrame());
         SDL_GL_SwapWindow(sdl.window);
         if (engine.QuitRequested()) break;
         if (options.frames && engine.time().frameCount >= *options.frames) break;
