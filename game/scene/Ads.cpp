@@ -2,6 +2,7 @@
 // the whole run) and the waiting indicator, a spinner over everything, that it hides when an ad
 // answers and the ad check shows around an interstitial.
 
+#include "engine/scene/ScreenMarker.h"
 #include "engine/ui/Image.h"
 #include "game/effects/LoadingImage.h"
 #include "game/scene/AssetNames.h"
@@ -22,6 +23,8 @@ void BuildAds(GameScene& s, eng::Scene& scene) {
     else
         spinner.Color(look::kAccent);
     spinner.Add<LoadingImage>([](LoadingImage& l) { l.speed = 270; });
+    preloader.Add<eng::ScreenMarker>(
+        [](eng::ScreenMarker& m) { m.kind = eng::ScreenKind::Overlay; });
     s.preloader = preloader.object();
     InstallAdManager(scene, preloader.object());
 }

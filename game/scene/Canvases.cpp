@@ -3,6 +3,7 @@
 // over every screen from the start screen on.
 
 #include "engine/render/Texture.h"
+#include "engine/scene/ScreenMarker.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "game/localization/LanguageNames.h"
@@ -66,6 +67,7 @@ void BuildLanguageChoice(GameScene& s) {
                         .Pos({-30, -130})
                         .Size({420, 20 + 84 * static_cast<float>(kOfferedLanguages.size())})
                         .Hidden();
+    popup.Add<eng::ScreenMarker>([](eng::ScreenMarker& m) { m.kind = eng::ScreenKind::Dialog; });
     LocalizationController* controller = nullptr;
     eng::Spawn(s.canvas.Get(), "LocalizationController").Add(controller);
     s.localizationController = controller;

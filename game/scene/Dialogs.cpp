@@ -5,6 +5,7 @@
 
 #include <initializer_list>
 
+#include "engine/scene/ScreenMarker.h"
 #include "engine/ui/Button.h"
 #include "game/scene/SceneParts.h"
 #include "game/ui/DialogueBox.h"
@@ -50,6 +51,7 @@ DialogueBox* Dialog(const eng::Parent& parent, std::string name, eng::Vec2 size,
         made.push_back(button.Get<eng::ui::Button>());
         x += w + 30;
     }
+    dialog.Add<eng::ScreenMarker>([](eng::ScreenMarker& m) { m.kind = eng::ScreenKind::Dialog; });
     DialogueBox* box = nullptr;
     dialog.Add(box);
     box->title = title.Get<eng::ui::Text>();

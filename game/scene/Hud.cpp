@@ -1,6 +1,7 @@
 // The grinding HUD (both ways back: to the loadout and to the start screen, and the hint to
 // hold), and the hurt overlay flashed in an accident, whose first child carries its text.
 
+#include "engine/scene/ScreenMarker.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "game/effects/PlatformDependentText.h"
@@ -19,6 +20,7 @@ namespace anchor = eng::ui::anchor;
 
 void BuildHud(GameScene& s) {
     Element hud = make::Panel(s.canvas.Get(), "SimulationHUD").Add<BannerSafeArea>().Hidden();
+    hud.Add<eng::ScreenMarker>();
     s.simulationHUD = hud.object();
     s.backToLoadoutButton = LocalButton(hud, "BackButton", "Back", false, {260, 100})
                                 .Anchor(anchor::TopLeft)
@@ -49,6 +51,7 @@ void BuildHud(GameScene& s) {
     else
         hurt.Color({0.85f, 0.08f, 0.06f, 0.8f});
     hurt.CatchPointer(false);
+    hurt.Add<eng::ScreenMarker>([](eng::ScreenMarker& m) { m.kind = eng::ScreenKind::Overlay; });
     s.hurtScreenEffect = hurt.Get<eng::ui::Image>();
     LocalLabel(hurt, "Text", "Oops!", 120)
         .Anchor(anchor::Center)

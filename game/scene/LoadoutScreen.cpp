@@ -5,6 +5,7 @@
 // the screen controller writes (heading, name, description, speed) carry no localized-label
 // behaviour of their own: the controller writes them in the current language.
 
+#include "engine/scene/ScreenMarker.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
@@ -90,6 +91,7 @@ void BuildModelView(GameScene& s, const Element& screen) {
     // The frame takes every press over the loadout while the model is looked at (it draws
     // nothing itself, so the model stays bright).
     Element view = make::Panel(screen, "ModelView", {0, 0, 0, 0.01f}).Hidden();
+    view.Add<eng::ScreenMarker>();
     s.modelView = view.object();
     // First child: the confirmation controls, shown once the model has arrived.
     Element controls = make::Panel(view, "Controls").Stretch().Hidden();
@@ -123,6 +125,7 @@ void BuildModelView(GameScene& s, const Element& screen) {
 
 void BuildLoadoutScreen(GameScene& s) {
     Element screen = make::Panel(s.canvas.Get(), "LoadoutScreen").Add<BannerSafeArea>().Hidden();
+    screen.Add<eng::ScreenMarker>();
     s.loadoutScreen = screen.object();
     Element column = SkinPanel(screen, "Column", false)
                          .Anchor({0, 0}, {0, 1})

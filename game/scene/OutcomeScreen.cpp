@@ -2,6 +2,7 @@
 // for the accident or the success, and the two ways on (try again from the loadout, or back to
 // the start screen). The outcome pictures are the art's.
 
+#include "engine/scene/ScreenMarker.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "game/scene/AssetNames.h"
@@ -19,6 +20,7 @@ using eng::ui::TextAnchor;
 
 void BuildOutcomeScreen(GameScene& s) {
     Element screen = make::Panel(s.canvas.Get(), "AccidentScreen").Add<BannerSafeArea>().Hidden();
+    screen.Add<eng::ScreenMarker>();
     s.accidentScreen = screen.object();
     Element card =
         SkinPanel(screen, "Card", true).Anchor(anchor::Center).Pos({0, -40}).Size({1240, 640});

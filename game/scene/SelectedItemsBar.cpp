@@ -4,6 +4,7 @@
 // popup flies a confirmed item's picture from the carousel to the screen's middle and on into
 // its slot.
 
+#include "engine/scene/ScreenMarker.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "game/effects/FadeinFadeOut.h"
@@ -97,6 +98,7 @@ void BuildSelectedItemsBar(GameScene& s) {
 
     // The confirmation popup, over the screens.
     Element popup = make::Panel(s.canvas.Get(), "SelectedItemPopup").Stretch().Hidden();
+    popup.Add<eng::ScreenMarker>([](eng::ScreenMarker& m) { m.kind = eng::ScreenKind::Overlay; });
     Element image = make::Image(popup, "SelectedItemImage")
                         .Anchor(anchor::Center)
                         .Size({kSlot, kSlot})

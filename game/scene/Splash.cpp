@@ -1,6 +1,7 @@
 // The splash screen, over everything on the screens' canvas until the start screen shows: the
 // art, the game's name, and the progress fill the screen controller advances.
 
+#include "engine/scene/ScreenMarker.h"
 #include "engine/ui/Image.h"
 #include "game/scene/AssetNames.h"
 #include "game/scene/SceneParts.h"
@@ -15,6 +16,7 @@ namespace anchor = eng::ui::anchor;
 
 void BuildSplash(GameScene& s) {
     Element splash = make::Panel(s.canvas.Get(), "SplashScreen", {0.09f, 0.08f, 0.07f, 1});
+    splash.Add<eng::ScreenMarker>();
     s.splashScreen = splash.object();
     if (auto art = SpriteOrNull(names::kSplash)) {
         // The art keeps its shape, filling the screen's height.

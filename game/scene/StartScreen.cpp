@@ -1,6 +1,7 @@
 // The start screen over the workshop's wide view: the title card with Play, the fact of the
 // day at the bottom, and the partner link.
 
+#include "engine/scene/ScreenMarker.h"
 #include "engine/ui/Button.h"
 #include "game/scene/SceneParts.h"
 #include "game/shell/BannerSafeArea.h"
@@ -16,6 +17,7 @@ namespace anchor = eng::ui::anchor;
 
 void BuildStartScreen(GameScene& s) {
     Element screen = make::Panel(s.canvas.Get(), "StartScreen").Add<BannerSafeArea>().Hidden();
+    screen.Add<eng::ScreenMarker>();
     s.startScreen = screen.object();
 
     Element card =

@@ -63,6 +63,17 @@ TEST(PlayThrough, ASafeLoadoutEndsInSuccess) {
     EXPECT_LT(loop, success);
     EXPECT_FALSE(r.Has("AudioManager/Accident"));
     EXPECT_TRUE(r.Has("\"category\":\"GameplayActive\""));
+    // The screens the player saw, in order.
+    size_t last = 0;
+    for (const char* screen : {"SplashScreen", "StartScreen", "IntroPopup", "LoadoutScreen",
+                               "ModelView", "SimulationHUD", "AccidentScreen"}) {
+        SCOPED_TRACE(screen);
+        size_t at = r.Where(std::string("\"name\":\"") + screen + "\",\"type\":\"");
+        ASSERT_NE(at, std::string::npos);
+        EXPECT_GE(at, last);
+        last = at;
+    }
+    EXPECT_FALSE(r.Has("\"name\":\"WarningPopup\""));
 }
 
 TEST(PlayThrough, AOneHandedGripIsWarnedThenEndsInTheAccident) {
@@ -81,6 +92,17 @@ TEST(PlayThrough, AOneHandedGripIsWarnedThenEndsInTheAccident) {
     EXPECT_LT(timing, ad);
     EXPECT_LT(ad, menu);
     EXPECT_FALSE(r.Has("AudioManager/Success"));
+    // Warned once, then the flashes, the outcome, and back at the start screen.
+    size_t warning = r.Where("\"name\":\"WarningPopup\",\"type\":\"dialog\",\"shown\":true");
+    size_t hurt = r.Where("\"name\":\"HurtScreenEffect\",\"type\":\"overlay\",\"shown\":true");
+    size_t outcome = r.Where("\"name\":\"AccidentScreen\",\"type\":\"screen\",\"shown\":true");
+    ASSERT_NE(warning, std::string::npos);
+    ASSERT_NE(hurt, std::string::npos);
+    ASSERT_NE(outcome, std::string::npos);
+    EXPECT_LT(warning, hurt);
+    EXPECT_LT(hurt, outcome);
+    EXPECT_NE(r.trace.find("\"name\":\"StartScreen\",\"type\":\"screen\",\"shown\":true", menu),
+              std::string::npos);
 }
 
 }  // namespace
