@@ -67,7 +67,7 @@ void BuildDialogs(GameScene& s) {
     s.introPopup = Dialog(on, "IntroPopup", {1100, 520}, look::kDanger, {{"OkButton", "OK", true}});
     // Button 0 changes the gear, button 1 carries on.
     s.warningPopup =
-        Dialog(on, "WarningPopup", {1200, 800}, look::kDanger,
+        Dialog(on, "WarningPopup", {1300, 880}, look::kDanger,
                {{"ChangeGearButton", "Change gear", true}, {"ContinueButton", "Continue", false}});
     // Button 0 ends the program, button 1 closes the prompt.
     s.quitPrompt = Dialog(on, "QuitPrompt", {900, 440}, look::kInk,

@@ -133,17 +133,17 @@ void BuildLoadoutScreen(GameScene& s) {
                          .Pos({kColumnLeft - 20, 0})
                          .Size({kColumnWidth + 40, -40});
     Element inner = make::Panel(column, "Inner").Stretch({20, 20}, {-20, -20});
-    Element header = ColumnLabel(inner, "Header", 10, 130, 40).Style(eng::ui::FontStyle::Bold);
+    Element header = ColumnLabel(inner, "Header", 6, 150, 36).Style(eng::ui::FontStyle::Bold);
     s.loadoutHeader = header.Get<eng::ui::Text>();
 
     // Shown while a carousel category is open.
     Element popup = make::Panel(inner, "LoadoutPopup").Stretch();
     s.loadoutPopup = popup.object();
-    Element name = ColumnLabel(popup, "ItemName", 150, 110, 38)
+    Element name = ColumnLabel(popup, "ItemName", 168, 124, 34)
                        .Style(eng::ui::FontStyle::Bold)
                        .Color(look::kAccent);
     s.itemNameDisplay = name.Get<eng::ui::Text>();
-    Element description = ColumnLabel(popup, "ItemDescription", 270, 330, 30);
+    Element description = ColumnLabel(popup, "ItemDescription", 300, 310, 30);
     s.itemDescriptionDisplay = description.Get<eng::ui::Text>();
     for (int dir : {-1, 1}) {
         Element arrow = make::Button(popup, dir < 0 ? "LeftArrow" : "RightArrow",
