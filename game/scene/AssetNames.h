@@ -43,6 +43,11 @@ inline std::string Nameplate(int rpm) {
     return "Nameplate/" + std::to_string(rpm);
 }
 
+// The grinding loop recorded at a grinder speed ("Audio/GrindingLoop/7500").
+inline std::string GrindingLoopAt(int rpm) {
+    return "Audio/GrindingLoop/" + std::to_string(rpm);
+}
+
 // An item's picture: its category and id ("Item/GrinderDisc/2").
 inline std::string ItemPicture(LoadoutObjectType type, int id) {
     static constexpr std::array<const char*, 7> kCategory = {

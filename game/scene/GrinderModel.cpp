@@ -3,8 +3,8 @@
 #include "game/scene/GrinderModel.h"
 
 #include "engine/render/SpriteRenderer.h"
-#include "game/scene/Nameplate.h"
 #include "game/scene/SceneParts.h"
+#include "game/scene/SpeedFollowers.h"
 
 namespace scene {
 

@@ -21,6 +21,8 @@
 #include "engine/platform/FolderResources.h"
 #include "engine/platform/Services.h"
 #include "engine/render/ParticleEmitter.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/Texture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
@@ -483,6 +485,46 @@ TEST(GameScene, TheDocumentedPathsExist) {
          }) {
         SCOPED_TRACE(path);
         EXPECT_NE(w.world.scene().Find(path), nullptr);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The grinder's nameplate and the grinding loop follow the chosen speed; a speed without its
+// own clip plays the loop the channel was built with.
+TEST(GameScene, TheNameplateAndTheLoopFollowTheChosenSpeed) {
+    test::TestWorld world;
+    eng::ProvideService<eng::Resources>(world.engine(),
+                                        std::make_shared<eng::FolderResources>(kAssets));
+    auto& registry = eng::AssetRegistry::Current();
+    auto base = eng::AudioClip::Silence("loop", 0.5f);
+    auto fast = eng::AudioClip::Silence("loop 11500", 0.5f);
+    registry.AddAudioClip(std::string(scene::names::kCueClips[1]), base);
+    registry.AddAudioClip(scene::names::GrindingLoopAt(11500), fast);
+    auto plate = eng::Sprite::Make("plate 11500", eng::Texture::Solid("p", 64, 16, {1, 1, 1, 1}));
+    registry.AddSprite(scene::names::Nameplate(11500), plate);
+    scene::GameScene s = scene::BuildGameScene(world.engine());
+    world.Step(2);
+    StaticData& d = *s.catalogue.Get();
+    eng::AudioSource* loop = AudioManager::Instance()->Sources(AudioList::GRINDINGLOOP);
+    ASSERT_NE(loop, nullptr);
+    auto* nameplate = s.grinder->transform().Find("Grinder/Nameplate");
+    ASSERT_NE(nameplate, nullptr);
+    auto* plateRenderer = nameplate->gameObject().GetComponent<eng::SpriteRenderer>();
+    ASSERT_NE(plateRenderer, nullptr);
+    struct Case {
+        int rpm;
+        std::shared_ptr<const eng::AudioClip> clip;
+    };
+    for (Case c : {Case{11500, fast}, Case{2800, base}, Case{11500, fast}}) {
+        SCOPED_TRACE(c.rpm);
+        for (LoadoutItemInfo& step : d.grinderInfos)
+            if (step.rpm == c.rpm) d.selectedGrinder = &step;
+        world.Step(1);
+        EXPECT_EQ(loop->clip, c.clip);
+        EXPECT_EQ(plateRenderer->sprite == plate, c.rpm == 11500);
     }
 }
 
