@@ -10,7 +10,7 @@ namespace app {
 // configured from the options. Called once, before the scene is built.
 void InstallServices(eng::Engine& engine, const Options& options);
 
-// Builds the game's scene (for now: the ad manager over the UI and scene systems).
+// Builds the game's scene over the UI and scene systems.
 void BuildScene(eng::Engine& engine, const Options& options);
 
 }  // namespace app

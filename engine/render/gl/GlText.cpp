@@ -47,8 +47,26 @@ struct Line {
 
 }  // namespace
 
+struct RunFont {
+    TTF_Font* font;
+    std::string key;
+    float ascent, descent, skip;
+};
+
+// A label broken into lines in its own units.
+struct Laid {
+    std::vector<RunFont> fonts;
+    std::vector<Line> lines;
+    size_t shown = 0;        // lines that fit the height (all of them when overflowing)
+    float height = 0;        // of the shown lines
+    float neededHeight = 0;  // of every line
+    ui::Rect rect;
+    float scale = 1;  // pixels per local unit
+};
+
 struct GlText::Impl {
     std::string dir;
+    Laid laid;  // reused from label to label
     bool ttfUp = false;
     bool warned = false;
     std::set<std::string> unknownFonts;
@@ -105,6 +123,8 @@ struct GlText::Impl {
         fonts[key] = f;  // a failure is remembered, so it is reported once
         return f;
     }
+
+    bool Lay(ui::Text& text, Laid& out);
 
     const Entry* Rendered(TTF_Font* font, const std::string& fontKey, const std::string& text,
                           int64_t frame) {
@@ -204,35 +224,28 @@ void GlText::EndFrame(int64_t frame) {
     }
 }
 
-void GlText::Draw(GlRenderer& renderer, ui::Text& text, int64_t frame) {
-    Impl& m = *impl_;
-    if (!Ready()) {
-        if (!m.warned) Log("GlText::Draw(): no font found (DejaVuSans.ttf); labels are not drawn");
-        m.warned = true;
-        return;
-    }
+// Breaks a label into lines with the real font: what Draw draws and Measure reports. False when
+// there is nothing to lay out (no runs, a flat element, no font).
+bool GlText::Impl::Lay(ui::Text& text, Laid& out) {
+    Impl& m = *this;
     const auto& runs = text.Runs();
-    if (runs.empty()) return;
+    if (runs.empty()) return false;
     ui::RectLayout& lay = text.Layout();
     ui::Rect rect = lay.LocalRect();
     // Pixels per local unit: the canvas scale and the object's own scale together.
     Vec2 o = lay.LocalToScreen({0, 0}), ux = lay.LocalToScreen({1, 0});
     float scale = std::hypot(ux.x - o.x, ux.y - o.y);
-    if (!(scale > 1e-4f)) return;
+    if (!(scale > 1e-4f)) return false;
 
-    struct RunFont {
-        TTF_Font* font;
-        std::string key;
-        float ascent, descent, skip;
-    };
-    std::vector<RunFont> fonts;
+    std::vector<RunFont>& fonts = out.fonts;
+    fonts.clear();
     fonts.reserve(runs.size());
     for (const ui::TextRun& r : runs) {
         int px =
             std::clamp(static_cast<int>(std::lround(text.RunSize(r) * scale)), 1, kMaxPixelSize);
         bool bold = text.RunBold(r), italic = text.RunItalic(r);
         TTF_Font* f = m.Font(text.font, bold, italic, px);
-        if (!f) return;
+        if (!f) return false;
         fonts.push_back(
             {f,
              text.font + '|' + std::to_string(px) + '|' + (bold ? 'b' : '-') + (italic ? 'i' : '-'),
@@ -248,7 +261,8 @@ void GlText::Draw(GlRenderer& renderer, ui::Text& text, int64_t frame) {
 
     // Break into lines: hard breaks at '\n', soft ones at spaces when wrapping.
     bool wrap = text.horizontalOverflow == ui::HorizontalOverflow::Wrap;
-    std::vector<Line> lines(1);
+    std::vector<Line>& lines = out.lines;
+    lines.assign(1, Line{});
     auto add = [&](size_t run, const std::string& s, float w) {
         Line& l = lines.back();
         if (!l.pieces.empty() && l.pieces.back().run == run) {
@@ -334,8 +348,39 @@ void GlText::Draw(GlRenderer& renderer, ui::Text& text, int64_t frame) {
         total += advance;
         shown = li + 1;
     }
-    if (shown == 0) return;
-    float height = total + lines[shown - 1].ascent + lines[shown - 1].descent;
+    out.rect = rect;
+    out.scale = scale;
+    out.shown = shown;
+    // The height every line with something on it needs (shown or not); empty lines at the end
+    // show nothing, so they need no room.
+    size_t last = lines.size() - 1;
+    while (last > 0 && lines[last].pieces.empty())
+        --last;
+    float all = 0;
+    for (size_t li = 1; li <= last; ++li)
+        all += lines[li - 1].skip * text.lineSpacing;
+    out.neededHeight = all + lines[last].ascent + lines[last].descent;
+    out.height = shown == 0 ? 0 : total + lines[shown - 1].ascent + lines[shown - 1].descent;
+    return true;
+}
+
+void GlText::Draw(GlRenderer& renderer, ui::Text& text, int64_t frame) {
+    Impl& m = *impl_;
+    if (!Ready()) {
+        if (!m.warned) Log("GlText::Draw(): no font found (DejaVuSans.ttf); labels are not drawn");
+        m.warned = true;
+        return;
+    }
+    Laid& laid = m.laid;
+    if (!m.Lay(text, laid) || laid.shown == 0) return;
+    const auto& runs = text.Runs();
+    const std::vector<RunFont>& fonts = laid.fonts;
+    const std::vector<Line>& lines = laid.lines;
+    const size_t shown = laid.shown;
+    const float height = laid.height;
+    const ui::Rect rect = laid.rect;
+    const float scale = laid.scale;
+    ui::RectLayout& lay = text.Layout();
 
     int anchor = static_cast<int>(text.alignment);
     float hx = static_cast<float>(anchor % 3) * 0.5f;  // 0 left, 0.5 centre, 1 right
@@ -372,6 +417,29 @@ void GlText::Draw(GlRenderer& renderer, ui::Text& text, int64_t frame) {
             x += p.width;
         }
     }
+}
+
+TextFit GlText::Measure(ui::Text& text) {
+    TextFit fit;
+    if (!Ready()) return fit;
+    if (text.Runs().empty()) {  // nothing to show fits anywhere
+        fit.measured = fit.fits = true;
+        return fit;
+    }
+    Laid laid;
+    if (!impl_->Lay(text, laid)) return fit;
+    fit.measured = true;
+    fit.lines = static_cast<int>(laid.lines.size());
+    fit.shownLines = static_cast<int>(laid.shown);
+    fit.boxWidth = laid.rect.width * laid.scale;
+    fit.boxHeight = laid.rect.height * laid.scale;
+    fit.neededHeight = laid.neededHeight * laid.scale;
+    for (const Line& l : laid.lines)
+        fit.widestLine = std::max(fit.widestLine, l.width * laid.scale);
+    // A word wider than the box stays on its line and runs over; lines that do not fit the
+    // height are dropped when truncating.
+    fit.fits = fit.widestLine <= fit.boxWidth + 0.5f && fit.neededHeight <= fit.boxHeight + 0.5f;
+    return fit;
 }
 
 }  // namespace eng

@@ -14,6 +14,15 @@ namespace ui {
 class Text;
 }
 
+// How a label's text lays out in its rectangle with the real font, in screen pixels.
+struct TextFit {
+    bool measured = false;  // false without a font
+    bool fits = false;      // every line within the width, all lines within the height
+    int lines = 0, shownLines = 0;
+    float widestLine = 0, neededHeight = 0;
+    float boxWidth = 0, boxHeight = 0;
+};
+
 class GlText {
   public:
     // `fontDir`: where DejaVuSans.ttf is; empty looks in the usual places.
@@ -26,6 +35,8 @@ class GlText {
     bool Ready() const;
     const std::string& FontDir() const;
     void Draw(GlRenderer& renderer, ui::Text& text, int64_t frame);
+    // Lays the label out as Draw would, without drawing (needs no GL context).
+    TextFit Measure(ui::Text& text);
     // Lets go of the textures of texts not drawn for a while.
     void EndFrame(int64_t frame);
     size_t Cached() const;
