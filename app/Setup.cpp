@@ -18,6 +18,7 @@
 #include "engine/sdk/SimulatedAdNetwork.h"
 #include "engine/ui/UiSystem.h"
 #include "game/scene/GameScene.h"
+#include "game/ui/KeyboardPlay.h"
 
 namespace app {
 
@@ -95,6 +96,8 @@ void BuildScene(eng::Engine& engine, const Options& options) {
     eng::ui::InstallUiSystem(engine);
     // The designer's scene, the ad manager (and its banner for the whole run) included.
     scene::BuildGameScene(engine);
+    // A keyboard plays the loadout too (arrows, Enter); the phone build simply gets no keys.
+    engine.scene().CreateObject("KeyboardPlay")->AddComponent<KeyboardPlay>();
 }
 
 }  // namespace app
