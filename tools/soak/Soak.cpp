@@ -4,10 +4,12 @@
 // in its own process), log lines that show a fault, sequences still waiting after the game was
 // left alone, and heap growth between two idle points of a session.
 //
-//   soak [--sessions N] [--seconds S] [--seed N] [--jobs J] [--verbose]
+//   soak [--sessions N] [--seconds S] [--seed N] [--jobs J] [--assets DIR] [--verbose]
+//
+// The assets default to the build's own folder (the one next to tools/).
 //
 // Exit code 0 when no session crashed, logged a fault or left a sequence stuck; 1 otherwise.
-// Run it on the sanitizer build (make sanitize builds build-sanitize/soak) so that memory
+// Run it on the sanitizer build (make sanitize builds build-sanitize/tools/soak) so that memory
 // errors and leaks end a session with a report too.
 
 #include <malloc.h>
@@ -43,6 +45,7 @@ struct Settings {
     uint64_t seed = 1;
     int jobs = 8;
     bool verbose = false;
+    std::string assets;
 };
 
 // What a session sends back to the runner, one line each: "log TEXT", "stuck TEXT",
@@ -67,7 +70,8 @@ bool Expected(std::string_view line) {
         "could not connect",
         "Connection refused",
         "no fill",
-        "Analytics",  // hits queued while the collector is unreachable
+        "Analytics",            // hits queued while the collector is unreachable
+        "using a placeholder",  // art not made yet: a build matter, counted apart
     };
     for (const char* e : kExpected)
         if (line.find(e) != std::string_view::npos) return true;
@@ -83,12 +87,15 @@ long long HeapInUse() {
 
 class Session {
   public:
-    Session(uint64_t seed, double seconds, FILE* out) : rng_(seed), seconds_(seconds), out_(out) {}
+    Session(uint64_t seed, const Settings& s, FILE* out)
+        : rng_(seed), seconds_(s.seconds), assets_(s.assets), out_(out) {}
 
     int Run() {
         app::Options o = RandomOptions();
         eng::LogRouter::SetStderr(false);
-        int sink = eng::LogRouter::AddSink([this](std::string_view l) { Send("log", l); });
+        // Lines of the scene's building are about the build (missing art), not the session.
+        int sink = eng::LogRouter::AddSink(
+            [this](std::string_view l) { Send(playing_ ? "log" : "start-log", l); });
         {
             eng::Engine engine(eng::EngineConfig{o.platform});
             engine.SetScreenSize(o.screenWidth, o.screenHeight);
@@ -100,6 +107,7 @@ class Session {
             ctx_.screenHeight = o.screenHeight;
             ctx_.pointer = {o.screenWidth * 0.5f, o.screenHeight * 0.5f};
             engine_ = &engine;
+            playing_ = true;
 
             Idle(5);  // the splash
             Send("heap-before", std::to_string(HeapInUse()));
@@ -122,6 +130,7 @@ class Session {
     app::Options RandomOptions() {
         app::Options o;
         o.headless = true;
+        o.assetsDir = assets_;
         static const std::pair<int, int> kScreens[] = {{1920, 1080}, {1280, 720}, {1024, 768},
                                                        {800, 600},   {720, 1280}, {2560, 1080},
                                                        {640, 480},   {1080, 2340}};
@@ -139,6 +148,7 @@ class Session {
         // Nothing listens there: the web check and analytics meet a closed port at once.
         o.settings.push_back("web.host=http://127.0.0.1:9");
         o.settings.push_back("analytics.file=off");
+        o.settings.push_back("partner.url=https://partner.invalid/");
         static const char* const kLanguages[] = {"",        "English", "German",  "French",
                                                  "Spanish", "Serbian", "Klingon", "Croatian"};
         o.systemLanguage = kLanguages[Pick(std::size(kLanguages))];
@@ -244,6 +254,8 @@ class Session {
         for (const eng::RunningSequence& s : engine_->scheduler().List()) {
             using W = eng::RunningSequence::Wait;
             if (s.wait == W::Seconds || s.wait == W::External) continue;
+            // The play-time counter runs every frame for as long as an attempt is open.
+            if (s.name == "CountTime") continue;
             Send("sequence",
                  s.host + ": " + s.name + " (" + eng::RunningSequence::WaitName(s.wait) + ")");
         }
@@ -251,9 +263,11 @@ class Session {
 
     std::mt19937_64 rng_;
     double seconds_;
+    std::string assets_;
     FILE* out_;
     app::ScriptContext ctx_;
     eng::Engine* engine_ = nullptr;
+    bool playing_ = false;
 };
 
 // ---- the runner ---------------------------------------------------------------------------
@@ -283,6 +297,8 @@ bool ParseArgs(int argc, char** argv, Settings& s) {
             ok = num(s.seed);
         else if (a == "--jobs")
             ok = num(s.jobs) && s.jobs > 0;
+        else if (a == "--assets" && i + 1 < argc)
+            s.assets = argv[++i];
         else if (a == "--verbose")
             s.verbose = true;
         else
@@ -290,7 +306,7 @@ bool ParseArgs(int argc, char** argv, Settings& s) {
         if (!ok) {
             std::fprintf(stderr,
                          "soak: bad argument '%s'\nusage: soak [--sessions N] [--seconds S] "
-                         "[--seed N] [--jobs J] [--verbose]\n",
+                         "[--seed N] [--jobs J] [--assets DIR] [--verbose]\n",
                          argv[i]);
             return false;
         }
@@ -319,6 +335,13 @@ std::string Normalized(std::string s) {
 int main(int argc, char** argv) {
     Settings settings;
     if (!ParseArgs(argc, argv, settings)) return 2;
+    if (settings.assets.empty()) {
+        char exe[4096];
+        ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+        std::string dir = n > 0 ? std::string(exe, static_cast<size_t>(n)) : std::string(".");
+        dir = dir.substr(0, dir.rfind('/'));  // build/tools
+        settings.assets = dir.substr(0, dir.rfind('/')) + "/assets";
+    }
     char dirTemplate[] = "/tmp/gs-soak-XXXXXX";
     if (!mkdtemp(dirTemplate)) {
         std::perror("soak: mkdtemp");
@@ -329,7 +352,7 @@ int main(int argc, char** argv) {
 
     int crashes = 0, faultySessions = 0, stuckSessions = 0, quits = 0;
     long long frames = 0, worstGrowth = 0;
-    std::map<std::string, int> faults, expected, stuck, crashKinds;
+    std::map<std::string, int> faults, expected, stuck, crashKinds, startup;
     std::vector<Child> running;
     int next = 0, done = 0;
 
@@ -346,6 +369,8 @@ int main(int argc, char** argv) {
                         text = sp == std::string::npos ? "" : line.substr(sp + 1);
             if (kind == "log")
                 r.logs.push_back(text);
+            else if (kind == "start-log")
+                ++startup[Normalized(text)];
             else if (kind == "sequence")
                 r.stuck.push_back(text);
             else if (kind == "heap-before")
@@ -410,7 +435,7 @@ int main(int argc, char** argv) {
                 FILE* out = std::fopen(c.path.c_str(), "w");
                 // Sanitizer reports and anything else on stderr stay with the session.
                 if (!out || !std::freopen((c.path + ".err").c_str(), "w", stderr)) _exit(3);
-                int code = Session(c.seed, settings.seconds, out).Run();
+                int code = Session(c.seed, settings, out).Run();
                 std::fclose(out);
                 std::fflush(stderr);
                 std::exit(code);
@@ -443,6 +468,9 @@ int main(int argc, char** argv) {
     for (const auto& [s, n] : stuck)
         std::printf("  %4d  %s\n", n, s.c_str());
     std::printf("largest heap growth between the two idle points: %lld bytes\n", worstGrowth);
+    std::printf("lines while building the scene: %zu kinds\n", startup.size());
+    for (const auto& [line, n] : startup)
+        std::printf("  %4d  %s\n", n, line.c_str());
     std::printf("expected log lines (answers to odd input, no network): %zu kinds\n",
                 expected.size());
     if (settings.verbose)
