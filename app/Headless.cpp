@@ -9,6 +9,7 @@
 #include <cstring>
 #include <memory>
 
+#include "app/HttpScriptCommand.h"
 #include "app/Recording.h"
 #include "app/ScreenshotCommand.h"
 #include "app/Script.h"
@@ -69,6 +70,7 @@ int RunHeadless(const Options& options) {
     ScriptCommands::RegisterBuiltins();
     RegisterUiScriptCommands();
     RegisterRecordingCommands();
+    RegisterHttpScriptCommand();
     RegisterScreenshotCommand();
     const std::string scriptName = Printable(options.script);
     if (!options.script.empty()) {

@@ -1,0 +1,267 @@
+// Whole play-throughs the way a player meets the game, each checked in the trace: screens shown
+// and hidden, audio cues, analytics hits, ad events, HTTP requests, settings writes and log
+// lines, at the frames and game times the game promises (1/60 s frames).
+
+#include <string>
+#include <vector>
+
+#include "E2eKit.h"
+#include "support/LoopbackHttpServer.h"
+
+using namespace e2e;
+
+namespace {
+
+const std::string kDone = "tap Canvas/LoadoutScreen/Column/Inner/DoneButton\n";
+const std::string kRight =
+    "tap Canvas/LoadoutScreen/Column/Inner/LoadoutPopup/RightArrow\nwait 0.6\n";
+
+// Splash, Play, the 3D button at the loadout view and the intro's OK.
+const std::string kToLoadout =
+    "frames 245\n"
+    "tap Canvas/StartScreen/TitleCard/PlayButton\nwait 1.4\n"
+    "tap Workshop/LoadoutButton\nwait 0.3\n"
+    "tap DialogCanvas/IntroPopup/Frame/OkButton\nwait 0.5\n";
+
+// The gear, as steps away from each carousel's front item (the front items are the safe ones;
+// the grinder's speed goes up a step per `faster`).
+struct Gear {
+    int apron = 0, gloves = 0, face = 0, grip = 0;
+    int faster = 0;
+};
+
+std::string Category(int rights, const char* after = "wait 2.2\n") {
+    std::string s;
+    for (int i = 0; i < rights; ++i)
+        s += kRight;
+    return s + kDone + after;
+}
+
+// From the intro to the grinding view: seven categories and the confirmation.
+std::string Loadout(const Gear& g) {
+    std::string s =
+        Category(g.apron) + Category(g.gloves) + Category(g.face) + Category(0) + Category(0);
+    for (int i = 0; i < g.faster; ++i)
+        s += "hold-key Up 0.05\n";
+    s += Category(0, "wait 0.5\n") + Category(g.grip, "wait 2.5\n");
+    return s + "tap Canvas/LoadoutScreen/ModelView/Controls/ConfirmButton\nwait 1.0\n";
+}
+
+const std::string kGrind = "press 960 500\nwait 4.3\nrelease\nwait 0.3\n";
+
+std::string ReadScript(const std::string& name) {
+    std::ifstream in(ScriptPath(name));
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+// ---- the first run ------------------------------------------------------------------------
+
+TEST(FirstRun, LanguageSplashStartScreenPlayAndTheWebCheck) {
+    test::LoopbackHttpServer server([](const test::LoopbackHttpServer::Request&) {
+        return test::LoopbackHttpServer::Reply{200, "0"};
+    });
+    ASSERT_NE(server.Port(), 0);
+    struct Case {
+        const char* device;
+        const char* stored;  // the language the game settles on and writes
+    } cases[] = {{"German", "German"}, {"Klingon", "English"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.device);
+        GameRun r = Play("first_run.txt", std::string("--system-language ") + c.device +
+                                              " --set web.host=" + server.Url(""));
+        ASSERT_EQ(r.code, 0) << r.output;
+        std::vector<size_t> at;
+        ASSERT_TRUE(InOrder(r,
+                            {
+                                Screen("SplashScreen", true),
+                                {"settings", {{"key", "Language"}, {"value", c.stored}}},
+                                Screen("SplashScreen", false),
+                                Screen("StartScreen", true),
+                                {"settings", {{"key", "list"}}},  // the facts' order, shuffled
+                                {"settings", {{"key", "PlayDate"}}},
+                                Screen("StartScreen", false),
+                                {"analytics", {{"category", "PlayButtonPressed"}}},
+                                {"http", {{"event", "get"}}},
+                                {"http", {{"event", "done"}, {"ok", true}}},
+                                Log("OUTPUT>>>> 0"),
+                            },
+                            &at));
+        EXPECT_EQ(r.Frame(at[0]), 0);
+        EXPECT_EQ(r.Frame(at[2]), 241) << "the splash lasts 241 frames";
+        EXPECT_EQ(r.Frame(at[3]), 241);
+        EXPECT_EQ(r.events[at[8]].value("url", ""),
+                  server.Url("/gameservices/rizurivovide/ad.php"));
+        // The camera's move to the loadout view takes a second from Play; the check goes out
+        // on arrival.
+        EXPECT_NEAR(r.Time(at[8]) - r.Time(at[7]), 1.0, 0.05);
+        EXPECT_EQ(r.Count({"screen", {{"name", "IntroPopup"}}}), 0u)
+            << "nobody pressed the 3D button";
+    }
+}
+
+// ---- a safe loadout -----------------------------------------------------------------------
+
+TEST(SafeLoadout, ThroughEveryCategoryToSuccessThenBackToTheLoadoutOrTheMenu) {
+    struct Case {
+        const char* then;
+        std::string tail;
+        Match arrives;
+    } cases[] = {
+        {"back to the loadout", "tap Canvas/AccidentScreen/Card/RetryButton\nwait 2\n",
+         Screen("LoadoutScreen", true)},
+        {"back to the menu", "tap Canvas/AccidentScreen/Card/MenuButton\nwait 2\n",
+         Screen("StartScreen", true)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.then);
+        GameRun r = Play(ReadScript("safe_loadout.txt") + c.tail);
+        ASSERT_EQ(r.code, 0) << r.output;
+        std::vector<size_t> at;
+        ASSERT_TRUE(InOrder(r,
+                            {
+                                Screen("IntroPopup", true),
+                                Screen("LoadoutScreen", true),
+                                Log("index0"),
+                                Log("index1"),
+                                Log("index2"),
+                                Log("index3"),
+                                Log("index4"),
+                                Log("index6"),  // the speed has no flight
+                                Screen("ModelView", true),
+                                Screen("SimulationHUD", true),
+                                Audio("GrindingLoop"),
+                                Audio("GrindingLoop", "stop"),  // the pause
+                                Screen("QuitPrompt", true),
+                                Screen("QuitPrompt", false),
+                                Audio("GrindingLoop"),
+                                Log("Type: [NONE]"),  // the judgement
+                                Audio("Success"),
+                                Screen("AccidentScreen", true),
+                                {"analytics", {{"hit", "timing"}, {"category", "GameplayActive"}}},
+                                c.arrives,
+                            },
+                            &at));
+        EXPECT_NEAR(r.Time(at[16]) - r.Time(at[15]), 1.5, 0.02)
+            << "the success shows 1.5 s after the judgement";
+        EXPECT_EQ(r.Count(Audio("Accident")), 0u);
+        EXPECT_EQ(r.Count(Screen("WarningPopup", true)), 0u);
+        // The grinding paused while the prompt was open: four seconds of holding in all, two
+        // before the pause and two after it.
+        EXPECT_GT(r.Time(at[15]) - r.Time(at[14]), 1.9);
+        if (std::string(c.then) == "back to the menu") {
+            EXPECT_TRUE(InOrder(r, {{"analytics", {{"hit", "timing"}}},
+                                    {"analytics", {{"category", "BackButtonPressed"}}}}))
+                << "the timing hit before the event hit";
+        }
+    }
+}
+
+// ---- accidents ----------------------------------------------------------------------------
+
+TEST(Accidents, EachKindAloneAndSeveralTogether) {
+    struct Case {
+        const char* what;
+        Gear gear;
+        const char* judged;
+    } cases[] = {
+        {"no apron", {.apron = 1}, "Type: [BODYBREAK]"},
+        {"no gloves", {.gloves = 1}, "Type: [HANDBREAK]"},
+        {"no face protection", {.face = 1}, "Type: [FACEBREAK]"},
+        {"one hand", {.grip = 1}, "Type: [GRIPBREAK]"},
+        {"four at once",
+         {.apron = 1, .gloves = 1, .face = 1, .grip = 1},
+         "Type: [GRIPBREAK, FACEBREAK, HANDBREAK, BODYBREAK]"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameRun r = Play(kToLoadout + Loadout(c.gear) + kGrind +
+                             "tap DialogCanvas/WarningPopup/Frame/ContinueButton\nwait 0.2\n" +
+                             kGrind + "wait 12\n",
+                         "--set ads.fill=always");
+        ASSERT_EQ(r.code, 0) << r.output;
+        std::vector<size_t> at;
+        ASSERT_TRUE(InOrder(r,
+                            {
+                                Log(c.judged),
+                                Screen("WarningPopup", true),
+                                Audio("GrindingLoop", "stop"),
+                                Screen("WarningPopup", false),  // carry on
+                                Audio("GrindingLoop"),
+                                Log(c.judged),
+                                Screen("HurtScreenEffect", true),
+                                Audio("Accident"),
+                                Screen("HurtScreenEffect", false),
+                                Screen("AccidentScreen", true),
+                                {"analytics", {{"hit", "timing"}, {"category", "GameplayActive"}}},
+                                {"ad", {{"format", "interstitial"}, {"event", "show"}}},
+                                Log("Interstitial Shown"),
+                                Log("Interstitial Closed"),
+                            },
+                            &at));
+        EXPECT_EQ(r.Frame(at[0]), r.Frame(at[1])) << "the warning shows with the judgement";
+        EXPECT_EQ(r.Frame(at[5]), r.Frame(at[6])) << "the accident starts with the judgement";
+        EXPECT_EQ(r.Count(Audio("Success")), 0u);
+    }
+}
+
+TEST(Accidents, AWarningThenBackToChangeTheNamedGearThenSuccess) {
+    // No gloves: warned, back to the loadout, the gloves changed to the safe pair, then safe.
+    GameRun r = Play(kToLoadout + Loadout({.gloves = 1}) + kGrind +
+                     "tap DialogCanvas/WarningPopup/Frame/ChangeGearButton\nwait 2.5\n"
+                     "tap Canvas/SelectedItemsHUD/Slot1\nwait 0.5\n"
+                     "tap Canvas/LoadoutScreen/Column/Inner/LoadoutPopup/LeftArrow\nwait 0.6\n" +
+                     kDone + "wait 2.5\n" +
+                     "tap Canvas/LoadoutScreen/ModelView/Controls/ConfirmButton\nwait 1.0\n" +
+                     kGrind + "wait 2\n");
+    ASSERT_EQ(r.code, 0) << r.output;
+    ASSERT_TRUE(InOrder(
+        r, {Log("Type: [HANDBREAK]"), Screen("WarningPopup", true), Screen("LoadoutScreen", true),
+            Screen("WarningPopup", false), Log("index1"), Screen("ModelView", true),
+            Log("Type: [NONE]"), Audio("Success"), Screen("AccidentScreen", true)}));
+    EXPECT_EQ(r.Count(Audio("Accident")), 0u);
+    EXPECT_EQ(r.Count(Screen("HurtScreenEffect", true)), 0u);
+}
+
+// ---- leaving ------------------------------------------------------------------------------
+
+// ---- the quit prompt ----------------------------------------------------------------------
+
+TEST(QuitPrompt, NoThenYesEndsTheRunWithCodeZero) {
+    struct Case {
+        const char* what;
+        std::string script;
+        int code;
+        size_t prompts;
+        bool quit;
+    } cases[] = {
+        {"no",
+         "frames 245\nkey back\nwait 0.5\ntap DialogCanvas/QuitPrompt/Frame/StayButton\nwait 1\n",
+         0, 1, false},
+        {"yes",
+         "frames 245\nkey back\nwait 0.5\ntap DialogCanvas/QuitPrompt/Frame/QuitButton\nwait "
+         "1\nframes 600\n",
+         0, 1, true},
+        {"twice in a row: one prompt",
+         "frames 245\nkey back\nwait 0.2\nkey back\nwait 0.5\ntap "
+         "DialogCanvas/QuitPrompt/Frame/StayButton\nwait 0.5\nkey back\nwait 0.5\ntap "
+         "DialogCanvas/QuitPrompt/Frame/StayButton\nwait 1\n",
+         0, 2, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameRun r = Play(c.script + "frames 1\n");
+        EXPECT_EQ(r.code, c.code) << r.output;
+        EXPECT_EQ(r.Count(Screen("QuitPrompt", true)), c.prompts) << r.Dump();
+        EXPECT_EQ(r.Count({"quit", {}}), c.quit ? 1u : 0u) << r.Dump();
+        if (c.quit) {
+            // Nothing runs after the quit.
+            std::optional<size_t> q = r.Find({"quit", {}});
+            ASSERT_TRUE(q);
+            EXPECT_FALSE(r.Find({"script", {{"command", "frames 600"}}}, *q)) << r.Dump();
+        }
+    }
+}
+
+}  // namespace
