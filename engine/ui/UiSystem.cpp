@@ -134,6 +134,7 @@ void UiSystem::Step() {
     std::erase_if(tookKeys_, [this](KeyCode k) {
         return !engine_.input().GetKey(k) && !engine_.input().GetKeyUp(k);
     });
+    std::erase_if(tookPointers_, [this](int id) { return !Find(id); });
     if (!engine_.input().Touches().empty())
         RouteTouches();
     else
@@ -160,6 +161,7 @@ void UiSystem::Press(int id, Vec2 at) {
     if (w && w->IsInteractable()) p.pressed = w;
     pointers_.push_back(p);
     if (w && p.pressed) {
+        if (!TookPointer(id)) tookPointers_.push_back(id);
         ++w->pressCount_;
         w->OnPointerDown({id, at, at});
     }
@@ -282,6 +284,10 @@ void UiSystem::MoveFocus(bool backwards) {
 
 void UiSystem::Take(KeyCode key) {
     if (!TookKey(key)) tookKeys_.push_back(key);
+}
+
+bool UiSystem::TookPointer(int id) const {
+    return std::find(tookPointers_.begin(), tookPointers_.end(), id) != tookPointers_.end();
 }
 
 bool UiSystem::TookKey(KeyCode key) const {

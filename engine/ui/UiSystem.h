@@ -76,6 +76,10 @@ class UiSystem {
     // the frame it went down to the frame it comes up, so that a screen's own key bindings
     // leave the whole press alone.
     bool TookKey(KeyCode key) const;
+    // Whether pointer `id` (kMousePointer or a finger) went down on a widget: true from its
+    // press to the frame of its release, so that what reads the raw pointer (a hold-to-act
+    // control under the interface) leaves a button's press alone.
+    bool TookPointer(int id) const;
     // The ring drawn around the focused widget, in screen pixels; false without a focus.
     bool FocusRing(Rect& out) const;
     static constexpr float kFocusRingMargin = 4;
@@ -114,6 +118,7 @@ class UiSystem {
     std::vector<Pointer> pointers_;
     Ref<Selectable> focused_;
     std::vector<KeyCode> tookKeys_;  // taken presses not released before this frame
+    std::vector<int> tookPointers_;  // likewise for pointers pressed on a widget
 };
 
 // Installs the UI system on `engine` (once; later calls return the same one).

@@ -226,6 +226,42 @@ TEST(Accidents, AWarningThenBackToChangeTheNamedGearThenSuccess) {
 
 // ---- leaving ------------------------------------------------------------------------------
 
+// Leaving for the menu at an awkward moment; nothing of the old attempt shows afterwards.
+TEST(Leaving, AtEveryAwkwardMomentNothingOfTheOldAttemptShowsLater) {
+    const std::string leave = "tap Canvas/SimulationHUD/MenuButton\n";
+    struct Case {
+        const char* when;
+        std::string script;
+    } cases[] = {
+        {"during the camera's move to the grinding view",
+         kToLoadout + Loadout({}).substr(0, Loadout({}).size() - std::string("wait 1.0\n").size()) +
+             "wait 0.3\n" + leave},
+        {"while grinding", kToLoadout + Loadout({}) + "press 960 500\nwait 2\nrelease\n" + leave},
+        {"during the pending success", kToLoadout + Loadout({}) + kGrind + "wait 0.4\n" + leave},
+        {"during the hurt flashes",
+         kToLoadout + Loadout({.gloves = 1}) + kGrind +
+             "tap DialogCanvas/WarningPopup/Frame/ContinueButton\nwait 0.2\n" + kGrind +
+             "wait 1\n" + leave},
+        {"with the warning's carry-on just pressed",
+         kToLoadout + Loadout({.gloves = 1}) + kGrind +
+             "tap DialogCanvas/WarningPopup/Frame/ContinueButton\n" + leave},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.when);
+        GameRun r = Play(c.script + "wait 15\n");
+        ASSERT_EQ(r.code, 0) << r.output;
+        std::optional<size_t> left =
+            r.Find({"script", {{"command", "tap Canvas/SimulationHUD/MenuButton"}}});
+        ASSERT_TRUE(left);
+        EXPECT_TRUE(r.Find(Screen("StartScreen", true), *left)) << r.Dump(*left);
+        for (const Match& m : {Screen("AccidentScreen", true), Screen("HurtScreenEffect", true),
+                               Screen("WarningPopup", true), Screen("SimulationHUD", true),
+                               Audio("Success"), Audio("Accident"), Audio("GrindingLoop")})
+            EXPECT_FALSE(r.Find(m, *left + 1)) << m.Describe() << " after leaving\n"
+                                               << r.Dump(*left);
+    }
+}
+
 // ---- the quit prompt ----------------------------------------------------------------------
 
 TEST(QuitPrompt, NoThenYesEndsTheRunWithCodeZero) {

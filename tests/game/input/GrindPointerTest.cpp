@@ -75,7 +75,7 @@ TEST(GrindPointer, PointerAndSpaceActAsOneButton) {
     }
 }
 
-TEST(GrindPointer, ASpacePressThatClickedTheFocusedButtonDoesNotGrind) {
+TEST(GrindPointer, PressesTheInterfaceUsedDoNotGrind) {
     test::TestWorld w;
     eng::ui::UiSystem& ui = eng::ui::InstallUiSystem(w.engine());
     w.SetScreen(400, 300);
@@ -98,6 +98,22 @@ TEST(GrindPointer, ASpacePressThatClickedTheFocusedButtonDoesNotGrind) {
     w.Step(2);
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(probe->seen, (std::vector<std::string>{"-", "-", "-", "-", "-"}));
+
+    // Nor does a press with the pointer on the button, held a while and let go.
+    probe->seen.clear();
+    w.Press({150, 125});
+    w.Step(3);
+    w.Release();
+    w.Step(2);
+    EXPECT_EQ(clicks, 2);
+    EXPECT_EQ(probe->seen, (std::vector<std::string>{"-", "-", "-", "-", "-"}));
+    // Beside it, the same press grinds.
+    probe->seen.clear();
+    w.Press({300, 250});
+    w.Step();
+    w.Release();
+    w.Step();
+    EXPECT_EQ(probe->seen, (std::vector<std::string>{"PH", "R"}));
 }
 
 }  // namespace
