@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Trace.h"
 #include "engine/ui/RectLayout.h"
 
 namespace eng::ui {
@@ -155,7 +156,7 @@ void UiSystem::DropPresses(const Selectable& w) {
 
 void UiSystem::Press(int id, Vec2 at) {
     if (Find(id)) Release(id, at, false);  // a press without its release: drop the old one
-    focused_.Reset();                      // the pointer takes over from the keyboard
+    Focus(nullptr);                        // the pointer takes over from the keyboard
     Pointer p{id, {}, at, at};
     Selectable* w = WidgetAt(at);
     if (w && w->IsInteractable()) p.pressed = w;
@@ -262,14 +263,21 @@ void UiSystem::FocusOrder(std::vector<Selectable*>& out) const {
 
 void UiSystem::SetFocus(Selectable* w) {
     if (w && !InFocusOrder(*w)) w = nullptr;
+    Focus(w);
+}
+
+void UiSystem::Focus(Selectable* w) {
+    if (focused_.Get() == w) return;
     focused_ = w;
+    TraceEvent t("focus");
+    if (t.Active()) t.Add("widget", w ? w->gameObject().name : std::string()).Emit();
 }
 
 void UiSystem::MoveFocus(bool backwards) {
     std::vector<Selectable*> order;
     FocusOrder(order);
     if (order.empty()) {
-        focused_.Reset();
+        Focus(nullptr);
         return;
     }
     auto it = std::find(order.begin(), order.end(), focused_.Get());
@@ -279,7 +287,7 @@ void UiSystem::MoveFocus(bool backwards) {
         i = backwards ? n - 1 : 0;
     else
         i = (static_cast<size_t>(it - order.begin()) + (backwards ? n - 1 : 1)) % n;
-    focused_ = order[i];
+    Focus(order[i]);
 }
 
 void UiSystem::Take(KeyCode key) {
@@ -305,7 +313,7 @@ bool UiSystem::FocusRing(Rect& out) const {
 
 void UiSystem::RouteKeys() {
     // A widget hidden, disabled or covered since it took the focus loses it.
-    if (Selectable* w = focused_.Get(); w && !InFocusOrder(*w)) focused_.Reset();
+    if (Selectable* w = focused_.Get(); w && !InFocusOrder(*w)) Focus(nullptr);
     const InputState& in = engine_.input();
     if (in.GetKeyDown(KeyCode::Tab)) {
         MoveFocus(in.GetKey(KeyCode::Shift));

@@ -108,6 +108,7 @@ class UiSystem {
     void RouteKeys();
     bool InFocusOrder(Selectable& w) const;
     void Take(KeyCode key);
+    void Focus(Selectable* w);  // traced as "focus" with the widget's name
 
     Engine& engine_;
     int hook_ = 0;

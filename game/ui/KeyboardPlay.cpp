@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/ui/UiSystem.h"
+#include "game/input/Button3D.h"
 #include "game/ui/UIManager.h"
 
 namespace {
@@ -24,7 +25,14 @@ void KeyboardPlay::Start() {
 
 void KeyboardPlay::Update() {
     UIManager* manager = ui.Get();
-    if (!manager || !manager->LoadoutTakesInput()) return;
+    if (!manager) return;
+    // The 3D button at the loadout view (the only one the scene shows at a time).
+    if (Pressed(eng::KeyCode::Return) && !manager->LoadoutTakesInput())
+        if (Button3D* button = gameObject().scene().FindObjectOfType<Button3D>()) {
+            button->OnTouchUpInside();
+            return;
+        }
+    if (!manager->LoadoutTakesInput()) return;
     if (Pressed(eng::KeyCode::Left) != Pressed(eng::KeyCode::Right) && manager->OpenCarousel())
         manager->OnScrollItemButtonPressed(Pressed(eng::KeyCode::Left) ? -1 : 1);
     if (Pressed(eng::KeyCode::Up) != Pressed(eng::KeyCode::Down))

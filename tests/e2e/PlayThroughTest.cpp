@@ -27,20 +27,26 @@ const std::string kToLoadout =
 // the grinder's speed goes up a step per `faster`).
 struct Gear {
     int apron = 0, gloves = 0, face = 0, grip = 0;
+    int discBack = 0;  // steps the other way round (the last disc is the slowest)
     int faster = 0;
 };
 
-std::string Category(int rights, const char* after = "wait 2.2\n") {
+const std::string kLeft =
+    "tap Canvas/LoadoutScreen/Column/Inner/LoadoutPopup/LeftArrow\nwait 0.6\n";
+
+std::string Category(int rights, const char* after = "wait 2.2\n", int lefts = 0) {
     std::string s;
     for (int i = 0; i < rights; ++i)
         s += kRight;
+    for (int i = 0; i < lefts; ++i)
+        s += kLeft;
     return s + kDone + after;
 }
 
 // From the intro to the grinding view: seven categories and the confirmation.
 std::string Loadout(const Gear& g) {
-    std::string s =
-        Category(g.apron) + Category(g.gloves) + Category(g.face) + Category(0) + Category(0);
+    std::string s = Category(g.apron) + Category(g.gloves) + Category(g.face) +
+                    Category(0, "wait 2.2\n", g.discBack) + Category(0);
     for (int i = 0; i < g.faster; ++i)
         s += "hold-key Up 0.05\n";
     s += Category(0, "wait 0.5\n") + Category(g.grip, "wait 2.5\n");
@@ -170,6 +176,9 @@ TEST(Accidents, EachKindAloneAndSeveralTogether) {
         {"no gloves", {.gloves = 1}, "Type: [HANDBREAK]"},
         {"no face protection", {.face = 1}, "Type: [FACEBREAK]"},
         {"one hand", {.grip = 1}, "Type: [GRIPBREAK]"},
+        {"a disc rated below the grinder's speed",
+         {.discBack = 1, .faster = 3},
+         "Type: [DISCBREAK]"},
         {"four at once",
          {.apron = 1, .gloves = 1, .face = 1, .grip = 1},
          "Type: [GRIPBREAK, FACEBREAK, HANDBREAK, BODYBREAK]"},
@@ -224,6 +233,44 @@ TEST(Accidents, AWarningThenBackToChangeTheNamedGearThenSuccess) {
     EXPECT_EQ(r.Count(Screen("HurtScreenEffect", true)), 0u);
 }
 
+// ---- keyboard play --------------------------------------------------------------------------
+
+TEST(KeyboardPlay, AWholeAttemptByKeyboardAlone) {
+    GameRun r = Play("keyboard.txt");
+    ASSERT_EQ(r.code, 0) << r.output;
+    auto focus = [](const char* widget) { return Match{"focus", {{"widget", widget}}}; };
+    EXPECT_TRUE(InOrder(r, {
+                               focus("PlayButton"),
+                               {"analytics", {{"category", "PlayButtonPressed"}}},
+                               {"analytics", {{"category", "GrinderArrowButtonPressed"}}},
+                               focus("OkButton"),
+                               Screen("LoadoutScreen", true),
+                               Audio("CarouselSpin"),  // Right
+                               Audio("CarouselSpin"),  // and Left again
+                               Log("index0"),
+                               Log("index1"),
+                               Log("index2"),
+                               Log("index3"),
+                               Log("index4"),
+                               Log("index6"),
+                               focus("ConfirmButton"),
+                               Screen("SimulationHUD", true),
+                               Audio("GrindingLoop"),  // Space
+                               Screen("QuitPrompt", true),
+                               focus("QuitButton"),
+                               focus("StayButton"),
+                               Screen("QuitPrompt", false),
+                               Log("Type: [NONE]"),
+                               Audio("Success"),
+                               focus("LanguageButton"),  // Shift+Tab from the end
+                               focus("MenuButton"),
+                               {"analytics", {{"category", "BackButtonPressed"}}},
+                               Screen("StartScreen", true),
+                           }));
+    EXPECT_EQ(r.Count({"quit", {}}), 0u);
+    EXPECT_EQ(r.Count(Screen("LanguagePopup", true)), 0u);
+}
+
 // ---- leaving ------------------------------------------------------------------------------
 
 // Leaving for the menu at an awkward moment; nothing of the old attempt shows afterwards.
@@ -259,6 +306,88 @@ TEST(Leaving, AtEveryAwkwardMomentNothingOfTheOldAttemptShowsLater) {
                                Audio("Success"), Audio("Accident"), Audio("GrindingLoop")})
             EXPECT_FALSE(r.Find(m, *left + 1)) << m.Describe() << " after leaving\n"
                                                << r.Dump(*left);
+    }
+}
+
+// ---- ads ----------------------------------------------------------------------------------
+
+TEST(Ads, TheWebCheckAnswers) {
+    struct Case {
+        const char* what;
+        test::LoopbackHttpServer::Reply reply;
+        const char* logged;  // the answer as logged, or null for none
+        bool interstitial;
+    } cases[] = {
+        {"1: an interstitial after the preloader", {200, "1"}, "OUTPUT>>>> 1", true},
+        {"0: none", {200, "0"}, "OUTPUT>>>> 0", false},
+        {"an empty answer: none", {200, ""}, "OUTPUT>>>> ", false},
+        {"\"1\" with a line break is not \"1\"", {200, "1\n"}, "OUTPUT>>>> 1\\n", false},
+        {"a server error: none", {500, "1"}, nullptr, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::LoopbackHttpServer server(
+            [&](const test::LoopbackHttpServer::Request&) { return c.reply; });
+        ASSERT_NE(server.Port(), 0);
+        GameRun r = Play("web_check.txt", "--set ads.fill=always --set web.host=" + server.Url(""));
+        ASSERT_EQ(r.code, 0) << r.output;
+        std::optional<size_t> done = r.Find({"http", {{"event", "done"}}});
+        ASSERT_TRUE(done) << r.Dump();
+        if (c.logged)
+            EXPECT_TRUE(r.Find(Log(c.logged), *done)) << r.Dump(*done);
+        else
+            EXPECT_FALSE(r.Find({"log", {}}, *done)) << r.Dump(*done);
+        std::optional<size_t> shown =
+            r.Find({"ad", {{"format", "interstitial"}, {"event", "show"}}}, *done);
+        EXPECT_EQ(shown.has_value(), c.interstitial) << r.Dump(*done);
+        if (shown && c.interstitial) {
+            EXPECT_NEAR(r.Time(*shown) - r.Time(*done), 2.0, 0.05) << "the preloader first";
+            EXPECT_TRUE(r.Find(Log("Interstitial Shown"), *shown));
+        }
+    }
+}
+
+TEST(Ads, NoFillASlowNetworkAndNoAnswer) {
+    struct Case {
+        const char* what;
+        std::string args;
+        bool hang;
+        Match expected;
+        Match absent;
+    } cases[] = {
+        {"fill never: the banner fails, no interstitial",
+         "--set ads.fill=never",
+         false,
+         {"ad", {{"format", "banner"}, {"event", "failed"}}},
+         {"ad", {{"format", "interstitial"}, {"event", "show"}}}},
+        {"a slow ad network: the banner loads 3 s in",
+         "--set ads.fill=always --set ads.latency=3",
+         false,
+         {"ad", {{"format", "banner"}, {"event", "loaded"}, {"time", 3.0}}},
+         {"ad", {{"format", "banner"}, {"event", "failed"}}}},
+        {"the web service never answers: the game goes on without the check",
+         "--set ads.fill=always",
+         true,
+         Screen("StartScreen", true),
+         {"ad", {{"format", "interstitial"}, {"event", "show"}}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::LoopbackHttpServer server([&](const test::LoopbackHttpServer::Request&) {
+            test::LoopbackHttpServer::Reply reply{200, "1"};
+            reply.hang = c.hang;
+            return reply;
+        });
+        ASSERT_NE(server.Port(), 0);
+        // Without waiting for the answer: a hung request must not hold the game up.
+        GameRun r = Play("frames 245\ntap Canvas/StartScreen/TitleCard/PlayButton\nwait 4\n",
+                         c.args + " --set web.host=" + server.Url(""));
+        ASSERT_EQ(r.code, 0) << r.output;
+        EXPECT_TRUE(r.Find(c.expected)) << c.expected.Describe() << "\n" << r.Dump();
+        EXPECT_FALSE(r.Find(c.absent)) << c.absent.Describe() << "\n" << r.Dump();
+        if (c.hang) {
+            EXPECT_FALSE(r.Find({"http", {{"event", "done"}}}));
+        }
     }
 }
 
