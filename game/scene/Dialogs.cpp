@@ -72,6 +72,7 @@ void BuildDialogs(GameScene& s) {
     // Button 0 ends the program, button 1 closes the prompt.
     s.quitPrompt = Dialog(on, "QuitPrompt", {900, 440}, look::kInk,
                           {{"QuitButton", "Quit", false}, {"StayButton", "No", true}});
+    if (eng::ui::Text* m = s.quitPrompt->message.Get()) m->alignment = TextAnchor::MiddleCenter;
 }
 
 }  // namespace scene

@@ -108,7 +108,7 @@ void BuildModelView(GameScene& s, const Element& screen) {
     s.modelConfirmButton = confirm.Get<eng::ui::Button>();
     s.modelBackButton = back.Get<eng::ui::Button>();
     // The frame covers the loadout's column while the whole loadout is looked at.
-    Element cover = SkinPanel(view, "Cover", false)
+    Element cover = make::Panel(view, "Cover", {0.12f, 0.11f, 0.10f, 1})
                         .Anchor({0, 0}, {0, 1})
                         .Pivot({0, 0.5f})
                         .Pos({0, 0})

@@ -1,4 +1,4 @@
-// The selected-items bar at the top right: one slot per category (by LoadoutObjectType) that
+// The selected-items bar at the top right, under the language button: one slot per category (by LoadoutObjectType) that
 // shows the confirmed item's picture and opens its category when tapped. The warning's
 // category overlays sit on the slots of apron, gloves, face, disc and grip. The confirmation
 // popup flies a confirmed item's picture from the carousel to the screen's middle and on into
@@ -62,7 +62,7 @@ void BuildSelectedItemsBar(GameScene& s) {
     const float width = 7 * kSlot + 6 * kGap + 20;
     Element bar = SkinPanel(s.canvas.Get(), "SelectedItemsHUD", false)
                       .Anchor(anchor::TopRight)
-                      .Pos({-340, -30})
+                      .Pos({-30, -135})
                       .Size({width, kSlot + 20})
                       .Hidden();
     s.selectedItemsHUD = bar.object();
