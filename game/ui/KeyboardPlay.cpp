@@ -27,7 +27,7 @@ void KeyboardPlay::Update() {
     UIManager* manager = ui.Get();
     if (!manager) return;
     // The 3D button at the loadout view (the only one the scene shows at a time).
-    if (Pressed(eng::KeyCode::Return) && !manager->LoadoutTakesInput())
+    if (Pressed(eng::KeyCode::Return) && manager->AwaitsLoadoutButton())
         if (Button3D* button = gameObject().scene().FindObjectOfType<Button3D>()) {
             button->OnTouchUpInside();
             return;

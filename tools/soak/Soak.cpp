@@ -57,12 +57,20 @@ struct Report {
     int quitCode = -1;
 };
 
-// Log lines that are the game answering odd input as designed (a random tap at the wrong
-// moment) or the test machine having no network; everything else counts as a fault.
+// Log lines that are the game's running commentary, its answers to odd input (a random tap at
+// the wrong moment) or the test machine having no network; everything else counts as a fault.
 bool Expected(std::string_view line) {
+    // The game's own running commentary: the judgement, the item confirmed, the ad check.
+    static const char* const kCommentary[] = {"NONE",      "GRIPBREAK", "DISCBREAK",
+                                              "FACEBREAK", "HANDBREAK", "BODYBREAK"};
+    for (const char* c : kCommentary)
+        if (line == c) return true;
+    for (const char* prefix : {"Type: [", "index", "OUTPUT>>>> ", "Interstitial "})
+        if (line.starts_with(prefix)) return true;
     static const char* const kExpected[] = {
         "takes no input on the",  // a screen's control pressed while another screen shows
         "; ignored",              // a call that means nothing at this point
+        "(): ignored on the",     // likewise, naming the screen
         "still on its way",       // Done again while the choice flies
         "nothing confirmed",      // Done with nothing in front
         "cannot connect",
@@ -234,7 +242,9 @@ class Session {
             Idle(Uniform(0.05f, 7));
             Frame(ctx_.ReleaseFrame());
         } else if (r < 0.85) {
-            eng::KeyCode k = kKeys[Pick(std::size(kKeys))];
+            // Enter a third of the time: as Done and on the 3D button it moves the game on, so
+            // sessions reach the grinding and the outcomes, not only the first screens.
+            eng::KeyCode k = Chance(0.35) ? eng::KeyCode::Return : kKeys[Pick(std::size(kKeys))];
             if (k == eng::KeyCode::Escape && Chance(0.7)) k = eng::KeyCode::Tab;  // rarer
             if (ctx_.KeyHeld(k)) {
                 Frame(ctx_.KeyUpFrame(k));
@@ -254,8 +264,9 @@ class Session {
         for (const eng::RunningSequence& s : engine_->scheduler().List()) {
             using W = eng::RunningSequence::Wait;
             if (s.wait == W::Seconds || s.wait == W::External) continue;
-            // The play-time counter runs every frame for as long as an attempt is open.
-            if (s.name == "CountTime") continue;
+            // Loops by design: the play-time counter runs every frame while an attempt is open,
+            // a pulsing overlay fades out and in for as long as it shows.
+            if (s.name == "CountTime" || s.name == "FadeOut" || s.name == "FadeIn") continue;
             Send("sequence",
                  s.host + ": " + s.name + " (" + eng::RunningSequence::WaitName(s.wait) + ")");
         }
@@ -350,8 +361,9 @@ int main(int argc, char** argv) {
     const std::string dir = dirTemplate;
     std::mt19937_64 master(settings.seed);
 
-    int crashes = 0, faultySessions = 0, stuckSessions = 0, quits = 0;
+    int crashes = 0, faultySessions = 0, stuckSessions = 0, quits = 0, judged = 0;
     long long frames = 0, worstGrowth = 0;
+    bool measured = false;
     std::map<std::string, int> faults, expected, stuck, crashKinds, startup;
     std::vector<Child> running;
     int next = 0, done = 0;
@@ -384,6 +396,11 @@ int main(int argc, char** argv) {
         }
         if (f) std::fclose(f);
         frames += r.frames;
+        for (const std::string& l : r.logs)
+            if (l.starts_with("Type: [")) {
+                ++judged;
+                break;
+            }
         if (r.quitCode >= 0) ++quits;
         bool crashed = !WIFEXITED(status) || WEXITSTATUS(status) != 0;
         if (crashed) {
@@ -411,6 +428,7 @@ int main(int argc, char** argv) {
         for (const std::string& s : r.stuck)
             ++stuck[s];
         stuckSessions += !r.stuck.empty();
+        measured = measured || r.heapBefore > 0;
         if (r.heapBefore >= 0 && r.heapAfter >= 0)
             worstGrowth = std::max(worstGrowth, r.heapAfter - r.heapBefore);
         if (!crashed) {
@@ -458,6 +476,7 @@ int main(int argc, char** argv) {
         "\n%d sessions of %.0f s of random play (+25 s idle), %lld frames; %d ended by "
         "the quit prompt\n",
         settings.sessions, settings.seconds, frames, quits);
+    std::printf("sessions that ground to a judgement: %d\n", judged);
     std::printf("crashes: %d\n", crashes);
     for (const auto& [why, n] : crashKinds)
         std::printf("  %4d  %s\n", n, why.c_str());
@@ -467,7 +486,12 @@ int main(int argc, char** argv) {
     std::printf("sessions with sequences left waiting after 20 s alone: %d\n", stuckSessions);
     for (const auto& [s, n] : stuck)
         std::printf("  %4d  %s\n", n, s.c_str());
-    std::printf("largest heap growth between the two idle points: %lld bytes\n", worstGrowth);
+    if (measured)
+        std::printf("largest heap growth between the two idle points: %lld bytes\n", worstGrowth);
+    else
+        std::printf(
+            "heap growth: not measured (the sanitizer's allocator; LeakSanitizer checks "
+            "each session's end instead)\n");
     std::printf("lines while building the scene: %zu kinds\n", startup.size());
     for (const auto& [line, n] : startup)
         std::printf("  %4d  %s\n", n, line.c_str());
