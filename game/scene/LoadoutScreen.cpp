@@ -50,7 +50,7 @@ void BuildSpeedPanel(GameScene& s, const Element& column) {
     Element slider =
         make::Slider(panel, "Slider", 0, static_cast<float>(std::max(0, steps - 1)), 0, true)
             .Anchor(anchor::TopLeft)
-            .Pos({20, -560})
+            .Pos({20, -545})
             .Size({width, 44});
     if (auto track = SpriteOrNull(names::kSliderTrack)) slider.Sprite(track).Color(look::kLight);
     slider.Child("Track/Fill").Color(look::kAccent);
@@ -59,7 +59,7 @@ void BuildSpeedPanel(GameScene& s, const Element& column) {
     // One toggle per step, under the step's place on the slider, in one group.
     Element group = make::ToggleGroup(panel, "Steps", false)
                         .Anchor(anchor::TopLeft)
-                        .Pos({20, -720})
+                        .Pos({20, -625})
                         .Size({width, 80});
     std::vector<eng::Ref<eng::ui::Toggle>> toggles;
     const float handle = 40;  // the slider's handle width: its centre travels the track inset
@@ -73,6 +73,10 @@ void BuildSpeedPanel(GameScene& s, const Element& column) {
                              .Size({110, 72});
         toggle.Child("Background").Size({64, 64}).Color(look::kPaper);
         toggle.Child("Background/Checkmark").Color(look::kAccent);
+        if (auto off = SpriteOrNull(names::kToggleOff))
+            toggle.Child("Background").Sprite(off).Color(look::kLight);
+        if (auto on = SpriteOrNull(names::kToggleOn))
+            toggle.Child("Background/Checkmark").Sprite(on).Color(look::kLight).Stretch();
         toggle.Child("Label").Stretch({72, 0}, {0, 0}).Color(look::kInk).FontSize(look::kBodySize);
         toggles.push_back(toggle.Get<eng::ui::Toggle>());
     }
