@@ -30,7 +30,8 @@ void BuildAudio(GameScene& s, eng::Scene& scene) {
     for (size_t i = 0; i < 9; ++i) {
         auto channel =
             eng::Spawn(root, kChannels[i].name).Add<eng::AudioSource>([&](eng::AudioSource& a) {
-                a.clip = registry.GetAudioClip(names::kCueClips[i], "scene::BuildAudio()");
+                a.clip = registry.GetAudioClip(names::CueClip(static_cast<AudioList>(i)),
+                                               "scene::BuildAudio()");
                 a.volume = kChannels[i].volume;
             });
         // The loop's pitch follows the speed the player set.

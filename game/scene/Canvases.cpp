@@ -87,7 +87,7 @@ void BuildLanguageChoice(GameScene& s) {
         entry.Child("Label")
             .Stretch({110, 0}, {0, 0})
             .Align(eng::ui::TextAnchor::MiddleLeft)
-            .Color(look::kLight);
+            .Color(look::kInk);
         make::Image(entry, "Flag", sprite)
             .Anchor(anchor::Left)
             .Pos({14, 0})

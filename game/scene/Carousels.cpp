@@ -85,24 +85,14 @@ void BuildCarousels(GameScene& s, eng::Scene& scene) {
     auto frame = eng::Spawn(anchor, "IndicatorFrame").At({-0.30f, 0.57f, 0.05f}).Scale(0.01f);
     auto indicator = eng::Spawn(frame, "SelectedItemIndicator").At({30, -57, 0}).Scale(100);
     s.selectedItemIndicator = indicator.object();
-    if (auto glow = SpriteOrNull(names::kIndicator)) {
-        eng::Spawn(indicator, "Glow")
-            .At({0, 0, 0.1f})
-            .Scale(1.7f * layout::kItemSize / std::max(0.01f, glow->Size().x))
-            .Add<eng::SpriteRenderer>([&](eng::SpriteRenderer& r) {
-                r.sprite = glow;
-                r.sortingOrder = -1;
-            });
-    } else {
-        Part(indicator, "Glow", eng::Mesh::Disc(0.95f, 24), {0.96f, 0.62f, 0.13f, 1},
-             {0, -0.78f, 0.1f});
-    }
+    Part(indicator, "Glow", eng::Mesh::Disc(0.9f, 32), {1.0f, 0.78f, 0.32f, 0.45f},
+         {0, -0.78f, 0.1f});
     auto bob = eng::Spawn(indicator, "Arrow").Add<BouncingArrow>([](BouncingArrow& a) {
         a.pos1 = {0, 1.0f, 0};
         a.pos2 = {0, 1.18f, 0};
         a.loopDuration = 1.0f;
     });
-    if (auto arrow = SpriteOrNull(names::kBouncingArrow)) {
+    if (auto arrow = SpriteOrNull(names::kPointer)) {
         eng::Spawn(bob, "Picture")
             .Scale(0.45f / std::max(0.01f, arrow->Size().x))
             .Add<eng::SpriteRenderer>([&](eng::SpriteRenderer& r) { r.sprite = arrow; });

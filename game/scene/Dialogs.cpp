@@ -7,6 +7,7 @@
 
 #include "engine/scene/ScreenMarker.h"
 #include "engine/ui/Button.h"
+#include "game/scene/AssetNames.h"
 #include "game/scene/SceneParts.h"
 #include "game/ui/DialogueBox.h"
 
@@ -17,6 +18,9 @@ using eng::ui::Element;
 namespace make = eng::ui::make;
 namespace anchor = eng::ui::anchor;
 using eng::ui::TextAnchor;
+
+// The art's dialog picture: its header band's share of the height.
+constexpr float kHeaderBand = 0.22f;
 
 struct ButtonSpec {
     const char* name;
@@ -29,15 +33,23 @@ DialogueBox* Dialog(const eng::Parent& parent, std::string name, eng::Vec2 size,
     Element dialog =
         make::Dialog(parent, std::move(name), size, look::kDimmer, look::kPaper).Hidden();
     Element frame = dialog.Child("Frame");
-    if (auto skin = SpriteOrNull("UI/PanelLight")) frame.Sprite(skin);
+    // On the art's dialog the title stands in its coloured header band, in white.
+    // The band stretches with the frame: about a fifth of its height.
+    auto skin = SpriteOrNull(names::kPanelLight);
+    float band = 140;
+    if (skin) {
+        frame.Sprite(skin);
+        titleColor = look::kLight;
+        band = std::max(100.0f, size.y * kHeaderBand);
+    }
     Element title = make::Label(frame, "Title", "", look::kHeadingSize)
                         .Anchor(anchor::Top)
-                        .Pos({0, -30})
+                        .Pos({0, -(band - 90) * 0.5f})
                         .Size({size.x - 80, 90})
                         .Style(eng::ui::FontStyle::Bold)
                         .Color(titleColor);
     Element message = make::Label(frame, "Message", "", look::kBodySize)
-                          .Stretch({50, 170}, {-50, -130})
+                          .Stretch({50, 170}, {-50, -band - 30})
                           .Align(TextAnchor::UpperLeft)
                           .Color(look::kInk);
     std::vector<eng::Ref<eng::ui::Button>> made;
@@ -69,6 +81,8 @@ void BuildDialogs(GameScene& s) {
     s.warningPopup =
         Dialog(on, "WarningPopup", {1300, 880}, look::kDanger,
                {{"ChangeGearButton", "Change gear", true}, {"ContinueButton", "Continue", false}});
+    // Its longest message names all five problems.
+    if (eng::ui::Text* m = s.warningPopup->message.Get()) m->fontSize = 26;
     // Button 0 ends the program, button 1 closes the prompt.
     s.quitPrompt = Dialog(on, "QuitPrompt", {900, 440}, look::kInk,
                           {{"QuitButton", "Quit", false}, {"StayButton", "No", true}});

@@ -37,7 +37,7 @@ void BuildHud(GameScene& s) {
                             .CatchPointer(false);
     Element hint = make::Label(hintPanel, "Hint", "", look::kBodySize)
                        .Stretch({20, 0}, {-20, 0})
-                       .Color(look::kLight);
+                       .Color(look::kInk);
     hint.Add<PlatformDependentText>([](PlatformDependentText& t) {
         t.standaloneText = LocalizationKey("Hold the mouse button down to grind");
         t.androidText = LocalizationKey("Hold your finger on the screen to grind");
@@ -57,6 +57,7 @@ void BuildHud(GameScene& s) {
         .Anchor(anchor::Center)
         .Size({1200, 220})
         .Style(eng::ui::FontStyle::Bold)
+        .Color(look::kLight)
         .Hidden();
 }
 

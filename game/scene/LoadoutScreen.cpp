@@ -36,7 +36,7 @@ Element ColumnLabel(const eng::Parent& parent, std::string name, float top, floa
         .Pos({0, -top})
         .Size({kColumnWidth, height})
         .Align(TextAnchor::UpperLeft)
-        .Color(look::kLight);
+        .Color(look::kInk);
 }
 
 void BuildSpeedPanel(GameScene& s, const Element& column) {
@@ -50,7 +50,7 @@ void BuildSpeedPanel(GameScene& s, const Element& column) {
     Element slider =
         make::Slider(panel, "Slider", 0, static_cast<float>(std::max(0, steps - 1)), 0, true)
             .Anchor(anchor::TopLeft)
-            .Pos({20, -560})
+            .Pos({20, -545})
             .Size({width, 44});
     if (auto track = SpriteOrNull(names::kSliderTrack)) slider.Sprite(track).Color(look::kLight);
     slider.Child("Track/Fill").Color(look::kAccent);
@@ -59,7 +59,7 @@ void BuildSpeedPanel(GameScene& s, const Element& column) {
     // One toggle per step, under the step's place on the slider, in one group.
     Element group = make::ToggleGroup(panel, "Steps", false)
                         .Anchor(anchor::TopLeft)
-                        .Pos({20, -720})
+                        .Pos({20, -625})
                         .Size({width, 80});
     std::vector<eng::Ref<eng::ui::Toggle>> toggles;
     const float handle = 40;  // the slider's handle width: its centre travels the track inset
@@ -73,10 +73,11 @@ void BuildSpeedPanel(GameScene& s, const Element& column) {
                              .Size({110, 72});
         toggle.Child("Background").Size({64, 64}).Color(look::kPaper);
         toggle.Child("Background/Checkmark").Color(look::kAccent);
-        toggle.Child("Label")
-            .Stretch({72, 0}, {0, 0})
-            .Color(look::kLight)
-            .FontSize(look::kBodySize);
+        if (auto off = SpriteOrNull(names::kToggleOff))
+            toggle.Child("Background").Sprite(off).Color(look::kLight);
+        if (auto on = SpriteOrNull(names::kToggleOn))
+            toggle.Child("Background/Checkmark").Sprite(on).Color(look::kLight).Stretch();
+        toggle.Child("Label").Stretch({72, 0}, {0, 0}).Color(look::kInk).FontSize(look::kBodySize);
         toggles.push_back(toggle.Get<eng::ui::Toggle>());
     }
     panel.Add<RPMSlider>([&](RPMSlider& r) {
@@ -96,9 +97,10 @@ void BuildModelView(GameScene& s, const Element& screen) {
     // First child: the confirmation controls, shown once the model has arrived.
     Element controls = make::Panel(view, "Controls").Stretch().Hidden();
     LocalLabel(controls, "DragHint", "Drag to turn the model", look::kBodySize)
-        .Anchor(anchor::Top)
-        .Pos({0, -190})
-        .Size({900, 60});
+        .Anchor(anchor::BottomRight)
+        .Pos({-60, 180})
+        .Size({790, 60})
+        .Align(TextAnchor::MiddleRight);
     Element confirm = LocalButton(controls, "ConfirmButton", "Confirm", true, {380, 120})
                           .Anchor(anchor::BottomRight)
                           .Pos({-60, 40});
@@ -108,7 +110,7 @@ void BuildModelView(GameScene& s, const Element& screen) {
     s.modelConfirmButton = confirm.Get<eng::ui::Button>();
     s.modelBackButton = back.Get<eng::ui::Button>();
     // The frame covers the loadout's column while the whole loadout is looked at.
-    Element cover = make::Panel(view, "Cover", {0.12f, 0.11f, 0.10f, 1})
+    Element cover = SkinPanel(view, "Cover", false)
                         .Anchor({0, 0}, {0, 1})
                         .Pivot({0, 0.5f})
                         .Pos({0, 0})
@@ -141,7 +143,7 @@ void BuildLoadoutScreen(GameScene& s) {
     s.loadoutPopup = popup.object();
     Element name = ColumnLabel(popup, "ItemName", 168, 124, 34)
                        .Style(eng::ui::FontStyle::Bold)
-                       .Color(look::kAccent);
+                       .Color(look::kAccentDark);
     s.itemNameDisplay = name.Get<eng::ui::Text>();
     Element description = ColumnLabel(popup, "ItemDescription", 300, 310, 30);
     s.itemDescriptionDisplay = description.Get<eng::ui::Text>();

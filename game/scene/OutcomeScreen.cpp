@@ -30,13 +30,14 @@ void BuildOutcomeScreen(GameScene& s) {
                         .Size({360, 360})
                         .CatchPointer(false);
     s.accidentImage = image.Get<eng::ui::Image>();
-    Element title = make::Label(card, "AccidentName", "", 56)
-                        .Anchor(anchor::TopRight)
-                        .Pos({-50, -50})
-                        .Size({680, 150})
-                        .Align(TextAnchor::UpperLeft)
+    // The title in the card's header band.
+    Element title = make::Label(card, "AccidentName", "", 46)
+                        .Anchor(anchor::Top)
+                        .Pos({0, -18})
+                        .Size({1140, 100})
+                        .Align(TextAnchor::MiddleCenter)
                         .Style(eng::ui::FontStyle::Bold)
-                        .Color(look::kDanger);
+                        .Color(SpriteOrNull(names::kPanelLight) ? look::kLight : look::kDanger);
     s.accidentNameDisplay = title.Get<eng::ui::Text>();
     Element description = make::Label(card, "AccidentDescription", "", look::kBodySize)
                               .Anchor(anchor::TopRight)

@@ -53,7 +53,7 @@ eng::Spawned Part(const eng::Parent& parent, std::string name,
 
 eng::ui::Element LocalLabel(const eng::Parent& parent, std::string name, const char* key,
                             float size) {
-    auto label = eng::ui::make::Label(parent, std::move(name), key, size).Color(look::kLight);
+    auto label = eng::ui::make::Label(parent, std::move(name), key, size).Color(look::kInk);
     label.Add<LocalizedText>([&](LocalizedText& t) { t.localizationKey = key; });
     return label;
 }
@@ -63,10 +63,11 @@ eng::ui::Element LocalButton(const eng::Parent& parent, std::string name, const 
     auto button = eng::ui::make::Button(parent, std::move(name), key, look::kButtonSize)
                       .Size(size)
                       .Color(primary ? look::kAccent : look::kQuiet);
-    if (auto skin = SpriteOrNull(primary ? names::kButtonPrimary : names::kButtonQuiet))
-        button.Sprite(skin).Color(look::kLight);
+    auto skin = SpriteOrNull(names::kButton);
+    if (skin) button.Sprite(skin).Color(primary ? look::kLight : look::kQuiet);
     eng::ui::Element label = button.Child("Label");
-    label.Color(primary ? look::kInk : look::kLight).Style(eng::ui::FontStyle::Bold);
+    // On the art's button the caption is light; on the plain stand-in dark on the accent.
+    label.Color(skin || !primary ? look::kLight : look::kInk).Style(eng::ui::FontStyle::Bold);
     label.Add<LocalizedText>([&](LocalizedText& t) { t.localizationKey = key; });
     ClickSound(button);
     return button;

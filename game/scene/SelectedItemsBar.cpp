@@ -1,8 +1,8 @@
-// The selected-items bar at the top right, under the language button: one slot per category (by LoadoutObjectType) that
-// shows the confirmed item's picture and opens its category when tapped. The warning's
-// category overlays sit on the slots of apron, gloves, face, disc and grip. The confirmation
-// popup flies a confirmed item's picture from the carousel to the screen's middle and on into
-// its slot.
+// The selected-items bar at the top right, under the language button: one slot per category (by
+// LoadoutObjectType) that shows the confirmed item's picture and opens its category when tapped.
+// The warning's category overlays sit on the slots of apron, gloves, face, disc and grip. The
+// confirmation popup flies a confirmed item's picture from the carousel to the screen's middle and
+// on into its slot.
 
 #include "engine/scene/ScreenMarker.h"
 #include "engine/ui/Button.h"
@@ -103,6 +103,13 @@ void BuildSelectedItemsBar(GameScene& s) {
                         .Anchor(anchor::Center)
                         .Size({kSlot, kSlot})
                         .CatchPointer(false);
+    // The caption (faded in white by the popup) reads on a dark plate over the workshop.
+    make::Image(popup, "CaptionPlate")
+        .Anchor(anchor::Center)
+        .Pos({0, -250})
+        .Size({1260, 180})
+        .Color(look::kPanel)
+        .CatchPointer(false);
     Element caption = make::Label(popup, "ItemName", "", look::kHeadingSize)
                           .Anchor(anchor::Center)
                           .Pos({0, -250})

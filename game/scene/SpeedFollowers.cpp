@@ -1,13 +1,12 @@
-// The nameplate and the grinding loop follow the chosen speed; see SpeedFollowers.h.
+// The labels and the loop follow the chosen loadout; see SpeedFollowers.h.
 
 #include "game/scene/SpeedFollowers.h"
 
 #include "engine/assets/AssetRegistry.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/render/SpriteRenderer.h"
 #include "game/core/StaticData.h"
 #include "game/scene/AssetNames.h"
-#include "game/scene/SceneParts.h"
+#include "game/scene/art/GrinderModel.h"
 
 namespace scene {
 
@@ -17,24 +16,25 @@ int ChosenRpm() {
     StaticData* d = StaticData::data.Get();
     return d && d->selectedGrinder ? d->selectedGrinder->rpm : -1;
 }
+int ChosenDisc() {
+    StaticData* d = StaticData::data.Get();
+    return d && d->selectedGrinderDisc ? d->selectedGrinderDisc->id : -1;
+}
 }  // namespace
 
-void NameplateSpeed::Start() {
+void GrinderLabels::Start() {
     Update();
 }
 
-void NameplateSpeed::Update() {
-    const int rpm = ChosenRpm();
-    if (rpm >= 0 && rpm != shownRpm) Show(rpm);
-}
-
-void NameplateSpeed::Show(int rpm) {
-    shownRpm = rpm;
-    auto* r = GetComponent<eng::SpriteRenderer>();
-    if (!r) return;
-    r->sprite = SpriteNamed(names::Nameplate(rpm), "NameplateSpeed::Show()");
-    eng::Vec2 size = r->sprite ? r->sprite->Size() : eng::Vec2{};
-    if (size.x > 0) transform().localScale = eng::Vec3::One() * (width / size.x);
+void GrinderLabels::Update() {
+    if (const int rpm = ChosenRpm(); rpm >= 0 && rpm != shownRpm) {
+        shownRpm = rpm;
+        art::ShowNameplateRpm(rpm);
+    }
+    if (const int disc = ChosenDisc(); disc >= 0 && disc != shownDisc) {
+        shownDisc = disc;
+        art::ShowDiscLabel(disc);
+    }
 }
 
 void LoopSpeed::Start() {

@@ -1,9 +1,8 @@
 #pragma once
-// What follows the grinder speed the player set (the catalogue's chosen grinder): the
-// nameplate on the grinder shows that speed's plate picture, and the grinding loop's channel
-// plays the loop recorded at that speed, so its pitch rises with the RPM. Where the art has no
-// picture or clip for a speed, the nameplate shows the registry's placeholder and the loop
-// keeps the clip it has.
+// What follows the loadout the player sets: every grinder's nameplate shows the chosen speed
+// and its disc the chosen disc's label (GrinderLabels, once in the scene), and the grinding
+// loop's channel plays the loop recorded at the chosen speed, so its pitch rises with the RPM
+// (LoopSpeed, on that channel; a speed without its own clip keeps the channel's clip).
 
 #include <memory>
 
@@ -12,21 +11,16 @@
 
 namespace scene {
 
-// On an object with a sprite renderer; `width` is the plate's width in its parent's units.
-class NameplateSpeed : public eng::Behaviour {
-  public:
-    float width = 0.07f;
-
+class GrinderLabels : public eng::Behaviour {
   protected:
     void Start() override;
     void Update() override;
 
   private:
-    void Show(int rpm);
     int shownRpm = -1;
+    int shownDisc = -1;
 };
 
-// On the grinding loop's channel (an object with an audio source).
 class LoopSpeed : public eng::Behaviour {
   protected:
     void Start() override;

@@ -35,7 +35,8 @@ void BuildSplash(GameScene& s) {
     LocalLabel(splash, "Loading", "Loading...", look::kBodySize)
         .Anchor(anchor::Center)
         .Pos({0, -70})
-        .Size({800, 60});
+        .Size({800, 60})
+        .Color(look::kLight);
     Element bar = make::Image(splash, "ProgressBar")
                       .Anchor(anchor::Center)
                       .Pos({0, -150})

@@ -45,7 +45,7 @@ void BuildStartScreen(GameScene& s) {
         SkinPanel(screen, "FactPanel", false).Anchor(anchor::Bottom).Pos({0, 20}).Size({1340, 190});
     Element fact = make::Label(factPanel, "FactLabel", "", look::kBodySize)
                        .Stretch({30, 16}, {-30, -16})
-                       .Color(look::kLight)
+                       .Color(look::kInk)
                        .Align(eng::ui::TextAnchor::MiddleLeft);
     fact.Add<RizurIvovideTip>([&](RizurIvovideTip& t) {
         t.tipText = fact.Get<eng::ui::Text>();

@@ -159,17 +159,18 @@ TEST(Window, ScreenshotUnderXvfbShowsTheSplashOverTheWindow) {
     ASSERT_TRUE(app::ReadPng(png.string(), img, error)) << error;
     ASSERT_EQ(img.width, 160);
     ASSERT_EQ(img.height, 120);
-    // The splash covers the window: its background (0.09, 0.08, 0.07) everywhere above and
-    // below its title, text and progress bar in the middle band.
-    for (size_t row = 0; row < 120; ++row) {
-        if (row >= 25 && row < 95) continue;
+    // The splash covers the window: the game's name in the title's orange (0.96, 0.62, 0.13)
+    // over its picture, in the upper half.
+    int title = 0;
+    for (size_t row = 0; row < 60; ++row)
         for (size_t x = 0; x < 160; ++x) {
             const size_t i = (row * 160 + x) * 4;
-            ASSERT_NEAR(img.rgba[i], 23, 1) << row << "," << x;
-            ASSERT_NEAR(img.rgba[i + 1], 20, 1) << row << "," << x;
-            ASSERT_NEAR(img.rgba[i + 2], 18, 1) << row << "," << x;
+            const bool orange = std::abs(img.rgba[i] - 245) < 14 &&
+                                std::abs(img.rgba[i + 1] - 158) < 14 &&
+                                std::abs(img.rgba[i + 2] - 33) < 14;
+            if (orange) ++title;
         }
-    }
+    EXPECT_GT(title, 30);
 }
 
 TEST(Window, ScreenshotUnderXvfbShowsTheBannerStripAtTheBottom) {
@@ -197,8 +198,7 @@ TEST(Window, ScreenshotUnderXvfbShowsTheBannerStripAtTheBottom) {
             if (std::abs(a[i] - b[i]) > 2) return false;
         return true;
     };
-    // Over the splash's background.
-    const std::array<int, 3> clear{23, 20, 18}, strip{23, 23, 26}, banner{245, 217, 77};
+    const std::array<int, 3> strip{23, 23, 26}, banner{245, 217, 77};
     // The strip is 50 pixels high across the whole width; the 320-pixel ad sits in its middle.
     for (int y : {0, 25, 49}) {
         SCOPED_TRACE(y);
@@ -208,10 +208,12 @@ TEST(Window, ScreenshotUnderXvfbShowsTheBannerStripAtTheBottom) {
         EXPECT_TRUE(near(px(397, y), banner));
     }
     EXPECT_TRUE(near(px(78, 25), strip));
+    // Above it the splash shows: neither the strip nor the banner.
     for (int y : {50, 160, 319})
-        for (int x : {0, 479}) {
+        for (int x : {0, 82, 240, 479}) {
             SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y));
-            EXPECT_TRUE(near(px(x, y), clear));
+            EXPECT_FALSE(near(px(x, y), strip));
+            EXPECT_FALSE(near(px(x, y), banner));
         }
 }
 

@@ -20,6 +20,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/platform/FolderResources.h"
 #include "engine/platform/Services.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleEmitter.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
@@ -39,7 +40,7 @@
 #include "game/localization/LocalizedText.h"
 #include "game/scene/AssetNames.h"
 #include "game/scene/GameScene.h"
-#include "game/scene/WorkerModel.h"
+#include "game/scene/art/AssetNames.h"
 #include "game/shell/ApplicationExit.h"
 #include "game/shell/GoogleMobileAdsManager.h"
 #include "game/ui/DialogueBox.h"
@@ -56,17 +57,10 @@ const std::string kAssets = std::string(GS_SOURCE_DIR) + "/assets";
 struct SceneWorld {
     test::TestWorld world;
     scene::GameScene s;
-    std::vector<std::shared_ptr<const eng::AudioClip>> clips;
 
     SceneWorld() {
         eng::ProvideService<eng::Resources>(world.engine(),
                                             std::make_shared<eng::FolderResources>(kAssets));
-        // Clips under the cue names, so each channel can be told by its clip.
-        for (std::string_view name : scene::names::kCueClips) {
-            auto clip = eng::AudioClip::Silence(std::string(name), 0.5f);
-            eng::AssetRegistry::Current().AddAudioClip(std::string(name), clip);
-            clips.push_back(clip);
-        }
         s = scene::BuildGameScene(world.engine());
         world.Step(2);
     }
@@ -216,12 +210,22 @@ TEST(GameScene, NineAudioChannelsInCueOrder) {
     AudioManager* audio = AudioManager::Instance();
     ASSERT_NE(audio, nullptr);
     ASSERT_EQ(audio->audioSources.size(), 9u);
+    std::set<const eng::AudioClip*> distinct;
     for (int i = 0; i < 9; ++i) {
         SCOPED_TRACE(i);
         eng::AudioSource* channel = audio->Sources(static_cast<AudioList>(i));
         ASSERT_NE(channel, nullptr);
-        EXPECT_EQ(channel->clip, w.clips[static_cast<size_t>(i)]);
+        // Channel i plays cue i's own clip; the loop's is recorded at the chosen speed.
+        const auto cue = static_cast<AudioList>(i);
+        auto clip = eng::AssetRegistry::Current().FindAudioClip(
+            cue == AudioList::GRINDINGLOOP
+                ? scene::names::GrindingLoopAt(w.data().selectedGrinder->rpm)
+                : scene::names::CueClip(cue));
+        ASSERT_NE(clip, nullptr);
+        EXPECT_EQ(channel->clip, clip);
+        distinct.insert(clip.get());
     }
+    EXPECT_EQ(distinct.size(), 9u);
     EXPECT_EQ(audio->Sources(AudioList::NONE), nullptr);
 }
 
@@ -231,31 +235,37 @@ TEST(GameScene, TheModelsChildrenMatchTheCatalogue) {
     ASSERT_TRUE(w.s.model);
     auto children = Children(*w.s.model.Get());
     ASSERT_GE(children.size(), 4u);
+    // What each variant shows, by the item's id.
+    const std::map<int, std::string> aprons = {
+        {0, "LeatherApron"}, {1, "NylonJacket"}, {2, "CottonTShirt"}};
+    const std::map<int, std::string> faces = {
+        {0, "FaceShield"}, {1, "SafetyGlasses"}, {2, "BaseballCap"}};
+    const std::map<int, std::string> gloves = {{0, "Leather"}, {1, "Rubber"}, {2, "Bare"}};
     struct Case {
         size_t child;
         LoadoutObjectType type;
+        const std::map<int, std::string>* names;
     };
-    for (Case c : {Case{1, LoadoutObjectType::EyeGear}, Case{2, LoadoutObjectType::HeadGear}}) {
+    for (Case c : {Case{1, LoadoutObjectType::EyeGear, &aprons},
+                   Case{2, LoadoutObjectType::HeadGear, &faces}}) {
         SCOPED_TRACE(c.child);
         auto variants = Children(*children[c.child]);
         ASSERT_EQ(variants.size(), d.ListOf(c.type).size());
         for (size_t i = 0; i < variants.size(); ++i)
-            EXPECT_EQ(variants[i]->name, scene::VariantName(c.type, d.ListOf(c.type)[i].id));
+            EXPECT_EQ(variants[i]->name, c.names->at(d.ListOf(c.type)[i].id));
     }
     // Pose node 0 before a grip is chosen, node k + 1 for grip k; each node's first child
     // holds the glove variants in glove catalogue order.
     auto poses = Children(*children[3]);
     ASSERT_EQ(poses.size(), d.grinderGripInfos.size() + 1);
     for (size_t k = 0; k < d.grinderGripInfos.size(); ++k)
-        EXPECT_EQ(poses[k + 1]->name,
-                  scene::VariantName(LoadoutObjectType::Pose, d.grinderGripInfos[k].id));
+        EXPECT_EQ(poses[k + 1]->name, "PoseGrip" + std::to_string(d.grinderGripInfos[k].id));
     for (GameObject* node : poses) {
         SCOPED_TRACE(node->name);
-        auto gloves = Children(*Children(*node).at(0));
-        ASSERT_EQ(gloves.size(), d.handGearInfos.size());
-        for (size_t i = 0; i < gloves.size(); ++i)
-            EXPECT_EQ(gloves[i]->name,
-                      scene::VariantName(LoadoutObjectType::HandGear, d.handGearInfos[i].id));
+        auto variants = Children(*Children(*node).at(0));
+        ASSERT_EQ(variants.size(), d.handGearInfos.size());
+        for (size_t i = 0; i < variants.size(); ++i)
+            EXPECT_EQ(variants[i]->name, gloves.at(d.handGearInfos[i].id));
     }
     // The drag area starts off; the turning has its camera, area and start pose.
     ASSERT_TRUE(w.s.modelBox);
@@ -275,10 +285,17 @@ TEST(GameScene, TheGripRigsGlovesAreInTheGripControllersOrder) {
     for (const auto& rig : w.s.gripRigs) {
         SCOPED_TRACE(rig->gameObject().name);
         ASSERT_EQ(rig->gloves.size(), 4u);
-        EXPECT_EQ(rig->gloves[0]->name, "RubberRight");
-        EXPECT_EQ(rig->gloves[1]->name, "RubberLeft");
-        EXPECT_EQ(rig->gloves[2]->name, "LeatherRight");
-        EXPECT_EQ(rig->gloves[3]->name, "LeatherLeft");
+        for (const auto& glove : rig->gloves)
+            ASSERT_TRUE(glove);
+        EXPECT_EQ(rig->gloves[0]->name, "RubberGlove");
+        EXPECT_EQ(rig->gloves[1]->name, "RubberGlove");
+        EXPECT_EQ(rig->gloves[2]->name, "LeatherGlove");
+        EXPECT_EQ(rig->gloves[3]->name, "LeatherGlove");
+        // Each pair: one glove per hand, the right hand first.
+        EXPECT_EQ(rig->gloves[0]->transform().Parent(), rig->gloves[2]->transform().Parent());
+        EXPECT_EQ(rig->gloves[1]->transform().Parent(), rig->gloves[3]->transform().Parent());
+        EXPECT_NE(rig->gloves[0]->transform().Parent(), rig->gloves[1]->transform().Parent());
+        EXPECT_EQ(rig->gloves[0]->transform().Parent()->gameObject().name, "RightHand");
         ASSERT_TRUE(rig->sparksParticleSystem);
         EXPECT_NE(rig->sparksParticleSystem->GetComponent<eng::ParticleEmitter>(), nullptr);
         auto* animator = rig->GetComponent<eng::Animator>();
@@ -479,7 +496,7 @@ TEST(GameScene, TheDocumentedPathsExist) {
              "Workshop/SteelPipe",
              "Model",
              "ItemLoadOut/PoseView",
-             "GripRigs/Grip0",
+             "GripRigs/GripRig0",
              "Director/camPos1",
              "Main Camera",
          }) {
@@ -492,39 +509,41 @@ TEST(GameScene, TheDocumentedPathsExist) {
 
 namespace {
 
-// The grinder's nameplate and the grinding loop follow the chosen speed; a speed without its
-// own clip plays the loop the channel was built with.
-TEST(GameScene, TheNameplateAndTheLoopFollowTheChosenSpeed) {
-    test::TestWorld world;
-    eng::ProvideService<eng::Resources>(world.engine(),
-                                        std::make_shared<eng::FolderResources>(kAssets));
+// The grinders' nameplates and disc labels and the grinding loop follow the chosen speed and
+// disc; a speed without its own clip plays the loop the channel was built with.
+TEST(GameScene, TheNameplateTheDiscAndTheLoopFollowTheLoadout) {
+    SceneWorld w;
+    StaticData& d = w.data();
     auto& registry = eng::AssetRegistry::Current();
-    auto base = eng::AudioClip::Silence("loop", 0.5f);
-    auto fast = eng::AudioClip::Silence("loop 11500", 0.5f);
-    registry.AddAudioClip(std::string(scene::names::kCueClips[1]), base);
-    registry.AddAudioClip(scene::names::GrindingLoopAt(11500), fast);
-    auto plate = eng::Sprite::Make("plate 11500", eng::Texture::Solid("p", 64, 16, {1, 1, 1, 1}));
-    registry.AddSprite(scene::names::Nameplate(11500), plate);
-    scene::GameScene s = scene::BuildGameScene(world.engine());
-    world.Step(2);
-    StaticData& d = *s.catalogue.Get();
     eng::AudioSource* loop = AudioManager::Instance()->Sources(AudioList::GRINDINGLOOP);
     ASSERT_NE(loop, nullptr);
-    auto* nameplate = s.grinder->transform().Find("Grinder/Nameplate");
-    ASSERT_NE(nameplate, nullptr);
-    auto* plateRenderer = nameplate->gameObject().GetComponent<eng::SpriteRenderer>();
-    ASSERT_NE(plateRenderer, nullptr);
-    struct Case {
-        int rpm;
-        std::shared_ptr<const eng::AudioClip> clip;
-    };
-    for (Case c : {Case{11500, fast}, Case{2800, base}, Case{11500, fast}}) {
-        SCOPED_TRACE(c.rpm);
-        for (LoadoutItemInfo& step : d.grinderInfos)
-            if (step.rpm == c.rpm) d.selectedGrinder = &step;
-        world.Step(1);
-        EXPECT_EQ(loop->clip, c.clip);
-        EXPECT_EQ(plateRenderer->sprite == plate, c.rpm == 11500);
+    const auto base = registry.FindAudioClip(scene::names::CueClip(AudioList::GRINDINGLOOP));
+    // The shared materials of the grinders' nameplate and disc label.
+    std::shared_ptr<eng::Material> plate, label;
+    for (auto* r : w.s.grinder->GetComponentsInChildren<eng::MeshRenderer>(true)) {
+        if (r->sharedMaterial && r->sharedMaterial->name == "Nameplate") plate = r->sharedMaterial;
+        if (r->sharedMaterial && r->sharedMaterial->name == "DiscLabel") label = r->sharedMaterial;
+    }
+    ASSERT_TRUE(plate && label);
+    for (LoadoutItemInfo& step : d.grinderInfos) {
+        SCOPED_TRACE(step.rpm);
+        d.selectedGrinder = &step;
+        w.world.Step(1);
+        auto own = registry.FindAudioClip(scene::names::GrindingLoopAt(step.rpm));
+        ASSERT_NE(own, nullptr);
+        EXPECT_EQ(loop->clip, own);
+        EXPECT_EQ(plate->mainTexture, registry.FindTexture(art::NameplateTextureName(step.rpm)));
+    }
+    d.grinderInfos.back().rpm = 1234;  // a speed the art has no loop for
+    d.selectedGrinder = &d.grinderInfos.back();
+    w.world.Step(1);
+    EXPECT_EQ(loop->clip, base);
+    for (LoadoutItemInfo& disc : d.grinderDiscInfos) {
+        SCOPED_TRACE(disc.id);
+        d.selectedGrinderDisc = &disc;
+        w.world.Step(1);
+        EXPECT_EQ(label->mainTexture, registry.FindTexture(art::ItemSpriteName(
+                                          LoadoutObjectType::GrinderDisc, disc.id)));
     }
 }
 
