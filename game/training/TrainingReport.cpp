@@ -143,7 +143,7 @@ const char* LeftKey(const AttemptRecord& a) {
 constexpr const char* kStyle = R"(
 body{font-family:"DejaVu Sans",Verdana,sans-serif;margin:24px 32px;color:#222;background:#fff}
 h1{font-size:26px;margin:0 0 12px}
-h2{font-size:20px;margin:28px 0 10px;border-bottom:2px solid #37474f;padding-bottom:4px}
+h2{font-size:20px;margin:28px 0 10px;border-bottom:2px solid #78909c;padding-bottom:4px}
 h3{font-size:16px;margin:20px 0 8px}
 .note{background:#fff3cd;border:1px solid #e0c36a;padding:6px 10px;display:inline-block}
 .summary{display:flex;flex-wrap:wrap;gap:12px;margin:0}
