@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "engine/backend/sdl/SdlPaths.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/AtomicFile.h"
