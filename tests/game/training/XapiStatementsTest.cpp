@@ -279,11 +279,12 @@ TEST(XapiStatements, TheBaseAddressIsCheckedAndABadOneFallsBackWithALogLine) {
         const bool fellBack =
             std::string(c.given) != "" && std::string(c.used) == xapi::kDefaultBase;
         EXPECT_EQ(logs.size(), fellBack ? 1u : 0u);
-        if (fellBack && !logs.empty())
+        if (fellBack && !logs.empty()) {
             EXPECT_EQ(logs[0], std::string("xapi::CheckedBase(): xapi.base '") + c.given +
                                    "' is not an http(s) address without query or fragment; "
                                    "using " +
                                    xapi::kDefaultBase);
+        }
     }
 }
 
