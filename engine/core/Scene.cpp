@@ -49,6 +49,7 @@ void Scene::EndBuild() {
 
 void Scene::Destroy(GameObject* object) {
     if (!object || object->destroying_) return;
+    ++destroyRequests_;
     std::vector<GameObject*> stack{object};
     while (!stack.empty()) {
         GameObject* g = stack.back();
@@ -91,13 +92,33 @@ void Scene::RunStarts() {
     }
 }
 
+void Scene::RegisterBehaviour(Behaviour* b) {
+    behaviours_.push_back(b);
+    b->stepIndex_ = steppers_.size();
+    steppers_.push_back(b);
+}
+
 void Scene::RunUpdates() {
     // Behaviours added during this step wait for their start call in the next frame.
-    const size_t n = behaviours_.size();
+    const size_t n = steppers_.size();
     for (size_t i = 0; i < n; ++i) {
-        Behaviour* b = behaviours_[i];
-        if (b && b->live_ && b->started_) b->Update();
+        Behaviour* b = steppers_[i];
+        if (!b || !b->live_ || !b->started_) continue;
+        b->Update();
+        if (b->stepless_ && b->stepIndex_ == i) {
+            steppers_[i] = nullptr;
+            b->stepIndex_ = SIZE_MAX;
+            steppersDirty_ = true;
+        }
     }
+    if (steppersDirty_) CompactSteppers();
+}
+
+void Scene::CompactSteppers() {
+    std::erase(steppers_, nullptr);
+    for (size_t i = 0; i < steppers_.size(); ++i)
+        steppers_[i]->stepIndex_ = i;
+    steppersDirty_ = false;
 }
 
 std::vector<Transform*>& Scene::SiblingsOf(Transform* t) {
@@ -141,6 +162,11 @@ void Scene::DestroyNow(GameObject* object) {
             if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
                 behaviours_[b->sceneIndex_] = nullptr;
                 behavioursDirty_ = true;
+                if (b->stepIndex_ != SIZE_MAX) {
+                    steppers_[b->stepIndex_] = nullptr;
+                    b->stepIndex_ = SIZE_MAX;
+                    steppersDirty_ = true;
+                }
             }
         size_t idx = g->flatIndex_;
         if (idx != objects_.size() - 1) {
@@ -164,6 +190,7 @@ void Scene::ApplyDestroys() {
             behaviours_[i]->sceneIndex_ = i;
         behavioursDirty_ = false;
     }
+    if (steppersDirty_) CompactSteppers();
 }
 
 void Scene::Clear() {
