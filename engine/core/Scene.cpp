@@ -16,6 +16,7 @@ GameObject* Scene::CreateObject(std::string name, Transform* parent) {
     raw->flatIndex_ = objects_.size();
     objects_.push_back(std::move(go));
     raw->transform_.parent_ = parent;
+    ++Transform::hierarchyChanges_;
     if (parent)
         parent->children_.push_back(&raw->transform_);
     else
@@ -130,6 +131,7 @@ void Scene::Unlink(Transform* t) {
     auto it = std::find(sib.begin(), sib.end(), t);
     if (it != sib.end()) sib.erase(it);
     t->parent_ = nullptr;
+    ++Transform::hierarchyChanges_;
 }
 
 void Scene::DestroyNow(GameObject* object) {
