@@ -87,7 +87,7 @@ Vec3 ToScreen(const Mat4& m, float x, float y) {
 }  // namespace
 
 DrawListBuilder::DrawListBuilder(FontSource* fonts, Rgba noCameraColor)
-    : fonts_(fonts), noCameraColor_(noCameraColor), text_(fonts, atlas_), spark_(MakeSpark()) {}
+    : noCameraColor_(noCameraColor), text_(fonts, atlas_), spark_(MakeSpark()) {}
 
 void DrawListBuilder::Build(Engine& engine, int width, int height, DrawList& out) {
     ++frame_;

@@ -54,7 +54,6 @@ class DrawListBuilder {
               const float uv[4], Rgba color);
     void ScreenRect(float x, float y, float w, float h, Rgba color, float angle = 0);
 
-    FontSource* fonts_;
     Rgba noCameraColor_;
     UiAtlas atlas_;
     TextLayout text_;
