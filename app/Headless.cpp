@@ -1,9 +1,13 @@
 #include "app/Headless.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
-#include <fstream>
+#include <cstring>
 #include <memory>
-#include <sstream>
 
 #include "app/Script.h"
 #include "app/Setup.h"
@@ -14,6 +18,44 @@
 namespace app {
 
 namespace {
+// Scripts are small; anything past this is not one.
+constexpr size_t kMaxScriptBytes = size_t{16} << 20;
+
+// Reads the whole script file; false with the reason when it is a folder or a read fails.
+bool ReadScript(const std::string& path, std::string& out, std::string& why) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        why = std::strerror(errno);
+        return false;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+        why = "it is a folder";
+        ::close(fd);
+        return false;
+    }
+    char buf[8192];
+    for (;;) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) why = std::strerror(errno);
+        if (n <= 0) break;
+        out.append(buf, static_cast<size_t>(n));
+        if (out.size() > kMaxScriptBytes) {
+            why = "larger than 16 MiB";
+            break;
+        }
+    }
+    ::close(fd);
+    return why.empty();
+}
+
+// One line on stderr, whole: a NUL in the message must not end it.
+void Report(const std::string& message) {
+    const std::string line = "grinder-safety: " + message + "\n";
+    std::fwrite(line.data(), 1, line.size(), stderr);
+}
+
 struct FileCloser {
     void operator()(FILE* f) const {
         if (f && f != stdout) std::fclose(f);
@@ -63,18 +105,16 @@ int RunHeadless(const Options& options) {
     ParsedScript script;
     ScriptCommands::RegisterBuiltins();
     RegisterUiScriptCommands();
+    const std::string scriptName = Printable(options.script);
     if (!options.script.empty()) {
-        std::ifstream in(options.script, std::ios::binary);
-        if (!in) {
-            std::fprintf(stderr, "grinder-safety: cannot read script '%s'\n",
-                         options.script.c_str());
+        std::string text, why;
+        if (!ReadScript(options.script, text, why)) {
+            Report("cannot read script '" + scriptName + "': " + why);
             return 2;
         }
-        std::stringstream ss;
-        ss << in.rdbuf();
         std::string error;
-        if (!ParseScript(ss.str(), script, error)) {
-            std::fprintf(stderr, "grinder-safety: %s: %s\n", options.script.c_str(), error.c_str());
+        if (!ParseScript(text, script, error)) {
+            Report(scriptName + ": " + error);
             return 2;
         }
     } else if (!options.frames) {
@@ -109,8 +149,10 @@ int RunHeadless(const Options& options) {
     int code = RunScript(script, ctx, options.frames ? *options.frames : -1, error);
     if (code == 2) {
         eng::TraceEvent("script-error").Add("message", error).Emit();
-        std::fprintf(stderr, "grinder-safety: %s: %s\n", options.script.c_str(), error.c_str());
+        Report(scriptName + ": " + error);
     }
+    // A run that failed says what was still running, so a stuck play-through explains itself.
+    if (code != 0) engine.scheduler().TraceList();
     return code;
 }
 

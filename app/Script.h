@@ -7,11 +7,16 @@
 //   move X Y       pointer moves to (X, Y), one frame
 //   release        pointer up, one frame
 //   key back       the back key (escape), one frame
+//   key NAME down|up        a key goes down (and stays held) or comes up, one frame; NAME is
+//                           Space, Enter, Escape, Tab, Backspace, Left, Right, Up or Down
+//   hold-key NAME SECONDS   the key down, held for SECONDS of game time, then up
+//   sequences      the running sequences into the trace (no frame)
 //   quit           end the run (exit code 0)
 //
 // Other modules add commands (tap PATH, ...) through ScriptCommands::Register. A line that does
 // not parse, or a command that fails when it runs, stops the run with exit code 2 and a message
-// naming the line number. The run ends when the script runs out.
+// naming the line number (what it quotes from the script is Printable). The run ends when the
+// script runs out.
 
 #include <functional>
 #include <memory>
@@ -31,6 +36,7 @@ struct ScriptContext {
     int screenHeight = 1080;
     eng::Vec2 pointer;
     bool held = false;
+    std::vector<eng::KeyCode> keysHeld;
     std::string error;  // set by a step that fails
 
     // A frame with the held pointer (a stationary touch on a phone, the held mouse button on
@@ -40,7 +46,14 @@ struct ScriptContext {
     eng::InputFrame PressFrame(eng::Vec2 p);
     eng::InputFrame MoveFrame(eng::Vec2 p);
     eng::InputFrame ReleaseFrame();
+    // Frames for a key going down and coming up; they update `keysHeld`.
+    eng::InputFrame KeyDownFrame(eng::KeyCode key);
+    eng::InputFrame KeyUpFrame(eng::KeyCode key);
+    bool KeyHeld(eng::KeyCode key) const;
 };
+
+// The key named in scripts ("Space", "enter"; any case), or false.
+bool ParseKeyName(std::string_view name, eng::KeyCode& out);
 
 enum class StepResult { RunFrame, Done, Quit, Fail };
 
@@ -75,8 +88,13 @@ struct ParsedScript {
     std::vector<ScriptLine> lines;
 };
 
-// Parses a whole script; on failure returns false with "line N: ..." in `error`.
+// Parses a whole script; on failure returns false with "line N: ..." in `error`. A UTF-8 byte
+// order mark at the start is skipped.
 bool ParseScript(std::string_view text, ParsedScript& out, std::string& error);
+
+// `text` fit for a one-line message: control characters (NUL too) and bytes that are not
+// UTF-8 are written as \xNN, so nothing in it cuts the message short or garbles the terminal.
+std::string Printable(std::string_view text);
 
 // Runs a parsed script on an engine. Returns the exit code: 0 when the script ran out or
 // quit, 2 when a step failed (message in `error`). `maxFrames` < 0 means no limit.

@@ -1,6 +1,7 @@
 #include "engine/core/Trace.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 
 namespace eng {
@@ -21,11 +22,23 @@ void AppendKey(std::string& out, std::string_view key) {
     AppendJsonString(out, key);
     out += ':';
 }
+
 }  // namespace
 
 void AppendJsonString(std::string& out, std::string_view s) {
     out += '"';
-    for (unsigned char c : s) {
+    for (size_t i = 0; i < s.size(); ++i) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        if (c >= 0x80) {
+            const size_t len = Utf8Length(s, i);
+            if (len == 0) {
+                out += "\\ufffd";
+            } else {
+                out.append(s.substr(i, len));
+                i += len - 1;
+            }
+            continue;
+        }
         switch (c) {
             case '"':
                 out += "\\\"";
@@ -55,6 +68,33 @@ void AppendJsonString(std::string& out, std::string_view s) {
     out += '"';
 }
 
+size_t Utf8Length(std::string_view s, size_t i) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    if (c < 0x80) return 1;
+    size_t len;
+    uint32_t cp;
+    if ((c & 0xE0) == 0xC0) {
+        len = 2;
+        cp = c & 0x1F;
+    } else if ((c & 0xF0) == 0xE0) {
+        len = 3;
+        cp = c & 0x0F;
+    } else if ((c & 0xF8) == 0xF0) {
+        len = 4;
+        cp = c & 0x07;
+    } else {
+        return 0;
+    }
+    if (i + len > s.size()) return 0;
+    for (size_t k = 1; k < len; ++k) {
+        const auto cc = static_cast<unsigned char>(s[i + k]);
+        if ((cc & 0xC0) != 0x80) return 0;
+        cp = (cp << 6) | (cc & 0x3F);
+    }
+    static constexpr uint32_t kMin[5] = {0, 0, 0x80, 0x800, 0x10000};
+    if (cp < kMin[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
+    return len;
+}
 TraceEvent::TraceEvent(std::string_view kind) : active_(Trace::IsOpen()) {
     if (active_) kind_ = kind;
 }

@@ -2,6 +2,7 @@
 // The event trace: one JSON object per line, each with the frame number and game time.
 // Services add their own kinds (log, script, analytics, audio, screen, ad, http, settings, ...).
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -49,7 +50,14 @@ class Trace {
     static void SetClock(int64_t frame, double time);
 };
 
-// Appends `s` as a JSON string literal (with quotes) to `out`.
+// Appends `s` as a JSON string literal (with quotes) to `out`. Each byte that is not part of
+// well-formed UTF-8 (a stray continuation byte, a cut-off sequence, an overlong form, a
+// surrogate, a code point past U+10FFFF) is written as U+FFFD ("\ufffd"), so every trace line
+// is valid JSON whatever text a log line or a script carried.
 void AppendJsonString(std::string& out, std::string_view s);
+
+// Length of the well-formed UTF-8 sequence that starts at s[i] (1 for ASCII); 0 when the byte
+// there starts none.
+size_t Utf8Length(std::string_view s, size_t i);
 
 }  // namespace eng

@@ -1,6 +1,7 @@
 #pragma once
 // The application as a whole: opening a web address in the system browser, and quitting.
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -10,9 +11,13 @@ class Application {
   public:
     virtual ~Application() = default;
 
-    // Opens `url` in the system browser. Only https:// addresses of at most 2 KiB without
-    // white space, control characters, non-ASCII bytes, backslashes or user info are opened;
-    // anything else is refused with a log line (returns false).
+    // Opens `url` in the system browser. Only well-formed https:// addresses of at most 2 KiB
+    // are opened: the scheme in lower case; a host that is a name (letters, digits, '-' in
+    // dot-separated labels), a dotted IPv4 address or a bracketed IPv6 address; an optional
+    // port 1-65535; no user info; a path, query and fragment of the characters an address
+    // may hold, with well-formed percent escapes (no white space, control characters,
+    // non-ASCII bytes or backslashes anywhere). Anything else is refused with a log line
+    // (returns false).
     virtual bool OpenURL(std::string_view url) = 0;
     // Ends the frame loop after the current frame; the run's exit code is 0.
     virtual void Quit() = 0;
@@ -25,16 +30,18 @@ class Application {
     static Application& Current();
 };
 
-// Desktop application. Every open and quit goes to the trace; the browser is only started
-// when `openBrowser` is set (the window build), through SDL_OpenURL, never a shell.
+// Desktop application. Every open and quit goes to the trace; an address is only handed to
+// the browser when one is given (the window build gives the platform backend's, which opens
+// it without a shell). `Browser` returns false with the reason when it cannot open it.
 class DesktopApplication : public Application {
   public:
-    explicit DesktopApplication(bool openBrowser) : openBrowser_(openBrowser) {}
+    using Browser = std::function<bool(const std::string& url, std::string& error)>;
+    explicit DesktopApplication(Browser browser = {}) : browser_(std::move(browser)) {}
     bool OpenURL(std::string_view url) override;
     void Quit() override;
 
   private:
-    bool openBrowser_;
+    Browser browser_;
 };
 
 }  // namespace eng

@@ -1,5 +1,6 @@
 #include "engine/platform/AtomicFile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -7,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 
 namespace eng {
@@ -16,8 +18,18 @@ AtomicFile::FaultHook& Hook() {
     static AtomicFile::FaultHook hook;
     return hook;
 }
+std::optional<AtomicFile::Step>& Failure() {
+    static std::optional<AtomicFile::Step> step;
+    return step;
+}
 void At(AtomicFile::Step step) {
     if (Hook()) Hook()(step);
+}
+// True (with errno set) when the test seam makes the call leading to `step` fail.
+bool Fails(AtomicFile::Step step) {
+    if (Failure() != step) return false;
+    errno = EIO;
+    return true;
 }
 std::string Errno(const char* what, const std::string& path) {
     return std::string(what) + " '" + path + "': " + std::strerror(errno);
@@ -28,10 +40,19 @@ std::string FolderOf(const std::string& path) {
     if (slash == 0) return "/";
     return path.substr(0, slash);
 }
+std::string NameOf(const std::string& path) {
+    size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+// Temporary files are "<name>.tmp-" and six characters of mkstemp's choosing.
+constexpr const char* kTempMark = ".tmp-";
+constexpr size_t kTempSuffix = 6;
+
 bool WriteAll(int fd, std::string_view data) {
     size_t done = 0;
     while (done < data.size()) {
         size_t n = std::min(AtomicFile::kChunk, data.size() - done);
+        if (Fails(AtomicFile::Step::Chunk)) return false;
         ssize_t w = ::write(fd, data.data() + done, n);
         if (w < 0) {
             if (errno == EINTR) continue;
@@ -42,73 +63,146 @@ bool WriteAll(int fd, std::string_view data) {
     }
     return true;
 }
-}  // namespace
 
-void AtomicFile::SetFaultHook(FaultHook hook) {
-    Hook() = std::move(hook);
-}
-
-bool AtomicFile::Write(const std::string& path, std::string_view data, std::string& error) {
-    const std::string tmp = path + ".tmp";
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+// Writes `data` to a new temporary file beside `path` and syncs it; its name goes to `tmp`.
+bool WriteTemp(const std::string& path, std::string_view data, std::string& tmp,
+               std::string& error) {
+    tmp = path + kTempMark + std::string(kTempSuffix, 'X');
+    // mkostemp opens with O_EXCL under a name no other writer holds, mode 0600.
+    int fd = Fails(AtomicFile::Step::Opened) ? -1 : ::mkostemp(tmp.data(), O_CLOEXEC);
     if (fd < 0) {
-        error = Errno("cannot create", tmp);
+        error = Errno("cannot create", path + kTempMark + "*");
         return false;
     }
-    At(Step::Opened);
+    At(AtomicFile::Step::Opened);
     if (!WriteAll(fd, data)) {
         error = Errno("cannot write", tmp);
         ::close(fd);
         ::unlink(tmp.c_str());
         return false;
     }
-    At(Step::Written);
-    if (::fsync(fd) != 0) {
+    At(AtomicFile::Step::Written);
+    if (Fails(AtomicFile::Step::Synced) || ::fsync(fd) != 0) {
         error = Errno("cannot sync", tmp);
         ::close(fd);
         ::unlink(tmp.c_str());
         return false;
     }
-    At(Step::Synced);
+    At(AtomicFile::Step::Synced);
     if (::close(fd) != 0) {
         error = Errno("cannot close", tmp);
         ::unlink(tmp.c_str());
         return false;
     }
-    if (::rename(tmp.c_str(), path.c_str()) != 0) {
+    return true;
+}
+
+// Without this a rename or a new name may not survive a power cut.
+bool SyncFolderOf(const std::string& path, std::string& error) {
+    const std::string folder = FolderOf(path);
+    int dfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    bool ok = dfd >= 0 && !Fails(AtomicFile::Step::FolderSynced) && ::fsync(dfd) == 0;
+    // Some file systems cannot sync a folder at all (EINVAL); there is nothing more to do.
+    if (!ok && dfd >= 0 && errno == EINVAL) ok = true;
+    if (!ok) error = Errno("cannot sync the folder of", path);
+    if (dfd >= 0) ::close(dfd);
+    return ok;
+}
+}  // namespace
+
+void AtomicFile::SetFaultHook(FaultHook hook) {
+    Hook() = std::move(hook);
+}
+
+void AtomicFile::SetFailure(std::optional<Step> step) {
+    Failure() = step;
+}
+
+bool AtomicFile::Write(const std::string& path, std::string_view data, std::string& error) {
+    std::string tmp;
+    if (!WriteTemp(path, data, tmp, error)) return false;
+    if (Fails(Step::Renamed) || ::rename(tmp.c_str(), path.c_str()) != 0) {
         error = Errno("cannot rename over", path);
         ::unlink(tmp.c_str());
         return false;
     }
     At(Step::Renamed);
-    // Without this the rename itself may not survive a power cut.
-    const std::string folder = FolderOf(path);
-    int dfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd >= 0) {
-        ::fsync(dfd);
-        ::close(dfd);
-    }
+    const bool synced = SyncFolderOf(path, error);
     At(Step::FolderSynced);
-    return true;
+    return synced;
+}
+
+AtomicFile::CreateStatus AtomicFile::Create(const std::string& path, std::string_view data,
+                                            std::string& error) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0) return CreateStatus::Exists;
+    std::string tmp;
+    if (!WriteTemp(path, data, tmp, error)) return CreateStatus::Failed;
+    // A hard link makes the name appear with the whole contents, and fails if it exists.
+    if (::link(tmp.c_str(), path.c_str()) == 0) {
+        ::unlink(tmp.c_str());
+        return SyncFolderOf(path, error) ? CreateStatus::Created : CreateStatus::Failed;
+    }
+    const int linkError = errno;
+    ::unlink(tmp.c_str());
+    if (linkError == EEXIST) return CreateStatus::Exists;
+    if (linkError != EPERM && linkError != ENOTSUP && linkError != EOPNOTSUPP) {
+        errno = linkError;
+        error = Errno("cannot create", path);
+        return CreateStatus::Failed;
+    }
+    // No hard links here (FAT-like storage): an exclusive create, written in one go.
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) {
+        if (errno == EEXIST) return CreateStatus::Exists;
+        error = Errno("cannot create", path);
+        return CreateStatus::Failed;
+    }
+    const bool ok = WriteAll(fd, data) && ::fsync(fd) == 0;
+    if (!ok) error = Errno("cannot write", path);
+    ::close(fd);
+    if (!ok) {
+        ::unlink(path.c_str());
+        return CreateStatus::Failed;
+    }
+    return SyncFolderOf(path, error) ? CreateStatus::Created : CreateStatus::Failed;
 }
 
 AtomicFile::ReadStatus AtomicFile::Read(const std::string& path, size_t maxBytes, std::string& out,
                                         std::string& error) {
     out.clear();
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const std::string notRegular = "not a regular file: '" + path + "'";
+    const std::string tooLarge =
+        "'" + path + "' is larger than " + std::to_string(maxBytes) + " bytes";
+    // Look before opening: opening a FIFO for reading waits for a writer, for ever.
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        if (errno == ENOENT) return ReadStatus::Missing;
+        error = Errno("cannot open", path);
+        return ReadStatus::Failed;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        error = notRegular;
+        return ReadStatus::Failed;
+    }
+    if (static_cast<uint64_t>(st.st_size) > maxBytes) {
+        error = tooLarge;
+        return ReadStatus::TooLarge;
+    }
+    // Non-blocking in case the file was swapped for a FIFO since; checked again once open.
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         if (errno == ENOENT) return ReadStatus::Missing;
         error = Errno("cannot open", path);
         return ReadStatus::Failed;
     }
-    struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        error = "not a regular file: '" + path + "'";
+        error = notRegular;
         ::close(fd);
         return ReadStatus::Failed;
     }
     if (static_cast<uint64_t>(st.st_size) > maxBytes) {
-        error = "'" + path + "' is larger than " + std::to_string(maxBytes) + " bytes";
+        error = tooLarge;
         ::close(fd);
         return ReadStatus::TooLarge;
     }
@@ -119,13 +213,14 @@ AtomicFile::ReadStatus AtomicFile::Read(const std::string& path, size_t maxBytes
             if (errno == EINTR) continue;
             error = Errno("cannot read", path);
             ::close(fd);
+            out.clear();
             return ReadStatus::Failed;
         }
         if (n == 0) break;
         out.append(buf, static_cast<size_t>(n));
         // The file may grow while we read it.
         if (out.size() > maxBytes) {
-            error = "'" + path + "' is larger than " + std::to_string(maxBytes) + " bytes";
+            error = tooLarge;
             ::close(fd);
             out.clear();
             return ReadStatus::TooLarge;
@@ -133,6 +228,19 @@ AtomicFile::ReadStatus AtomicFile::Read(const std::string& path, size_t maxBytes
     }
     ::close(fd);
     return ReadStatus::Ok;
+}
+
+void AtomicFile::RemoveLeftovers(const std::string& path) {
+    const std::string prefix = NameOf(path) + kTempMark;
+    DIR* dir = ::opendir(FolderOf(path).c_str());
+    if (!dir) return;
+    while (dirent* e = ::readdir(dir)) {
+        const std::string name = e->d_name;
+        if (name.size() == prefix.size() + kTempSuffix &&
+            name.compare(0, prefix.size(), prefix) == 0)
+            ::unlinkat(::dirfd(dir), name.c_str(), 0);
+    }
+    ::closedir(dir);
 }
 
 }  // namespace eng

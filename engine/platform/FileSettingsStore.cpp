@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <nlohmann/json.hpp>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/platform/AtomicFile.h"
@@ -15,9 +16,32 @@ bool Exists(const std::string& path) {
     struct stat st {};
     return ::lstat(path.c_str(), &st) == 0;
 }
+std::string FolderOf(const std::string& path) {
+    size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+// A key as a log line shows it: not too long, not cut inside a UTF-8 sequence.
+std::string Shown(const std::string& key) {
+    constexpr size_t kMax = 64;
+    if (key.size() <= kMax) return key;
+    size_t cut = kMax;
+    while (cut > 0 && (static_cast<unsigned char>(key[cut]) & 0xC0) == 0x80)
+        --cut;
+    return key.substr(0, cut) + "...";
+}
 }  // namespace
 
 FileSettingsStore::FileSettingsStore(std::string path) : path_(std::move(path)) {
+    lock_ = DataFolderLock::Acquire(FolderOf(path_));
+    if (lock_->Held()) {
+        AtomicFile::RemoveLeftovers(path_);
+        AtomicFile::RemoveLeftovers(path_ + ".bak");
+    } else {
+        // The lock's log line says so; reads still work.
+        persistent_ = false;
+    }
     Load();
 }
 
@@ -76,7 +100,8 @@ void FileSettingsStore::Load() {
     const std::string backup = path_ + ".bak";
     if (main == Loaded::Bad) {
         Log("Settings::Load(): '" + path_ + "' is unreadable (" + why + ")");
-        if (!MoveAside()) {
+        // Only the copy that owns the folder moves files; a second copy just reads around it.
+        if (lock_->Held() && !MoveAside()) {
             persistent_ = false;
             Log("Settings::Load(): cannot move '" + path_ +
                 "' aside; settings changes will not be saved this run");
@@ -89,7 +114,7 @@ void FileSettingsStore::Load() {
         values_ = std::move(fromBackup);
         Log("Settings::Load(): starting from the last good copy '" + backup + "'");
         // Put the good copy back in place so that later runs read it first.
-        if (persistent_) Save();
+        if (persistent_) Save(Serialize(values_));
         return;
     }
     if (b == Loaded::Bad)
@@ -109,27 +134,42 @@ bool FileSettingsStore::MoveAside() {
     return false;
 }
 
-void FileSettingsStore::Store(const std::string& key, const std::string& value) {
-    values_[key] = value;
-    Save();
-}
-
-void FileSettingsStore::Erase(const std::string& key) {
-    values_.erase(key);
-    Save();
-}
-
-void FileSettingsStore::Save() {
-    if (!persistent_) return;
+bool FileSettingsStore::Store(const std::string& key, const std::string& value) {
+    auto [it, inserted] = values_.try_emplace(key);
+    std::string previous = std::exchange(it->second, value);
     const std::string text = Serialize(values_);
+    // A file the next run refuses to read would cost every key, not just this one.
+    if (text.size() > kMaxFileBytes) {
+        if (inserted)
+            values_.erase(it);
+        else
+            it->second = std::move(previous);
+        Log("Settings::Set(): '" + Shown(key) + "' not stored: the settings would take " +
+            std::to_string(text.size()) + " bytes, more than the " + std::to_string(kMaxFileBytes) +
+            " a later run reads back");
+        return false;
+    }
+    return Save(text);
+}
+
+bool FileSettingsStore::Erase(const std::string& key) {
+    values_.erase(key);
+    return Save(Serialize(values_));
+}
+
+bool FileSettingsStore::Save(const std::string& text) {
+    saved_ = false;
+    if (!persistent_) return false;
     std::string error;
     if (!AtomicFile::Write(path_, text, error)) {
         Log("Settings::Save(): " + error);
-        return;
+        return false;
     }
+    saved_ = true;
     // The copy trails the main file: after a crash between the two it is one change behind,
     // which is still a good copy.
     if (!AtomicFile::Write(path_ + ".bak", text, error)) Log("Settings::Save(): " + error);
+    return true;
 }
 
 }  // namespace eng

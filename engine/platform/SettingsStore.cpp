@@ -59,21 +59,21 @@ std::string SettingsStore::GetOr(std::string_view key, std::string_view fallback
     return v ? *v : std::string(fallback);
 }
 
-void SettingsStore::Set(std::string_view key, std::string_view value) {
+bool SettingsStore::Set(std::string_view key, std::string_view value) {
     if (!IsValidUtf8(key) || !IsValidUtf8(value)) {
         Log("Settings::Set(): key or value is not UTF-8; not stored");
-        return;
+        return false;
     }
     TraceEvent("settings").Add("key", key).Add("value", value).Emit();
     const std::string* old = Find(key);
-    if (old && *old == value) return;
-    Store(std::string(key), std::string(value));
+    if (old && *old == value) return true;
+    return Store(std::string(key), std::string(value));
 }
 
-void SettingsStore::Delete(std::string_view key) {
-    if (!Find(key)) return;
+bool SettingsStore::Delete(std::string_view key) {
+    if (!Find(key)) return true;
     TraceEvent("settings").Add("key", key).Add("deleted", true).Emit();
-    Erase(std::string(key));
+    return Erase(std::string(key));
 }
 
 SettingsStore& SettingsStore::Current() {

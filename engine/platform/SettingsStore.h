@@ -17,9 +17,11 @@ class SettingsStore {
     bool Has(std::string_view key) const { return Find(key) != nullptr; }
     std::optional<std::string> Get(std::string_view key) const;
     std::string GetOr(std::string_view key, std::string_view fallback) const;
-    // Keys and values must be UTF-8; anything else is refused with a log line.
-    void Set(std::string_view key, std::string_view value);
-    void Delete(std::string_view key);
+    // Keys and values must be UTF-8; anything else is refused with a log line. Returns false
+    // when the value was refused or the change could not be saved (the store keeps it for
+    // this run then); callers that cannot do anything about it may ignore the result.
+    bool Set(std::string_view key, std::string_view value);
+    bool Delete(std::string_view key);
 
     using Map = std::map<std::string, std::string, std::less<>>;
     virtual const Map& All() const = 0;
@@ -28,9 +30,10 @@ class SettingsStore {
     static SettingsStore& Current();
 
   protected:
-    // Called only for real changes; the store persists them.
-    virtual void Store(const std::string& key, const std::string& value) = 0;
-    virtual void Erase(const std::string& key) = 0;
+    // Called only for real changes; the store persists them. False: refused (the store is as
+    // it was) or not saved.
+    virtual bool Store(const std::string& key, const std::string& value) = 0;
+    virtual bool Erase(const std::string& key) = 0;
 
   private:
     const std::string* Find(std::string_view key) const;
@@ -44,8 +47,14 @@ class MemorySettingsStore : public SettingsStore {
     const Map& All() const override { return values_; }
 
   protected:
-    void Store(const std::string& key, const std::string& value) override { values_[key] = value; }
-    void Erase(const std::string& key) override { values_.erase(key); }
+    bool Store(const std::string& key, const std::string& value) override {
+        values_[key] = value;
+        return true;
+    }
+    bool Erase(const std::string& key) override {
+        values_.erase(key);
+        return true;
+    }
 
   private:
     Map values_;

@@ -30,6 +30,7 @@ struct DrawList {
         Mat4 model;
         Rgba color;
         bool lit = true;
+        bool translucent = false;  // blended over what is behind, after every opaque mesh
         std::shared_ptr<const Texture> texture;  // none: white
     };
     struct Batch {
@@ -44,7 +45,9 @@ struct DrawList {
     Rgba clearColor;
     bool hasCamera = false;
     Mat4 viewProj;  // for the meshes and the world batches
-    std::vector<MeshDraw> meshes;
+    // The scene's light (or the default one): the direction towards it, its colour, ambient.
+    Vec3 lightTowards, lightColor, ambient;
+    std::vector<MeshDraw> meshes;      // opaque ones first, then see-through ones far to near
     std::vector<QuadVertex> vertices;  // four a quad, corners counter-clockwise from bottom-left
     std::vector<Batch> batches;
 

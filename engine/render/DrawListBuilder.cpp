@@ -8,6 +8,7 @@
 #include "engine/core/LiveList.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleEmitter.h"
@@ -20,6 +21,12 @@
 namespace eng {
 
 namespace {
+
+// Without a light in the scene: one warm key light from the upper left, in front of the scene,
+// plus a cool ambient.
+const Vec3 kLightDir = Vec3{-0.4f, 0.8f, -0.45f}.Normalized();  // towards the light
+constexpr Vec3 kLightColor{1.0f, 0.93f, 0.8f};
+constexpr Vec3 kAmbient{0.32f, 0.34f, 0.4f};
 
 // The simulated ads' look.
 constexpr Rgba kAdStripColor{0.09f, 0.09f, 0.1f, 1};
@@ -128,6 +135,19 @@ const DrawListBuilder::Bounds& DrawListBuilder::BoundsOf(const std::shared_ptr<c
 }
 
 void DrawListBuilder::Meshes(Engine& engine, DrawList& out) {
+    out.lightTowards = kLightDir;
+    out.lightColor = kLightColor;
+    out.ambient = kAmbient;
+    for (Light* light : LiveList<Light>::All()) {
+        if (!InScene(*light, engine) || !light->IsActiveAndEnabled()) continue;
+        Vec3 d = light->Direction();
+        if (d.SqrLength() > 0) out.lightTowards = -d;
+        float k = std::max(light->intensity, 0.0f);
+        out.lightColor = Vec3{light->color.r, light->color.g, light->color.b} * k;
+        out.ambient = {light->ambient.r, light->ambient.g, light->ambient.b};
+        break;
+    }
+    translucent_.clear();
     for (MeshRenderer* mr : LiveList<MeshRenderer>::All()) {
         if (!mr->mesh || !InScene(*mr, engine) || !mr->IsActiveAndEnabled()) continue;
         const Bounds& b = BoundsOf(mr->mesh);
@@ -142,7 +162,21 @@ void DrawListBuilder::Meshes(Engine& engine, DrawList& out) {
         d.color = mat ? mat->color : Rgba::White();
         d.lit = !mat || !mat->shader || mat->shader->Name() == Shader::kStandard;
         d.texture = mat ? mat->mainTexture : nullptr;
+        // See-through (a material alpha below 1: visors, lenses): after the opaque ones.
+        if (mat && mat->color.a < 0.999f) {
+            d.translucent = true;
+            translucent_.push_back({out.meshes.size() - 1, mvp.at(3, 3)});  // clip w: depth
+        }
     }
+    if (translucent_.empty()) return;
+    std::stable_sort(translucent_.begin(), translucent_.end(),
+                     [](const MeshItem& a, const MeshItem& b) { return a.depth > b.depth; });
+    sorted_.clear();
+    for (DrawList::MeshDraw& d : out.meshes)
+        if (!d.translucent) sorted_.push_back(std::move(d));
+    for (const MeshItem& it : translucent_)
+        sorted_.push_back(std::move(out.meshes[it.index]));
+    std::swap(sorted_, out.meshes);
 }
 
 // ---- quads --------------------------------------------------------------------------------

@@ -60,6 +60,12 @@ class DrawListBuilder {
     std::shared_ptr<Texture> spark_;
     std::unordered_map<const Mesh*, Bounds> bounds_;
     std::vector<SpriteItem> sprites_;
+    struct MeshItem {
+        size_t index;  // in the list's meshes
+        float depth;
+    };
+    std::vector<MeshItem> translucent_;
+    std::vector<DrawList::MeshDraw> sorted_;
     DrawList* list_ = nullptr;
     DrawList::Space space_ = DrawList::Space::Screen;
     DrawList::Blend blend_ = DrawList::Blend::Alpha;

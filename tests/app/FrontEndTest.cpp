@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "app/Png.h"
@@ -14,15 +15,16 @@
 namespace {
 
 const std::string kExe = std::string(GS_BINARY_DIR) + "/grinder-safety";
+const std::string kHeadlessExe = std::string(GS_BINARY_DIR) + "/grinder-safety-headless";
 
 struct Result {
     int code = -1;
     std::string out;
 };
 
-Result RunGame(const std::string& args) {
+Result RunGame(const std::string& args, const std::string& exe = kExe) {
     Result r;
-    std::string cmd = kExe + " " + args + " 2>&1";
+    std::string cmd = exe + " " + args + " 2>&1";
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
     char buf[4096];
@@ -61,12 +63,84 @@ TEST(Headless, BadScriptLineExitsWith2NamingTheLine) {
     EXPECT_NE(r.out.find("line 3"), std::string::npos) << r.out;
 }
 
+// A script that is a folder or cannot be read is reported, not run as an empty script.
+TEST(Headless, AScriptThatCannotBeReadExitsWith2) {
+    auto folder = TempFile("s.txt", "").parent_path() / "folder.txt";
+    std::filesystem::create_directories(folder);
+    // Reading /proc/self/mem from its start fails: a regular file that cannot be read.
+    for (const std::string& path : {folder.string(), std::string("/proc/self/mem"),
+                                    (folder.parent_path() / "missing.txt").string()}) {
+        SCOPED_TRACE(path);
+        Result r = RunGame("--headless --script " + path);
+        EXPECT_EQ(r.code, 2) << r.out;
+        EXPECT_NE(r.out.find("cannot read script '" + path + "': "), std::string::npos) << r.out;
+    }
+}
+
+TEST(Headless, OddBytesInAScriptAreReportedWholeAndTheByteOrderMarkIsSkipped) {
+    auto bom = TempFile("bom.txt",
+                        "\xEF\xBB\xBF"
+                        "frames 2\nquit\n");
+    Result r = RunGame("--headless --script " + bom.string());
+    EXPECT_EQ(r.code, 0) << r.out;
+
+    auto nul = TempFile("nul.txt", std::string("frames 1\nfr\0ames 2\n", 19));
+    r = RunGame("--headless --script " + nul.string());
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(r.out.find(nul.string() + ": line 2: unknown command 'fr\\x00ames'\n"),
+              std::string::npos)
+        << r.out;
+}
+
+// Whatever bytes a script or a setting carries, every trace line is JSON.
+TEST(Headless, EveryTraceLineParsesAsJson) {
+    auto script = TempFile("utf.txt", "frames 1\ntap Canvas/caf\xE9\xFF\n");
+    Result r =
+        RunGame("--headless --script " + script.string() + " --set 'ads.fill=\xC3\x28' --trace -");
+    EXPECT_EQ(r.code, 2) << r.out;
+    int lines = 0;
+    size_t start = 0;
+    while (start < r.out.size()) {
+        size_t end = std::min(r.out.find('\n', start), r.out.size());
+        const std::string line = r.out.substr(start, end - start);
+        start = end + 1;
+        if (line.empty() || line[0] != '{') continue;  // stderr's own lines
+        ++lines;
+        EXPECT_FALSE(nlohmann::json::parse(line, nullptr, false).is_discarded()) << line;
+    }
+    EXPECT_GT(lines, 3);
+    EXPECT_NE(r.out.find(R"("command":"tap Canvas/caf\ufffd\ufffd")"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(R"(got '\ufffd(')"), std::string::npos) << r.out;
+}
+
+TEST(Headless, AFailedRunListsTheRunningSequences) {
+    auto script = TempFile("stuck.txt", "frames 2\ntap Canvas/Nowhere\n");
+    Result r = RunGame("--headless --script " + script.string() + " --trace -");
+    EXPECT_EQ(r.code, 2) << r.out;
+    size_t error = r.out.find(R"("kind":"script-error")");
+    size_t list = r.out.find(R"({"frame":2,"time":0.0333,"kind":"sequences","count":)");
+    EXPECT_NE(error, std::string::npos) << r.out;
+    EXPECT_NE(list, std::string::npos) << r.out;
+    EXPECT_LT(error, list);
+}
+
 TEST(Headless, BadArgumentsExitWith2) {
     for (const char* args : {"--headless", "--headless --frames -1", "--screen 10", "--nope"}) {
         Result r = RunGame(args);
         EXPECT_EQ(r.code, 2) << args << ": " << r.out;
     }
     EXPECT_EQ(RunGame("--headless --frames 5").code, 0);
+}
+
+TEST(Headless, TheRunnerAloneRunsTheSameScriptWithoutAWindow) {
+    auto script = TempFile("alone.txt", "press 10 20\nrelease\nquit\n");
+    Result both = RunGame("--headless --script " + script.string() + " --trace -");
+    Result alone = RunGame("--script " + script.string() + " --trace -", kHeadlessExe);
+    EXPECT_EQ(alone.code, 0) << alone.out;
+    EXPECT_EQ(alone.out, both.out);
+    Result shot = RunGame("--frames 1 --screenshot x.png", kHeadlessExe);
+    EXPECT_EQ(shot.code, 2);
+    EXPECT_NE(shot.out.find("--screenshot needs the window build"), std::string::npos) << shot.out;
 }
 
 TEST(Window, ScreenshotUnderXvfbShowsTheClearedWindow) {

@@ -9,14 +9,15 @@
 #include "TestWorld.h"
 #include "TraceCapture.h"
 #include "app/Options.h"
+#include "engine/backend/curl/AnalyticsClient.h"
+#include "engine/backend/curl/CurlHttpClient.h"
+#include "engine/core/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Config.h"
-#include "engine/platform/CurlHttpClient.h"
 #include "engine/platform/DeviceFacts.h"
 #include "engine/platform/FileSettingsStore.h"
 #include "engine/platform/Resources.h"
 #include "engine/sdk/AdNetwork.h"
-#include "engine/sdk/AnalyticsClient.h"
 
 namespace {
 
@@ -42,12 +43,16 @@ TEST(InstallServices, TakesEverythingFromTheOptions) {
                "--set", "ads.fill=never", "--set", "ads.latency=0", "--set",
                "http.ca-bundle=/x/ca.pem", "--set", "web.host=https://games.example"});
     test::TestWorld world;
+    eng::LogCapture log;
     app::InstallServices(world.engine(), o);
+    // Settings and analytics share the run's hold on the data folder.
+    EXPECT_FALSE(log.Contains("DataFolderLock::Acquire()"));
 
     auto& settings = eng::SettingsStore::Current();
     auto* file = dynamic_cast<eng::FileSettingsStore*>(&settings);
     ASSERT_NE(file, nullptr);
     EXPECT_EQ(file->Path(), dir.File("data") + "/settings.json");
+    EXPECT_TRUE(file->Persistent());
     settings.Set("Language", "German");
     EXPECT_TRUE(std::filesystem::exists(dir.File("data/settings.json")));
 

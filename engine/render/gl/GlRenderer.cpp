@@ -72,11 +72,6 @@ void main() {
 }
 )";
 
-// One warm key light from the upper left, in front of the scene, plus a cool ambient.
-const Vec3 kLightDir = Vec3{-0.4f, 0.8f, -0.45f}.Normalized();  // towards the light
-constexpr Vec3 kLightColor{1.0f, 0.93f, 0.8f};
-constexpr Vec3 kAmbient{0.32f, 0.34f, 0.4f};
-
 constexpr size_t kFirstQuadCapacity = 4096;  // the index buffer grows past this when needed
 constexpr int kTextureSweepFrames = 120;
 
@@ -384,14 +379,21 @@ void GlRenderer::DrawMeshes(const DrawList& list) {
     glFrontFace(GL_CW);  // our outward faces wind clockwise on screen
     glDisable(GL_BLEND);
     glUseProgram(meshProgram_);
-    glUniform3f(mu_.lightDir, kLightDir.x, kLightDir.y, kLightDir.z);
-    glUniform3f(mu_.lightColor, kLightColor.x, kLightColor.y, kLightColor.z);
-    glUniform3f(mu_.ambient, kAmbient.x, kAmbient.y, kAmbient.z);
+    glUniform3f(mu_.lightDir, list.lightTowards.x, list.lightTowards.y, list.lightTowards.z);
+    glUniform3f(mu_.lightColor, list.lightColor.x, list.lightColor.y, list.lightColor.z);
+    glUniform3f(mu_.ambient, list.ambient.x, list.ambient.y, list.ambient.z);
     glUniform1i(mu_.tex, 0);
     glActiveTexture(GL_TEXTURE0);
+    bool blending = false;
     for (const DrawList::MeshDraw& d : list.meshes) {
         const GpuMesh* g = MeshFor(d.mesh);
         if (!g) continue;
+        if (d.translucent && !blending) {
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            glDepthMask(GL_FALSE);
+            blending = true;
+        }
         ++meshesDrawn_;
         float nm[9];
         NormalMatrix(d.model, nm);
@@ -403,6 +405,10 @@ void GlRenderer::DrawMeshes(const DrawList& list) {
         glBindVertexArray(g->vao);
         glDrawElements(GL_TRIANGLES, g->count, GL_UNSIGNED_INT, nullptr);
         ++stats_.drawCalls;
+    }
+    if (blending) {
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
     }
     glBindVertexArray(0);
 }

@@ -1,8 +1,10 @@
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +13,7 @@
 #include <thread>
 
 #include "LoopbackHttpServer.h"
+#include "Processes.h"
 #include "TraceCapture.h"
 #include "engine/core/Log.h"
 #include "engine/platform/AtomicFile.h"
@@ -37,6 +40,16 @@ bool Exists(const std::string& path) {
     return std::filesystem::exists(path);
 }
 
+// Names in the folder that are temporary files of a write.
+std::vector<std::string> TempFiles(const std::string& folder) {
+    std::vector<std::string> out;
+    for (const auto& e : std::filesystem::directory_iterator(folder)) {
+        const std::string name = e.path().filename().string();
+        if (name.find(".tmp") != std::string::npos) out.push_back(name);
+    }
+    return out;
+}
+
 TEST(FileSettingsStore, KeepsValuesAcrossInstances) {
     test::TempDir dir;
     const std::string path = dir.File("settings.json");
@@ -55,8 +68,9 @@ TEST(FileSettingsStore, KeepsValuesAcrossInstances) {
     EXPECT_EQ(s.GetOr("Über", ""), "naïve ✓");
     EXPECT_FALSE(s.Has("list"));
     EXPECT_EQ(s.Get("missing"), std::nullopt);
+    EXPECT_TRUE(s.Saved());
     // No temporary file is left behind.
-    EXPECT_FALSE(Exists(path + ".tmp"));
+    EXPECT_EQ(TempFiles(dir.Path()), std::vector<std::string>{});
 }
 
 TEST(FileSettingsStore, WritesAndDeletesAppearInTheTrace) {
@@ -204,6 +218,8 @@ TEST(FileSettingsStoreCrash, KilledAtEveryStepOfAWrite) {
         FileSettingsStore reopened(path);
         EXPECT_TRUE(log.Lines().empty());
         EXPECT_EQ(reopened.GetOr("k", ""), Value(v));
+        // The cut-off write's temporary file is gone once the next run owns the folder.
+        EXPECT_EQ(TempFiles(dir.Path()), std::vector<std::string>{});
     }
 }
 
@@ -230,6 +246,241 @@ TEST(FileSettingsStoreCrash, KilledAtRandomMoments) {
         int v = VersionOnDisk(path);
         ASSERT_GE(v, last) << "round " << round;
         last = v;
+    }
+}
+
+// Two processes replacing one file at once: every read sees one writer's whole contents.
+TEST(AtomicFile, TwoWritersAtOnceNeverLeaveAMix) {
+    test::TempDir dir;
+    const std::string path = dir.File("shared.json");
+    const std::string a = "A" + std::string(3 * AtomicFile::kChunk, 'a');
+    const std::string b = "B" + std::string(3 * AtomicFile::kChunk, 'b');
+    test::Gate start;
+    auto writer = [&](const std::string& text) {
+        return test::Spawn([&start, &path, text] {
+            start.Wait();
+            int failed = 0;
+            for (int i = 0; i < 200; ++i) {
+                std::string error;
+                if (!AtomicFile::Write(path, text, error)) ++failed;
+            }
+            return failed;
+        });
+    };
+    const pid_t pa = writer(a), pb = writer(b);
+    start.Open("ab");
+    int reads = 0, mixed = 0, codeA = -1, codeB = -1;
+    bool doneA = false, doneB = false;
+    while (!doneA || !doneB) {
+        std::string text, error;
+        if (AtomicFile::Read(path, 1 << 20, text, error) == AtomicFile::ReadStatus::Ok) {
+            ++reads;
+            if (text != a && text != b) ++mixed;
+        }
+        doneA = doneA || test::Ended(pa, codeA);
+        doneB = doneB || test::Ended(pb, codeB);
+    }
+    EXPECT_EQ(codeA, 0) << "failed writes";
+    EXPECT_EQ(codeB, 0) << "failed writes";
+    EXPECT_GT(reads, 0);
+    EXPECT_EQ(mixed, 0) << "of " << reads << " reads";
+    std::string text, error;
+    ASSERT_EQ(AtomicFile::Read(path, 1 << 20, text, error), AtomicFile::ReadStatus::Ok);
+    EXPECT_TRUE(text == a || text == b);
+    EXPECT_EQ(TempFiles(dir.Path()), std::vector<std::string>{});
+}
+
+TEST(AtomicFile, CreatesOnlyWhatIsNotThereAndCleansUpAfterCutOffWrites) {
+    test::TempDir dir;
+    const std::string path = dir.File("id");
+    std::string error;
+    EXPECT_EQ(AtomicFile::Create(path, "first\n", error), AtomicFile::CreateStatus::Created)
+        << error;
+    EXPECT_EQ(AtomicFile::Create(path, "second\n", error), AtomicFile::CreateStatus::Exists);
+    EXPECT_EQ(ReadAll(path), "first\n");
+    EXPECT_EQ(TempFiles(dir.Path()), std::vector<std::string>{});
+
+    // Temporary files of cut-off writes of one file go; nothing else does.
+    const std::string mine = "settings.json.tmp-a1B2c3";
+    const std::vector<std::string> others = {"settings.json.bak.tmp-a1B2c3",
+                                             "settings.json.tmp-kept", "other.json.tmp-a1B2c3",
+                                             "settings.json"};
+    WriteAll(dir.File(mine), "x");
+    for (const auto& name : others)
+        WriteAll(dir.File(name), "x");
+    AtomicFile::RemoveLeftovers(dir.File("settings.json"));
+    EXPECT_FALSE(Exists(dir.File(mine)));
+    for (const auto& name : others)
+        EXPECT_TRUE(Exists(dir.File(name))) << name;
+}
+
+// The desktop game started twice on one folder: one copy writes, the other reads the same
+// settings and keeps its changes in memory; a file read meanwhile is always whole.
+TEST(FileSettingsStore, TwoCopiesOnOneFolderNeverCorruptTheFile) {
+    test::TempDir dir;
+    const std::string path = dir.File("settings.json");
+    FileSettingsStore(path).Set("k", Value(0));
+    test::Gate ready, go;
+    // Exit codes: 10 the copy that saved every change, 20 the copy that saved none and said
+    // so in one log line, anything else a fault.
+    auto copy = [&](int first) {
+        return test::Spawn([&, first] {
+            eng::LogCapture log;
+            FileSettingsStore s(path);
+            if (s.GetOr("k", "") != Value(0)) return 1;
+            ready.Open(s.Persistent() ? "w" : "r");
+            go.Wait();
+            int saved = 0;
+            for (int i = first; i < first + 100; ++i)
+                saved += s.Set("k", Value(i)) ? 1 : 0;
+            if (s.GetOr("k", "") != Value(first + 99)) return 2;
+            if (saved == 100 && s.Saved() && log.Lines().empty()) return 10;
+            if (saved == 0 && !s.Saved() && log.Lines().size() == 1 &&
+                log.Contains("in use by another running copy"))
+                return 20;
+            return 3;
+        });
+    };
+    const pid_t p1 = copy(1), p2 = copy(1001);
+    std::string roles = ready.Wait() + ready.Wait();
+    std::sort(roles.begin(), roles.end());
+    EXPECT_EQ(roles, "rw") << "one copy writes, the other reads";
+    go.Open("go");
+
+    int reads = 0, corrupt = 0, code1 = -1, code2 = -1;
+    bool done1 = false, done2 = false;
+    while (!done1 || !done2) {
+        ++reads;
+        if (VersionOnDisk(path) < 0) ++corrupt;
+        done1 = done1 || test::Ended(p1, code1);
+        done2 = done2 || test::Ended(p2, code2);
+    }
+    EXPECT_EQ(corrupt, 0) << "of " << reads << " reads";
+    EXPECT_EQ(std::min(code1, code2), 10);
+    EXPECT_EQ(std::max(code1, code2), 20);
+    // The file holds the writing copy's last change.
+    EXPECT_EQ(VersionOnDisk(path), code1 == 10 ? 100 : 1100);
+}
+
+// A FIFO, a folder or a link to a FIFO in the place of the file (or of its copy) never blocks
+// the start; it is set aside like any unreadable file.
+TEST(FileSettingsStore, SetsAsideWhatIsNotARegularFile) {
+    enum class Kind { Fifo, Folder, LinkToFifo };
+    struct Case {
+        const char* what;
+        Kind kind;
+        bool backup;
+    };
+    const Case cases[] = {
+        {"FIFO", Kind::Fifo, false},
+        {"folder", Kind::Folder, false},
+        {"link to a FIFO", Kind::LinkToFifo, false},
+        {"FIFO as the last good copy", Kind::Fifo, true},
+    };
+    auto make = [](Kind kind, const std::string& at) {
+        switch (kind) {
+            case Kind::Fifo:
+                return ::mkfifo(at.c_str(), 0600) == 0;
+            case Kind::Folder:
+                return ::mkdir(at.c_str(), 0700) == 0;
+            case Kind::LinkToFifo:
+                return ::mkfifo((at + "-fifo").c_str(), 0600) == 0 &&
+                       ::symlink((at + "-fifo").c_str(), at.c_str()) == 0;
+        }
+        return false;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            // A store that blocks would stop the whole test program: a child tries it first.
+            test::TempDir probe;
+            const std::string p = probe.File("settings.json");
+            ASSERT_TRUE(make(c.kind, c.backup ? p + ".bak" : p));
+            ASSERT_EQ(test::ExitCode(test::Spawn(
+                          [&] {
+                              FileSettingsStore s(p);
+                              return 0;
+                          },
+                          10)),
+                      0)
+                << "the store blocks";
+        }
+        test::TempDir dir;
+        const std::string path = dir.File("settings.json");
+        const std::string odd = c.backup ? path + ".bak" : path;
+        ASSERT_TRUE(make(c.kind, odd));
+        eng::LogCapture log;
+        FileSettingsStore s(path);
+        EXPECT_TRUE(s.All().empty());
+        if (c.backup) {
+            EXPECT_TRUE(
+                log.Contains("last good copy '" + odd + "' is unreadable too (not a regular file"));
+        } else {
+            EXPECT_TRUE(
+                log.Contains("Settings::Load(): '" + path + "' is unreadable (not a regular file"));
+            struct stat st {};
+            ASSERT_EQ(::lstat((path + ".bad-1").c_str(), &st), 0);  // kept aside as it was
+            EXPECT_FALSE(S_ISREG(st.st_mode));
+        }
+        EXPECT_TRUE(s.Set("Language", "English"));
+        EXPECT_EQ(FileSettingsStore(path).GetOr("Language", ""), "English");
+    }
+}
+
+// The store writes no file that a later run would refuse to read: such a change is refused,
+// named in the log, and the store and its file stay as they were.
+TEST(FileSettingsStore, RefusesAChangeTheFileCouldNotHoldBack) {
+    test::TempDir dir;
+    const std::string path = dir.File("settings.json");
+    FileSettingsStore s(path);
+    ASSERT_TRUE(s.Set("Language", "German"));
+    ASSERT_TRUE(s.Set("big", ""));
+    // The longest value that still fits leaves the file exactly at the limit.
+    const size_t room =
+        FileSettingsStore::kMaxFileBytes - FileSettingsStore::Serialize(s.All()).size();
+    const std::string before = ReadAll(path);
+    eng::LogCapture log;
+    EXPECT_FALSE(s.Set("big", std::string(room + 1, 'x')));
+    EXPECT_FALSE(s.Set("new", std::string(FileSettingsStore::kMaxFileBytes, 'x')));
+    EXPECT_EQ(log.Lines().size(), 2u);
+    EXPECT_TRUE(log.Contains("Settings::Set(): 'big' not stored"));
+    EXPECT_EQ(s.GetOr("big", "?"), "");
+    EXPECT_FALSE(s.Has("new"));
+    EXPECT_TRUE(s.Saved());  // the file holds every change that was made
+    EXPECT_EQ(ReadAll(path), before);
+    EXPECT_EQ(FileSettingsStore(path).GetOr("Language", ""), "German");
+
+    EXPECT_TRUE(s.Set("big", std::string(room, 'x')));
+    EXPECT_EQ(ReadAll(path).size(), FileSettingsStore::kMaxFileBytes);
+    FileSettingsStore reopened(path);
+    EXPECT_EQ(reopened.GetOr("Language", ""), "German");
+    EXPECT_EQ(reopened.GetOr("big", "").size(), room);
+}
+
+// A write that fails at any step says so: Set returns false and Saved() stays false until a
+// later change is saved. Only a failed folder sync leaves the new contents in place.
+TEST(FileSettingsStore, SaysWhenAChangeWasNotSaved) {
+    using Step = AtomicFile::Step;
+    for (Step step : {Step::Opened, Step::Chunk, Step::Synced, Step::Renamed, Step::FolderSynced}) {
+        SCOPED_TRACE(static_cast<int>(step));
+        test::TempDir dir;
+        const std::string path = dir.File("settings.json");
+        FileSettingsStore s(path);
+        ASSERT_TRUE(s.Set("Language", "German"));
+        eng::LogCapture log;
+        AtomicFile::SetFailure(step);
+        const bool saved = s.Set("Language", "French");
+        AtomicFile::SetFailure(std::nullopt);
+        EXPECT_FALSE(saved);
+        EXPECT_FALSE(s.Saved());
+        EXPECT_EQ(s.GetOr("Language", ""), "French");  // kept for this run
+        ASSERT_EQ(log.Lines().size(), 1u);
+        EXPECT_TRUE(log.Contains("Settings::Save(): ")) << log.Lines()[0];
+        EXPECT_EQ(FileSettingsStore(path).GetOr("Language", ""),
+                  step == Step::FolderSynced ? "French" : "German");
+        EXPECT_EQ(TempFiles(dir.Path()), std::vector<std::string>{});
+        EXPECT_TRUE(s.Set("list", "1,"));
+        EXPECT_TRUE(s.Saved());
     }
 }
 

@@ -1,6 +1,7 @@
-#include "engine/sdk/AnalyticsClient.h"
+#include "engine/backend/curl/AnalyticsClient.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -8,6 +9,7 @@
 #include <sstream>
 
 #include "LoopbackHttpServer.h"
+#include "Processes.h"
 #include "TestWorld.h"
 #include "TraceCapture.h"
 #include "engine/core/Log.h"
@@ -276,6 +278,75 @@ TEST(AnalyticsClient, RefusesAnUnsafeCollectorAddressWithoutNamingIt) {
     ASSERT_TRUE(client->WaitWritten(std::chrono::seconds(5)));
     EXPECT_EQ(client->Queued(), 0u);
     EXPECT_EQ(Lines(dir.File(AnalyticsClient::kFileName)).size(), 1u);  // the file still works
+}
+
+// Two running copies of the game on one folder: they settle on one client id, both append to
+// the file, and only the copy that owns the folder keeps the disk queue (the other one's hits
+// wait in memory), so neither drops nor doubles the other's queued hits.
+TEST(AnalyticsClient, TwoCopiesOnOneFolderShareTheIdAndKeepOneQueue) {
+    test::TempDir dir;
+    const std::string url = DeadUrl();
+    test::Gate firstStarted, secondStarted, firstSent, ids;
+    auto copy = [&](const char* name, bool first) {
+        return test::Spawn([&, name, first] {
+            // The first starts first (and owns the folder); both have started, and found no
+            // id, before either makes one.
+            if (!first) firstStarted.Wait();
+            AnalyticsWorld w;
+            auto client = w.Start(CollectorConfig(dir.Path(), url));
+            if (first) {
+                firstStarted.Open();
+                secondStarted.Wait();
+            } else {
+                secondStarted.Open();
+                firstSent.Wait();
+            }
+            for (int i = 0; i < 3; ++i)
+                eng::Analytics::Current().LogEvent(name, "a", "l", i);
+            if (!client->WaitWritten(std::chrono::seconds(5))) return 1;
+            if (first) firstSent.Open();
+            ids.Open(client->ClientId());
+            client.reset();
+            w.Stop();
+            return 0;
+        });
+    };
+    const pid_t first = copy("first", true);
+    const pid_t second = copy("second", false);
+    const std::string id1 = ids.Wait(32), id2 = ids.Wait(32);
+    EXPECT_EQ(test::ExitCode(first), 0);
+    EXPECT_EQ(test::ExitCode(second), 0);
+    EXPECT_EQ(id1.size(), 32u);
+    EXPECT_EQ(id1, id2);
+    EXPECT_EQ(Lines(dir.File(AnalyticsClient::kClientIdName)), std::vector<std::string>{id1});
+    EXPECT_EQ(Lines(dir.File(AnalyticsClient::kFileName)).size(), 6u);
+    auto queued = Lines(dir.File(AnalyticsClient::kQueueName));
+    ASSERT_EQ(queued.size(), 3u);
+    for (const auto& line : queued)
+        EXPECT_EQ(json::parse(line)["category"], "first");
+}
+
+// A FIFO in the place of the hit file holds up neither the worker nor shutdown.
+TEST(AnalyticsClient, AFifoInThePlaceOfTheFileBlocksNothing) {
+    test::TempDir dir;
+    ASSERT_EQ(::mkfifo(dir.File(AnalyticsClient::kFileName).c_str(), 0600), 0);
+    const pid_t child = test::Spawn(
+        [&] {
+            AnalyticsWorld w;
+            eng::LogCapture log;
+            AnalyticsConfig config;
+            config.dataFolder = dir.Path();
+            auto client = w.Start(config);
+            eng::Analytics::Current().LogScreen("x");
+            if (!client->WaitWritten(std::chrono::seconds(5))) return 1;
+            client->Poll();
+            if (!log.Contains("Analytics: ") || !log.Contains(AnalyticsClient::kFileName)) return 2;
+            client.reset();
+            w.Stop();
+            return 0;
+        },
+        20);
+    EXPECT_EQ(test::ExitCode(child), 0);
 }
 
 }  // namespace

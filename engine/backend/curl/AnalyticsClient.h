@@ -4,6 +4,10 @@
 // worker thread. Collector hits wait in a bounded queue on disk until a post succeeds, so
 // they survive being offline and a restart; failed posts are retried with back-off. The
 // client keeps a random client id in its own file of the data folder.
+//
+// Two running copies of the game may share the data folder: both append to the file and
+// share one client id (whichever makes it first), but only the copy holding the folder
+// (DataFolderLock) keeps the disk queue; the other keeps its collector hits in memory.
 
 #include <atomic>
 #include <chrono>
@@ -14,7 +18,8 @@
 #include <thread>
 #include <vector>
 
-#include "engine/platform/HttpPolicy.h"
+#include "engine/backend/curl/CurlPolicy.h"
+#include "engine/platform/DataFolderLock.h"
 #include "engine/platform/Services.h"
 #include "engine/sdk/Analytics.h"
 
@@ -64,7 +69,9 @@ class AnalyticsClient : public Analytics, public PolledService {
     void WorkerLog(std::string line);
 
     AnalyticsConfig config_;
-    std::string clientId_;  // written on the main thread under mutex_
+    std::shared_ptr<DataFolderLock> folderLock_;
+    bool ownsFolder_ = false;  // this copy may write the queue and tidy the folder
+    std::string clientId_;     // written on the main thread under mutex_
     bool collectorOn_ = false;
 
     mutable std::mutex mutex_;

@@ -1,4 +1,4 @@
-#include "engine/sdk/AnalyticsClient.h"
+#include "engine/backend/curl/AnalyticsClient.h"
 
 #include <curl/curl.h>
 #include <fcntl.h>
@@ -52,6 +52,10 @@ enum class PostResult { Accepted, Refused, Failed };
 }  // namespace
 
 AnalyticsClient::AnalyticsClient(AnalyticsConfig config) : config_(std::move(config)) {
+    if (!config_.dataFolder.empty()) {
+        folderLock_ = DataFolderLock::Acquire(config_.dataFolder);
+        ownsFolder_ = folderLock_->Held();
+    }
     LoadClientId();
     if (!config_.collectorUrl.empty()) {
         std::string why;
@@ -91,6 +95,8 @@ void AnalyticsClient::LoadClientId() {
                 clientId_ = text;
                 return;
             }
+            // The copy that does not own the folder leaves the file to the one that does.
+            if (!ownsFolder_) break;
             Log("Analytics::LoadClientId(): '" + path + "' holds no client id; kept as '" + path +
                 ".bad', making a new one");
             std::rename(path.c_str(), (path + ".bad").c_str());
@@ -98,6 +104,7 @@ void AnalyticsClient::LoadClientId() {
         case AtomicFile::ReadStatus::Missing:
             break;
         default:
+            if (!ownsFolder_) break;
             Log("Analytics::LoadClientId(): " + error + "; making a new one");
             std::rename(path.c_str(), (path + ".bad").c_str());
             break;
@@ -108,8 +115,23 @@ void AnalyticsClient::MakeClientId() {
     std::string id = NewClientId();
     if (!config_.dataFolder.empty()) {
         const std::string path = Paths::Join(config_.dataFolder, kClientIdName);
-        std::string error;
-        if (!AtomicFile::Write(path, id + "\n", error)) Log("Analytics::MakeClientId(): " + error);
+        std::string error, text;
+        // Created only where none is, so two copies starting together settle on one id.
+        switch (AtomicFile::Create(path, id + "\n", error)) {
+            case AtomicFile::CreateStatus::Created:
+                break;
+            case AtomicFile::CreateStatus::Exists:
+                if (AtomicFile::Read(path, 256, text, error) == AtomicFile::ReadStatus::Ok &&
+                    IsClientId(Trim(text)))
+                    id = Trim(text);
+                else
+                    Log("Analytics::MakeClientId(): '" + path +
+                        "' holds no client id; using a new one for this run only");
+                break;
+            case AtomicFile::CreateStatus::Failed:
+                Log("Analytics::MakeClientId(): " + error);
+                break;
+        }
     }
     std::lock_guard lock(mutex_);
     clientId_ = std::move(id);
@@ -276,14 +298,23 @@ PostResult Post(const AnalyticsConfig& config, const std::string& clientId,
     return PostResult::Failed;
 }
 
-void AppendToFile(const std::string& path, size_t maxBytes, const std::vector<std::string>& lines,
-                  std::string& error) {
+// `rotate`: only the copy that owns the folder rotates, or two copies could rotate twice.
+void AppendToFile(const std::string& path, size_t maxBytes, bool rotate,
+                  const std::vector<std::string>& lines, std::string& error) {
     struct stat st {};
-    if (::stat(path.c_str(), &st) == 0 && static_cast<size_t>(st.st_size) > maxBytes)
+    if (rotate && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+        static_cast<size_t>(st.st_size) > maxBytes)
         std::rename(path.c_str(), (path + ".1").c_str());
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    // Non-blocking: a FIFO in the file's place must not hold up the worker (and shutdown).
+    int fd = ::open(path.c_str(),
+                    O_WRONLY | O_CREAT | O_APPEND | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) {
         error = "cannot open '" + path + "'";
+        return;
+    }
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        error = "not a regular file: '" + path + "'";
+        ::close(fd);
         return;
     }
     std::string text;
@@ -310,8 +341,12 @@ void AnalyticsClient::Worker() {
     const bool haveFolder = !config_.dataFolder.empty();
     const std::string filePath =
         haveFolder && config_.fileSink ? Paths::Join(config_.dataFolder, kFileName) : "";
-    DiskQueue queue(collectorOn_ && haveFolder ? Paths::Join(config_.dataFolder, kQueueName) : "",
-                    config_.queueMax);
+    // Only the copy that owns the folder keeps the queue on disk: two copies saving one queue
+    // file would drop each other's hits, or post them twice.
+    const std::string queuePath =
+        collectorOn_ && ownsFolder_ ? Paths::Join(config_.dataFolder, kQueueName) : "";
+    if (!queuePath.empty()) AtomicFile::RemoveLeftovers(queuePath);
+    DiskQueue queue(queuePath, config_.queueMax);
     if (collectorOn_) {
         if (std::string msg = queue.Load(); !msg.empty()) WorkerLog(msg);
         queued_ = queue.Size();
@@ -347,7 +382,7 @@ void AnalyticsClient::Worker() {
             idMissing = false;
             if (!filePath.empty()) {
                 std::string error;
-                AppendToFile(filePath, config_.fileMaxBytes, fresh, error);
+                AppendToFile(filePath, config_.fileMaxBytes, ownsFolder_, fresh, error);
                 if (!error.empty()) WorkerLog("Analytics: " + error);
             }
             if (collectorOn_) {

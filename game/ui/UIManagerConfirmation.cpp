@@ -1,0 +1,121 @@
+// The screen controller's confirmation on the model: once every category is confirmed the model
+// moves to the centre and grows (31 frames), the player may turn it, then either confirms (the
+// loadout goes to the grinding) or goes back (21 frames back, then the apron category opens).
+
+#include "engine/core/Log.h"
+#include "engine/physics/BoxCollider.h"
+#include "game/ui/UIManager.h"
+
+// ---- Helpers ----
+
+eng::GameObject* UIManager::ConfirmControls() const {
+    eng::GameObject* frame = modelView.Get();
+    eng::Transform* controls = frame ? frame->transform().GetChild(0) : nullptr;
+    if (!controls) eng::Log("UIManager: the model view has no controls (its first child)");
+    return controls ? &controls->gameObject() : nullptr;
+}
+
+void UIManager::SetModelBox(bool enabled) {
+    eng::GameObject* m = model.Get();
+    auto* box = m ? m->GetComponent<eng::BoxCollider>() : nullptr;
+    if (!box) {
+        eng::Log("UIManager: the model has no box to turn it by");
+        return;
+    }
+    box->SetEnabled(enabled);
+}
+
+// ---- Moving in ----
+
+void UIManager::StartConfirmModel() {
+    if (!In(ScreenState::Loadout, "ConfirmModel")) return;
+    state_ = ScreenState::Confirmation;
+    modelPhase_ = ModelPhase::MovingIn;
+    StartSequence("ConfirmModel", ConfirmModel());
+}
+
+eng::Sequence UIManager::ConfirmModel() {
+    // The model shows exactly the gear the rules will judge.
+    DressModel();
+    DeactivateAllCarousels();
+    SetShown(modelView, true);
+    SetShown(loadoutPopup, false);
+    SetShown(selectedItemIndicator, false);
+    if (RPMSlider* slider = rpmSlider.Get()) slider->gameObject().SetActive(false);
+
+    for (int c = 0; c <= 30; ++c) {
+        const float t = static_cast<float>(c) / 30;
+        if (eng::GameObject* m = model.Get()) {
+            m->transform().SetPosition(eng::Vec3::Lerp(origPos, tarPos, t));
+            m->transform().localScale = eng::Vec3::Lerp(oScale, tScale, t);
+        }
+        co_await eng::EndOfFrame{};
+    }
+    SetModelBox(true);
+    if (eng::GameObject* controls = ConfirmControls()) controls->SetActive(true);
+    modelPhase_ = ModelPhase::Controls;
+}
+
+// ---- Confirm ----
+
+void UIManager::OnClickModelConfirm() {
+    if (!In(ScreenState::Confirmation, "OnClickModelConfirm")) return;
+    if (modelPhase_ != ModelPhase::Controls) {
+        eng::Log("UIManager::OnClickModelConfirm(): the model is still moving; ignored");
+        return;
+    }
+    OnDone();
+    if (eng::GameObject* controls = ConfirmControls()) controls->SetActive(false);
+    SetShown(modelView, false);
+    // Hidden now, and shown in its loadout pose next time.
+    if (eng::GameObject* m = model.Get()) {
+        m->transform().SetPosition(origPos);
+        m->transform().localScale = oScale;
+        m->transform().SetRotation(oRot);
+    }
+}
+
+void UIManager::OnDone() {
+    if (!In(ScreenState::Confirmation, "OnDone")) return;
+    StopSequence("ConfirmModel");
+    StopSequence("BackFromConfirmModel");
+    modelPhase_ = ModelPhase::None;
+    SetShown(loadoutPopup, false);
+    SetShown(loadoutScreen, false);
+    SetShown(model, false);
+    SetShown(simulationHUD, true);
+    state_ = ScreenState::Grinding;
+    CallDirector(DirectorCall::OnLoadoutSelected);
+}
+
+// ---- Moving back ----
+
+void UIManager::OnClickBackFromConfirmModel() {
+    if (!In(ScreenState::Confirmation, "OnClickBackFromConfirmModel")) return;
+    if (modelPhase_ != ModelPhase::Controls) {
+        eng::Log("UIManager::OnClickBackFromConfirmModel(): the model is still moving; ignored");
+        return;
+    }
+    modelPhase_ = ModelPhase::MovingOut;
+    StartSequence("BackFromConfirmModel", BackFromConfirmModel());
+}
+
+eng::Sequence UIManager::BackFromConfirmModel() {
+    // Whatever turning the player did is undone at once.
+    if (eng::GameObject* m = model.Get()) m->transform().SetRotation(oRot);
+    SetModelBox(false);
+    if (eng::GameObject* controls = ConfirmControls()) controls->SetActive(false);
+
+    for (int c = 0; c <= 20; ++c) {
+        const float t = static_cast<float>(c) / 20;
+        if (eng::GameObject* m = model.Get()) {
+            m->transform().SetPosition(eng::Vec3::Lerp(tarPos, origPos, t));
+            m->transform().localScale = eng::Vec3::Lerp(tScale, oScale, t);
+        }
+        co_await eng::EndOfFrame{};
+    }
+    state_ = ScreenState::Loadout;
+    modelPhase_ = ModelPhase::None;
+    OpenCategory(static_cast<int32_t>(LoadoutObjectType::EyeGear));
+    SetShown(modelView, false);
+}

@@ -1,0 +1,474 @@
+// The screen controller's flow: start-up (language, splash, carousels, the layout for the screen
+// shape), the start screen and Play, the intro that leads to the loadout, the two ways back from
+// the grinding, the play-time counter, the analytics hits and the calls into the director.
+
+#include <cmath>
+#include <limits>
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/platform/DeviceFacts.h"
+#include "engine/platform/Services.h"
+#include "engine/platform/SettingsStore.h"
+#include "game/audio/AudioManager.h"
+#include "game/core/StaticData.h"
+#include "game/localization/Localization.h"
+#include "game/ui/UIManager.h"
+
+namespace {
+
+// The class's static strings, kept with the running engine so every run starts from them.
+struct UIManagerStatics {
+    std::string title;
+    std::string description;
+};
+
+UIManagerStatics& Statics() {
+    return eng::CurrentService<UIManagerStatics, UIManagerStatics>();
+}
+
+std::string Trim(const std::string& s) {
+    const char* space = " \t\n\r\f\v";
+    const size_t first = s.find_first_not_of(space);
+    if (first == std::string::npos) return {};
+    return s.substr(first, s.find_last_not_of(space) - first + 1);
+}
+
+// Whole seconds, halves to the even neighbour (2.5 gives 2, 3.5 gives 4), held inside int64.
+int64_t WholeSeconds(float seconds) {
+    const double t = seconds;
+    if (std::isnan(t)) {
+        eng::Log("UIManager::CalculateTime(): the play time is not a number; 0 sent");
+        return 0;
+    }
+    if (!(t < 0x1p63) || !(t >= -0x1p63)) {
+        eng::Log("UIManager::CalculateTime(): the play time is out of range; clamped");
+        return t > 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
+    }
+    // remainder() rounds its quotient to the nearest integer, ties to even.
+    return static_cast<int64_t>(t - std::remainder(t, 1.0));
+}
+
+}  // namespace
+
+// ---- Shared helpers ----
+
+std::string& UIManager::title() {
+    return Statics().title;
+}
+
+std::string& UIManager::description() {
+    return Statics().description;
+}
+
+const char* UIManager::StateName(ScreenState state) {
+    switch (state) {
+        case ScreenState::Splash:
+            return "splash";
+        case ScreenState::Start:
+            return "start";
+        case ScreenState::Approach:
+            return "approach";
+        case ScreenState::Caution:
+            return "caution";
+        case ScreenState::Loadout:
+            return "loadout";
+        case ScreenState::Confirmation:
+            return "confirmation";
+        case ScreenState::Grinding:
+            return "grinding";
+        case ScreenState::Warning:
+            return "warning";
+        case ScreenState::Outcome:
+            return "outcome";
+        case ScreenState::Returning:
+            return "returning";
+    }
+    return "?";
+}
+
+bool UIManager::In(ScreenState allowed, const char* call) const {
+    if (state_ == allowed) return true;
+    eng::Log(std::string("UIManager::") + call + "(): ignored on the " + StateName(state_) +
+             " screen");
+    return false;
+}
+
+bool UIManager::FromTheGrinding(const char* call) const {
+    if (state_ == ScreenState::Grinding || state_ == ScreenState::Warning ||
+        state_ == ScreenState::Outcome)
+        return true;
+    eng::Log(std::string("UIManager::") + call + "(): ignored on the " + StateName(state_) +
+             " screen");
+    return false;
+}
+
+std::string UIManager::Localized(const std::string& key) {
+    return Localization::LocalizedString(key).value_or("");
+}
+
+void UIManager::SetLabel(const eng::Ref<eng::ui::Text>& label, const std::string& key,
+                         std::optional<std::string>& remembered) {
+    remembered = key;
+    if (eng::ui::Text* text = label.Get()) text->text = Localized(key);
+}
+
+void UIManager::SetShown(const eng::Ref<eng::GameObject>& object, bool shown) {
+    if (eng::GameObject* o = object.Get()) o->SetActive(shown);
+}
+
+eng::Analytics& UIManager::Hits() const {
+    return googleAnalyticsObject ? *googleAnalyticsObject : eng::Analytics::Current();
+}
+
+void UIManager::Retext() {
+    auto again = [](const eng::Ref<eng::ui::Text>& label, const std::optional<std::string>& key) {
+        if (eng::ui::Text* text = label.Get(); text && key) text->text = Localized(*key);
+    };
+    again(loadoutHeader, headerKey_);
+    again(itemNameDisplay, itemNameKey_);
+    again(itemDescriptionDisplay, itemDescriptionKey_);
+    again(accidentNameDisplay, accidentNameKey_);
+    again(accidentDescriptionDisplay, accidentDescriptionKey_);
+    if (speedTextWritten_) WriteGrindingSpeedText();
+}
+
+// ---- Director calls ----
+
+const char* UIManager::DirectorCallName(DirectorCall call) {
+    switch (call) {
+        case DirectorCall::OnPlayButtonPressed:
+            return "OnPlayButtonPressed";
+        case DirectorCall::ShowShowLoadoutButtonItem:
+            return "ShowShowLoadoutButtonItem";
+        case DirectorCall::OnLoadoutSelected:
+            return "OnLoadoutSelected";
+        case DirectorCall::Reset:
+            return "Reset";
+        case DirectorCall::ResetToFirstScene:
+            return "ResetToFirstScene";
+        case DirectorCall::OnPlayerIgnoredWarning:
+            return "OnPlayerIgnoredWarning";
+    }
+    return "?";
+}
+
+void UIManager::CallDirector(DirectorCall call, CompletionCallback onArrived) {
+    Director* d = Director::SharedDirector.Get();
+    if (!d) {
+        eng::Log(std::string("UIManager::CallDirector(): no director for ") +
+                 DirectorCallName(call));
+        return;
+    }
+    switch (call) {
+        case DirectorCall::OnPlayButtonPressed:
+            d->OnPlayButtonPressed();
+            break;
+        case DirectorCall::ShowShowLoadoutButtonItem:
+            d->ShowShowLoadoutButtonItem();
+            break;
+        case DirectorCall::OnLoadoutSelected:
+            d->OnLoadoutSelected();
+            break;
+        case DirectorCall::Reset:
+            d->Reset(std::move(onArrived));
+            break;
+        case DirectorCall::ResetToFirstScene:
+            d->ResetToFirstScene(std::move(onArrived));
+            break;
+        case DirectorCall::OnPlayerIgnoredWarning:
+            d->OnPlayerIgnoredWarning();
+            break;
+    }
+}
+
+// ---- Start-up ----
+
+void UIManager::Awake() {
+    // Labels written here follow a language change like the scene's own localized labels.
+    Localization::SubscribeLanguageChanged([this] { Retext(); }, this);
+}
+
+void UIManager::OnDestroy() {
+    Localization::UnsubscribeLanguageChanged(this);
+    for (auto* view : {&headGearView, &handGearView, &attireGearView, &grinderDiscView,
+                       &grindingObjectsView, &poseView})
+        if (CarouselLayoutScrollController* c = view->Get()) c->OnValueChanged.RemoveOwner(this);
+    if (RPMSlider* s = rpmSlider.Get()) s->OnValueChanged.RemoveOwner(this);
+}
+
+void UIManager::Start() {
+    InitLocalization();
+
+    SetShown(splashScreen, true);
+    SetShown(startScreen, false);
+    SetShown(loadoutScreen, false);
+    SetShown(model, false);
+    SetShown(selectedItemsHUD, false);
+    state_ = ScreenState::Splash;
+    StartSequence("SplashScreen", SplashScreen());
+
+    if (StaticData* d = StaticData::data.Get()) {
+        SetListData(d->eyeWearInfos, attireGearPrefab, attireGearView.Get());
+        SetListData(d->handGearInfos, handGearPrefab, handGearView.Get());
+        SetListData(d->headGearInfos, headGearPrefab, headGearView.Get());
+        SetListData(d->grinderDiscInfos, grinderDiscPrefab, grinderDiscView.Get());
+        SetListData(d->grindingObjectInfos, grindingObjectsPrefab, grindingObjectsView.Get());
+        SetListData(d->grinderGripInfos, poseObjectsPrefab, poseView.Get());
+    } else {
+        eng::Log("UIManager::Start(): no catalogue; the carousels stay empty");
+    }
+
+    DeactivateAllCarousels();
+    SetShown(loadoutPopup, false);
+    SetShown(selectedItemIndicator, false);
+    SetShown(simulationHUD, false);
+    if (RPMSlider* s = rpmSlider.Get()) {
+        s->gameObject().SetActive(false);
+        s->OnValueChanged.Add([this] { OnGrinderSpeedChanged(); }, this);
+    } else {
+        eng::Log("UIManager::Start(): no RPM slider; the grinder speed cannot be chosen");
+    }
+
+    LayOutForScreen();
+
+    if (eng::GameObject* m = model.Get()) {
+        origPos = m->transform().Position();
+        oScale = m->transform().localScale;
+        oRot = m->transform().Rotation();
+    }
+    tarPos = {0, -2.9f, 0};
+    tScale = {21, 21, 21};
+    CaptureSceneLook();
+}
+
+void UIManager::LayOutForScreen() {
+    const int width = eng::Input::ScreenWidth(), height = eng::Input::ScreenHeight();
+    if (height <= 0 || width < 0) {
+        eng::Log("UIManager::LayOutForScreen(): screen " + std::to_string(width) + "x" +
+                 std::to_string(height) + " has no shape; the scene's layout is kept");
+        return;
+    }
+    const int64_t k = static_cast<int64_t>(width) * 10 / height;
+    eng::GameObject* m = model.Get();
+    auto placeModel = [m](eng::Vec3 p) {
+        if (m) m->transform().SetPosition(p);
+    };
+    auto placeLoadout = [this](eng::Vec3 p) {
+        if (eng::GameObject* o = itemLoadOut.Get()) o->transform().SetPosition(p);
+    };
+    if (k == 13) {
+        placeModel({2.9f, -2.62f, 0});
+        if (m) m->transform().localScale = {14, 14, 14};
+        if (eng::GameObject* i = selectedItemIndicator.Get())
+            i->transform().localPosition = {30, -57, 0};
+        placeLoadout({1.31f, -1.42f, 0});
+    } else if (k == 17) {
+        placeModel({4.1f, -2.62f, 0});
+    } else if (k == 19 || k == 20) {
+        placeModel({4.65f, -2.62f, 0});
+        placeLoadout({1.85f, -1.42f, 0});
+    } else if (k == 21) {
+        placeModel({5.15f, -2.62f, 0});
+        placeLoadout({2.05f, -1.42f, 0});
+    }
+}
+
+// ---- Language ----
+
+void UIManager::InitLocalization() {
+    eng::SettingsStore& settings = eng::SettingsStore::Current();
+    std::optional<std::string> stored = settings.Get("Language");
+    if (stored) {
+        const LocalizationController* c = localizationController.Get();
+        bool offered = !c;  // with no controller there is nothing to judge it by
+        if (c)
+            for (const auto& flag : c->flags)
+                offered = offered || (flag && flag->name == *stored);
+        if (!offered) {
+            eng::Log("UIManager::InitLocalization(): stored language '" + *stored +
+                     "' is not offered; chosen again");
+            stored.reset();
+        }
+    }
+    if (!stored && !CheckLocalLanguage()) settings.Set("Language", "English");
+
+    Localization::currentLanguage() = settings.GetOr("Language", "English");
+    if (LocalizationController* c = localizationController.Get())
+        c->OnClickLanguageButton(Localization::currentLanguage());
+    else
+        eng::Log("UIManager::InitLocalization(): no language controller; the button is not set");
+}
+
+bool UIManager::CheckLocalLanguage() {
+    const std::string device = Trim(eng::DeviceFacts::Current().SystemLanguage());
+    // An empty device language names no language, whatever a flag is called.
+    if (device.empty()) return false;
+    const LocalizationController* c = localizationController.Get();
+    if (!c) return false;
+    for (const auto& flag : c->flags) {
+        if (flag && Trim(flag->name) == device) {
+            eng::SettingsStore::Current().Set("Language", flag->name);
+            return true;
+        }
+    }
+    return false;
+}
+
+// ---- Splash and start screen ----
+
+eng::Sequence UIManager::SplashScreen() {
+    eng::Ref<eng::ui::Image> fill;
+    if (eng::GameObject* o = splashFill.Get()) fill = o->GetComponent<eng::ui::Image>();
+    if (!fill) eng::Log("UIManager::SplashScreen(): no fill image; the splash only waits");
+    auto setFill = [&fill](int c) {
+        if (eng::ui::Image* image = fill.Get()) image->SetFillAmount(static_cast<float>(c) / 240);
+    };
+
+    // 241 frames whatever the frame rate: a random creep, then a smooth rise to full.
+    int c = 0;
+    while (c <= 200) {
+        if (eng::DeviceFacts::Current().RandomValue() > 0.6f) setFill(c);
+        ++c;
+        co_await eng::EndOfFrame{};
+    }
+    while (c >= 200 && c <= 240) {
+        setFill(c);
+        ++c;
+        co_await eng::EndOfFrame{};
+    }
+    ShowStartScreen();
+}
+
+void UIManager::ShowStartScreen() {
+    SetShown(splashScreen, false);
+    SetShown(startScreen, true);
+    state_ = ScreenState::Start;
+}
+
+void UIManager::PlayButtonSound() {
+    if (AudioManager* audio = AudioManager::Instance())
+        audio->PlayOneShot(AudioList::BUTTONCLICK);
+    else
+        eng::Log("UIManager::PlayButtonSound(): no audio manager");
+}
+
+void UIManager::OnPlayButtonPressed() {
+    if (!In(ScreenState::Start, "OnPlayButtonPressed")) return;
+    SetShown(startScreen, false);
+    SetShown(selectedItemsHUD, true);
+    SetShown(languageButton, true);
+    state_ = ScreenState::Approach;
+    CallDirector(DirectorCall::OnPlayButtonPressed);
+    Hits().LogEvent("PlayButtonPressed", "ButtonPressed", "EnterToCaution", 0);
+}
+
+// ---- Intro ----
+
+void UIManager::DisplayIntro1() {
+    DisplayIntro2();
+}
+
+void UIManager::DisplayIntro2() {
+    CallDirector(DirectorCall::ShowShowLoadoutButtonItem);
+}
+
+void UIManager::DisplayIntro3() {
+    // The 3D button stays beside the grinder; only the first press on the way in counts.
+    if (!In(ScreenState::Approach, "DisplayIntro3")) return;
+    Hits().LogEvent("GrinderArrowButtonPressed", "ButtonPressed", "EnterToGame", 0);
+    state_ = ScreenState::Caution;
+    if (DialogueBox* intro = introPopup.Get()) {
+        eng::Ref<UIManager> self(this);
+        intro->Show("CAUTION",
+                    "Wait a moment!\nBefore you start grinding, you should gear up with all the "
+                    "equipment you need.",
+                    [self](int32_t id) {
+                        if (UIManager* m = self.Get()) m->OnIntroAnswered(id);
+                    });
+    } else {
+        eng::Log("UIManager::DisplayIntro3(): no intro dialog; going straight to the loadout");
+        OnIntroAnswered(0);
+    }
+}
+
+void UIManager::OnIntroAnswered(int32_t) {
+    if (!In(ScreenState::Caution, "OnIntroAnswered")) return;
+    if (DialogueBox* intro = introPopup.Get()) intro->Hide();
+    ShowLoadoutScreen();
+    SetShown(model, true);
+    state_ = ScreenState::Loadout;
+    OpenCategory(static_cast<int32_t>(LoadoutObjectType::EyeGear));
+    StartCountTime();
+    Hits().LogScreen("GameplayScreenActive");
+}
+
+void UIManager::ShowLoadoutScreen() {
+    SetShown(loadoutScreen, true);
+    categoryOpen_ = false;
+    activeController.Reset();
+    doneInFlight_ = false;
+}
+
+// ---- Play time ----
+
+void UIManager::StartCountTime() {
+    // One counter at a time: one still waiting for its next step would count along.
+    StopSequence("CountTime");
+    isCountTime = true;
+    StartSequence("CountTime", CountTime());
+}
+
+eng::Sequence UIManager::CountTime() {
+    time = 0;
+    while (isCountTime) {
+        time += eng::Time::deltaTime();
+        co_await eng::NextFrame{};
+    }
+}
+
+void UIManager::CalculateTime() {
+    isCountTime = false;
+    Hits().LogTiming("GameplayActive", WholeSeconds(time), "Timing", "GamePlay");
+}
+
+// ---- Ways back ----
+
+void UIManager::OnBackFromSimulationButtonPressed() {
+    if (!FromTheGrinding("OnBackFromSimulationButtonPressed")) return;
+    ShowLoadoutScreen();
+    SetShown(model, true);
+    SetShown(simulationHUD, false);
+    SetShown(accidentScreen, false);
+    if (DialogueBox* w = warningPopup.Get()) w->Hide();
+    state_ = ScreenState::Loadout;
+    CallDirector(DirectorCall::Reset, [] {});
+}
+
+void UIManager::OnBackFromSimulationButtonPressedToStartScreen() {
+    if (!FromTheGrinding("OnBackFromSimulationButtonPressedToStartScreen")) return;
+    SetShown(loadoutScreen, false);
+    SetShown(model, false);
+    CalculateTime();
+    SetShown(simulationHUD, false);
+    SetShown(accidentScreen, false);
+    SetShown(selectedItemIndicator, false);
+    if (DialogueBox* w = warningPopup.Get()) w->Hide();
+    DeactivateAllCarousels();
+    state_ = ScreenState::Returning;
+    eng::Ref<UIManager> self(this);
+    CallDirector(DirectorCall::ResetToFirstScene, [self] {
+        if (UIManager* m = self.Get()) m->ArrivedAtStartView();
+    });
+    Hits().LogEvent("BackButtonPressed", "ButtonPressed", "BackToMenu", 0);
+}
+
+void UIManager::ArrivedAtStartView() {
+    if (!In(ScreenState::Returning, "ArrivedAtStartView")) return;
+    SetShown(startScreen, true);
+    // The start screen stands alone; Play brings the bar and the language button back.
+    SetShown(selectedItemsHUD, false);
+    SetShown(languageButton, false);
+    state_ = ScreenState::Start;
+}

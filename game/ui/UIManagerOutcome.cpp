@@ -1,0 +1,202 @@
+// The screen controller's warning dialog and outcome screen. A warning lights the category
+// overlays of every unsafe choice, clears their viewed flags so the loadout must be confirmed
+// again, and lets the player carry on or go back to change the gear; an outcome fills the
+// outcome screen with its title, text and picture.
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/platform/DeviceFacts.h"
+#include "game/core/StaticData.h"
+#include "game/effects/FadeinFadeOut.h"
+#include "game/localization/LocalizationKey.h"
+#include "game/ui/UIManager.h"
+
+namespace {
+
+constexpr size_t kAlertSprite = 0;
+constexpr size_t kPlainSprite = 1;
+
+// In the order the dialog lists them, whatever the order of the accidents.
+struct WarningRow {
+    AccidentType accident;
+    const char* message;
+    size_t overlay;
+    LoadoutObjectType category;  // whose viewed flag is cleared
+};
+constexpr WarningRow kWarnings[] = {
+    {AccidentType::DISCBREAK,
+     LocalizationKey("Your disk might break!\nWould you like to substitute a disc with higher rpm "
+                     "tolerance?"),
+     3, LoadoutObjectType::GrinderDisc},
+    {AccidentType::FACEBREAK,
+     LocalizationKey("Your face is not properly protected!\nWould you like to put on stronger "
+                     "head gear?"),
+     2, LoadoutObjectType::HeadGear},
+    {AccidentType::HANDBREAK,
+     LocalizationKey("Your hand is unprotected!\nWould you like to put on better gloves?"), 1,
+     LoadoutObjectType::HandGear},
+    {AccidentType::GRIPBREAK,
+     LocalizationKey("You are gripping the grinder dangerously!\nWould you like to change your "
+                     "grip?"),
+     4, LoadoutObjectType::Pose},
+    {AccidentType::BODYBREAK,
+     LocalizationKey("You are not wearing an apron suitable for grinding!\nWould like to wear a "
+                     "better apron?"),
+     0, LoadoutObjectType::EyeGear},
+};
+
+enum class Picture { Success, Face, Hand, FaceOrHand };
+
+struct OutcomeRow {
+    AccidentType option;
+    const char* title;
+    const char* description;
+    Picture picture;
+};
+constexpr OutcomeRow kOutcomes[] = {
+    {AccidentType::NONE, LocalizationKey("Good Job!"),
+     LocalizationKey("You have learned to use the Angle Grinder safely!\nWell Done!"),
+     Picture::Success},
+    {AccidentType::DISCBREAK, LocalizationKey("Oops! The disc broke!"),
+     LocalizationKey("The grinding disc You were using had a lower RPM tolerance than the rpm "
+                     "rating of the grinder, causing it to break off. Please try again."),
+     Picture::FaceOrHand},
+    {AccidentType::HANDBREAK, LocalizationKey("Oops!"),
+     LocalizationKey("Don't forget wear gloves to protect your hands while grinding!"),
+     Picture::Hand},
+    {AccidentType::FACEBREAK, LocalizationKey("Oops!"),
+     LocalizationKey("You weren't wearing sufficient face protection. Don't forget to protect "
+                     "your face while grinding. Please try again."),
+     Picture::Face},
+    {AccidentType::BODYBREAK, LocalizationKey("Oops!"),
+     LocalizationKey("You weren't wearing a protective apron. Don't forget to protect your body "
+                     "while grinding."),
+     Picture::Hand},
+    {AccidentType::GRIPBREAK, LocalizationKey("Oops!"),
+     LocalizationKey("You were gripping the grinder incorrectly. Ensure that your hands are "
+                     "placed on the handles and away from the disc."),
+     Picture::Hand},
+};
+
+bool Contains(const std::vector<AccidentType>& list, AccidentType kind) {
+    return std::find(list.begin(), list.end(), kind) != list.end();
+}
+
+}  // namespace
+
+// ---- Warning ----
+
+void UIManager::ShowOverlay(size_t index, size_t spriteIndex, bool pulse) {
+    eng::GameObject* overlay = index < overLay.size() ? overLay[index].Get() : nullptr;
+    if (!overlay) {
+        eng::Log("UIManager::ShowWarning(): no overlay " + std::to_string(index));
+        return;
+    }
+    const eng::Sprite* sprite =
+        spriteIndex < overLaySprites.size() ? overLaySprites[spriteIndex].get() : nullptr;
+    eng::ui::Image* image = overlay->GetComponent<eng::ui::Image>();
+    if (!sprite)
+        eng::Log("UIManager::ShowWarning(): no overlay sprite " + std::to_string(spriteIndex) +
+                 "; overlay " + std::to_string(index) + " keeps its picture");
+    else if (!image)
+        eng::Log("UIManager::ShowWarning(): overlay " + std::to_string(index) + " has no image");
+    else
+        image->sprite = overLaySprites[spriteIndex];
+    if (pulse) {
+        if (auto* fade = overlay->GetComponent<FadeinFadeOut>())
+            fade->isAnim = true;
+        else
+            eng::Log("UIManager::ShowWarning(): overlay " + std::to_string(index) +
+                     " cannot pulse");
+    }
+    overlay->SetActive(true);
+}
+
+void UIManager::ShowWarning(const std::vector<AccidentType>& type) {
+    // A warning due after the player left the grinding has nothing to warn about.
+    if (!In(ScreenState::Grinding, "ShowWarning")) return;
+    title() = LocalizationKey("Warning!");
+    std::vector<std::string> messages;
+    for (size_t i = 0; i < overLay.size(); ++i)
+        ShowOverlay(i, kPlainSprite, false);
+    for (const WarningRow& row : kWarnings) {
+        if (!Contains(type, row.accident)) continue;
+        messages.emplace_back(row.message);
+        ShowOverlay(row.overlay, kAlertSprite, true);
+        // Not accepted again until this category has been confirmed again.
+        allGearViewed[static_cast<size_t>(row.category)] = false;
+    }
+    if (Contains(type, AccidentType::NONE)) return;
+
+    DialogueBox* dialog = warningPopup.Get();
+    if (!dialog) {
+        eng::Log("UIManager::ShowWarning(): no warning dialog; grinding carries on");
+        CallDirector(DirectorCall::OnPlayerIgnoredWarning);
+        return;
+    }
+    state_ = ScreenState::Warning;
+    eng::Ref<UIManager> self(this);
+    // The callback keeps its own copy of the accidents.
+    dialog->ShowAllWarning(title(), messages, [self, type](int32_t id) {
+        if (UIManager* m = self.Get()) m->OnWarningAnswered(type, id);
+    });
+}
+
+void UIManager::OnWarningAnswered(const std::vector<AccidentType>& type, int32_t buttonId) {
+    if (!In(ScreenState::Warning, "OnWarningAnswered")) return;
+    if (buttonId == 1) {
+        if (DialogueBox* dialog = warningPopup.Get()) dialog->Hide();
+        state_ = ScreenState::Grinding;
+        CallDirector(DirectorCall::OnPlayerIgnoredWarning);
+    } else if (buttonId == 0) {
+        OnBackFromSimulationButtonPressed();
+        // Each opens in place of the one before: the last accident's category stays open.
+        for (AccidentType accident : type)
+            OpenCategory(static_cast<int32_t>(StaticData::GetItemTypeForAccident(accident)));
+    }
+}
+
+// ---- Outcome ----
+
+void UIManager::OnGameOver(AccidentType option) {
+    // Outcomes come one per accident in a row; none counts once the player has left.
+    if (state_ != ScreenState::Grinding && state_ != ScreenState::Outcome) {
+        eng::Log(std::string("UIManager::OnGameOver(): ignored on the ") + StateName(state_) +
+                 " screen");
+        return;
+    }
+    state_ = ScreenState::Outcome;
+    SetShown(accidentScreen, true);
+    CalculateTime();
+    SetShown(simulationHUD, false);
+
+    const OutcomeRow* row = nullptr;
+    for (const OutcomeRow& r : kOutcomes)
+        if (r.option == option) row = &r;
+    if (!row) {
+        eng::Log("UIManager::OnGameOver(): no outcome " +
+                 std::to_string(static_cast<int32_t>(option)) + "; the screen keeps its texts");
+        return;
+    }
+    SetLabel(accidentNameDisplay, row->title, accidentNameKey_);
+    SetLabel(accidentDescriptionDisplay, row->description, accidentDescriptionKey_);
+
+    std::shared_ptr<const eng::Sprite> picture;
+    switch (row->picture) {
+        case Picture::Success:
+            picture = successSprite;
+            break;
+        case Picture::Face:
+            picture = facebreakSprite;
+            break;
+        case Picture::Hand:
+            picture = handbreakSprite;
+            break;
+        case Picture::FaceOrHand:
+            picture = eng::DeviceFacts::Current().RandomRange(0, 2) == 0 ? facebreakSprite
+                                                                         : handbreakSprite;
+            break;
+    }
+    if (eng::ui::Image* image = accidentImage.Get()) image->sprite = picture;
+}
