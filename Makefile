@@ -6,7 +6,8 @@ ARGS ?=
 CMAKE_FLAGS ?=
 FUZZ_SECONDS ?= 15
 
-.PHONY: run test build setup clean bench format format-check sanitize fuzz-smoke screenshots
+.PHONY: run test build setup clean bench format format-check sanitize fuzz-smoke art-preview \
+  screenshots
 
 setup:
 	@scripts/setup.sh
@@ -37,6 +38,10 @@ screenshots: build
 	xvfb-run -a -s "-screen 0 1920x1080x24" ./$(BUILD)/grinder-safety --screen 1920x1080 \
 	  --script scripts/screenshots.txt --data-dir $(BUILD)/screenshot-data \
 	  --now 2026-03-02T10:00:00 --seed 7 --set ads.close-after=1
+
+# Contact sheets of the pictures, the sounds' waveforms and shots of the models.
+art-preview: build
+	xvfb-run -a -s '-screen 0 1280x1024x24' ./$(BUILD)/tools/art-preview $(BUILD)/art-preview
 
 bench: build
 	for b in $(BUILD)/bench/*_bench; do $$b; done
