@@ -6,8 +6,8 @@ ARGS ?=
 CMAKE_FLAGS ?=
 FUZZ_SECONDS ?= 15
 
-.PHONY: run test build setup clean bench format format-check sanitize fuzz-smoke screenshots \
-	art-preview
+.PHONY: run test build setup clean bench format format-check sanitize fuzz-smoke art-preview \
+  screenshots
 
 setup:
 	@scripts/setup.sh

@@ -244,6 +244,7 @@ int RunWindowed(const Options& given) {
                         kMaxFrameTime);
         last = now;
     }
+    CloseTrainingRecord(engine);
     if (!screenshotOk) return 1;
     return engine.QuitRequested() ? engine.ExitCode() : 0;
 }

@@ -1,10 +1,12 @@
 // Every text the game can show fits its box, in every language at three screen shapes, measured
-// with the real font the window draws with (the GL renderer's text layout, which needs no GL
-// context to measure). A label's candidates are its own key's text for the scene's localized
-// labels, and for the labels the game writes, every text the game may write there.
+// with the real font the window draws with (the renderer's text layout over the SDL_ttf font,
+// which needs no GL context to measure). A label's candidates are its own key's text for the
+// scene's localized labels, and for the labels the game writes, every text the game may write
+// there.
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <string>
 #include <vector>
@@ -14,6 +16,8 @@
 #include "TestWorld.h"
 #include "engine/platform/FolderResources.h"
 #include "engine/platform/Services.h"
+#include "engine/render/TextLayout.h"
+#include "engine/render/UiAtlas.h"
 #include "engine/render/gl/GlText.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
@@ -106,6 +110,9 @@ struct Screen {
 TEST(TextFit, EveryTextFitsItsBoxInEveryLanguageAndScreenShape) {
     eng::GlText font("");
     ASSERT_TRUE(font.Ready()) << "no DejaVuSans.ttf (Debian's fonts-dejavu-core)";
+    eng::UiAtlas atlas;
+    eng::TextLayout layout(&font, atlas);
+    int64_t frame = 0;
     std::vector<std::string> failures;
     int measured = 0;
     for (Screen screen : {Screen{1024, 768}, Screen{1920, 1080}, Screen{2400, 1080}}) {
@@ -134,7 +141,10 @@ TEST(TextFit, EveryTextFitsItsBoxInEveryLanguageAndScreenShape) {
                 const std::string kept = label->text;
                 for (const std::string& t : texts) {
                     label->text = t;
-                    eng::TextFit fit = font.Measure(*label);
+                    eng::ui::RectLayout& box = label->Layout();
+                    const eng::Vec2 o = box.LocalToScreen({0, 0}), x = box.LocalToScreen({1, 0});
+                    const float scale = std::hypot(x.x - o.x, x.y - o.y);
+                    eng::TextFit fit = layout.Fit(*label, box.LocalRect(), scale, ++frame);
                     ++measured;
                     if (fit.measured && fit.fits) continue;
                     failures.push_back(std::to_string(screen.width) + "x" +
