@@ -70,7 +70,16 @@ xdotool keydown --window "$wid" space
 sleep 0.1
 xdotool keyup --window "$wid" space
 xdotool mousemove --window "$wid" 160 100 click 1
-sleep 0.1
+# Past the splash, then on by keyboard: Tab to Play and Enter, Enter on the 3D button, Tab to
+# the intro's OK and Enter (how far it gets depends on the machine's speed; the replay must
+# match whatever happened).
+sleep 3
+xdotool key --window "$wid" Tab Return
+sleep 1.5
+xdotool key --window "$wid" Return
+sleep 0.5
+xdotool key --window "$wid" Tab Return
+sleep 0.5
 kill -TERM "$game"
 wait "$game"
 )";
