@@ -106,6 +106,11 @@ bool IsFullscreenToggle(const SDL_Event& e) {
 
 int RunWindowed(const Options& given) {
     Options options = given;
+    if (!options.record.empty() && !options.script.empty()) {
+        // What a script plays is in the script already; a recording is of a player.
+        std::fprintf(stderr, "grinder-safety: --record records a player, not a --script run\n");
+        return 2;
+    }
     ParsedScript script;
     if (!options.script.empty() && !LoadWindowScript(options, script)) return 2;
     TraceSession trace;
