@@ -117,11 +117,19 @@ class Session {
             engine_ = &engine;
             playing_ = true;
 
+            // Two halves of random play, each left alone for 20 s after it (whatever the player
+            // started must come to rest). The heap is compared at the two rests: what the first
+            // half built once (carousels, screens, caches) is there at both; what grows with
+            // play shows as the difference.
             Idle(5);  // the splash
-            Send("heap-before", std::to_string(HeapInUse()));
-            while (!Quit() && engine.time().time < seconds_)
+            while (!Quit() && engine.time().time < 5 + seconds_ / 2)
                 RandomAction();
-            // Left alone: whatever the player started must come to rest.
+            ReleaseAll();
+            Idle(20);
+            Send("heap-before", std::to_string(HeapInUse()));
+            const double second = engine.time().time;
+            while (!Quit() && engine.time().time < second + seconds_ / 2)
+                RandomAction();
             ReleaseAll();
             Idle(20);
             Send("heap-after", std::to_string(HeapInUse()));
@@ -363,6 +371,7 @@ int main(int argc, char** argv) {
 
     int crashes = 0, faultySessions = 0, stuckSessions = 0, quits = 0, judged = 0;
     long long frames = 0, worstGrowth = 0;
+    std::vector<long long> growths;
     bool measured = false;
     std::map<std::string, int> faults, expected, stuck, crashKinds, startup;
     std::vector<Child> running;
@@ -429,8 +438,10 @@ int main(int argc, char** argv) {
             ++stuck[s];
         stuckSessions += !r.stuck.empty();
         measured = measured || r.heapBefore > 0;
-        if (r.heapBefore >= 0 && r.heapAfter >= 0)
+        if (r.heapBefore >= 0 && r.heapAfter >= 0) {
             worstGrowth = std::max(worstGrowth, r.heapAfter - r.heapBefore);
+            growths.push_back(r.heapAfter - r.heapBefore);
+        }
         if (!crashed) {
             std::remove(c.path.c_str());
             std::remove((c.path + ".err").c_str());
@@ -473,7 +484,7 @@ int main(int argc, char** argv) {
     }
 
     std::printf(
-        "\n%d sessions of %.0f s of random play (+25 s idle), %lld frames; %d ended by "
+        "\n%d sessions of %.0f s of random play (+45 s idle), %lld frames; %d ended by "
         "the quit prompt\n",
         settings.sessions, settings.seconds, frames, quits);
     std::printf("sessions that ground to a judgement: %d\n", judged);
@@ -486,9 +497,14 @@ int main(int argc, char** argv) {
     std::printf("sessions with sequences left waiting after 20 s alone: %d\n", stuckSessions);
     for (const auto& [s, n] : stuck)
         std::printf("  %4d  %s\n", n, s.c_str());
-    if (measured)
-        std::printf("largest heap growth between the two idle points: %lld bytes\n", worstGrowth);
-    else
+    if (measured && !growths.empty()) {
+        std::sort(growths.begin(), growths.end());
+        std::printf(
+            "heap growth from the first rest to the second: median %lld bytes, largest "
+            "%lld bytes\n",
+            growths[growths.size() / 2], worstGrowth);
+    }
+    if (!measured)
         std::printf(
             "heap growth: not measured (the sanitizer's allocator; LeakSanitizer checks "
             "each session's end instead)\n");
