@@ -18,8 +18,8 @@
 #include "engine/sdk/SimulatedAdNetwork.h"
 #include "engine/ui/UiSystem.h"
 #include "game/scene/GameScene.h"
-#include "game/ui/KeyboardPlay.h"
 #include "game/training/TrainingRecord.h"
+#include "game/ui/KeyboardPlay.h"
 
 namespace app {
 
