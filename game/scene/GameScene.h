@@ -83,6 +83,7 @@ struct GameScene {
     std::array<std::shared_ptr<const eng::Sprite>, 2> overLaySprites;  // alert, plain
     eng::Ref<eng::GameObject> modelView;  // its first child holds confirm and back
     eng::Ref<eng::ui::Button> modelConfirmButton, modelBackButton;
+    eng::Ref<eng::ui::Text> loadoutSummary;  // the loadout in words, on the confirmation
     eng::Ref<eng::GameObject> simulationHUD;
     eng::Ref<eng::ui::Button> backToLoadoutButton, backToMenuButton;
     eng::Ref<eng::ui::Image> hurtScreenEffect;

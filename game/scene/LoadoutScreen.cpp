@@ -14,6 +14,7 @@
 #include "game/core/StaticData.h"
 #include "game/localization/LocalizedText.h"
 #include "game/scene/AssetNames.h"
+#include "game/scene/LoadoutSummary.h"
 #include "game/scene/SceneParts.h"
 #include "game/shell/BannerSafeArea.h"
 #include "game/ui/RPMSlider.h"
@@ -121,6 +122,15 @@ void BuildModelView(GameScene& s, const Element& screen) {
         .Size({kColumnWidth, 90})
         .Style(eng::ui::FontStyle::Bold)
         .Color(look::kAccent);
+    // The loadout in words, beside the worker who wears it.
+    Element summary = make::Label(cover, "Summary", "", look::kBodySize)
+                          .Anchor(anchor::Top)
+                          .Pos({0, -170})
+                          .Size({kColumnWidth, 700})
+                          .Align(TextAnchor::UpperLeft)
+                          .Color(look::kInk);
+    summary.Add<LoadoutSummary>([&](LoadoutSummary& l) { l.label = summary.Get<eng::ui::Text>(); });
+    s.loadoutSummary = summary.Get<eng::ui::Text>();
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -159,18 +160,19 @@ TEST(Window, ScreenshotUnderXvfbShowsTheSplashOverTheWindow) {
     ASSERT_TRUE(app::ReadPng(png.string(), img, error)) << error;
     ASSERT_EQ(img.width, 160);
     ASSERT_EQ(img.height, 120);
-    // The splash covers the window: the game's name in the title's orange (0.96, 0.62, 0.13)
-    // over its picture, in the upper half.
-    int title = 0;
+    // The splash covers the window: its picture, with the game's name written light on dark
+    // across the upper left.
+    int light = 0, dark = 0;
     for (size_t row = 0; row < 60; ++row)
-        for (size_t x = 0; x < 160; ++x) {
+        for (size_t x = 0; x < 110; ++x) {
             const size_t i = (row * 160 + x) * 4;
-            const bool orange = std::abs(img.rgba[i] - 245) < 14 &&
-                                std::abs(img.rgba[i + 1] - 158) < 14 &&
-                                std::abs(img.rgba[i + 2] - 33) < 14;
-            if (orange) ++title;
+            const int lo = std::min({img.rgba[i], img.rgba[i + 1], img.rgba[i + 2]});
+            const int hi = std::max({img.rgba[i], img.rgba[i + 1], img.rgba[i + 2]});
+            if (lo > 200) ++light;
+            if (hi < 90) ++dark;
         }
-    EXPECT_GT(title, 30);
+    EXPECT_GT(light, 150);
+    EXPECT_GT(dark, 1500);
 }
 
 TEST(Window, ScreenshotUnderXvfbShowsTheBannerStripAtTheBottom) {

@@ -434,6 +434,7 @@ TEST(GameScene, NoLocalizedLabelOnALabelTheGameWrites) {
         {"GrindingSpeedText", ui->GrindingSpeedText.Get()},
         {"fact", w.s.factOfTheDay->tipText.Get()},
         {"popup caption", ui->selectedItemAnimation->itemName.Get()},
+        {"loadout summary", w.s.loadoutSummary.Get()},
     };
     for (DialogueBox* box : {w.s.introPopup.Get(), w.s.warningPopup.Get(), w.s.quitPrompt.Get()}) {
         written.emplace_back(box->gameObject().name + " title", box->title.Get());

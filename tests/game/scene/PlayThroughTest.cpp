@@ -17,10 +17,11 @@ struct GameRun {
     size_t Where(const std::string& s) const { return trace.find(s); }
 };
 
-GameRun Play(const std::string& script) {
+GameRun Play(const std::string& script, const std::string& options = "") {
     GameRun r;
     const std::string cmd = std::string(GS_BINARY_DIR) + "/grinder-safety --headless --script " +
-                            GS_SOURCE_DIR + "/scripts/play/" + script + " --trace - 2>&1";
+                            GS_SOURCE_DIR + "/scripts/play/" + script + " " + options +
+                            " --trace - 2>&1";
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
     char buf[4096];
@@ -74,6 +75,19 @@ TEST(PlayThrough, ASafeLoadoutEndsInSuccess) {
         last = at;
     }
     EXPECT_FALSE(r.Has("\"name\":\"WarningPopup\""));
+}
+
+// The phone's path: every press, hold and release a touch instead of the mouse.
+TEST(PlayThrough, ASafeLoadoutEndsInSuccessByTouch) {
+    GameRun r = Play("success.txt", "--phone");
+    ASSERT_EQ(r.code, 0) << r.trace;
+    ExpectCleanTaps(r);
+    size_t loop = r.Where("\"event\":\"start\",\"source\":\"AudioManager/GrindingLoop\"");
+    size_t success = r.Where("\"event\":\"start\",\"source\":\"AudioManager/Success\"");
+    ASSERT_NE(loop, std::string::npos);
+    ASSERT_NE(success, std::string::npos);
+    EXPECT_LT(loop, success);
+    EXPECT_TRUE(r.Has("\"name\":\"AccidentScreen\",\"type\":\"screen\",\"shown\":true"));
 }
 
 TEST(PlayThrough, AOneHandedGripIsWarnedThenEndsInTheAccident) {

@@ -28,6 +28,7 @@
 #include "game/localization/LocalizationController.h"
 #include "game/localization/LocalizedText.h"
 #include "game/scene/GameScene.h"
+#include "game/scene/LoadoutSummary.h"
 #include "game/ui/DialogueBox.h"
 #include "game/ui/RizurIvovideTip.h"
 
@@ -96,6 +97,60 @@ Candidates Written(scene::GameScene& s) {
     keys(s.quitPrompt->message.Get(), {"Are you sure you want to quit?"});
     for (const char* fact : RizurIvovideTip::FactTable())
         c[s.factOfTheDay->tipText.Get()].push_back(Text("Fact") + " : " + Text(fact));
+    // The loadout in words: every item in some summary, and the longest of each category
+    // together.
+    {
+        ItemRef keep[7];
+        for (int t = 0; t < 7; ++t)
+            keep[t] = d.SelectedCategoryWithType(static_cast<LoadoutObjectType>(t));
+        auto choose = [&](int t, size_t i) {
+            auto& list = d.ListOf(static_cast<LoadoutObjectType>(t));
+            ItemRef pick = &list[std::min(i, list.size() - 1)];
+            switch (static_cast<LoadoutObjectType>(t)) {
+                case LoadoutObjectType::EyeGear:
+                    d.selectedEyeWear = pick;
+                    break;
+                case LoadoutObjectType::HandGear:
+                    d.selectedHandGear = pick;
+                    break;
+                case LoadoutObjectType::HeadGear:
+                    d.selectedHeadGear = pick;
+                    break;
+                case LoadoutObjectType::GrinderDisc:
+                    d.selectedGrinderDisc = pick;
+                    break;
+                case LoadoutObjectType::GrindingObject:
+                    d.selectedGrindingObject = pick;
+                    break;
+                case LoadoutObjectType::Grinder:
+                    d.selectedGrinder = pick;
+                    break;
+                case LoadoutObjectType::Pose:
+                    d.selectedGrip = pick;
+                    break;
+            }
+        };
+        for (size_t i = 0; i < 5; ++i) {
+            for (int t = 0; t < 7; ++t)
+                choose(t, i);
+            c[s.loadoutSummary.Get()].push_back(scene::LoadoutSummary::Text());
+        }
+        for (int t = 0; t < 7; ++t) {
+            auto& list = d.ListOf(static_cast<LoadoutObjectType>(t));
+            size_t longest = 0;
+            for (size_t i = 0; i < list.size(); ++i)
+                if (Text(list[i].name).size() > Text(list[longest].name).size()) longest = i;
+            choose(t, longest);
+        }
+        c[s.loadoutSummary.Get()].push_back(scene::LoadoutSummary::Text());
+        d.selectedEyeWear = keep[0];
+        d.selectedHandGear = keep[1];
+        d.selectedHeadGear = keep[2];
+        d.selectedGrinderDisc = keep[3];
+        d.selectedGrindingObject = keep[4];
+        d.selectedGrinder = keep[5];
+        d.selectedGrip = keep[6];
+    }
     auto* languageLabel =
         s.localizationController->languageButtonText->GetComponent<eng::ui::Text>();
     for (const auto& l : kOfferedLanguages)
