@@ -391,6 +391,31 @@ TEST(Ads, NoFillASlowNetworkAndNoAnswer) {
     }
 }
 
+TEST(Leaving, WithTheQuitPromptOpenOverThePendingSuccess) {
+    // The judgement, the prompt opened while the success is pending, No, then the menu.
+    GameRun r = Play(kToLoadout + Loadout({}) + kGrind +
+                     "key back\nwait 2\ntap DialogCanvas/QuitPrompt/Frame/StayButton\nwait 1\n"
+                     "tap Canvas/AccidentScreen/Card/MenuButton\nwait 10\n");
+    ASSERT_EQ(r.code, 0) << r.output;
+    std::vector<size_t> at;
+    ASSERT_TRUE(InOrder(r,
+                        {Log("Type: [NONE]"),
+                         Screen("QuitPrompt", true),
+                         Audio("Success"),
+                         Screen("AccidentScreen", true),
+                         Screen("QuitPrompt", false),
+                         {"analytics", {{"category", "BackButtonPressed"}}},
+                         Screen("StartScreen", true)},
+                        &at));
+    // The success keeps its 1.5 s under the prompt, once; nothing of the attempt after the menu.
+    EXPECT_NEAR(r.Time(at[2]) - r.Time(at[0]), 1.5, 0.02);
+    EXPECT_EQ(r.Count(Audio("Success")), 1u);
+    EXPECT_EQ(r.Count({"quit", {}}), 0u);
+    for (const Match& m :
+         {Screen("AccidentScreen", true), Screen("SimulationHUD", true), Audio("GrindingLoop")})
+        EXPECT_FALSE(r.Find(m, at[5])) << m.Describe();
+}
+
 // ---- the quit prompt ----------------------------------------------------------------------
 
 TEST(QuitPrompt, NoThenYesEndsTheRunWithCodeZero) {
