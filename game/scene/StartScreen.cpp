@@ -3,6 +3,7 @@
 
 #include "engine/scene/ScreenMarker.h"
 #include "engine/ui/Button.h"
+#include "game/scene/AssetNames.h"
 #include "game/scene/SceneParts.h"
 #include "game/shell/BannerSafeArea.h"
 #include "game/ui/RizurIvovideTip.h"
@@ -59,6 +60,8 @@ void BuildStartScreen(GameScene& s) {
                           .Size({220, 70})
                           .Color(look::kPanel);
     partner.Child("Label").Color(look::kAccent).Style(eng::ui::FontStyle::Bold);
+    if (auto skin = SpriteOrNull(names::kPanelDark)) partner.Sprite(skin).Color(look::kLight);
+    partner.Child("Label").Color(look::kAccentDark);
     ClickSound(partner);
     s.partnerLink = partner.object();
 }
