@@ -22,7 +22,7 @@ void BuildStartScreen(GameScene& s) {
     s.startScreen = screen.object();
 
     Element card =
-        SkinPanel(screen, "TitleCard", false).Anchor(anchor::Left).Pos({60, 90}).Size({700, 520});
+        SkinPanel(screen, "TitleCard", false).Anchor(anchor::Left).Pos({60, 110}).Size({700, 450});
     // The game's name is its brand: the same in every language.
     make::Label(card, "Title", "Grinder Safety", look::kTitleSize)
         .Anchor(anchor::Top)
@@ -38,7 +38,7 @@ void BuildStartScreen(GameScene& s) {
         .CatchPointer(false);
     s.playButton = LocalButton(card, "PlayButton", "Play", true, {440, 140})
                        .Anchor(anchor::Bottom)
-                       .Pos({0, 70})
+                       .Pos({0, 65})
                        .FontSize(48)
                        .Get<eng::ui::Button>();
 
