@@ -79,7 +79,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     world.Step();
 
+    // The label took its first text from the stored language when it came to life.
     std::string shown = "scene text";
+    if (auto t = Expected(resource, languages.back(), keys.back())) shown = *t;
     for (const std::string& language : languages) {
         if (language != Localization::currentLanguage()) Localization::ChangeLanguage(language);
         for (const std::string& key : keys)
