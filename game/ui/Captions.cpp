@@ -1,0 +1,151 @@
+// Captions for the sound cues, shown while their channels play.
+
+#include "game/ui/Captions.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Time.h"
+#include "engine/ui/Build.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectLayout.h"
+#include "game/audio/AudioManager.h"
+#include "game/localization/Localization.h"
+#include "game/localization/LocalizationKey.h"
+#include "game/shell/AccessibilitySettings.h"
+#include "game/shell/BannerSafeArea.h"
+
+namespace {
+
+// By cue value, in AudioList order.
+constexpr LocalizationKeyTable<9> kCaptionKeys = {
+    "[grinder starts]",          // GRINDINGSTART
+    "[grinder whines]",          // GRINDINGLOOP
+    "[grinder winds down]",      // GRINDINGEND
+    "[click]",                   // BUTTONCLICK
+    "[disc bursts]",             // ACCIDENT
+    "[success chime]",           // SUCCESS
+    "[whoosh]",                  // CAMERAMOVEMENT
+    "[item clicks into place]",  // ITEMSELECTED
+    "[carousel ticks]",          // CAROUSELSPIN
+};
+
+// The look: light text on a near-black panel (far past 4.5:1 over anything behind it).
+constexpr eng::Rgba kBacking{0.04f, 0.04f, 0.04f, 0.88f};
+constexpr eng::Rgba kCaptionText{1, 1, 1, 1};
+constexpr float kCaptionSize = 34;
+constexpr float kLineHeight = 1.3f;  // line advance over the font size
+constexpr float kPadding = 14;
+constexpr float kWidth = 1100;
+
+}  // namespace
+
+const char* Captions::CaptionKey(AudioList cue) {
+    const auto i = static_cast<size_t>(static_cast<int32_t>(cue));
+    return i < kCaptionKeys.size() ? kCaptionKeys[i] : nullptr;
+}
+
+Captions* Captions::Build(const eng::Parent& parent) {
+    namespace make = eng::ui::make;
+    // The area keeps clear of the banner strip; the panel sits at its bottom.
+    eng::ui::Element area = make::Panel(parent, "Captions").Add<BannerSafeArea>();
+    eng::ui::Element panel = make::Panel(area, "CaptionPanel", kBacking)
+                                 .Anchor(eng::ui::anchor::Bottom)
+                                 .Pos({0, 24})
+                                 .Size({kWidth, kCaptionSize * kLineHeight + 2 * kPadding})
+                                 .CatchPointer(false)
+                                 .Hidden();
+    eng::ui::Element text = make::Label(panel, "CaptionLabel", "", kCaptionSize)
+                                .Stretch({kPadding, kPadding}, {-kPadding, -kPadding})
+                                .Color(kCaptionText);
+    Captions* captions = nullptr;
+    area.Add<Captions>([&](Captions& c) {
+        c.panel = panel.object();
+        c.label = text.Get<eng::ui::Text>();
+        captions = &c;
+    });
+    return captions;
+}
+
+void Captions::Awake() {
+    // A change of the setting shows or hides the captions in the same frame.
+    eng::Ref<Captions> self(this);
+    AccessibilitySettings::Current().OnChanged().Add(
+        [self] {
+            if (Captions* c = self.Get()) c->Refresh();
+        },
+        this);
+    Localization::SubscribeLanguageChanged(
+        [self] {
+            if (Captions* c = self.Get()) c->Write();
+        },
+        this);
+}
+
+void Captions::OnDestroy() {
+    if (eng::Engine::CurrentOrNull())
+        AccessibilitySettings::Current().OnChanged().RemoveOwner(this);
+    Localization::UnsubscribeLanguageChanged(this);
+}
+
+void Captions::Update() {
+    Refresh();
+}
+
+void Captions::Refresh() {
+    const float now = eng::Time::time();
+    AudioManager* audio = AudioManager::Instance();
+    const bool on = AccessibilitySettings::Current().Captions();
+    if (!on || !audio) lines.clear();
+    if (on && audio) {
+        // New sounds join at the end; a line stays while its sound plays and its minimum lasts.
+        for (size_t i = 0; i < kCaptionKeys.size(); ++i) {
+            const auto cue = static_cast<AudioList>(i);
+            eng::AudioSource* source = audio->Sources(cue);
+            if (!source || !source->IsPlaying()) continue;
+            auto line = std::find_if(lines.begin(), lines.end(),
+                                     [cue](const Line& l) { return l.cue == cue; });
+            if (line == lines.end())
+                lines.push_back({cue, now + minimumSeconds});
+            else
+                line->until = std::max(line->until, now);
+        }
+        std::erase_if(lines, [&](const Line& l) {
+            eng::AudioSource* source = audio->Sources(l.cue);
+            return !(source && source->IsPlaying()) && now >= l.until;
+        });
+    }
+    std::vector<AudioList> cues;
+    for (const Line& l : lines)
+        cues.push_back(l.cue);
+    const float scale = eng::ui::TextScale();
+    if (cues == shown && scale == textScale) return;
+    shown = std::move(cues);
+    textScale = scale;
+    Write();
+}
+
+void Captions::Write() {
+    eng::GameObject* box = panel.Get();
+    if (shown.empty()) {
+        if (box) box->SetActive(false);
+        return;
+    }
+    std::string text;
+    for (AudioList cue : shown) {
+        if (!text.empty()) text += '\n';
+        const std::string key = CaptionKey(cue);
+        text += Localization::LocalizedString(key).value_or(key);
+    }
+    if (eng::ui::Text* t = label.Get()) {
+        t->text = text;
+        // The panel grows upwards with its lines and the text size.
+        const float lineHeight = t->fontSize * eng::ui::TextScale() * kLineHeight;
+        if (box)
+            eng::ui::RectLayout::Of(*box).sizeDelta.y =
+                lineHeight * static_cast<float>(shown.size()) + 2 * kPadding;
+    }
+    if (box) box->SetActive(true);
+}
