@@ -4,8 +4,9 @@ TYPE ?= Release
 JOBS ?= $(shell nproc)
 ARGS ?=
 CMAKE_FLAGS ?=
+FUZZ_SECONDS ?= 15
 
-.PHONY: run test build setup clean bench format sanitize
+.PHONY: run test build setup clean bench format format-check sanitize fuzz-smoke
 
 setup:
 	@scripts/setup.sh
@@ -35,5 +36,31 @@ bench: build
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
+# Fails when a file is not as clang-format (the repo's .clang-format) would write it.
+format-check:
+	git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
+
+# Every fuzz target (clang, libFuzzer, under the sanitizers), each run for FUZZ_SECONDS.
+# Targets are found by name in build-fuzz/fuzz, so new ones need no edit here; what they
+# find goes to build-fuzz/corpus and crashes to build-fuzz/crashes.
+fuzz-smoke: setup
+	CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DGS_BUILD_FUZZ=ON -DGS_SANITIZE=ON -DGS_BUILD_TESTS=OFF -DGS_BUILD_BENCH=OFF $(CMAKE_FLAGS)
+	cmake --build build-fuzz -j $(JOBS)
+	@set -e; n=0; mkdir -p build-fuzz/crashes; \
+	for f in build-fuzz/fuzz/fuzz_*; do \
+	  [ -f "$$f" ] && [ -x "$$f" ] || continue; \
+	  name=$$(basename "$$f"); n=$$((n + 1)); \
+	  mkdir -p "build-fuzz/corpus/$$name"; \
+	  seeds=""; [ -d "fuzz/corpus/$$name" ] && seeds="fuzz/corpus/$$name"; \
+	  echo "fuzz-smoke: $$name for $(FUZZ_SECONDS) s"; \
+	  "$$f" -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
+	    -artifact_prefix="build-fuzz/crashes/$$name-" "build-fuzz/corpus/$$name" $$seeds \
+	    > "build-fuzz/$$name.log" 2>&1 || { tail -n 60 "build-fuzz/$$name.log"; exit 1; }; \
+	  grep -E "^stat::(number_of_executed_units|new_units_added)" "build-fuzz/$$name.log" || true; \
+	done; \
+	[ $$n -gt 0 ] || { echo "fuzz-smoke: no fuzz targets were built"; exit 1; }; \
+	echo "fuzz-smoke: $$n targets ran clean"
+
 clean:
-	rm -rf $(BUILD) build-sanitize
+	rm -rf $(BUILD) build-sanitize build-fuzz

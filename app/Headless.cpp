@@ -151,6 +151,8 @@ int RunHeadless(const Options& options) {
         eng::TraceEvent("script-error").Add("message", error).Emit();
         Report(scriptName + ": " + error);
     }
+    // A run that failed says what was still running, so a stuck play-through explains itself.
+    if (code != 0) engine.scheduler().TraceList();
     return code;
 }
 

@@ -1,5 +1,7 @@
 #include "app/Script.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <map>
@@ -15,6 +17,7 @@ eng::InputFrame ScriptContext::BaseFrame() const {
     f.screenWidth = screenWidth;
     f.screenHeight = screenHeight;
     f.mousePosition = pointer;
+    f.keysHeld = keysHeld;
     bool phone = engine && engine->config().platform != eng::PlatformKind::Desktop;
     if (phone) {
         f.mousePresent = false;
@@ -58,6 +61,69 @@ eng::InputFrame ScriptContext::ReleaseFrame() {
     }
     held = false;
     return f;
+}
+
+bool ScriptContext::KeyHeld(eng::KeyCode key) const {
+    return std::find(keysHeld.begin(), keysHeld.end(), key) != keysHeld.end();
+}
+
+eng::InputFrame ScriptContext::KeyDownFrame(eng::KeyCode key) {
+    if (!KeyHeld(key)) keysHeld.push_back(key);
+    eng::InputFrame f = BaseFrame();
+    f.keysPressed.push_back(key);
+    return f;
+}
+
+eng::InputFrame ScriptContext::KeyUpFrame(eng::KeyCode key) {
+    std::erase(keysHeld, key);
+    eng::InputFrame f = BaseFrame();
+    f.keysReleased.push_back(key);
+    return f;
+}
+
+namespace {
+struct KeyName {
+    const char* name;
+    eng::KeyCode key;
+};
+constexpr KeyName kKeyNames[] = {
+    {"Space", eng::KeyCode::Space},         {"Enter", eng::KeyCode::Return},
+    {"Escape", eng::KeyCode::Escape},       {"Tab", eng::KeyCode::Tab},
+    {"Backspace", eng::KeyCode::Backspace}, {"Left", eng::KeyCode::Left},
+    {"Right", eng::KeyCode::Right},         {"Up", eng::KeyCode::Up},
+    {"Down", eng::KeyCode::Down},
+};
+
+bool SameLetters(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) !=
+            std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+std::string KeyNameList() {
+    std::string s;
+    for (const KeyName& k : kKeyNames)
+        s += (s.empty() ? "" : ", ") + std::string(k.name);
+    return s;
+}
+
+const char* NameOf(eng::KeyCode key) {
+    for (const KeyName& k : kKeyNames)
+        if (k.key == key) return k.name;
+    return "?";
+}
+}  // namespace
+
+bool ParseKeyName(std::string_view name, eng::KeyCode& out) {
+    for (const KeyName& k : kKeyNames)
+        if (SameLetters(name, k.name)) {
+            out = k.key;
+            return true;
+        }
+    return false;
 }
 
 // ---- built-in commands --------------------------------------------------------------------
@@ -136,6 +202,74 @@ template <class F>
 std::unique_ptr<ScriptStep> OneFrame(F make) {
     return std::make_unique<OneFrameStep<F>>(std::move(make));
 }
+
+// Lists the running sequences in the trace; takes no frame.
+class SequencesStep : public ScriptStep {
+  public:
+    StepResult Next(ScriptContext& ctx, eng::InputFrame&) override {
+        if (ctx.engine) ctx.engine->scheduler().TraceList();
+        return StepResult::Done;
+    }
+};
+
+// key NAME down|up: one frame, failing when the key is not in the state it leaves.
+class KeyStep : public ScriptStep {
+  public:
+    KeyStep(eng::KeyCode key, bool down) : key_(key), down_(down) {}
+    StepResult Next(ScriptContext& ctx, eng::InputFrame& frame) override {
+        if (done_) return StepResult::Done;
+        done_ = true;
+        if (ctx.KeyHeld(key_) == down_) {
+            ctx.error = std::string("key: '") + NameOf(key_) + "' is " +
+                        (down_ ? "already down" : "not down");
+            return StepResult::Fail;
+        }
+        frame = down_ ? ctx.KeyDownFrame(key_) : ctx.KeyUpFrame(key_);
+        return StepResult::RunFrame;
+    }
+
+  private:
+    eng::KeyCode key_;
+    bool down_;
+    bool done_ = false;
+};
+
+// hold-key NAME SECONDS: the key goes down, stays held until SECONDS of game time have passed
+// (at least the frame it went down in), then comes up in the next frame.
+class HoldKeyStep : public ScriptStep {
+  public:
+    HoldKeyStep(eng::KeyCode key, float seconds) : key_(key), seconds_(seconds) {}
+    StepResult Next(ScriptContext& ctx, eng::InputFrame& frame) override {
+        switch (stage_) {
+            case 0:
+                if (ctx.KeyHeld(key_)) {
+                    ctx.error = std::string("hold-key: '") + NameOf(key_) + "' is already down";
+                    return StepResult::Fail;
+                }
+                stage_ = 1;
+                elapsed_ = ctx.dt;
+                frame = ctx.KeyDownFrame(key_);
+                return StepResult::RunFrame;
+            case 1:
+                if (elapsed_ < static_cast<double>(seconds_) - 1e-6) {
+                    elapsed_ += ctx.dt;
+                    frame = ctx.BaseFrame();
+                    return StepResult::RunFrame;
+                }
+                stage_ = 2;
+                frame = ctx.KeyUpFrame(key_);
+                return StepResult::RunFrame;
+            default:
+                return StepResult::Done;
+        }
+    }
+
+  private:
+    eng::KeyCode key_;
+    float seconds_;
+    double elapsed_ = 0;
+    int stage_ = 0;
+};
 
 class QuitStep : public ScriptStep {
   public:
@@ -216,15 +350,33 @@ void RegisterBuiltins() {
              });
     Register("key",
              [](const std::vector<std::string>& a, std::string& e) -> std::unique_ptr<ScriptStep> {
-                 if (a.size() != 1 || a[0] != "back") {
-                     e = "expected 'key back'";
+                 if (a.size() == 1 && a[0] == "back")
+                     return OneFrame([](ScriptContext& c) {
+                         eng::InputFrame f = c.BaseFrame();
+                         f.keysPressed.push_back(eng::KeyCode::Escape);
+                         return f;
+                     });
+                 eng::KeyCode k;
+                 if (a.size() != 2 || !ParseKeyName(a[0], k) || (a[1] != "down" && a[1] != "up")) {
+                     e = "expected 'key back' or 'key NAME down|up' (NAME: " + KeyNameList() + ")";
                      return nullptr;
                  }
-                 return OneFrame([](ScriptContext& c) {
-                     eng::InputFrame f = c.BaseFrame();
-                     f.keysPressed.push_back(eng::KeyCode::Escape);
-                     return f;
-                 });
+                 return std::make_unique<KeyStep>(k, a[1] == "down");
+             });
+    Register("hold-key",
+             [](const std::vector<std::string>& a, std::string& e) -> std::unique_ptr<ScriptStep> {
+                 eng::KeyCode k;
+                 float s;
+                 if (a.size() != 2 || !ParseKeyName(a[0], k) || !ParseFloat(a[1], s) || s < 0) {
+                     e = "expected 'hold-key NAME SECONDS' (NAME: " + KeyNameList() + ")";
+                     return nullptr;
+                 }
+                 return std::make_unique<HoldKeyStep>(k, s);
+             });
+    Register("sequences",
+             [](const std::vector<std::string>& a, std::string& e) -> std::unique_ptr<ScriptStep> {
+                 if (!WantArgs(a, 0, "sequences", e)) return nullptr;
+                 return std::make_unique<SequencesStep>();
              });
     Register("quit",
              [](const std::vector<std::string>& a, std::string& e) -> std::unique_ptr<ScriptStep> {

@@ -7,6 +7,10 @@
 //   move X Y       pointer moves to (X, Y), one frame
 //   release        pointer up, one frame
 //   key back       the back key (escape), one frame
+//   key NAME down|up        a key goes down (and stays held) or comes up, one frame; NAME is
+//                           Space, Enter, Escape, Tab, Backspace, Left, Right, Up or Down
+//   hold-key NAME SECONDS   the key down, held for SECONDS of game time, then up
+//   sequences      the running sequences into the trace (no frame)
 //   quit           end the run (exit code 0)
 //
 // Other modules add commands (tap PATH, ...) through ScriptCommands::Register. A line that does
@@ -32,6 +36,7 @@ struct ScriptContext {
     int screenHeight = 1080;
     eng::Vec2 pointer;
     bool held = false;
+    std::vector<eng::KeyCode> keysHeld;
     std::string error;  // set by a step that fails
 
     // A frame with the held pointer (a stationary touch on a phone, the held mouse button on
@@ -41,7 +46,14 @@ struct ScriptContext {
     eng::InputFrame PressFrame(eng::Vec2 p);
     eng::InputFrame MoveFrame(eng::Vec2 p);
     eng::InputFrame ReleaseFrame();
+    // Frames for a key going down and coming up; they update `keysHeld`.
+    eng::InputFrame KeyDownFrame(eng::KeyCode key);
+    eng::InputFrame KeyUpFrame(eng::KeyCode key);
+    bool KeyHeld(eng::KeyCode key) const;
 };
+
+// The key named in scripts ("Space", "enter"; any case), or false.
+bool ParseKeyName(std::string_view name, eng::KeyCode& out);
 
 enum class StepResult { RunFrame, Done, Quit, Fail };
 

@@ -2,17 +2,19 @@
 
 #include <memory>
 
+#include "engine/backend/curl/AnalyticsClient.h"
+#include "engine/backend/curl/CurlHttpClient.h"
+#include "engine/backend/sdl/SdlDesktop.h"
+#include "engine/backend/sdl/SdlPaths.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Config.h"
-#include "engine/platform/CurlHttpClient.h"
 #include "engine/platform/FileSettingsStore.h"
 #include "engine/platform/FolderResources.h"
 #include "engine/platform/Paths.h"
 #include "engine/platform/Services.h"
 #include "engine/platform/SystemDeviceFacts.h"
 #include "engine/render/SceneSystems.h"
-#include "engine/sdk/AnalyticsClient.h"
 #include "engine/sdk/SimulatedAdNetwork.h"
 #include "engine/ui/UiSystem.h"
 #include "game/shell/InstallAdManager.h"
@@ -41,6 +43,7 @@ void InstallServices(eng::Engine& engine, const Options& options) {
 
     DeviceFactsConfig facts;
     facts.language = options.systemLanguage;
+    if (facts.language.empty()) facts.preferredLocales = sdl::PreferredLocales();
     facts.seed = options.seed;
     if (!options.now.empty()) {
         std::string why;
@@ -59,7 +62,11 @@ void InstallServices(eng::Engine& engine, const Options& options) {
     http.caBundle = config->GetOr(ConfigKey::kCaBundle, "");
     ProvideService<HttpClient>(engine, std::make_shared<CurlHttpClient>(http));
 
-    ProvideService<Application>(engine, std::make_shared<DesktopApplication>(!options.headless));
+    // Headless runs record what they would open; only the window hands it to the browser.
+    ProvideService<Application>(engine,
+                                std::make_shared<DesktopApplication>(
+                                    options.headless ? DesktopApplication::Browser()
+                                                     : DesktopApplication::Browser(&sdl::OpenUrl)));
 
     SimulatedAdConfig ads;
     ads.latencySeconds = static_cast<float>(config->GetNumber(ConfigKey::kAdLatency, 0.5, 0, 600));

@@ -8,6 +8,9 @@
 
 #include "app/Script.h"
 #include "engine/core/Log.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiSystem.h"
@@ -30,16 +33,10 @@ std::string Point(eng::Vec2 p) {
            std::to_string(static_cast<int>(std::lround(p.y))) + ")";
 }
 
-// Finds the shown UI element at `path` and brings the layout to the frame's screen, or fails
-// with a message for the run.
-eng::ui::RectLayout* Locate(const char* command, const std::string& path, ScriptContext& ctx) {
+// The shown object at `path`, or null with a message for the run.
+eng::GameObject* FindShown(const char* command, const std::string& path, ScriptContext& ctx) {
     if (!ctx.engine) {
         ctx.error = std::string(command) + ": no engine";
-        return nullptr;
-    }
-    eng::ui::UiSystem* ui = eng::ui::UiSystem::Of(*ctx.engine);
-    if (!ui) {
-        ctx.error = std::string(command) + ": the UI system is not installed";
         return nullptr;
     }
     eng::GameObject* go = ctx.engine->scene().Find(path);
@@ -51,7 +48,19 @@ eng::ui::RectLayout* Locate(const char* command, const std::string& path, Script
         ctx.error = std::string(command) + ": '" + path + "' is hidden";
         return nullptr;
     }
-    auto* rect = go->GetComponent<eng::ui::RectLayout>();
+    return go;
+}
+
+// The shown UI element `go` with the layout brought to the frame's screen, or null with a
+// message for the run.
+eng::ui::RectLayout* PrepareUi(const char* command, const std::string& path, eng::GameObject& go,
+                               ScriptContext& ctx) {
+    eng::ui::UiSystem* ui = eng::ui::UiSystem::Of(*ctx.engine);
+    if (!ui) {
+        ctx.error = std::string(command) + ": the UI system is not installed";
+        return nullptr;
+    }
+    auto* rect = go.GetComponent<eng::ui::RectLayout>();
     if (!rect) {
         ctx.error = std::string(command) + ": '" + path + "' is not a UI element";
         return nullptr;
@@ -60,6 +69,67 @@ eng::ui::RectLayout* Locate(const char* command, const std::string& path, Script
     ui->SetScreenSize(ctx.screenWidth, ctx.screenHeight);
     ui->Refresh();
     return rect;
+}
+
+eng::ui::RectLayout* Locate(const char* command, const std::string& path, ScriptContext& ctx) {
+    eng::GameObject* go = FindShown(command, path, ctx);
+    return go ? PrepareUi(command, path, *go, ctx) : nullptr;
+}
+
+// The first enabled 3D shape on the object.
+eng::Collider* ShapeOf(const eng::GameObject& go) {
+    for (eng::Collider* c : go.GetComponents<eng::Collider>())
+        if (c->IsActiveAndEnabled()) return c;
+    return nullptr;
+}
+
+// Where the main camera sees the centre of `shape`, or false with a message for the run when
+// it cannot see it there.
+bool Project(const char* command, const std::string& path, const eng::Collider& shape,
+             ScriptContext& ctx, eng::Vec2& out) {
+    // The camera maps onto the coming frame's screen.
+    ctx.engine->SetScreenSize(ctx.screenWidth, ctx.screenHeight);
+    const eng::Camera* cam = eng::Camera::Main();
+    if (!cam) {
+        ctx.error = std::string(command) + ": no main camera to see '" + path + "' through";
+        return false;
+    }
+    eng::Vec3 s = cam->WorldToScreenPoint(shape.WorldCenter());
+    if (!(s.z > cam->nearClipPlane) || !(s.z < cam->farClipPlane)) {
+        ctx.error = std::string(command) + ": '" + path + "' is not in front of the camera '" +
+                    cam->gameObject().Path() + "'";
+        return false;
+    }
+    eng::Vec2 p{s.x, s.y};
+    if (!(p.x >= 0 && p.x <= ctx.screenWidth && p.y >= 0 && p.y <= ctx.screenHeight)) {
+        ctx.error = std::string(command) + ": '" + path + "' is off the screen at " + Point(p);
+        return false;
+    }
+    out = p;
+    return true;
+}
+
+// Says so in the log when the pointer at `p` would reach something else first: a UI graphic
+// that catches it, or another shape nearer the camera. The tap still happens.
+void WarnIfHidden3D(const char* command, const std::string& path, const eng::Collider& shape,
+                    eng::Vec2 p, ScriptContext& ctx) {
+    std::string by;
+    if (eng::ui::UiSystem* ui = eng::ui::UiSystem::Of(*ctx.engine)) {
+        ui->SetScreenSize(ctx.screenWidth, ctx.screenHeight);
+        ui->Refresh();
+        if (eng::ui::Graphic* top = ui->Raycast(p)) by = "'" + top->gameObject().Path() + "'";
+    }
+    if (by.empty()) {
+        eng::RaycastHit hit;
+        const eng::Camera* cam = eng::Camera::Main();
+        if (!eng::Physics::Raycast(ctx.engine->scene(), cam->ScreenPointToRay(p), hit))
+            by = "nothing that catches the pointer";
+        else if (eng::GameObject* g = hit.gameObject();
+                 g && !g->transform().IsChildOf(&shape.transform()))
+            by = "'" + g->Path() + "'";
+    }
+    if (!by.empty())
+        eng::Log(std::string(command) + ": '" + path + "' at " + Point(p) + " is covered by " + by);
 }
 
 // Says so in the log when something else would take a press at `p`; the tap still happens,
@@ -84,7 +154,27 @@ class TapStep : public ScriptStep {
     StepResult Next(ScriptContext& ctx, eng::InputFrame& frame) override {
         switch (stage_++) {
             case 0: {
-                eng::ui::RectLayout* rect = Locate(command_, path_, ctx);
+                eng::GameObject* go = FindShown(command_, path_, ctx);
+                if (!go) return StepResult::Fail;
+                // An object with a 3D shape and no rectangle is tapped where the camera sees
+                // it.
+                eng::Collider* shape =
+                    toggle_ || go->GetComponent<eng::ui::RectLayout>() ? nullptr : ShapeOf(*go);
+                if (shape) {
+                    eng::Vec2 p;
+                    if (!Project(command_, path_, *shape, ctx, p)) return StepResult::Fail;
+                    WarnIfHidden3D(command_, path_, *shape, p, ctx);
+                    frame = ctx.PressFrame(p);
+                    return StepResult::RunFrame;
+                }
+                if (!toggle_ && !go->GetComponent<eng::ui::RectLayout>() &&
+                    eng::ui::UiSystem::Of(*ctx.engine)) {
+                    ctx.error = std::string(command_) + ": '" + path_ +
+                                "' is neither a UI element nor an object with an enabled "
+                                "collider";
+                    return StepResult::Fail;
+                }
+                eng::ui::RectLayout* rect = PrepareUi(command_, path_, *go, ctx);
                 if (!rect) return StepResult::Fail;
                 if (toggle_ && !rect->GetComponent<eng::ui::Toggle>()) {
                     ctx.error = std::string(command_) + ": '" + path_ + "' is not a toggle";

@@ -1,11 +1,16 @@
 #pragma once
-// Script commands that drive UI widgets by their path from the scene root:
+// Script commands that drive UI widgets and 3D objects by their path from the scene root:
 //
-//   tap PATH               press at the centre of the element's rectangle, release next frame
+//   tap PATH               press at the centre of the element's rectangle, release next frame;
+//                          an object with an enabled 3D collider and no rectangle is pressed
+//                          where the main camera sees the collider's centre (it fails when
+//                          there is no main camera or the centre is behind it or off screen)
 //   toggle PATH            tap a toggle
 //   drag-slider PATH VALUE press the slider's handle, drag it to VALUE, release
 //
-// A path that does not exist, is hidden, or is not the right kind of widget stops the run.
+// A path that does not exist, is hidden, or is not the right kind of widget stops the run. A
+// target that something else would take the press from (a widget or shape drawn over it) is
+// still pressed, with a log line saying what covers it.
 // Object names may contain single spaces (the words are joined again).
 
 namespace app {

@@ -3,7 +3,7 @@
 
 #include "app/Headless.h"
 #include "app/Options.h"
-#include "app/Windowed.h"
+#include "app/window/Windowed.h"
 
 int main(int argc, char** argv) {
     app::Options options;

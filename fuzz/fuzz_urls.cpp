@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "engine/backend/curl/CurlPolicy.h"
 #include "engine/platform/Application.h"
-#include "engine/platform/HttpPolicy.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string url(reinterpret_cast<const char*>(data), size);

@@ -35,9 +35,20 @@ void InputState::Begin(const InputFrame& frame) {
     hadPointer_ = has;
 }
 
+namespace {
+bool Has(const std::vector<KeyCode>& keys, KeyCode key) {
+    return std::find(keys.begin(), keys.end(), key) != keys.end();
+}
+}  // namespace
+
 bool InputState::GetKeyDown(KeyCode key) const {
-    return std::find(frame_.keysPressed.begin(), frame_.keysPressed.end(), key) !=
-           frame_.keysPressed.end();
+    return Has(frame_.keysPressed, key);
+}
+bool InputState::GetKey(KeyCode key) const {
+    return Has(frame_.keysHeld, key);
+}
+bool InputState::GetKeyUp(KeyCode key) const {
+    return Has(frame_.keysReleased, key);
 }
 
 float InputState::GetAxis(std::string_view name) const {

@@ -44,7 +44,9 @@ struct InputFrame {
     bool mouseLeftPressed = false;   // went down during the frame
     bool mouseLeftReleased = false;  // went up during the frame
     float scrollWheel = 0;
-    std::vector<KeyCode> keysPressed;
+    std::vector<KeyCode> keysPressed;   // went down during the frame
+    std::vector<KeyCode> keysHeld;      // down at the end of the frame
+    std::vector<KeyCode> keysReleased;  // went up during the frame
     int screenWidth = 1920;
     int screenHeight = 1080;
 };
@@ -64,7 +66,11 @@ class InputState {
     bool GetMouseButtonDown(int button) const { return button == 0 && frame_.mouseLeftPressed; }
     bool GetMouseButtonUp(int button) const { return button == 0 && frame_.mouseLeftReleased; }
     Vec2 MousePosition() const { return frame_.mousePosition; }
+    // The key went down this frame / is held at the end of it / went up this frame. A key
+    // pressed for one frame only (the phone's back key) is down without being held.
     bool GetKeyDown(KeyCode key) const;
+    bool GetKey(KeyCode key) const;
+    bool GetKeyUp(KeyCode key) const;
     // "Mouse X": horizontal pointer motion since the previous frame, in pixels x 0.1;
     // "Mouse Y" likewise; "Mouse ScrollWheel": wheel steps this frame.
     float GetAxis(std::string_view name) const;
@@ -108,6 +114,12 @@ inline Vec2 MousePosition() {
 }
 inline bool GetKeyDown(KeyCode k) {
     return State().GetKeyDown(k);
+}
+inline bool GetKey(KeyCode k) {
+    return State().GetKey(k);
+}
+inline bool GetKeyUp(KeyCode k) {
+    return State().GetKeyUp(k);
 }
 inline float GetAxis(std::string_view name) {
     return State().GetAxis(name);

@@ -19,6 +19,10 @@ float Get(Vec3 v, int i) {
 }
 }  // namespace
 
+Vec3 BoxCollider::WorldCenter() const {
+    return transform().TransformPoint(center);
+}
+
 bool BoxCollider::CastShape(const Ray& ray, RaycastHit& hit, float maxDistance) const {
     // Cast in the box's local space: the ray parameter is the same in both spaces, so with a
     // unit world direction it is the world distance, whatever the rotation and scale.

@@ -10,6 +10,8 @@ class BoxCollider : public Collider {
     Vec3 center;
     Vec3 size{1, 1, 1};
 
+    Vec3 WorldCenter() const override;
+
   protected:
     bool CastShape(const Ray& ray, RaycastHit& hit, float maxDistance) const override;
 };

@@ -18,6 +18,10 @@ GameObject* RaycastHit::gameObject() const {
     return c ? &c->gameObject() : nullptr;
 }
 
+Vec3 Collider::WorldCenter() const {
+    return transform().Position();
+}
+
 bool Collider::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) const {
     if (!IsActiveAndEnabled() || !(maxDistance >= 0)) return false;
     if (!Finite(ray.origin) || !Finite(ray.direction)) return false;

@@ -16,6 +16,8 @@ class Collider : public Behaviour {
     // Casts against this shape alone. A ray that starts inside the shape does not hit it.
     // `ray.direction` need not be unit length; distances are along the normalised direction.
     bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = kInfinity) const;
+    // The middle of the shape in world space (where a scripted tap aims).
+    virtual Vec3 WorldCenter() const;
 
   protected:
     Collider() = default;

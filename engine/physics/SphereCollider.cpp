@@ -6,6 +6,10 @@
 
 namespace eng {
 
+Vec3 SphereCollider::WorldCenter() const {
+    return transform().TransformPoint(center);
+}
+
 bool SphereCollider::CastShape(const Ray& ray, RaycastHit& hit, float maxDistance) const {
     const Transform& t = transform();
     Vec3 s = t.LossyScale();

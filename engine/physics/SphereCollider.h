@@ -11,6 +11,8 @@ class SphereCollider : public Collider {
     Vec3 center;
     float radius = 0.5f;
 
+    Vec3 WorldCenter() const override;
+
   protected:
     bool CastShape(const Ray& ray, RaycastHit& hit, float maxDistance) const override;
 };

@@ -1,6 +1,5 @@
 #include "engine/platform/Application.h"
 
-#include <SDL.h>
 #include <arpa/inet.h>
 
 #include <algorithm>
@@ -15,7 +14,7 @@ namespace eng {
 namespace {
 class RecordingApplication : public DesktopApplication {
   public:
-    RecordingApplication() : DesktopApplication(false) {}
+    RecordingApplication() = default;
 };
 
 bool IsDigit(char c) {
@@ -207,10 +206,11 @@ bool DesktopApplication::OpenURL(std::string_view url) {
         return false;
     }
     const std::string s(url);
-    TraceEvent("open-url").Add("url", s).Add("browser", openBrowser_).Emit();
-    if (!openBrowser_) return true;
-    if (SDL_OpenURL(s.c_str()) != 0) {
-        Log(std::string("Application::OpenURL(): the system could not open it: ") + SDL_GetError());
+    TraceEvent("open-url").Add("url", s).Add("browser", static_cast<bool>(browser_)).Emit();
+    if (!browser_) return true;
+    std::string error;
+    if (!browser_(s, error)) {
+        Log("Application::OpenURL(): the system could not open it: " + error);
         return false;
     }
     return true;

@@ -1,6 +1,7 @@
 #pragma once
 // The application as a whole: opening a web address in the system browser, and quitting.
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -29,16 +30,18 @@ class Application {
     static Application& Current();
 };
 
-// Desktop application. Every open and quit goes to the trace; the browser is only started
-// when `openBrowser` is set (the window build), through SDL_OpenURL, never a shell.
+// Desktop application. Every open and quit goes to the trace; an address is only handed to
+// the browser when one is given (the window build gives the platform backend's, which opens
+// it without a shell). `Browser` returns false with the reason when it cannot open it.
 class DesktopApplication : public Application {
   public:
-    explicit DesktopApplication(bool openBrowser) : openBrowser_(openBrowser) {}
+    using Browser = std::function<bool(const std::string& url, std::string& error)>;
+    explicit DesktopApplication(Browser browser = {}) : browser_(std::move(browser)) {}
     bool OpenURL(std::string_view url) override;
     void Quit() override;
 
   private:
-    bool openBrowser_;
+    Browser browser_;
 };
 
 }  // namespace eng

@@ -26,7 +26,7 @@ bool SafeName(std::string_view name) {
 
 class DefaultResources : public FolderResources {
   public:
-    DefaultResources() : FolderResources(Paths::AssetsFolder({})) {}
+    DefaultResources() : FolderResources("assets") {}
 };
 }  // namespace
 

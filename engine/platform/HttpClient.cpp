@@ -1,5 +1,6 @@
 #include "engine/platform/HttpClient.h"
 
+#include "engine/platform/HttpPolicy.h"
 #include "engine/platform/ScriptedHttpClient.h"
 #include "engine/platform/Services.h"
 #include "engine/sched/Scheduler.h"
@@ -12,7 +13,8 @@ HttpGet::~HttpGet() {
 }
 
 void HttpGet::await_suspend(Sequence::Handle h) {
-    SequenceRef ref = ExternalWait::Suspend(h);
+    shown_ = HttpPolicy::Redact(url_);
+    SequenceRef ref = ExternalWait::Suspend(h, "http", shown_);
     shared_ = std::make_shared<Shared>();
     std::weak_ptr<Shared> weak = shared_;
     ticket_ = HttpClient::Current().Get(url_, [weak, ref](const HttpResponse& r) {

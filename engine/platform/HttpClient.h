@@ -65,6 +65,7 @@ class HttpGet : public ExternalWait {
         bool done = false;
     };
     std::string url_;
+    std::string shown_;  // the address as the list of running sequences shows it
     std::shared_ptr<Shared> shared_;
     std::shared_ptr<HttpTicket> ticket_;
 };

@@ -1,7 +1,5 @@
 #include "engine/platform/LanguageNames.h"
 
-#include <SDL.h>
-
 #include <cstdlib>
 
 namespace eng {
@@ -51,20 +49,11 @@ std::string LanguageNames::Pick(const std::vector<std::string>& locales) {
     return "English";
 }
 
-std::vector<std::string> LanguageNames::SystemLocales() {
+std::vector<std::string> LanguageNames::EnvironmentLocales() {
     std::vector<std::string> out;
-    if (SDL_Locale* list = SDL_GetPreferredLocales()) {
-        for (SDL_Locale* l = list; l->language; ++l)
-            out.emplace_back(l->language);
-        SDL_free(list);
-    }
     for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"})
         if (const char* v = std::getenv(var); v && *v) out.emplace_back(v);
     return out;
-}
-
-std::string LanguageNames::SystemLanguage() {
-    return Pick(SystemLocales());
 }
 
 }  // namespace eng

@@ -14,10 +14,9 @@ namespace LanguageNames {
 std::string_view FromLocale(std::string_view locale);
 // The first known language among `locales` (in order of preference), else "English".
 std::string Pick(const std::vector<std::string>& locales);
-// The system's preferred locales: SDL's list, then LC_ALL, LC_MESSAGES and LANG.
-std::vector<std::string> SystemLocales();
-// Pick(SystemLocales()).
-std::string SystemLanguage();
+// The locales of the environment: LC_ALL, LC_MESSAGES and LANG, those that are set. (The
+// platform's own list of preferences comes from its backend and goes before these.)
+std::vector<std::string> EnvironmentLocales();
 }  // namespace LanguageNames
 
 }  // namespace eng

@@ -1,19 +1,16 @@
 #pragma once
-// Where the run keeps its data (settings, analytics) and finds its assets.
+// File paths the services build. Finding the per-user data folder and the program's own
+// folder is the platform backend's (engine/backend/sdl/SdlPaths.h).
 
 #include <string>
 
 namespace eng {
 
 namespace Paths {
-// The data folder: `requested` when given (created if missing), else the per-user folder from
-// SDL_GetPrefPath. Returns the folder without a trailing slash, or an empty string (with a log
-// line) when none can be made; the run then keeps its data in memory.
-std::string DataFolder(const std::string& requested);
-// The assets folder: `requested` when given, else "assets" next to the executable.
-std::string AssetsFolder(const std::string& requested);
 // Joins a folder and a file name with one slash.
 std::string Join(const std::string& folder, const std::string& name);
+// Strips trailing slashes (keeping a lone "/").
+std::string StripSlash(std::string folder);
 }  // namespace Paths
 
 }  // namespace eng

@@ -14,7 +14,9 @@ class Resources {
     // The resource's text, or no text (with a log line) when it is missing or unreadable.
     virtual std::optional<std::string> LoadText(std::string_view name) = 0;
 
-    // The run's resources; when none were provided, the assets folder next to the executable.
+    // The run's resources; when none were provided, the "assets" folder of the working
+    // folder (tests run in the build folder, which holds a copy). Front ends provide the one
+    // next to the executable.
     static Resources& Current();
 };
 

@@ -15,10 +15,15 @@ class FixedDeviceFacts : public SystemDeviceFacts {
     FixedDeviceFacts()
         : SystemDeviceFacts({"English", LocalDateTime::FromLocal(2024, 1, 1, 12, 0, 0), 0}) {}
 };
+std::string SystemLanguageOf(std::vector<std::string> locales) {
+    for (std::string& l : LanguageNames::EnvironmentLocales())
+        locales.push_back(std::move(l));
+    return LanguageNames::Pick(locales);
+}
 }  // namespace
 
 SystemDeviceFacts::SystemDeviceFacts(DeviceFactsConfig config)
-    : language_(config.language.empty() ? LanguageNames::SystemLanguage()
+    : language_(config.language.empty() ? SystemLanguageOf(config.preferredLocales)
                                         : std::move(config.language)),
       start_(config.start),
       seed_(config.seed ? *config.seed : Random::ClockSeed()),

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/platform/DeviceFacts.h"
 #include "engine/platform/Random.h"
@@ -12,9 +13,12 @@
 namespace eng {
 
 struct DeviceFactsConfig {
-    std::string language;                // empty: from the OS locale
+    std::string language;                // empty: from the locales below
     std::optional<LocalDateTime> start;  // unset: the system clock
     std::optional<uint64_t> seed;        // unset: from the clock
+    // The platform's preferred locales, most wanted first (its backend knows them); the
+    // environment's (LC_ALL, LC_MESSAGES, LANG) follow. Read only when no language is given.
+    std::vector<std::string> preferredLocales = {};
 };
 
 class SystemDeviceFacts : public DeviceFacts {

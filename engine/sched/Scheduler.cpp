@@ -4,6 +4,8 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Check.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Trace.h"
 #include "engine/sched/FramePool.h"
 
 namespace eng {
@@ -64,8 +66,8 @@ void EndOfFrame::await_suspend(Sequence::Handle h) const {
 void Seconds::await_suspend(Sequence::Handle h) const {
     Scheduler::Current().WaitSeconds(h.promise().slot, seconds);
 }
-SequenceRef ExternalWait::Suspend(Sequence::Handle h) {
-    return Scheduler::Current().WaitExternal(h.promise().slot);
+SequenceRef ExternalWait::Suspend(Sequence::Handle h, const char* what, std::string_view detail) {
+    return Scheduler::Current().WaitExternal(h.promise().slot, what, detail);
 }
 
 // ---- scheduler ----------------------------------------------------------------------------
@@ -172,6 +174,8 @@ void Scheduler::Finish(uint32_t slot) {
     s.handle = nullptr;
     s.host = nullptr;
     s.wait = WaitKind::None;
+    s.external = nullptr;
+    s.detail = {};
     s.stopRequested = false;
     s.inUse = false;
     ++s.generation;
@@ -262,6 +266,7 @@ void Scheduler::WaitEndOfFrame(uint32_t slot) {
 void Scheduler::WaitSeconds(uint32_t slot, float seconds) {
     slots_[slot].wait = WaitKind::Timed;
     TimedEntry e{time_ + static_cast<double>(seconds), timedOrder_++, RefOf(slot)};
+    slots_[slot].deadline = e.deadline;
     if (inResumePass_)
         timedStaging_.push_back(e);
     else
@@ -270,12 +275,100 @@ void Scheduler::WaitSeconds(uint32_t slot, float seconds) {
 
 void Scheduler::WaitSequence(uint32_t slot, SequenceRef target) {
     slots_[slot].wait = WaitKind::Sequence;
+    slots_[slot].awaited = target;
     slots_[target.slot].waiters.push_back(RefOf(slot));
 }
 
-SequenceRef Scheduler::WaitExternal(uint32_t slot) {
+SequenceRef Scheduler::WaitExternal(uint32_t slot, const char* what, std::string_view detail) {
     slots_[slot].wait = WaitKind::External;
+    slots_[slot].external = what;
+    slots_[slot].detail = detail;
     return RefOf(slot);
+}
+
+// ---- the list of running sequences ---------------------------------------------------------
+
+const char* RunningSequence::WaitName(Wait w) {
+    switch (w) {
+        case Wait::Running:
+            return "running";
+        case Wait::NextFrame:
+            return "next-frame";
+        case Wait::EndOfFrame:
+            return "end-of-frame";
+        case Wait::Seconds:
+            return "seconds";
+        case Wait::Sequence:
+            return "sequence";
+        case Wait::External:
+            return "external";
+    }
+    return "running";
+}
+
+namespace {
+std::string HostPath(const Behaviour* host) {
+    return host ? host->gameObject().Path() : std::string();
+}
+}  // namespace
+
+std::vector<RunningSequence> Scheduler::List() const {
+    using Wait = RunningSequence::Wait;
+    std::vector<RunningSequence> out;
+    for (const Slot& s : slots_) {
+        if (!s.inUse) continue;
+        RunningSequence r;
+        r.host = HostPath(s.host);
+        r.name = s.name;
+        switch (s.running ? WaitKind::None : s.wait) {
+            case WaitKind::None:
+                r.wait = Wait::Running;
+                break;
+            case WaitKind::NextFrame:
+                r.wait = Wait::NextFrame;
+                break;
+            case WaitKind::EndOfFrame:
+                r.wait = Wait::EndOfFrame;
+                break;
+            case WaitKind::Timed:
+                r.wait = Wait::Seconds;
+                r.secondsLeft = std::max(0.0, s.deadline - time_);
+                break;
+            case WaitKind::Sequence:
+                r.wait = Wait::Sequence;
+                if (IsRunning(s.awaited)) {
+                    const Slot& a = slots_[s.awaited.slot];
+                    r.awaited = HostPath(a.host) + ": " + a.name;
+                }
+                break;
+            case WaitKind::External:
+                r.wait = Wait::External;
+                r.external = s.external ? s.external : "external";
+                r.detail = std::string(s.detail);
+                break;
+        }
+        out.push_back(std::move(r));
+    }
+    return out;
+}
+
+void Scheduler::TraceList() const {
+    if (!Trace::IsOpen()) return;
+    std::vector<RunningSequence> list = List();
+    TraceEvent("sequences").Add("count", static_cast<int64_t>(list.size())).Emit();
+    for (const RunningSequence& r : list) {
+        TraceEvent t("sequence");
+        t.Add("host", r.host).Add("name", r.name);
+        using Wait = RunningSequence::Wait;
+        if (r.wait == Wait::External)
+            t.Add("waits", r.external);
+        else
+            t.Add("waits", RunningSequence::WaitName(r.wait));
+        if (r.wait == Wait::Seconds) t.Add("left", r.secondsLeft);
+        if (r.wait == Wait::Sequence) t.Add("on", r.awaited);
+        if (r.wait == Wait::External && !r.detail.empty()) t.Add("detail", r.detail);
+        t.Emit();
+    }
 }
 
 }  // namespace eng

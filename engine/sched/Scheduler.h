@@ -13,6 +13,20 @@ namespace eng {
 
 class Behaviour;
 
+// One running sequence as the list of running sequences shows it.
+struct RunningSequence {
+    enum class Wait : uint8_t { Running, NextFrame, EndOfFrame, Seconds, Sequence, External };
+    std::string host;  // the host's object path from the scene root; empty without a host
+    std::string name;  // as started (may be empty)
+    Wait wait = Wait::Running;
+    double secondsLeft = 0;  // Seconds: game time until it resumes
+    std::string awaited;     // Sequence: "HOST: NAME" of the awaited one
+    std::string external;    // External: the kind of wait ("http")
+    std::string detail;      // External: what it waits for (the request's address)
+
+    static const char* WaitName(Wait w);
+};
+
 class Scheduler {
   public:
     Scheduler();
@@ -36,6 +50,11 @@ class Scheduler {
 
     bool IsRunning(SequenceRef ref) const;
     size_t RunningCount() const { return live_; }
+    // Every running sequence, in slot order (for a stuck run to explain itself).
+    std::vector<RunningSequence> List() const;
+    // The list into the trace: one "sequences" line with the count, then one "sequence" line
+    // each.
+    void TraceList() const;
 
     // Frame steps (the engine calls these in its frame order).
     // `frame` is the frame number, `time` the accumulated game time including this frame.
@@ -51,7 +70,7 @@ class Scheduler {
     void WaitEndOfFrame(uint32_t slot);
     void WaitSeconds(uint32_t slot, float seconds);
     void WaitSequence(uint32_t slot, SequenceRef target);
-    SequenceRef WaitExternal(uint32_t slot);
+    SequenceRef WaitExternal(uint32_t slot, const char* what, std::string_view detail);
 
   private:
     enum class WaitKind : uint8_t { None, NextFrame, EndOfFrame, Timed, Sequence, External };
@@ -60,6 +79,11 @@ class Scheduler {
         Behaviour* host = nullptr;
         std::string name;
         std::vector<SequenceRef> waiters;  // sequences waiting for this one to end
+        // What it waits for, for List(): the deadline, the awaited one, the outside wait.
+        double deadline = 0;
+        SequenceRef awaited;
+        const char* external = nullptr;
+        std::string_view detail;
         uint32_t generation = 1;
         WaitKind wait = WaitKind::None;
         bool inUse = false;

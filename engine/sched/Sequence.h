@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <exception>
+#include <string_view>
 
 namespace eng {
 
@@ -102,8 +103,11 @@ struct Seconds {
 // Base for awaitables completed from outside the sequence (a finished HTTP request, say):
 // the waiting sequence resumes in the next resume step after Scheduler::Wake(ref).
 struct ExternalWait {
-    // The sequence now suspended; hand it to whatever will call Scheduler::Wake.
-    static SequenceRef Suspend(Sequence::Handle h);
+    // The sequence now suspended; hand it to whatever will call Scheduler::Wake. `what` names
+    // the kind of wait and `detail` the thing waited for, for the list of running sequences;
+    // both must stay valid while the sequence waits (the awaitable's own members do).
+    static SequenceRef Suspend(Sequence::Handle h, const char* what = "external",
+                               std::string_view detail = {});
 };
 
 }  // namespace eng

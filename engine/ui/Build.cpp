@@ -3,6 +3,7 @@
 #include "engine/ui/Build.h"
 
 #include "engine/assets/AssetRegistry.h"
+#include "engine/core/Check.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -13,14 +14,17 @@
 
 namespace eng::ui {
 
+// "Class::Method()" of the enclosing function, for lines that name their place.
+#define GS_UI_PLACE (std::string(::eng::detail::Place(__PRETTY_FUNCTION__)) + "()")
+
 namespace {
 
-void Missing(const GameObject& go, const char* caller, const char* what) {
-    Log(std::string(caller) + ": '" + go.Path() + "' has no " + what);
+void Missing(const GameObject& go, const std::string& place, const char* what) {
+    Log(place + ": '" + go.Path() + "' has no " + what);
 }
 
-Element Make(const Parent& parent, std::string name, const char* caller) {
-    GameObject* go = build::CreateUnder(parent, std::move(name), caller);
+Element Make(const Parent& parent, std::string name, const std::string& place) {
+    GameObject* go = build::CreateUnder(parent, std::move(name), place.c_str());
     if (go) RectLayout::Of(*go);
     return Element(go);
 }
@@ -79,7 +83,7 @@ Element& Element::Color(Rgba color) {
     if (auto* g = Get<Graphic>())
         g->color = color;
     else
-        Missing(*object_, "ui::Element::Color()", "graphic");
+        Missing(*object_, GS_UI_PLACE, "graphic");
     return *this;
 }
 
@@ -88,7 +92,7 @@ Element& Element::CatchPointer(bool catches) {
     if (auto* g = Get<Graphic>())
         g->raycastTarget = catches;
     else
-        Missing(*object_, "ui::Element::CatchPointer()", "graphic");
+        Missing(*object_, GS_UI_PLACE, "graphic");
     return *this;
 }
 
@@ -97,42 +101,43 @@ Element& Element::Sprite(std::shared_ptr<const eng::Sprite> sprite) {
     if (auto* image = Get<eng::ui::Image>())
         image->sprite = std::move(sprite);
     else
-        Missing(*object_, "ui::Element::Sprite()", "image");
+        Missing(*object_, GS_UI_PLACE, "image");
     return *this;
 }
 
 Element& Element::Sprite(std::string_view name) {
     if (!object_) return *this;
-    const std::string caller = "ui::Element::Sprite('" + object_->Path() + "')";
+    const std::string caller =
+        std::string(::eng::detail::Place(__PRETTY_FUNCTION__)) + "('" + object_->Path() + "')";
     return Sprite(AssetRegistry::Current().GetSprite(name, caller));
 }
 
-eng::ui::Text* Element::LabelText(const char* caller) const {
+eng::ui::Text* Element::LabelText(const std::string& place) const {
     if (!object_) return nullptr;
     if (auto* t = Get<eng::ui::Text>()) return t;
     if (Transform* c = object_->transform().Find("Label"))
         if (auto* t = c->gameObject().GetComponent<eng::ui::Text>()) return t;
-    Missing(*object_, caller, "label");
+    Missing(*object_, place, "label");
     return nullptr;
 }
 
 Element& Element::Text(std::string text) {
-    if (auto* t = LabelText("ui::Element::Text()")) t->text = std::move(text);
+    if (auto* t = LabelText(GS_UI_PLACE)) t->text = std::move(text);
     return *this;
 }
 
 Element& Element::FontSize(float size) {
-    if (auto* t = LabelText("ui::Element::FontSize()")) t->fontSize = size;
+    if (auto* t = LabelText(GS_UI_PLACE)) t->fontSize = size;
     return *this;
 }
 
 Element& Element::Style(FontStyle style) {
-    if (auto* t = LabelText("ui::Element::Style()")) t->fontStyle = style;
+    if (auto* t = LabelText(GS_UI_PLACE)) t->fontStyle = style;
     return *this;
 }
 
 Element& Element::Align(TextAnchor alignment) {
-    if (auto* t = LabelText("ui::Element::Align()")) t->alignment = alignment;
+    if (auto* t = LabelText(GS_UI_PLACE)) t->alignment = alignment;
     return *this;
 }
 
@@ -143,7 +148,7 @@ Element& Element::Interactable(bool interactable) {
     if (auto* s = Get<Selectable>())
         s->interactable = interactable;
     else
-        Missing(*object_, "ui::Element::Interactable()", "widget");
+        Missing(*object_, GS_UI_PLACE, "widget");
     return *this;
 }
 
@@ -152,7 +157,7 @@ Element& Element::OnClick(std::function<void()> fn) {
     if (auto* b = Get<eng::ui::Button>())
         b->OnClick.Add(std::move(fn));
     else
-        Missing(*object_, "ui::Element::OnClick()", "button");
+        Missing(*object_, GS_UI_PLACE, "button");
     return *this;
 }
 
@@ -163,7 +168,7 @@ Element& Element::ScaleWithScreen(Vec2 referenceResolution, float matchWidthOrHe
         c->referenceResolution = referenceResolution;
         c->matchWidthOrHeight = matchWidthOrHeight;
     } else {
-        Missing(*object_, "ui::Element::ScaleWithScreen()", "canvas");
+        Missing(*object_, GS_UI_PLACE, "canvas");
     }
     return *this;
 }
@@ -173,14 +178,14 @@ Element& Element::SortOrder(int order) {
     if (auto* c = Get<eng::ui::Canvas>())
         c->sortOrder = order;
     else
-        Missing(*object_, "ui::Element::SortOrder()", "canvas");
+        Missing(*object_, GS_UI_PLACE, "canvas");
     return *this;
 }
 
 Element Element::Child(std::string_view path) const {
     if (!object_) return Element(nullptr);
     if (Transform* t = object_->transform().Find(path)) return Element(&t->gameObject());
-    Log("ui::Element::Child(): '" + object_->Path() + "' has no child '" + std::string(path) + "'");
+    GS_LOG_HERE("'" + object_->Path() + "' has no child '" + std::string(path) + "'");
     return Element(nullptr);
 }
 
@@ -189,23 +194,23 @@ Element Element::Child(std::string_view path) const {
 namespace make {
 
 Element Canvas(const Parent& parent, std::string name, int sortOrder) {
-    Element e = Make(parent, std::move(name), "ui::make::Canvas()");
+    Element e = Make(parent, std::move(name), GS_UI_PLACE);
     if (e) e.Add<eng::ui::Canvas>([&](eng::ui::Canvas& c) { c.sortOrder = sortOrder; });
     return e;
 }
 
 Element Panel(const Parent& parent, std::string name) {
-    return Make(parent, std::move(name), "ui::make::Panel()").Stretch();
+    return Make(parent, std::move(name), GS_UI_PLACE).Stretch();
 }
 
 Element Panel(const Parent& parent, std::string name, Rgba color) {
-    Element e = Make(parent, std::move(name), "ui::make::Panel()").Stretch();
+    Element e = Make(parent, std::move(name), GS_UI_PLACE).Stretch();
     if (e) e.Add<eng::ui::Image>([&](eng::ui::Image& i) { i.color = color; });
     return e;
 }
 
 Element Label(const Parent& parent, std::string name, std::string text, float fontSize) {
-    Element e = Make(parent, std::move(name), "ui::make::Label()");
+    Element e = Make(parent, std::move(name), GS_UI_PLACE);
     if (e)
         e.Add<eng::ui::Text>([&](eng::ui::Text& t) {
             t.text = std::move(text);
@@ -216,7 +221,7 @@ Element Label(const Parent& parent, std::string name, std::string text, float fo
 }
 
 Element Image(const Parent& parent, std::string name, std::shared_ptr<const eng::Sprite> sprite) {
-    Element e = Make(parent, std::move(name), "ui::make::Image()");
+    Element e = Make(parent, std::move(name), GS_UI_PLACE);
     if (e) e.Add<eng::ui::Image>([&](eng::ui::Image& i) { i.sprite = std::move(sprite); });
     return e;
 }
@@ -228,7 +233,7 @@ Element Image(const Parent& parent, std::string name, std::string_view spriteNam
 }
 
 Element Button(const Parent& parent, std::string name, std::string text, float fontSize) {
-    Element e = Make(parent, std::move(name), "ui::make::Button()");
+    Element e = Make(parent, std::move(name), GS_UI_PLACE);
     if (!e) return e;
     e.Size({320, 100}).Add<eng::ui::Image>().Add<eng::ui::Button>();
     Label(e, "Label", std::move(text), fontSize).Stretch().Color(kLabelOnLight);
@@ -237,16 +242,17 @@ Element Button(const Parent& parent, std::string name, std::string text, float f
 
 Element Slider(const Parent& parent, std::string name, float min, float max, float value,
                bool wholeNumbers) {
-    Element e = Make(parent, std::move(name), "ui::make::Slider()");
+    Element e = Make(parent, std::move(name), GS_UI_PLACE);
     if (!e) return e;
     e.Size({400, 40}).Add<eng::ui::Image>([](eng::ui::Image& i) { i.color = kTrack; });
     // The handle's centre travels the track, so the track is inset by half the handle.
-    Element track = Make(e, "Track", "ui::make::Slider()")
-                        .Stretch({kHandleWidth * 0.5f, 0}, {-kHandleWidth * 0.5f, 0});
-    Element fill = Make(track, "Fill", "ui::make::Slider()")
-                       .Stretch()
-                       .Add<eng::ui::Image>([](eng::ui::Image& i) { i.color = kFill; });
-    Element handle = Make(track, "Handle", "ui::make::Slider()")
+    Element track =
+        Make(e, "Track", GS_UI_PLACE).Stretch({kHandleWidth * 0.5f, 0}, {-kHandleWidth * 0.5f, 0});
+    Element fill =
+        Make(track, "Fill", GS_UI_PLACE).Stretch().Add<eng::ui::Image>([](eng::ui::Image& i) {
+            i.color = kFill;
+        });
+    Element handle = Make(track, "Handle", GS_UI_PLACE)
                          .Anchor({0, 0}, {0, 1})
                          .Pivot(anchor::Center)
                          .Size({kHandleWidth, 0})
@@ -262,7 +268,7 @@ Element Slider(const Parent& parent, std::string name, float min, float max, flo
 }
 
 Element ToggleGroup(const Parent& parent, std::string name, bool allowSwitchOff) {
-    Element e = Make(parent, std::move(name), "ui::make::ToggleGroup()");
+    Element e = Make(parent, std::move(name), GS_UI_PLACE);
     if (e)
         e.Add<eng::ui::ToggleGroup>(
             [&](eng::ui::ToggleGroup& g) { g.allowSwitchOff = allowSwitchOff; });
@@ -271,7 +277,7 @@ Element ToggleGroup(const Parent& parent, std::string name, bool allowSwitchOff)
 
 Element Toggle(const Parent& parent, std::string name, std::string text,
                eng::ui::ToggleGroup* group, bool on) {
-    Element e = Make(parent, std::move(name), "ui::make::Toggle()");
+    Element e = Make(parent, std::move(name), GS_UI_PLACE);
     if (!e) return e;
     e.Size({320, 60});
     Element box = Image(e, "Background").Anchor(anchor::Left).Size({50, 50});
@@ -292,15 +298,15 @@ Element Toggle(const Parent& parent, std::string name, std::string text,
 Element Toggle(const Parent& parent, std::string name, std::string text, const Element& group,
                bool on) {
     eng::ui::ToggleGroup* g = group.Get<eng::ui::ToggleGroup>();
-    if (group && !g) Missing(*group.object(), "ui::make::Toggle()", "toggle group");
+    if (group && !g) Missing(*group.object(), GS_UI_PLACE, "toggle group");
     return Toggle(parent, std::move(name), std::move(text), g, on);
 }
 
 Element Dialog(const Parent& parent, std::string name, Vec2 frameSize, Rgba dimmer, Rgba frame) {
-    Element e = Make(parent, std::move(name), "ui::make::Dialog()").Stretch();
+    Element e = Make(parent, std::move(name), GS_UI_PLACE).Stretch();
     if (!e) return e;
     e.Add<eng::ui::Image>([&](eng::ui::Image& i) { i.color = dimmer; });
-    Make(e, "Frame", "ui::make::Dialog()")
+    Make(e, "Frame", GS_UI_PLACE)
         .Anchor(anchor::Center)
         .Size(frameSize)
         .Add<eng::ui::Image>([&](eng::ui::Image& i) { i.color = frame; });

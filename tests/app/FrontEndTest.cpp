@@ -15,15 +15,16 @@
 namespace {
 
 const std::string kExe = std::string(GS_BINARY_DIR) + "/grinder-safety";
+const std::string kHeadlessExe = std::string(GS_BINARY_DIR) + "/grinder-safety-headless";
 
 struct Result {
     int code = -1;
     std::string out;
 };
 
-Result RunGame(const std::string& args) {
+Result RunGame(const std::string& args, const std::string& exe = kExe) {
     Result r;
-    std::string cmd = kExe + " " + args + " 2>&1";
+    std::string cmd = exe + " " + args + " 2>&1";
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
     char buf[4096];
@@ -112,12 +113,34 @@ TEST(Headless, EveryTraceLineParsesAsJson) {
     EXPECT_NE(r.out.find(R"(got '\ufffd(')"), std::string::npos) << r.out;
 }
 
+TEST(Headless, AFailedRunListsTheRunningSequences) {
+    auto script = TempFile("stuck.txt", "frames 2\ntap Canvas/Nowhere\n");
+    Result r = RunGame("--headless --script " + script.string() + " --trace -");
+    EXPECT_EQ(r.code, 2) << r.out;
+    size_t error = r.out.find(R"("kind":"script-error")");
+    size_t list = r.out.find(R"({"frame":2,"time":0.0333,"kind":"sequences","count":)");
+    EXPECT_NE(error, std::string::npos) << r.out;
+    EXPECT_NE(list, std::string::npos) << r.out;
+    EXPECT_LT(error, list);
+}
+
 TEST(Headless, BadArgumentsExitWith2) {
     for (const char* args : {"--headless", "--headless --frames -1", "--screen 10", "--nope"}) {
         Result r = RunGame(args);
         EXPECT_EQ(r.code, 2) << args << ": " << r.out;
     }
     EXPECT_EQ(RunGame("--headless --frames 5").code, 0);
+}
+
+TEST(Headless, TheRunnerAloneRunsTheSameScriptWithoutAWindow) {
+    auto script = TempFile("alone.txt", "press 10 20\nrelease\nquit\n");
+    Result both = RunGame("--headless --script " + script.string() + " --trace -");
+    Result alone = RunGame("--script " + script.string() + " --trace -", kHeadlessExe);
+    EXPECT_EQ(alone.code, 0) << alone.out;
+    EXPECT_EQ(alone.out, both.out);
+    Result shot = RunGame("--frames 1 --screenshot x.png", kHeadlessExe);
+    EXPECT_EQ(shot.code, 2);
+    EXPECT_NE(shot.out.find("--screenshot needs the window build"), std::string::npos) << shot.out;
 }
 
 TEST(Window, ScreenshotUnderXvfbShowsTheClearedWindow) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "TestWorld.h"
+#include "TraceCapture.h"
 #include "app/Script.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Trace.h"
@@ -23,7 +24,15 @@ TEST_F(ScriptFixture, BadLinesAreReportedWithTheirNumber) {
         {"press a b\n", "line 1: expected 'press X Y' with numbers"},
         {"wait -1\n", "line 1: expected 'wait SECONDS' with a number of seconds"},
         {"frames 1.5\n", "line 1: expected 'frames N' with a count"},
-        {"key home\n", "line 1: expected 'key back'"},
+        {"key home\n",
+         "line 1: expected 'key back' or 'key NAME down|up' (NAME: Space, Enter, "
+         "Escape, Tab, Backspace, Left, Right, Up, Down)"},
+        {"key Space sideways\n",
+         "line 1: expected 'key back' or 'key NAME down|up' (NAME: "
+         "Space, Enter, Escape, Tab, Backspace, Left, Right, Up, Down)"},
+        {"hold-key Space\n",
+         "line 1: expected 'hold-key NAME SECONDS' (NAME: Space, Enter, "
+         "Escape, Tab, Backspace, Left, Right, Up, Down)"},
         {"release now\n", "line 1: expected 'release'"},
         // What the message quotes cannot cut it short or garble it.
         {std::string("frames 1\nfr\0ames 2\n", 19), "line 2: unknown command 'fr\\x00ames'"},
@@ -95,6 +104,67 @@ TEST_F(ScriptFixture, AByteOrderMarkAtTheStartIsSkipped) {
     EXPECT_EQ(s.lines[0].number, 1);
 }
 
+// Records one key as behaviours see it, frame by frame.
+class KeyProbe : public Behaviour {
+  public:
+    std::vector<std::string> seen;
+    std::vector<KeyCode> keys{KeyCode::Space, KeyCode::Return};
+
+  protected:
+    void Update() override {
+        std::string s = std::to_string(Time::frameCount()) + ":";
+        for (KeyCode k : keys) {
+            if (Input::GetKeyDown(k)) s += " down" + std::to_string(static_cast<int>(k));
+            if (Input::GetKey(k)) s += " held" + std::to_string(static_cast<int>(k));
+            if (Input::GetKeyUp(k)) s += " up" + std::to_string(static_cast<int>(k));
+        }
+        seen.push_back(s);
+    }
+};
+
+TEST_F(ScriptFixture, KeysGoDownStayHeldAndComeUp) {
+    Engine engine;
+    auto* probe = engine.scene().CreateObject("probe")->AddComponent<KeyProbe>();
+    app::ParsedScript s;
+    std::string error;
+    // Space is key 2, Enter (Return) key 1.
+    ASSERT_TRUE(
+        app::ParseScript("key Space down\nframes 1\nhold-key enter 0.05\nkey SPACE up\n"
+                         "hold-key Enter 0\n",
+                         s, error))
+        << error;
+    app::ScriptContext ctx;
+    ctx.engine = &engine;
+    ctx.dt = 0.02f;
+    EXPECT_EQ(app::RunScript(s, ctx, -1, error), 0) << error;
+    EXPECT_EQ(probe->seen,
+              (std::vector<std::string>{"1: down2 held2", "2: held2", "3: held2 down1 held1",
+                                        "4: held2 held1", "5: held2 held1", "6: held2 up1",
+                                        "7: up2", "8: down1 held1", "9: up1"}));
+}
+
+TEST_F(ScriptFixture, KeysMustBeInTheStateTheyLeave) {
+    struct Case {
+        const char* script;
+        const char* error;
+    } cases[] = {
+        {"key Tab up\n", "line 1: key: 'Tab' is not down"},
+        {"key Left down\nframes 2\nkey left down\n", "line 3: key: 'Left' is already down"},
+        {"key Up down\nhold-key Up 1\n", "line 2: hold-key: 'Up' is already down"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        Engine engine;
+        app::ParsedScript s;
+        std::string error;
+        ASSERT_TRUE(app::ParseScript(c.script, s, error)) << error;
+        app::ScriptContext ctx;
+        ctx.engine = &engine;
+        EXPECT_EQ(app::RunScript(s, ctx, -1, error), 2);
+        EXPECT_EQ(error, c.error);
+    }
+}
+
 TEST_F(ScriptFixture, FailingStepStopsTheRunWithExitCode2) {
     class Failing : public app::ScriptStep {
       public:
@@ -149,6 +219,25 @@ TEST_F(ScriptFixture, TraceRecordsEachStepWithFrameAndTime) {
               R"({"frame":0,"time":0.0000,"kind":"script","line":1,"command":"frames 3"})");
     EXPECT_EQ(lines[1],
               R"({"frame":3,"time":1.5000,"kind":"script","line":2,"command":"release"})");
+}
+
+TEST_F(ScriptFixture, SequencesListsWhatIsRunningWithoutTakingAFrame) {
+    struct Host : Behaviour {};
+    test::TestWorld world;
+    auto* host = world.Create("Host")->AddComponent<Host>();
+    host->StartSequence("Blink", [](float s) -> Sequence { co_await Seconds{s}; }(1.0f));
+    test::TraceCapture trace;
+    app::ParsedScript s;
+    std::string error;
+    ASSERT_TRUE(app::ParseScript("frames 15\nsequences\n", s, error));
+    app::ScriptContext ctx;
+    ctx.engine = &world.engine();
+    EXPECT_EQ(app::RunScript(s, ctx, -1, error), 0);
+    EXPECT_EQ(world.engine().time().frameCount, 15);
+    EXPECT_EQ(trace.OfKind("sequence"),
+              std::vector<std::string>{
+                  R"({"frame":15,"time":0.2500,"kind":"sequence","host":"Host","name":"Blink",)"
+                  R"("waits":"seconds","left":0.75})"});
 }
 
 }  // namespace

@@ -9,15 +9,15 @@
 #include "TestWorld.h"
 #include "TraceCapture.h"
 #include "app/Options.h"
+#include "engine/backend/curl/AnalyticsClient.h"
+#include "engine/backend/curl/CurlHttpClient.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Config.h"
-#include "engine/platform/CurlHttpClient.h"
 #include "engine/platform/DeviceFacts.h"
 #include "engine/platform/FileSettingsStore.h"
 #include "engine/platform/Resources.h"
 #include "engine/sdk/AdNetwork.h"
-#include "engine/sdk/AnalyticsClient.h"
 
 namespace {
 

@@ -3,11 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "app/Script.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -178,6 +183,103 @@ TEST(UiScriptSetup, TapNeedsTheUiSystem) {
     ctx.engine = &engine;
     EXPECT_EQ(app::RunScript(script, ctx, 100, error), 2);
     EXPECT_EQ(error, "line 1: tap: the UI system is not installed");
+}
+
+// A workshop seen by a camera at the origin looking along +z: a box at z 10 straight ahead, a
+// sphere whose shape sits 2 to the right of its object, a box behind the camera, one far off
+// to the side, a box hidden behind a nearer one, and an object whose shape is switched off.
+// A probe casts from the camera when the pointer goes down and notes what it hit.
+struct Workshop {
+    struct Probe : eng::Behaviour {
+        std::vector<std::string> hits;
+        void Update() override {
+            if (!eng::Input::PointerPressed()) return;
+            eng::RaycastHit hit;
+            eng::Ray ray = eng::Camera::Main()->ScreenPointToRay(eng::Input::PointerPosition());
+            hits.push_back(eng::Physics::Raycast(ray, hit) ? hit.gameObject()->name : "nothing");
+        }
+    };
+
+    std::unique_ptr<eng::Engine> engine;
+    Probe* probe = nullptr;
+
+    explicit Workshop(eng::PlatformKind platform) {
+        engine = std::make_unique<eng::Engine>(eng::EngineConfig{platform});
+        eng::ui::InstallUiSystem(*engine);
+        eng::Scene& s = engine->scene();
+        eng::GameObject* cam = s.CreateObject("Camera");
+        cam->tag = eng::Camera::kMainCameraTag;
+        cam->AddComponent<eng::Camera>();
+        probe = cam->AddComponent<Probe>();
+        Box(s, "Grinder", {0, 0, 10});
+        eng::GameObject* ball = s.CreateObject("Ball");
+        ball->transform().localPosition = {-2, 3, 10};
+        ball->AddComponent<eng::SphereCollider>()->center = {2, 0, 0};
+        Box(s, "Behind", {0, 0, -5});
+        Box(s, "Aside", {100, 0, 10});
+        Box(s, "Front", {0, -2, 8});  // on the line from the camera to Back
+        Box(s, "Back", {0, -3, 12});
+        Box(s, "Off", {0, 3, 20})->GetComponent<eng::BoxCollider>()->SetEnabled(false);
+    }
+    static eng::GameObject* Box(eng::Scene& s, const char* name, eng::Vec3 at) {
+        eng::GameObject* go = s.CreateObject(name);
+        go->transform().localPosition = at;
+        go->AddComponent<eng::BoxCollider>();
+        return go;
+    }
+    int Run(const std::string& text, std::string& error) {
+        app::ParsedScript script;
+        if (!app::ParseScript(text, script, error)) return -1;
+        app::ScriptContext ctx;
+        ctx.engine = engine.get();
+        ctx.screenWidth = 800;
+        ctx.screenHeight = 600;
+        return app::RunScript(script, ctx, 1000, error);
+    }
+};
+
+TEST(Tap3D, PressesWhereTheCameraSeesTheShapesCentre) {
+    app::ScriptCommands::RegisterBuiltins();
+    app::RegisterUiScriptCommands();
+    for (eng::PlatformKind platform : {eng::PlatformKind::Desktop, eng::PlatformKind::Android}) {
+        SCOPED_TRACE(static_cast<int>(platform));
+        Workshop w(platform);
+        eng::LogCapture log;
+        std::string error;
+        EXPECT_EQ(w.Run("tap Grinder\ntap Ball\ntap Back\n", error), 0) << error;
+        // Back is pressed, but the nearer box takes the cast: the log says so.
+        EXPECT_EQ(w.probe->hits, (std::vector<std::string>{"Grinder", "Ball", "Front"}));
+        EXPECT_EQ(log.Lines(),
+                  std::vector<std::string>{"tap: 'Back' at (400, 170) is covered by 'Front'"});
+    }
+}
+
+TEST(Tap3D, FailsClearlyWhenTheCameraCannotSeeIt) {
+    app::ScriptCommands::RegisterBuiltins();
+    app::RegisterUiScriptCommands();
+    struct Case {
+        const char* script;
+        const char* error;
+    } cases[] = {
+        {"tap Behind\n", "line 1: tap: 'Behind' is not in front of the camera 'Camera'"},
+        {"tap Aside\n", "line 1: tap: 'Aside' is off the screen at (5596, 300)"},
+        {"tap Off\n",
+         "line 1: tap: 'Off' is neither a UI element nor an object with an enabled collider"},
+        {"toggle Grinder\n", "line 1: toggle: 'Grinder' is not a UI element"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        Workshop w(eng::PlatformKind::Desktop);
+        std::string error;
+        EXPECT_EQ(w.Run(c.script, error), 2);
+        EXPECT_EQ(error, c.error);
+        EXPECT_TRUE(w.probe->hits.empty());
+    }
+    Workshop w(eng::PlatformKind::Desktop);
+    w.engine->scene().Find("Camera")->SetActive(false);
+    std::string error;
+    EXPECT_EQ(w.Run("tap Grinder\n", error), 2);
+    EXPECT_EQ(error, "line 1: tap: no main camera to see 'Grinder' through");
 }
 
 INSTANTIATE_TEST_SUITE_P(Platforms, UiScript,

@@ -1,5 +1,6 @@
 #include "TestWorld.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/render/SceneSystems.h"
@@ -42,6 +43,19 @@ void TestWorld::Tap(eng::Vec2 p) {
 void TestWorld::Key(eng::KeyCode k) {
     nextKeys_.push_back(k);
 }
+
+namespace {
+bool Has(const std::vector<eng::KeyCode>& keys, eng::KeyCode k) {
+    return std::find(keys.begin(), keys.end(), k) != keys.end();
+}
+}  // namespace
+
+void TestWorld::KeyDown(eng::KeyCode k) {
+    if (!Has(keysHeld_, k) && !Has(keysDownNext_, k)) keysDownNext_.push_back(k);
+}
+void TestWorld::KeyUp(eng::KeyCode k) {
+    if (!Has(keysUpNext_, k)) keysUpNext_.push_back(k);
+}
 eng::InputFrame TestWorld::MakeFrame() {
     eng::InputFrame f = base_;
     bool phone = engine_->config().platform != eng::PlatformKind::Desktop;
@@ -65,6 +79,22 @@ eng::InputFrame TestWorld::MakeFrame() {
     for (auto& t : nextTouches_)
         f.touches.push_back(t);
     f.keysPressed = nextKeys_;
+    std::vector<eng::KeyCode> carried;
+    for (eng::KeyCode k : keysUpNext_) {
+        if (Has(keysDownNext_, k))
+            carried.push_back(k);  // goes down in this frame, up in the next
+        else if (Has(keysHeld_, k))
+            f.keysReleased.push_back(k);
+    }
+    for (eng::KeyCode k : f.keysReleased)
+        std::erase(keysHeld_, k);
+    for (eng::KeyCode k : keysDownNext_) {
+        f.keysPressed.push_back(k);
+        keysHeld_.push_back(k);
+    }
+    f.keysHeld = keysHeld_;
+    keysDownNext_.clear();
+    keysUpNext_ = std::move(carried);
     pressNext_ = false;
     if (released) releaseNext_ = false;
     moved_ = false;

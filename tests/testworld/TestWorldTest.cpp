@@ -83,4 +83,32 @@ TEST(TestWorld, ATapIsAPressThenAReleaseAndClicks) {
     }
 }
 
+// One line per frame in which Space did something.
+struct KeyJournal : eng::Behaviour {
+    std::vector<std::string> lines;
+    void Update() override {
+        std::string l = std::to_string(eng::Time::frameCount()) + ":";
+        if (eng::Input::GetKeyDown(eng::KeyCode::Space)) l += " down";
+        if (eng::Input::GetKey(eng::KeyCode::Space)) l += " held";
+        if (eng::Input::GetKeyUp(eng::KeyCode::Space)) l += " up";
+        if (l.back() != ':') lines.push_back(l);
+    }
+};
+
+TEST(TestWorld, KeysGoDownStayHeldAndComeUp) {
+    test::TestWorld world;
+    auto* journal = world.Create("Journal")->AddComponent<KeyJournal>();
+    world.KeyDown(eng::KeyCode::Space);
+    world.Step(2);
+    world.KeyUp(eng::KeyCode::Space);
+    world.Step();
+    world.KeyDown(eng::KeyCode::Space);  // down and up queued together: up one frame later
+    world.KeyUp(eng::KeyCode::Space);
+    world.Step(3);
+    world.Key(eng::KeyCode::Space);  // one frame, never held
+    world.Step();
+    EXPECT_EQ(journal->lines, (std::vector<std::string>{"1: down held", "2: held", "3: up",
+                                                        "4: down held", "5: up", "7: down"}));
+}
+
 }  // namespace

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "TestWorld.h"
 #include "TraceCapture.h"
 #include "engine/core/Log.h"
@@ -138,8 +141,7 @@ TEST(Application, OpensOnlyWellFormedAddresses) {
 
 TEST(Application, HeadlessRecordsOpensInTheTrace) {
     test::TestWorld world;
-    eng::ProvideService<Application>(world.engine(),
-                                     std::make_shared<eng::DesktopApplication>(false));
+    eng::ProvideService<Application>(world.engine(), std::make_shared<eng::DesktopApplication>());
     test::TraceCapture trace;
     eng::LogCapture log;
     EXPECT_TRUE(Application::Current().OpenURL("https://partner.example/games"));
@@ -151,6 +153,30 @@ TEST(Application, HeadlessRecordsOpensInTheTrace) {
     EXPECT_EQ(lines[1].find("script"), std::string::npos);  // the hostile text is not echoed
     ASSERT_EQ(log.Lines().size(), 1u);
     EXPECT_TRUE(log.Contains("Application::OpenURL(): refused"));
+}
+
+TEST(Application, HandsSafeAddressesToTheBrowserAndLogsWhyItFailed) {
+    test::TestWorld world;
+    std::vector<std::string> opened;
+    bool works = true;
+    eng::ProvideService<Application>(
+        world.engine(),
+        std::make_shared<eng::DesktopApplication>([&](const std::string& url, std::string& error) {
+            opened.push_back(url);
+            if (!works) error = "no browser here";
+            return works;
+        }));
+    test::TraceCapture trace;
+    eng::LogCapture log;
+    EXPECT_TRUE(Application::Current().OpenURL("https://partner.example/games"));
+    EXPECT_FALSE(Application::Current().OpenURL("http://partner.example/games"));
+    works = false;
+    EXPECT_FALSE(Application::Current().OpenURL("https://partner.example/more"));
+    EXPECT_EQ(opened, (std::vector<std::string>{"https://partner.example/games",
+                                                "https://partner.example/more"}));
+    EXPECT_NE(trace.OfKind("open-url")[0].find("\"browser\":true"), std::string::npos);
+    EXPECT_EQ(log.Lines().back(),
+              "Application::OpenURL(): the system could not open it: no browser here");
 }
 
 TEST(Application, QuitEndsTheLoopWithExitCodeZero) {

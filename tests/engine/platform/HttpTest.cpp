@@ -11,9 +11,9 @@
 #include "LoopbackHttpServer.h"
 #include "TestWorld.h"
 #include "TraceCapture.h"
+#include "engine/backend/curl/CurlHttpClient.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Log.h"
-#include "engine/platform/CurlHttpClient.h"
 #include "engine/platform/ScriptedHttpClient.h"
 #include "engine/platform/Services.h"
 

@@ -127,15 +127,16 @@ TEST_F(Built, PartsAnObjectLacksAreALogLine) {
     Build([&] {
         make::Panel(canvas, "Plain").Color(eng::Rgba::Black()).OnClick([] {}).Text("x");
         make::Image(canvas, "Flag", std::string_view("NoSuchFlag"));
-        EXPECT_FALSE(canvas.Child("Nope"));
+        EXPECT_FALSE(make::Button(canvas.Child("Nope"), "Ok", "Ok").OnClick([] {}));
     });
     EXPECT_EQ(log.Lines(),
               (std::vector<std::string>{
-                  "ui::Element::Color(): 'Canvas/Plain' has no graphic",
-                  "ui::Element::OnClick(): 'Canvas/Plain' has no button",
-                  "ui::Element::Text(): 'Canvas/Plain' has no label",
-                  "ui::Element::Sprite('Canvas/Flag'): no sprite 'NoSuchFlag'; using a placeholder",
-                  "ui::Element::Child(): 'Canvas' has no child 'Nope'",
+                  "Element::Color(): 'Canvas/Plain' has no graphic",
+                  "Element::OnClick(): 'Canvas/Plain' has no button",
+                  "Element::Text(): 'Canvas/Plain' has no label",
+                  "Element::Sprite('Canvas/Flag'): no sprite 'NoSuchFlag'; using a placeholder",
+                  "Element::Child(): 'Canvas' has no child 'Nope'",
+                  "make::Button(): 'Ok' has no parent (a missing object); not made",
               }));
     auto* flag = u.world.scene().Find("Canvas/Flag")->GetComponent<eng::ui::Image>();
     EXPECT_EQ(flag->sprite, eng::AssetRegistry::Current().PlaceholderSprite());

@@ -10,9 +10,9 @@
 
 #include "DirectorScene.h"
 #include "LoopbackHttpServer.h"
+#include "engine/backend/curl/CurlHttpClient.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Config.h"
-#include "engine/platform/CurlHttpClient.h"
 #include "engine/platform/Services.h"
 
 using directortest::DirectorScene;

@@ -1,4 +1,4 @@
-#include "engine/audio/SdlMixerDevice.h"
+#include "engine/backend/sdl_mixer/SdlMixerDevice.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>

@@ -10,8 +10,8 @@
 #include <thread>
 #include <vector>
 
+#include "engine/backend/curl/CurlPolicy.h"
 #include "engine/platform/HttpClient.h"
-#include "engine/platform/HttpPolicy.h"
 #include "engine/platform/Services.h"
 
 namespace eng {

@@ -1,4 +1,4 @@
-#include "engine/sdk/AnalyticsClient.h"
+#include "engine/backend/curl/AnalyticsClient.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -18,8 +18,8 @@
 #include <thread>
 #include <vector>
 
+#include "engine/backend/curl/CurlPolicy.h"
 #include "engine/platform/DataFolderLock.h"
-#include "engine/platform/HttpPolicy.h"
 #include "engine/platform/Services.h"
 #include "engine/sdk/Analytics.h"
 

@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "engine/audio/AudioSource.h"
-#include "engine/audio/SdlMixerDevice.h"
+#include "engine/backend/sdl_mixer/SdlMixerDevice.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "support/TestWorld.h"

@@ -1,4 +1,4 @@
-#include "engine/sdk/AnalyticsClient.h"
+#include "engine/backend/curl/AnalyticsClient.h"
 
 #include <curl/curl.h>
 #include <fcntl.h>

@@ -1,0 +1,142 @@
+#include "app/window/Windowed.h"
+
+#include <GLES3/gl3.h>
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "app/Png.h"
+#include "app/Setup.h"
+#include "engine/backend/sdl/SdlInput.h"
+#include "engine/backend/sdl_mixer/SdlMixerDevice.h"
+#include "engine/core/Log.h"
+#include "engine/render/gl/GlRenderer.h"
+
+namespace app {
+
+namespace {
+
+constexpr float kMaxFrameTime = 0.1f;  // a stall does not jump the game further than this
+
+bool SaveScreenshot(const std::string& path, int w, int h) {
+    Image img;
+    img.width = w;
+    img.height = h;
+    img.rgba.resize(static_cast<size_t>(w) * h * 4);
+    std::vector<uint8_t> flipped(img.rgba.size());
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
+    size_t stride = static_cast<size_t>(w) * 4;
+    for (int y = 0; y < h; ++y)  // GL rows are bottom to top
+        std::copy_n(&flipped[stride * (h - 1 - y)], stride, &img.rgba[stride * y]);
+    std::string error;
+    if (!WritePng(path, img, error)) {
+        std::fprintf(stderr, "grinder-safety: %s\n", error.c_str());
+        return false;
+    }
+    return true;
+}
+
+struct SdlSession {
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    ~SdlSession() {
+        if (context) SDL_GL_DeleteContext(context);
+        if (window) SDL_DestroyWindow(window);
+        SDL_Quit();
+    }
+};
+
+}  // namespace
+
+int RunWindowed(const Options& options) {
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    SdlSession sdl;
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        std::fprintf(stderr, "grinder-safety: SDL_Init failed: %s\n", SDL_GetError());
+        return 1;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    int w = options.screenGiven ? options.screenWidth : 1280;
+    int h = options.screenGiven ? options.screenHeight : 720;
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (!options.screenGiven) flags |= SDL_WINDOW_RESIZABLE;
+    sdl.window = SDL_CreateWindow("Grinder Safety", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                  w, h, flags);
+    if (!sdl.window) {
+        std::fprintf(stderr, "grinder-safety: cannot open a window: %s\n", SDL_GetError());
+        return 1;
+    }
+    sdl.context = SDL_GL_CreateContext(sdl.window);
+    if (!sdl.context) {
+        std::fprintf(stderr, "grinder-safety: no OpenGL ES 3 context: %s\n", SDL_GetError());
+        return 1;
+    }
+    SDL_GL_SetSwapInterval(options.screenshot.empty() ? 1 : 0);
+
+    eng::Engine engine(eng::EngineConfig{options.platform});
+    {
+        int dw0, dh0;
+        SDL_GL_GetDrawableSize(sdl.window, &dw0, &dh0);
+        engine.SetScreenSize(dw0, dh0);
+    }
+    // Without an output device the engine plays on its silent null device.
+    if (auto device = eng::SdlMixerDevice::Open())
+        engine.Provide<eng::AudioDevice>(std::shared_ptr<eng::AudioDevice>(std::move(device)));
+    InstallServices(engine, options);
+    BuildScene(engine, options);
+
+    eng::sdl::InputTranslator events;
+    int dw = w, dh = h;
+    int64_t screenshotFrame = options.screenshot.empty() ? -1 : options.frames.value_or(1);
+    bool screenshotOk = true;
+    std::string glError;
+    eng::GlRendererConfig glConfig;
+    glConfig.fontDir = options.fontDir;
+    std::unique_ptr<eng::FrameRenderer> renderer = eng::GlRenderer::Create(glConfig, glError);
+    if (!renderer) {
+        // A window that cannot draw the game is a failure, not a blank success.
+        std::fprintf(stderr, "grinder-safety: renderer: %s\n", glError.c_str());
+        return 1;
+    }
+    engine.AddHook(eng::FramePhase::Render, [&] {
+        renderer->Render(engine, dw, dh);
+        if (engine.time().frameCount == screenshotFrame)
+            screenshotOk = SaveScreenshot(options.screenshot, dw, dh);
+    });
+
+    Uint64 freq = SDL_GetPerformanceFrequency();
+    Uint64 last = SDL_GetPerformanceCounter();
+    float dt = 1.0f / 60.0f;
+    for (;;) {
+        int ww, wh;
+        SDL_GL_GetDrawableSize(sdl.window, &dw, &dh);
+        SDL_GetWindowSize(sdl.window, &ww, &wh);
+        events.SetScreen(dw, dh, ww, wh);
+        events.BeginFrame();
+        bool open = true;
+        SDL_Event e;
+        while (SDL_PollEvent(&e))
+            open = events.Feed(e) && open;
+        if (!open) break;
+        engine.Frame(dt, events.EndFrame());
+        SDL_GL_SwapWindow(sdl.window);
+        if (engine.QuitRequested()) break;
+        if (options.frames && engine.time().frameCount >= *options.frames) break;
+        Uint64 now = SDL_GetPerformanceCounter();
+        dt = std::clamp(static_cast<float>(now - last) / static_cast<float>(freq), 0.0f,
+                        kMaxFrameTime);
+        last = now;
+    }
+    if (!screenshotOk) return 1;
+    return engine.QuitRequested() ? engine.ExitCode() : 0;
+}
+
+}  // namespace app

@@ -1,0 +1,23 @@
+#pragma once
+// The request rules of HttpPolicy.h applied through libcurl: addresses are checked with
+// libcurl's own parser (the one that then connects, so the check and the request cannot read
+// an address differently), and every easy handle gets the safe options. Shared by the HTTP
+// client and the analytics collector.
+
+#include <string>
+#include <string_view>
+
+#include "engine/platform/HttpPolicy.h"
+
+typedef void CURL;
+
+namespace eng::HttpPolicy {
+
+// Checks a URL against the rules; on refusal returns false with the reason.
+bool Check(std::string_view url, std::string& why);
+// Sets the safe options on an easy handle for `url` (already checked).
+void Apply(CURL* curl, const HttpConfig& config, std::string_view url);
+// curl_global_init, once per process.
+void InitCurl();
+
+}  // namespace eng::HttpPolicy
