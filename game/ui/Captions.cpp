@@ -70,6 +70,7 @@ Captions* Captions::Build(const eng::Parent& parent) {
 }
 
 void Captions::Awake() {
+    Listen();
     // A change of the setting shows or hides the captions in the same frame.
     eng::Ref<Captions> self(this);
     AccessibilitySettings::Current().OnChanged().Add(
@@ -88,6 +89,43 @@ void Captions::OnDestroy() {
     if (eng::Engine::CurrentOrNull())
         AccessibilitySettings::Current().OnChanged().RemoveOwner(this);
     Localization::UnsubscribeLanguageChanged(this);
+    if (AudioManager* audio = listened.Get()) {
+        audio->OnCueStarted.RemoveOwner(this);
+        audio->OnCueStopped.RemoveOwner(this);
+    }
+}
+
+void Captions::Listen() {
+    AudioManager* audio = AudioManager::Instance();
+    if (!audio || audio == listened.Get()) return;
+    if (AudioManager* old = listened.Get()) {
+        old->OnCueStarted.RemoveOwner(this);
+        old->OnCueStopped.RemoveOwner(this);
+    }
+    listened = audio;
+    eng::Ref<Captions> self(this);
+    audio->OnCueStarted.Add(
+        [self](AudioList cue) {
+            if (Captions* c = self.Get()) c->CueStarted(cue);
+        },
+        this);  // A stopped sound's line goes in the same frame (when its minimum is over).
+    audio->OnCueStopped.Add(
+        [self](AudioList) {
+            if (Captions* c = self.Get()) c->Refresh();
+        },
+        this);
+}
+
+void Captions::CueStarted(AudioList cue) {
+    if (!CaptionKey(cue) || !AccessibilitySettings::Current().Captions()) return;
+    const float until = eng::Time::time() + minimumSeconds;
+    auto line =
+        std::find_if(lines.begin(), lines.end(), [cue](const Line& l) { return l.cue == cue; });
+    if (line == lines.end())
+        lines.push_back({cue, until});
+    else
+        line->until = std::max(line->until, until);
+    Refresh();
 }
 
 void Captions::Update() {
@@ -95,28 +133,24 @@ void Captions::Update() {
 }
 
 void Captions::Refresh() {
+    Listen();
     const float now = eng::Time::time();
-    AudioManager* audio = AudioManager::Instance();
+    AudioManager* audio = listened.Get();
     const bool on = AccessibilitySettings::Current().Captions();
     if (!on || !audio) lines.clear();
-    if (on && audio) {
-        // New sounds join at the end; a line stays while its sound plays and its minimum lasts.
-        for (size_t i = 0; i < kCaptionKeys.size(); ++i) {
-            const auto cue = static_cast<AudioList>(i);
-            eng::AudioSource* source = audio->Sources(cue);
-            if (!source || !source->IsPlaying()) continue;
-            auto line = std::find_if(lines.begin(), lines.end(),
-                                     [cue](const Line& l) { return l.cue == cue; });
-            if (line == lines.end())
-                lines.push_back({cue, now + minimumSeconds});
-            else
-                line->until = std::max(line->until, now);
-        }
-        std::erase_if(lines, [&](const Line& l) {
-            eng::AudioSource* source = audio->Sources(l.cue);
-            return !(source && source->IsPlaying()) && now >= l.until;
-        });
+    // Sounds already playing when captions were turned on (or the manager came) join too.
+    for (size_t i = 0; on && audio && i < kCaptionKeys.size(); ++i) {
+        const auto cue = static_cast<AudioList>(i);
+        eng::AudioSource* source = audio->Sources(cue);
+        if (!source || !source->IsPlaying()) continue;
+        if (std::none_of(lines.begin(), lines.end(), [cue](const Line& l) { return l.cue == cue; }))
+            lines.push_back({cue, now + minimumSeconds});
     }
+    // A line goes once its sound has ended and its minimum is over.
+    std::erase_if(lines, [&](const Line& l) {
+        eng::AudioSource* source = audio ? audio->Sources(l.cue) : nullptr;
+        return !(source && source->IsPlaying()) && now >= l.until;
+    });
     std::vector<AudioList> cues;
     for (const Line& l : lines)
         cues.push_back(l.cue);

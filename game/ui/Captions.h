@@ -5,8 +5,8 @@
 // the 3D view. A cue too short to read (a click) keeps its line for minimumSeconds. The panel
 // hides when no caption is due, and at once when captions are turned off.
 //
-// The captions follow the channels themselves (the audio manager's sources), so they last
-// exactly as long as the sound on either audio device, loops included.
+// A caption starts with its cue (the audio manager's OnCueStarted) and lasts while the cue's
+// channel plays, so it follows the sound itself on either audio device, loops included.
 
 #include <cstdint>
 #include <string>
@@ -18,6 +18,7 @@
 #include "engine/scene/Spawn.h"
 #include "engine/ui/Text.h"
 #include "game/audio/AudioList.h"
+#include "game/audio/AudioManager.h"
 
 class Captions : public eng::Behaviour {
   public:
@@ -42,6 +43,10 @@ class Captions : public eng::Behaviour {
     void Update() override;
 
   private:
+    // A cue's channel started: its line shows from now, for at least minimumSeconds.
+    void CueStarted(AudioList cue);
+    // Subscribes to the audio manager once it exists.
+    void Listen();
     struct Line {
         AudioList cue;
         float until;  // game time the line may go once the sound has ended
@@ -52,6 +57,6 @@ class Captions : public eng::Behaviour {
 
     std::vector<Line> lines;
     std::vector<AudioList> shown;
-    std::string writtenLanguage;
     float textScale = 0;
+    eng::Ref<AudioManager> listened;
 };
