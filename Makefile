@@ -45,7 +45,7 @@ format-check:
 # find goes to build-fuzz/corpus and crashes to build-fuzz/crashes.
 fuzz-smoke: setup
 	CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  -DGS_BUILD_FUZZ=ON -DGS_SANITIZE=ON -DGS_BUILD_TESTS=OFF -DGS_BUILD_BENCH=OFF $(CMAKE_FLAGS)
+	  -DGS_BUILD_FUZZ=ON -DGS_SANITIZE=ON -DGS_BUILD_TESTS=OFF -DGS_BUILD_BENCH=OFF -DGS_BUILD_TOOLS=OFF $(CMAKE_FLAGS)
 	cmake --build build-fuzz -j $(JOBS)
 	@set -e; n=0; mkdir -p build-fuzz/crashes; \
 	for f in build-fuzz/fuzz/fuzz_*; do \

@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleEmitter.h"
@@ -84,7 +85,8 @@ void main() {
 }
 )";
 
-// One warm key light from the upper left, in front of the scene, plus a cool ambient.
+// Without a light in the scene: one warm key light from the upper left, in front of the scene,
+// plus a cool ambient.
 const Vec3 kLightDir = Vec3{-0.4f, 0.8f, -0.45f}.Normalized();  // towards the light
 constexpr Vec3 kLightColor{1.0f, 0.93f, 0.8f};
 constexpr Vec3 kAmbient{0.32f, 0.34f, 0.4f};
@@ -437,22 +439,25 @@ void GlRenderer::DrawMeshes(Engine& engine, const Mat4& viewProj) {
     glFrontFace(GL_CW);  // our outward faces wind clockwise on screen
     glDisable(GL_BLEND);
     glUseProgram(meshProgram_);
-    glUniform3f(mu_.lightDir, kLightDir.x, kLightDir.y, kLightDir.z);
-    glUniform3f(mu_.lightColor, kLightColor.x, kLightColor.y, kLightColor.z);
-    glUniform3f(mu_.ambient, kAmbient.x, kAmbient.y, kAmbient.z);
+    Vec3 towards = kLightDir, color = kLightColor, ambient = kAmbient;
+    for (Light* light : LiveList<Light>::All()) {
+        if (!InScene(*light, engine) || !light->IsActiveAndEnabled()) continue;
+        Vec3 d = light->Direction();
+        if (d.SqrLength() > 0) towards = -d;
+        float k = std::max(light->intensity, 0.0f);
+        color = Vec3{light->color.r, light->color.g, light->color.b} * k;
+        ambient = {light->ambient.r, light->ambient.g, light->ambient.b};
+        break;
+    }
+    glUniform3f(mu_.lightDir, towards.x, towards.y, towards.z);
+    glUniform3f(mu_.lightColor, color.x, color.y, color.z);
+    glUniform3f(mu_.ambient, ambient.x, ambient.y, ambient.z);
     glUniform1i(mu_.tex, 0);
     glActiveTexture(GL_TEXTURE0);
-    for (Renderer* r : LiveList<Renderer>::All()) {
-        auto* mr = dynamic_cast<MeshRenderer*>(r);
-        if (!mr || !mr->mesh || !InScene(*mr, engine) || !mr->IsActiveAndEnabled()) continue;
-        const GpuMesh* g = MeshFor(mr->mesh);
-        if (!g) continue;
-        const Material* mat = mr->sharedMaterial.get();
+    auto draw = [&](const MeshRenderer& mr, const GpuMesh& g, const Mat4& model, const Mat4& mvp) {
+        const Material* mat = mr.sharedMaterial.get();
         Rgba color = mat ? mat->color : Rgba::White();
         bool lit = !mat || !mat->shader || mat->shader->Name() == Shader::kStandard;
-        Mat4 model = mr->transform().LocalToWorldMatrix();
-        Mat4 mvp = viewProj * model;
-        if (OutsideView(mvp, g->min, g->max)) continue;
         ++meshesDrawn_;
         float nm[9];
         NormalMatrix(model, nm);
@@ -461,8 +466,39 @@ void GlRenderer::DrawMeshes(Engine& engine, const Mat4& viewProj) {
         glUniform4f(mu_.color, color.r, color.g, color.b, color.a);
         glUniform1f(mu_.lit, lit ? 1.0f : 0.0f);
         glBindTexture(GL_TEXTURE_2D, TextureFor(mat ? mat->mainTexture : nullptr));
-        glBindVertexArray(g->vao);
-        glDrawElements(GL_TRIANGLES, g->count, GL_UNSIGNED_INT, nullptr);
+        glBindVertexArray(g.vao);
+        glDrawElements(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr);
+    };
+    // Opaque meshes first; see-through ones (a material alpha below 1: visors, lenses) after
+    // them, far to near, blended over what is behind.
+    translucent_.clear();
+    for (Renderer* r : LiveList<Renderer>::All()) {
+        auto* mr = dynamic_cast<MeshRenderer*>(r);
+        if (!mr || !mr->mesh || !InScene(*mr, engine) || !mr->IsActiveAndEnabled()) continue;
+        const GpuMesh* g = MeshFor(mr->mesh);
+        if (!g) continue;
+        Mat4 model = mr->transform().LocalToWorldMatrix();
+        Mat4 mvp = viewProj * model;
+        if (OutsideView(mvp, g->min, g->max)) continue;
+        const Material* mat = mr->sharedMaterial.get();
+        if (mat && mat->color.a < 0.999f) {
+            translucent_.push_back({mr, mvp.at(3, 3)});  // clip w of the origin: its depth
+            continue;
+        }
+        draw(*mr, *g, model, mvp);
+    }
+    if (!translucent_.empty()) {
+        std::stable_sort(translucent_.begin(), translucent_.end(),
+                         [](const MeshItem& a, const MeshItem& b) { return a.depth > b.depth; });
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        for (const MeshItem& it : translucent_) {
+            Mat4 model = it.r->transform().LocalToWorldMatrix();
+            if (const GpuMesh* g = MeshFor(it.r->mesh)) draw(*it.r, *g, model, viewProj * model);
+        }
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
     }
     glBindVertexArray(0);
 }

@@ -19,6 +19,7 @@ struct Mesh;
 struct Texture;
 class Camera;
 class SpriteRenderer;
+class MeshRenderer;
 class GlText;
 
 struct GlRendererConfig {
@@ -97,6 +98,11 @@ class GlRenderer final : public FrameRenderer {
         float depth;
     };
     std::vector<SpriteItem> sprites_;  // kept between frames to spare the allocation
+    struct MeshItem {
+        MeshRenderer* r;
+        float depth;
+    };
+    std::vector<MeshItem> translucent_;  // likewise
     std::map<const Mesh*, GpuMesh> meshes_;
     std::map<const Texture*, GpuTexture> textures_;
     std::unique_ptr<GlText> text_;

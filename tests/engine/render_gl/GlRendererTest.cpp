@@ -16,6 +16,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleEmitter.h"
@@ -223,6 +224,63 @@ TEST_F(GlScene, MaterialTexturesAndUnlitShaders) {
     EXPECT_GT(b.r, 250);
     EXPECT_NEAR(b.g, 128, 3);
     EXPECT_LT(b.b, 5);
+}
+
+TEST_F(GlScene, ASceneLightReplacesTheDefaultOne) {
+    if (RanUnderXvfb()) return;
+    MakeCamera({0, 0, -5});
+    MakeMesh(eng::Mesh::Box({2, 2, 2}), {0, 0, 0}, {1, 1, 1, 1});
+    eng::GameObject* go = world_->Create("Light");
+    auto* light = go->AddComponent<eng::Light>();
+    light->color = {1, 0, 0, 1};
+    light->ambient = {0, 0, 0.2f, 1};
+    struct Case {
+        const char* name;
+        eng::Quat turn;  // the light shines along its forward
+        Px want;
+    };
+    const Case cases[] = {
+        {"straight onto the face", eng::Quat::Identity(), {255, 0, 51, 255}},
+        {"from behind the box", eng::Quat::AngleAxis(180, {0, 1, 0}), {0, 0, 51, 255}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        go->transform().localRotation = c.turn;
+        Draw();
+        Px p = At(80, 60);
+        EXPECT_NEAR(p.r, c.want.r, 3);
+        EXPECT_NEAR(p.g, c.want.g, 3);
+        EXPECT_NEAR(p.b, c.want.b, 3);
+    }
+    // Without it the warm default light is back: the white face is lit, not red.
+    light->SetEnabled(false);
+    Draw();
+    EXPECT_GT(At(80, 60).g, 150);
+}
+
+TEST_F(GlScene, SeeThroughMaterialsBlendOverOpaqueOnes) {
+    if (RanUnderXvfb()) return;
+    MakeCamera({0, 0, -5});
+    // Made first, drawn after the opaque ones anyway.
+    eng::MeshRenderer* glass = MakeMesh(eng::Mesh::Box({3, 3, 0.2f}), {0, 0, 0}, {});
+    glass->sharedMaterial = eng::Material::Make("glass", eng::Shader::kUnlitColor, {0, 0, 1, 0.5f});
+    eng::MeshRenderer* wall = MakeMesh(eng::Mesh::Box({14, 14, 0.2f}), {0, 0, 2}, {});
+    wall->sharedMaterial = eng::Material::Make("wall", eng::Shader::kUnlitColor, {1, 0, 0, 1});
+    // An opaque block in front of the glass hides it.
+    eng::MeshRenderer* block = MakeMesh(eng::Mesh::Box({0.5f, 0.5f, 0.2f}), {-1, 0, -1}, {});
+    block->sharedMaterial = eng::Material::Make("block", eng::Shader::kUnlitColor, {0, 1, 0, 1});
+    Draw();
+    Px through = At(100, 60);
+    EXPECT_NEAR(through.r, 128, 3);
+    EXPECT_LT(through.g, 3);
+    EXPECT_NEAR(through.b, 128, 3);
+    Px covered = At(56, 60);
+    EXPECT_LT(covered.r, 3);
+    EXPECT_GT(covered.g, 252);
+    EXPECT_LT(covered.b, 3);
+    Px beside = At(140, 60);  // the wall alone
+    EXPECT_GT(beside.r, 252);
+    EXPECT_LT(beside.b, 3);
 }
 
 TEST_F(GlScene, ProjectionsAndBackFaces) {

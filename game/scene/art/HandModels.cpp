@@ -1,0 +1,107 @@
+// Hand and glove meshes, and hands placed on handles.
+
+#include "game/scene/art/HandModels.h"
+
+#include "game/scene/art/MeshKit.h"
+#include "game/scene/art/ModelKit.h"
+
+namespace art {
+
+namespace {
+
+using eng::Quat;
+using eng::Vec3;
+using mesh::Builder;
+
+constexpr const char* kWho = "art::BuildHand()";
+
+void Fist(Builder& b, float k, bool mirror) {
+    b.At({0, 0, 0}, Quat::Identity(), {mirror ? -k : k, k, k});
+    b.Slab({0, 0.036f, -0.018f}, {0.08f, 0.075f, 0.03f}, 0.006f);
+    b.Prism({-0.04f, 0.066f, 0.012f}, {0.04f, 0.066f, 0.012f}, 0.022f, 0.022f, 6);
+    for (float x : {-0.03f, -0.01f, 0.01f, 0.03f})
+        b.Ball({x, 0.082f, -0.006f}, {0.012f, 0.012f, 0.013f}, 6, 3);
+    b.Prism({0.037f, 0.018f, -0.012f}, {0.045f, 0.058f, 0.022f}, 0.012f, 0.01f, 6);
+    b.Prism({0, -0.03f, -0.016f}, {0, 0.006f, -0.016f}, 0.026f, 0.028f, 7, 0.72f);
+    b.Reset();
+}
+
+void Add(eng::AssetRegistry& r, Builder& b) {
+    auto m = b.Done();
+    r.AddMesh(m->name, m);
+}
+
+std::string Suffix(bool mirror) {
+    return mirror ? "L" : "";
+}
+
+}  // namespace
+
+void RegisterHandMeshes(eng::AssetRegistry& reg) {
+    for (bool mirror : {false, true}) {
+        std::string s = Suffix(mirror);
+        float m = mirror ? -1.0f : 1.0f;
+        {
+            Builder b("Mesh/Hand/Bare" + s);
+            Fist(b, 1.0f, mirror);
+            Add(reg, b);
+        }
+        {
+            Builder b("Mesh/Hand/Leather" + s);
+            Fist(b, 1.08f, mirror);
+            Add(reg, b);
+        }
+        {
+            // The snug cuff with its strap and buckle.
+            Builder b("Mesh/Hand/LeatherCuff" + s);
+            b.Prism({0, -0.07f, -0.016f}, {0, 0.004f, -0.016f}, 0.03f, 0.031f, 8, 0.74f);
+            b.Prism({0, -0.046f, -0.016f}, {0, -0.03f, -0.016f}, 0.033f, 0.033f, 8, 0.76f);
+            b.Box({m * 0.026f, -0.038f, -0.016f}, {0.012f, 0.02f, 0.02f});
+            Add(reg, b);
+        }
+        {
+            // Baggy rubber and a long cuff flaring wide of the wrist.
+            Builder b("Mesh/Hand/Rubber" + s);
+            Fist(b, 1.13f, mirror);
+            b.Prism({0, 0.0f, -0.016f}, {0, -0.15f, -0.016f}, 0.03f, 0.06f, 9, 0.85f);
+            Add(reg, b);
+        }
+    }
+    Builder shoulder("Mesh/Hand/Shoulder");
+    shoulder.Ball({0, 0, 0}, {0.075f, 0.07f, 0.075f}, 8, 4);
+    Add(reg, shoulder);
+    Builder limb("Mesh/Limb");
+    limb.Prism({0, 0, 0}, {0, 1, 0}, 1.0f, 0.88f, 7);
+    Add(reg, limb);
+}
+
+eng::GameObject* BuildHand(eng::Scene& scene, eng::Transform* parent, std::string name, Glove glove,
+                           Vec3 wrist, Quat rotation, bool mirror) {
+    using kit3d::Node;
+    using kit3d::Part;
+    eng::GameObject* root = Node(scene, parent, std::move(name), wrist, rotation);
+    eng::Transform* t = &root->transform();
+    std::string s = Suffix(mirror);
+    switch (glove) {
+        case Glove::Leather:
+            Part(scene, t, "Glove", "Mesh/Hand/Leather" + s, "Leather", kWho);
+            Part(scene, t, "Cuff", "Mesh/Hand/LeatherCuff" + s, "LeatherDark", kWho);
+            break;
+        case Glove::Rubber:
+            Part(scene, t, "Glove", "Mesh/Hand/Rubber" + s, "Rubber", kWho);
+            break;
+        case Glove::Bare:
+            Part(scene, t, "Hand", "Mesh/Hand/Bare" + s, "Skin", kWho);
+            break;
+    }
+    return root;
+}
+
+void HoldPose(Vec3 grip, Vec3 axis, Vec3 elbow, Vec3& wrist, Quat& rotation) {
+    // Local y runs from the wrist towards the grip, away from the elbow.
+    Vec3 y = grip - elbow;
+    rotation = kit3d::FromAxes(axis, y);
+    wrist = grip - rotation * hand::kGripCentre;
+}
+
+}  // namespace art

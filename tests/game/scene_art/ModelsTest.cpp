@@ -1,0 +1,348 @@
+// The 3D models in a stepped world: the worker's children as the loadout screen reads them,
+// the grip rigs with their controllers, animation states, gloves and sparks, the workshop,
+// the objects to grind, the loadout button, the grinder's nameplate, and the meshes behind
+// them all.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "CatalogueFile.h"
+#include "TestWorld.h"
+#include "engine/assets/AssetRegistry.h"
+#include "engine/core/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/SceneSystems.h"
+#include "game/core/StaticData.h"
+#include "game/scene/art/Art.h"
+#include "game/scene/art/AssetNames.h"
+#include "game/scene/art/GrinderModel.h"
+#include "game/scene/art/GripRigs.h"
+#include "game/scene/art/Materials.h"
+#include "game/scene/art/WorkerModel.h"
+#include "game/scene/art/WorkshopModel.h"
+
+namespace {
+
+using eng::GameObject;
+using eng::Vec3;
+
+struct ArtWorld {
+    test::TestWorld world{{}, 0.05f};
+    eng::LogCapture log;
+    ArtWorld() {
+        eng::InstallSceneSystems(world.engine());
+        art::RegisterAll(eng::AssetRegistry::Current(), arttest::FactsFromCatalogue());
+    }
+    eng::AssetRegistry& Registry() { return eng::AssetRegistry::Current(); }
+    GameObject* Child(GameObject* g, int i) { return &g->transform().GetChild(i)->gameObject(); }
+    int Count(GameObject* g) { return g->transform().ChildCount(); }
+};
+
+std::vector<bool> Shown(GameObject* group) {
+    std::vector<bool> out;
+    for (int i = 0; i < group->transform().ChildCount(); ++i)
+        out.push_back(group->transform().GetChild(i)->gameObject().ActiveSelf());
+    return out;
+}
+
+}  // namespace
+
+TEST(WorkerModel, ChildrenFollowTheLoadoutScreensOrderAndTheCatalogue) {
+    ArtWorld w;
+    art::WorkerModel m = art::BuildWorker(w.world.scene(), nullptr);
+    w.world.Step();
+    ASSERT_EQ(w.Count(m.root), 4);
+    EXPECT_EQ(w.Child(m.root, 0), m.body);
+    EXPECT_EQ(w.Child(m.root, 1), m.aprons);
+    EXPECT_EQ(w.Child(m.root, 2), m.facePieces);
+    EXPECT_EQ(w.Child(m.root, 3), m.poses);
+
+    size_t aprons = arttest::ItemsOf(LoadoutObjectType::EyeGear).size();
+    size_t faces = arttest::ItemsOf(LoadoutObjectType::HeadGear).size();
+    size_t gloves = arttest::ItemsOf(LoadoutObjectType::HandGear).size();
+    auto grips = arttest::ItemsOf(LoadoutObjectType::Pose);
+    ASSERT_EQ(static_cast<size_t>(w.Count(m.aprons)), aprons);
+    ASSERT_EQ(static_cast<size_t>(w.Count(m.facePieces)), faces);
+    ASSERT_EQ(static_cast<size_t>(w.Count(m.poses)), grips.size() + 1);
+    // Variants in list order (apron ids 0, 1, 2 are leather, nylon, cotton; and so on).
+    EXPECT_EQ(w.Child(m.aprons, 0)->name, "LeatherApron");
+    EXPECT_EQ(w.Child(m.aprons, 1)->name, "NylonJacket");
+    EXPECT_EQ(w.Child(m.aprons, 2)->name, "CottonTShirt");
+    EXPECT_EQ(w.Child(m.facePieces, 0)->name, "FaceShield");
+    EXPECT_EQ(w.Child(m.facePieces, 1)->name, "SafetyGlasses");
+    EXPECT_EQ(w.Child(m.facePieces, 2)->name, "BaseballCap");
+    // Node 0 is the pose before any grip; node k + 1 the grip at list position k.
+    EXPECT_EQ(w.Child(m.poses, 0)->name, "PoseIdle");
+    for (size_t k = 0; k < grips.size(); ++k)
+        EXPECT_EQ(w.Child(m.poses, static_cast<int>(k) + 1)->name,
+                  "PoseGrip" + std::to_string(grips[k].id));
+    for (int n = 0; n < w.Count(m.poses); ++n) {
+        SCOPED_TRACE(n);
+        GameObject* node = w.Child(m.poses, n);
+        GameObject* g = w.Child(node, 0);
+        EXPECT_EQ(g->name, "Gloves");
+        ASSERT_EQ(static_cast<size_t>(w.Count(g)), gloves);
+        EXPECT_EQ(w.Child(g, 0)->name, "Leather");
+        EXPECT_EQ(w.Child(g, 1)->name, "Rubber");
+        EXPECT_EQ(w.Child(g, 2)->name, "Bare");
+        EXPECT_EQ(Shown(g), (std::vector<bool>{true, false, false}));
+        // Every glove variant has both hands drawn.
+        for (int v = 0; v < w.Count(g); ++v)
+            EXPECT_EQ(
+                w.Child(w.Child(g, v), 0)->GetComponentsInChildren<eng::MeshRenderer>(true).empty(),
+                false);
+    }
+    // The front item of each category shows.
+    EXPECT_EQ(Shown(m.aprons), (std::vector<bool>{true, false, false}));
+    EXPECT_EQ(Shown(m.facePieces), (std::vector<bool>{true, false, false}));
+    EXPECT_EQ(Shown(m.poses), (std::vector<bool>{true, false, false, false, false}));
+    // The box shape the turning uses starts switched off.
+    ASSERT_NE(m.box, nullptr);
+    EXPECT_EQ(m.root->GetComponent<eng::BoxCollider>(), m.box);
+    EXPECT_FALSE(m.box->IsEnabled());
+    EXPECT_TRUE(w.Registry().Missing().empty());
+}
+
+TEST(GripRigs, EachHasItsControllerGlovesStatesAndSparks) {
+    ArtWorld w;
+    for (const arttest::Item& grip : arttest::ItemsOf(LoadoutObjectType::Pose)) {
+        SCOPED_TRACE(grip.id);
+        art::GripRig rig = art::BuildGripRig(w.world.scene(), nullptr, grip.id);
+        ASSERT_NE(rig.controller, nullptr);
+        EXPECT_EQ(rig.root->GetComponent<GripController>(), rig.controller);
+        EXPECT_EQ(rig.controller->animator.Get(), rig.animator);
+        EXPECT_EQ(rig.controller->sparksParticleSystem.Get(), rig.sparks);
+        // Entries 0 and 1 are the rubber gloves (hand gear 1), 2 and 3 the leather ones (0).
+        ASSERT_EQ(rig.controller->gloves.size(), 4u);
+        const char* want[] = {"RubberGlove", "RubberGlove", "LeatherGlove", "LeatherGlove"};
+        for (size_t i = 0; i < 4; ++i) {
+            GameObject* glove = rig.controller->gloves[i].Get();
+            ASSERT_NE(glove, nullptr);
+            EXPECT_EQ(glove->name, want[i]);
+            EXPECT_TRUE(glove->transform().IsChildOf(&rig.root->transform()));
+        }
+        EXPECT_NE(rig.controller->gloves[0]->transform().Parent(),
+                  rig.controller->gloves[1]->transform().Parent());  // one per hand
+        // The three states, named as the controller asks for them.
+        const eng::AnimatorController& c = *rig.animator->controller;
+        ASSERT_EQ(c.states.size(), 3u);
+        for (const std::string& name :
+             {rig.controller->holdingAnimationName, rig.controller->grindingAnimationName,
+              rig.controller->accidentAnimationName}) {
+            int i = c.IndexOf(name);
+            ASSERT_GE(i, 0) << name;
+            EXPECT_GT(c.states[static_cast<size_t>(i)].length, 0.0f);
+            ASSERT_NE(c.states[static_cast<size_t>(i)].clip, nullptr);
+            EXPECT_FALSE(c.states[static_cast<size_t>(i)].clip->curves.empty());
+        }
+        EXPECT_TRUE(c.states[static_cast<size_t>(c.IndexOf("Grinding"))].loop);
+        EXPECT_FALSE(c.states[static_cast<size_t>(c.IndexOf("Accident"))].loop);
+        // Orange-yellow sparks, hidden until grinding.
+        ASSERT_NE(rig.emitter, nullptr);
+        EXPECT_FALSE(rig.sparks->ActiveSelf());
+        EXPECT_GT(rig.emitter->startColor.r, rig.emitter->startColor.b);
+        EXPECT_GT(rig.emitter->startColor.g, rig.emitter->startColor.b);
+        EXPECT_GT(rig.emitter->endColor.r, rig.emitter->endColor.g);
+    }
+    w.world.Step();
+    // Every rig hid itself when it came to life, and every curve found its object.
+    for (const arttest::Item& grip : arttest::ItemsOf(LoadoutObjectType::Pose))
+        EXPECT_FALSE(w.world.scene().Find("GripRig" + std::to_string(grip.id))->ActiveSelf());
+    EXPECT_FALSE(w.log.Contains("Animator::Bind()"));
+    EXPECT_TRUE(w.Registry().Missing().empty());
+}
+
+TEST(GripRigs, TheLoopingClipsCloseOnTheirFirstKey) {
+    ArtWorld w;
+    for (int32_t id : art::kGripIds)
+        for (std::string_view state : {art::kHoldingState, art::kGrindingState}) {
+            auto clip = w.Registry().FindAnimationClip(art::GripClipName(id, state));
+            ASSERT_NE(clip, nullptr) << art::GripClipName(id, state);
+            for (const eng::TransformCurve& curve : clip->curves) {
+                SCOPED_TRACE(clip->name + " " + curve.path);
+                if (!curve.position.empty()) {
+                    EXPECT_LT(
+                        Vec3::Distance(curve.position.front().value, curve.position.back().value),
+                        1e-5f);
+                }
+                if (!curve.rotation.empty()) {
+                    EXPECT_LT(
+                        eng::Quat::Angle(curve.rotation.front().value, curve.rotation.back().value),
+                        0.01f);
+                }
+            }
+        }
+}
+
+TEST(GripRigs, GlovesFollowTheChoiceAndGrindingThrowsSparks) {
+    struct Case {
+        int32_t handGear;
+        const char* shown;  // the glove kind on both hands, or none
+    };
+    const Case cases[] = {{0, "LeatherGlove"}, {1, "RubberGlove"}, {2, nullptr}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.handGear);
+        ArtWorld w;
+        GameObject* cam = w.world.Create("Camera");
+        cam->tag = eng::Camera::kMainCameraTag;
+        cam->AddComponent<eng::Camera>();
+        auto* data = w.world.Create("StaticData")->AddComponent<StaticData>();
+        for (int id : {0, 1, 2}) {
+            LoadoutItemInfo item;
+            item.type = LoadoutObjectType::HandGear;
+            item.id = id;
+            data->handGearInfos.push_back(item);
+        }
+        art::GripRig rig = art::BuildGripRig(w.world.scene(), nullptr, 0);
+        w.world.Step();
+        data->selectedHandGear = &data->handGearInfos[static_cast<size_t>(c.handGear)];
+        rig.root->SetActive(true);
+        rig.controller->StartHolding();
+        w.world.StepSeconds(0.2f);
+        for (const auto& glove : rig.controller->gloves)
+            EXPECT_EQ(glove->ActiveSelf(), c.shown && glove->name == c.shown) << glove->name;
+        EXPECT_EQ(rig.animator->GetCurrentAnimatorStateInfo().name, "Holding");
+        rig.controller->StartGrinding();
+        w.world.Step(6);
+        EXPECT_EQ(rig.animator->GetCurrentAnimatorStateInfo().name, "Grinding");
+        EXPECT_TRUE(rig.sparks->ActiveInHierarchy());
+        EXPECT_FALSE(rig.emitter->Particles().empty());
+        rig.controller->StartAccident();
+        w.world.Step(2);
+        EXPECT_EQ(rig.animator->GetCurrentAnimatorStateInfo().name, "Accident");
+        EXPECT_NEAR(rig.animator->GetCurrentAnimatorStateInfo().length, art::kAccidentLength,
+                    1e-5f);
+        // The kickback throws the grinder back towards the holder (-z) and up.
+        w.world.StepSeconds(0.2f);
+        Vec3 pivot = rig.root->transform().Find("Pivot")->localPosition;
+        EXPECT_LT(pivot.z, -0.02f);
+        EXPECT_GT(pivot.y, 0.02f);
+    }
+}
+
+TEST(GripRigs, AnUnknownGripBuildsTheTwoHandedOneAndSaysSo) {
+    ArtWorld w;
+    art::GripRig rig = art::BuildGripRig(w.world.scene(), nullptr, 9);
+    EXPECT_TRUE(w.log.Contains("art::BuildGripRig(): no grip with id 9"));
+    ASSERT_NE(rig.controller, nullptr);
+    EXPECT_EQ(rig.controller->gloves.size(), 4u);
+    EXPECT_EQ(rig.root->name, "GripRig9");
+}
+
+TEST(Workshop, HoldsTheBenchViceLampAndAWarmLight) {
+    ArtWorld w;
+    art::Workshop shop = art::BuildWorkshop(w.world.scene(), nullptr);
+    for (const char* part : {"Floor", "Walls", "Bench", "Vice", "Lamp"})
+        EXPECT_NE(shop.root->transform().Find(part), nullptr) << part;
+    ASSERT_NE(shop.light, nullptr);
+    EXPECT_TRUE(shop.light->IsActiveAndEnabled());
+    EXPECT_GT(shop.light->color.r, shop.light->color.g);
+    EXPECT_GT(shop.light->color.g, shop.light->color.b);
+    EXPECT_LT(shop.light->Direction().y, -0.5f);  // from above
+    // The markers sit where the layout says.
+    EXPECT_LT(Vec3::Distance(shop.cutPoint->Position(), art::workshop::kCutPoint), 1e-5f);
+    EXPECT_LT(Vec3::Distance(shop.viceJaws->Position(), art::workshop::kViceJaws), 1e-5f);
+    for (art::ViewPose view :
+         {art::StartViewPose(), art::LoadoutViewPose(), art::GrindingViewPose()}) {
+        // Every view looks towards the bench, from in front of it.
+        Vec3 forward = view.rotation * Vec3{0, 0, 1};
+        EXPECT_LT(view.position.z, art::workshop::kViceJaws.z);
+        EXPECT_GT((art::workshop::kCutPoint - view.position).Dot(forward), 0.0f);
+    }
+    EXPECT_TRUE(w.Registry().Missing().empty());
+}
+
+TEST(Workshop, ObjectsToGrindAndTheLoadoutButton) {
+    ArtWorld w;
+    art::Workshop shop = art::BuildWorkshop(w.world.scene(), nullptr);
+    for (const arttest::Item& item : arttest::ItemsOf(LoadoutObjectType::GrindingObject)) {
+        SCOPED_TRACE(item.id);
+        GameObject* o = art::BuildGrindingObject(w.world.scene(), shop.viceJaws, item.id);
+        EXPECT_GE(o->GetComponentsInChildren<eng::MeshRenderer>().size(), 2u);
+    }
+    GameObject* none = art::BuildGrindingObject(w.world.scene(), nullptr, 5);
+    EXPECT_TRUE(none->GetComponentsInChildren<eng::MeshRenderer>().empty());
+    EXPECT_TRUE(w.log.Contains("art::BuildGrindingObject(): no object with id 5"));
+
+    art::LoadoutButton b = art::BuildLoadoutButton(w.world.scene(), shop.buttonSpot);
+    ASSERT_NE(b.collider, nullptr);
+    ASSERT_NE(b.button, nullptr);
+    EXPECT_TRUE(b.collider->IsEnabled());
+    // A ray at the sign's face from the front hits the shape.
+    eng::Vec3 face = b.root->transform().TransformPoint({0, 0.36f, 0});
+    eng::RaycastHit hit;
+    EXPECT_TRUE(b.collider->Raycast({face - Vec3{0, 0, 1}, {0, 0, 1}}, hit));
+    w.world.Step();
+    EXPECT_TRUE(w.Registry().Missing().empty());
+}
+
+TEST(Grinder, TheNameplateAndDiscShowTheChoice) {
+    ArtWorld w;
+    GameObject* g = art::BuildGrinder(w.world.scene(), nullptr, art::SideHandle::Right);
+    auto* plate = g->transform().Find("Nameplate")->gameObject().GetComponent<eng::MeshRenderer>();
+    ASSERT_NE(plate, nullptr);
+    EXPECT_NE(g->transform().Find("SideHandle"), nullptr);
+    EXPECT_NE(g->transform().Find("Disc"), nullptr);
+    EXPECT_EQ(art::BuildGrinder(w.world.scene(), nullptr, art::SideHandle::None)
+                  ->transform()
+                  .Find("SideHandle"),
+              nullptr);
+    for (int32_t rpm : {5000, 4321}) {  // a catalogue speed, and one painted on demand
+        SCOPED_TRACE(rpm);
+        art::ShowNameplateRpm(rpm);
+        ASSERT_NE(plate->sharedMaterial->mainTexture, nullptr);
+        EXPECT_EQ(plate->sharedMaterial->mainTexture->name, art::NameplateTextureName(rpm));
+        EXPECT_EQ(w.Registry().FindTexture(art::NameplateTextureName(rpm)),
+                  plate->sharedMaterial->mainTexture);
+    }
+    // Every grinder shares the one nameplate.
+    GameObject* other = art::BuildGrinder(w.world.scene(), nullptr);
+    EXPECT_EQ(other->transform()
+                  .Find("Nameplate")
+                  ->gameObject()
+                  .GetComponent<eng::MeshRenderer>()
+                  ->sharedMaterial,
+              plate->sharedMaterial);
+    art::ShowDiscLabel(2);
+    auto* label = g->transform().Find("Disc/Label")->gameObject().GetComponent<eng::MeshRenderer>();
+    EXPECT_EQ(label->sharedMaterial->mainTexture->name,
+              art::ItemSpriteName(LoadoutObjectType::GrinderDisc, 2));
+}
+
+TEST(Meshes, AreFlatShadedAndFaceOutwards) {
+    eng::AssetRegistry registry;
+    art::RegisterMeshes(registry);
+    ASSERT_GE(registry.MeshNames().size(), 40u);
+    for (const std::string& name : registry.MeshNames()) {
+        SCOPED_TRACE(name);
+        auto m = registry.FindMesh(name);
+        EXPECT_EQ(m->name, name);
+        ASSERT_GT(m->TriangleCount(), 0u);
+        ASSERT_EQ(m->normals.size(), m->vertices.size());
+        ASSERT_EQ(m->uvs.size(), m->vertices.size());
+        for (size_t t = 0; t < m->indices.size(); t += 3) {
+            Vec3 a = m->vertices[m->indices[t]], b = m->vertices[m->indices[t + 1]],
+                 c = m->vertices[m->indices[t + 2]];
+            Vec3 n = m->normals[m->indices[t]];
+            // One normal for the whole face (flat), matching the winding.
+            EXPECT_LT(Vec3::Distance(n, m->normals[m->indices[t + 1]]), 1e-5f);
+            EXPECT_LT(Vec3::Distance(n, m->normals[m->indices[t + 2]]), 1e-5f);
+            EXPECT_NEAR(n.Length(), 1.0f, 1e-4f);
+            ASSERT_GT((b - a).Cross(c - a).Dot(n), 0.0f) << "triangle " << t / 3;
+        }
+    }
+}
+
+TEST(Materials, KnownNamesAreSharedAndUnknownOnesSaySo) {
+    ArtWorld w;
+    for (std::string_view name : art::MaterialBank::KnownNames())
+        EXPECT_EQ(art::SharedMaterial(name), art::SharedMaterial(name)) << name;
+    EXPECT_LT(art::SharedMaterial("Visor")->color.a, 1.0f);  // see-through
+    auto odd = art::SharedMaterial("Plaid");
+    EXPECT_TRUE(w.log.Contains("MaterialBank::Get(): no material 'Plaid'"));
+    EXPECT_EQ(odd->color, (eng::Rgba{1, 0, 1, 1}));
+    EXPECT_TRUE(w.Registry().Missing().empty());
+}
