@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Services.h"
+#include "engine/ui/TextMeasurer.h"
 
 namespace eng::ui {
 
@@ -15,6 +16,11 @@ struct TextScaleSetting {
     float scale = 1;
 };
 }  // namespace
+
+TextMeasurer* TextMeasurer::Current() {
+    Engine* engine = Engine::CurrentOrNull();
+    return engine ? engine->Service<TextMeasurer>() : nullptr;
+}
 
 float TextScale() {
     Engine* engine = Engine::CurrentOrNull();
