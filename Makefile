@@ -6,7 +6,7 @@ ARGS ?=
 CMAKE_FLAGS ?=
 FUZZ_SECONDS ?= 15
 
-.PHONY: run test build setup clean bench format format-check sanitize fuzz-smoke
+.PHONY: run test build setup clean bench format format-check sanitize fuzz-smoke art-preview
 
 setup:
 	@scripts/setup.sh
@@ -29,6 +29,10 @@ sanitize: setup
 	  -DGS_SANITIZE=ON -DGS_BUILD_BENCH=OFF $(CMAKE_FLAGS)
 	cmake --build build-sanitize -j $(JOBS)
 	cd build-sanitize && ctest --output-on-failure -j $(JOBS) --timeout 300
+
+# Contact sheets of the pictures, the sounds' waveforms and shots of the models.
+art-preview: build
+	xvfb-run -a -s '-screen 0 1280x1024x24' ./$(BUILD)/tools/art-preview $(BUILD)/art-preview
 
 bench: build
 	for b in $(BUILD)/bench/*_bench; do $$b; done

@@ -9,6 +9,7 @@
 // Also prints how long the registration took.
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -111,6 +112,52 @@ bool WriteSheet(const std::string& path, const std::vector<std::string>& names,
     return true;
 }
 
+// Every audio clip as its waveform (the loudest sample of each column, both ways), with its
+// name, length and peak level: envelopes and levels at a glance.
+bool WriteSounds(const std::string& path, eng::AssetRegistry& registry) {
+    std::vector<std::string> names = registry.AudioClipNames();
+    const int w = 1200, rowH = 96;
+    Sheet s(w, std::max(1, static_cast<int>(names.size())) * rowH);
+    for (size_t r = 0; r < names.size(); ++r) {
+        auto clip = registry.FindAudioClip(names[r]);
+        int top = static_cast<int>(r) * rowH;
+        const uint8_t line[3] = {200, 190, 175}, wave[3] = {60, 110, 150};
+        for (int x = 0; x < w; ++x)
+            s.Put(x, top + rowH - 1, line, 1);
+        if (!clip || clip->samples.empty()) continue;
+        // Four seconds across the sheet.
+        const double perColumn = 4.0 * clip->sampleRate / w;
+        int peak = 0;
+        for (int16_t v : clip->samples)
+            peak = std::max(peak, std::abs(static_cast<int>(v)));
+        for (int x = 0; x < w; ++x) {
+            size_t i0 = static_cast<size_t>(x * perColumn),
+                   i1 = static_cast<size_t>((x + 1) * perColumn);
+            if (i0 >= clip->samples.size()) break;
+            int lo = 0, hi = 0;
+            for (size_t i = i0; i < std::min(i1, clip->samples.size()); ++i) {
+                lo = std::min(lo, static_cast<int>(clip->samples[i]));
+                hi = std::max(hi, static_cast<int>(clip->samples[i]));
+            }
+            int mid = top + 56, half = 36;
+            for (int y = mid - hi * half / 32768; y <= mid - lo * half / 32768; ++y)
+                s.Put(x, y, wave, 1);
+        }
+        char info[160];
+        std::snprintf(info, sizeof info, "%s  %.2f S  PEAK %.1f DB", names[r].c_str(),
+                      clip->Length(), 20.0 * std::log10(std::max(peak, 1) / 32767.0));
+        Label(s, info, 0, top + 2, 520);
+    }
+    app::Image img{s.width, s.height, s.rgba};
+    std::string error;
+    if (!app::WritePng(path, img, error)) {
+        std::fprintf(stderr, "art-preview: %s\n", error.c_str());
+        return false;
+    }
+    std::printf("wrote %s\n", path.c_str());
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -163,6 +210,7 @@ int main(int argc, char** argv) {
             tmp.AddSprite(name, eng::Sprite::Make(name, registry.FindTexture(name)));
         ok = WriteSheet((out / "textures.png").string(), textures, tmp, 256) && ok;
     }
+    ok = WriteSounds((out / "sounds.png").string(), registry) && ok;
     if (each) {
         std::filesystem::create_directories(out / "each");
         for (const std::string& name : registry.TextureNames()) {

@@ -1,7 +1,9 @@
 // Registers the game's art. Pictures and sounds are made side by side on a few worker
 // threads (each job filling only its own slot, the biggest started first), then registered
 // on the calling thread in a fixed order, so the registry sees the same assets whatever the
-// timing. Meshes and animation clips are quick and are made on the calling thread.
+// timing. Meshes and animation clips are quick and are made on the calling thread. The jobs
+// make only what the generators know (fixed ids, the seven flags, the named sprites), so none
+// of them writes a log line from a worker thread.
 
 #include "game/scene/art/Art.h"
 

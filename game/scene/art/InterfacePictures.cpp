@@ -216,10 +216,10 @@ void Splash(Painter& p) {
     // A bench edge and a warm glow where the disc meets the steel.
     p.FillRect({0, 0, 1024, 120}, Vertical(0, Shade(kWoodDark, 0.7f), 120, kWoodDark));
     p.FillRect({0, 112, 1024, 124}, Tint(kWood, 0.1f));
-    p.Fill(Circle{{770, 160}, 220},
-           Paint::Radial({770, 160}, 220, Rgba{1, 0.6f, 0.2f, 0.35f}, Rgba{1, 0.5f, 0.1f, 0}));
+    p.Fill(Circle{{580, 150}, 240},
+           Paint::Radial({580, 150}, 240, Rgba{1, 0.6f, 0.2f, 0.35f}, Rgba{1, 0.5f, 0.1f, 0}));
     p.FillRect({640, 124, 1000, 150}, Vertical(124, kSteelDark, 150, kSteel));
-    Sparks(p, {700, 170}, 28, 420, 4, 70);
+    Sparks(p, {556, 138}, 24, 430, 4, 70);
     SplashGrinder(p, {640, 240}, 1.4f);
     TextStyle title;
     title.capHeight = 86;

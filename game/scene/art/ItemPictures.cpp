@@ -231,11 +231,11 @@ void BareHand(Painter& p) {
     for (int i = 0; i < 4; ++i) {
         float x = 128 + xs[i] + (static_cast<float>(i) - 1.5f) * 2.0f;
         float top = 84 + 68 + lens[i];
-        p.FillRoundRect({x - 6, top - 12, x + 6, top + 4}, 5, Tint(kSkin, 0.45f));
-        p.Line({x - 5, top - 26}, {x + 5, top - 26}, 1.6f, Alpha(kSkinShade, 0.9f));
+        p.FillRoundRect({x - 5, top - 13, x + 5, top + 1}, 4.5f, Tint(kSkin, 0.35f));
+        p.Stroke(RoundRect{{x - 5, top - 13, x + 5, top + 1}, 4.5f}, 1.2f, Alpha(kSkinShade, 0.6f));
+        p.Line({x - 4, top - 28}, {x + 4, top - 28}, 1.4f, Alpha(kSkinShade, 0.8f));
     }
-    p.Polyline(kit::ArcPoints({128, 100}, {30, 22}, 150, 40, 12), 2, Alpha(kSkinShade, 0.9f));
-    p.Polyline(kit::ArcPoints({140, 118}, {24, 14}, 200, 330, 12), 2, Alpha(kSkinShade, 0.8f));
+    p.Polyline(kit::ArcPoints({134, 96}, {34, 26}, 160, 60, 12), 2, Alpha(kSkinShade, 0.8f));
 }
 
 // ---------------------------------------------------------------------------------------------
