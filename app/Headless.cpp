@@ -144,9 +144,11 @@ int RunHeadless(const Options& options) {
     if (options.script.empty()) {
         for (int64_t i = 0; i < *options.frames && !engine.QuitRequested(); ++i)
             engine.Frame(options.dt, ctx.BaseFrame());
+        CloseTrainingRecord(engine);
         return engine.QuitRequested() ? engine.ExitCode() : 0;
     }
     int code = RunScript(script, ctx, options.frames ? *options.frames : -1, error);
+    CloseTrainingRecord(engine);
     if (code == 2) {
         eng::TraceEvent("script-error").Add("message", error).Emit();
         Report(scriptName + ": " + error);

@@ -46,10 +46,13 @@ std::string UsageText() {
            "  --font-dir DIR         window: folder with DejaVuSans.ttf\n"
            "  --system-language NAME device language as an English name (\"German\")\n"
            "  --now YYYY-MM-DDTHH:MM:SS  fixed local start time\n"
-           "  --set KEY=VALUE        a service setting\n";
+           "  --set KEY=VALUE        a service setting\n"
+           "  --report FILE          write the trainer's report of the training record, exit\n"
+           "  --format html|xapi     the report as a page (default) or as xAPI statements\n";
 }
 
 bool ParseOptions(int argc, const char* const* argv, Options& o, std::string& error) {
+    bool formatGiven = false;
     for (int i = 1; i < argc; ++i) {
         std::string_view a = argv[i];
         auto value = [&](std::string_view& v) {
@@ -130,6 +133,21 @@ bool ParseOptions(int argc, const char* const* argv, Options& o, std::string& er
                 return false;
             }
             o.settings.emplace_back(v);
+        } else if (a == "--report") {
+            if (!value(v)) return false;
+            if (v.empty()) {
+                error = "--report wants a file name";
+                return false;
+            }
+            o.report = v;
+        } else if (a == "--format") {
+            if (!value(v)) return false;
+            if (v != "html" && v != "xapi") {
+                error = "--format wants html or xapi, got '" + std::string(v) + "'";
+                return false;
+            }
+            o.reportFormat = v;
+            formatGiven = true;
         } else if (a == "--help" || a == "-h") {
             error = "help";
             return false;
@@ -137,6 +155,14 @@ bool ParseOptions(int argc, const char* const* argv, Options& o, std::string& er
             error = "unknown option '" + std::string(a) + "'";
             return false;
         }
+    }
+    if (formatGiven && o.report.empty()) {
+        error = "--format goes with --report FILE";
+        return false;
+    }
+    if (!o.report.empty() && o.headless) {
+        error = "--report runs on its own, not with --headless";
+        return false;
     }
     return true;
 }

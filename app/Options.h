@@ -29,6 +29,9 @@ struct Options {
     std::string systemLanguage;
     std::string now;                    // "YYYY-MM-DDTHH:MM:SS"
     std::vector<std::string> settings;  // --set key=value, designer/service settings
+    // Trainer's report of the training record instead of a run.
+    std::string report;                 // output file
+    std::string reportFormat = "html";  // html, xapi
 };
 
 // Parses argv; on failure returns false with a message naming the bad argument.

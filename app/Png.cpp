@@ -97,6 +97,7 @@ bool ReadPng(const std::string& path, Image& img, std::string& error) {
     }
     std::vector<uint8_t> z;
     int w = 0, h = 0;
+    size_t channels = 4;  // RGBA; RGB (as browsers save screenshots) is widened to it
     for (size_t p = 8; p + 12 <= data.size();) {
         uint32_t len = Get32(&data[p]);
         if (p + 12 + len > data.size()) break;
@@ -105,10 +106,11 @@ bool ReadPng(const std::string& path, Image& img, std::string& error) {
         if (std::memcmp(type, "IHDR", 4) == 0 && len >= 13) {
             w = static_cast<int>(Get32(body));
             h = static_cast<int>(Get32(body + 4));
-            if (body[8] != 8 || body[9] != 6 || body[12] != 0) {
-                error = "ReadPng(): only 8-bit RGBA without interlace is read";
+            if (body[8] != 8 || (body[9] != 6 && body[9] != 2) || body[12] != 0) {
+                error = "ReadPng(): only 8-bit RGBA or RGB without interlace is read";
                 return false;
             }
+            channels = body[9] == 6 ? 4 : 3;
         } else if (std::memcmp(type, "IDAT", 4) == 0) {
             z.insert(z.end(), body, body + len);
         }
@@ -118,7 +120,7 @@ bool ReadPng(const std::string& path, Image& img, std::string& error) {
         error = "ReadPng(): bad image size";
         return false;
     }
-    size_t stride = static_cast<size_t>(w) * 4;
+    const size_t stride = static_cast<size_t>(w) * channels;
     std::vector<uint8_t> raw((stride + 1) * h);
     uLongf rawSize = static_cast<uLongf>(raw.size());
     if (uncompress(raw.data(), &rawSize, z.data(), static_cast<uLong>(z.size())) != Z_OK ||
@@ -128,14 +130,15 @@ bool ReadPng(const std::string& path, Image& img, std::string& error) {
     }
     img.width = w;
     img.height = h;
-    img.rgba.assign(stride * h, 0);
+    std::vector<uint8_t> pixels(stride * h, 0);
     std::vector<uint8_t> prev(stride, 0);
     for (int y = 0; y < h; ++y) {
         const uint8_t* src = &raw[(stride + 1) * y];
         uint8_t filter = src[0];
-        uint8_t* dst = &img.rgba[stride * y];
+        uint8_t* dst = &pixels[stride * y];
         for (size_t x = 0; x < stride; ++x) {
-            int a = x >= 4 ? dst[x - 4] : 0, b = prev[x], c = x >= 4 ? prev[x - 4] : 0;
+            int a = x >= channels ? dst[x - channels] : 0, b = prev[x],
+                c = x >= channels ? prev[x - channels] : 0;
             int v = src[x + 1];
             switch (filter) {
                 case 0:
@@ -163,6 +166,13 @@ bool ReadPng(const std::string& path, Image& img, std::string& error) {
         }
         std::memcpy(prev.data(), dst, stride);
     }
+    if (channels == 4) {
+        img.rgba = std::move(pixels);
+        return true;
+    }
+    img.rgba.assign(static_cast<size_t>(w) * h * 4, 255);
+    for (size_t i = 0, n = static_cast<size_t>(w) * h; i < n; ++i)
+        std::memcpy(&img.rgba[i * 4], &pixels[i * 3], 3);
     return true;
 }
 

@@ -18,6 +18,7 @@
 #include "engine/sdk/SimulatedAdNetwork.h"
 #include "engine/ui/UiSystem.h"
 #include "game/shell/InstallAdManager.h"
+#include "game/training/TrainingRecord.h"
 
 namespace app {
 
@@ -86,7 +87,24 @@ void InstallServices(eng::Engine& engine, const Options& options) {
     analytics.fileSink = config->GetFlag(ConfigKey::kAnalyticsFile, true);
     analytics.collectorUrl = config->GetOr(ConfigKey::kCollector, "");
     analytics.http = http;
-    ProvideService<Analytics>(engine, std::make_shared<AnalyticsClient>(analytics));
+    auto client = std::make_shared<AnalyticsClient>(analytics);
+    ProvideService<Analytics>(engine, client);
+
+    // The training record names the learner by the analytics client's random id unless the
+    // trainer set a name; it is written only where the data folder is on disk.
+    TrainingRecordConfig record;
+    record.filePath = data.empty() ? "" : Paths::Join(data, kTrainingRecordFile);
+    record.learnerName = config->GetOr(TrainingKey::kLearnerName, "");
+    std::weak_ptr<AnalyticsClient> weakClient = client;
+    record.learnerId = [weakClient] {
+        auto c = weakClient.lock();
+        return c ? c->EnsureClientId() : std::string();
+    };
+    ProvideService<TrainingRecord>(engine, std::make_shared<TrainingRecord>(std::move(record)));
+}
+
+void CloseTrainingRecord(eng::Engine& engine) {
+    if (TrainingRecord* record = engine.Service<TrainingRecord>()) record->EndRun(RunEnd::Closed);
 }
 
 void BuildScene(eng::Engine& engine, const Options& options) {

@@ -10,6 +10,9 @@ namespace app {
 // configured from the options. Called once, before the scene is built.
 void InstallServices(eng::Engine& engine, const Options& options);
 
+// Ends a training run still open when the program closes (its line is written).
+void CloseTrainingRecord(eng::Engine& engine);
+
 // Builds the game's scene (for now: the ad manager over the UI and scene systems).
 void BuildScene(eng::Engine& engine, const Options& options);
 

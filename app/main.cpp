@@ -3,6 +3,7 @@
 
 #include "app/Headless.h"
 #include "app/Options.h"
+#include "app/Report.h"
 #include "app/window/Windowed.h"
 
 int main(int argc, char** argv) {
@@ -16,5 +17,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "grinder-safety: %s\n%s", error.c_str(), app::UsageText().c_str());
         return 2;
     }
+    if (!options.report.empty()) return app::RunReport(options);
     return options.headless ? app::RunHeadless(options) : app::RunWindowed(options);
 }

@@ -7,6 +7,7 @@
 
 #include "app/Headless.h"
 #include "app/Options.h"
+#include "app/Report.h"
 
 int main(int argc, char** argv) {
     app::Options options;
@@ -24,6 +25,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "grinder-safety-headless: --screenshot needs the window build\n");
         return 2;
     }
+    // The report needs no window either.
+    if (!options.report.empty()) return app::RunReport(options);
     options.headless = true;
     return app::RunHeadless(options);
 }

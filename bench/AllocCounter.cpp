@@ -2,11 +2,13 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <new>
+#include <string>
+#include <vector>
 
 namespace {
 std::atomic<uint64_t> gCalls{0};
@@ -37,10 +39,57 @@ void ExpectNoAllocations(benchmark::State& state, AllocCount made, const char* w
     std::fprintf(stderr, "%s: %llu allocations\n", what, static_cast<unsigned long long>(calls));
 }
 
-int RunBenchmarks(int argc, char** argv) {
+namespace {
+// Keeps what each benchmark measured, for the ratios, and prints as usual.
+class KeepingReporter : public benchmark::ConsoleReporter {
+  public:
+    struct Kept {
+        double realPerIteration = 0;  // nanoseconds
+        std::map<std::string, double> counters;
+    };
+    std::map<std::string, Kept> kept;
+
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& r : runs) {
+            if (r.error_occurred || r.run_type != Run::RT_Iteration) continue;
+            Kept& k = kept[r.benchmark_name()];
+            k.realPerIteration =
+                r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit) * 1e9;
+            for (const auto& [name, c] : r.counters)
+                k.counters[name] = c.value;
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    bool Value(const std::string& bench, const std::string& counter, double& out) const {
+        auto it = kept.find(bench);
+        if (it == kept.end()) return false;
+        if (counter.empty()) {
+            out = it->second.realPerIteration;
+            return true;
+        }
+        auto c = it->second.counters.find(counter);
+        if (c == it->second.counters.end()) return false;
+        out = c->second;
+        return true;
+    }
+};
+}  // namespace
+
+int RunBenchmarks(int argc, char** argv, const std::vector<Ratio>& ratios) {
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    KeepingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
+    for (const Ratio& r : ratios) {
+        double a = 0, b = 0;
+        if (!reporter.Value(r.measured, r.counter, a) || !reporter.Value(r.floor, r.counter, b) ||
+            !(b > 0))
+            continue;
+        double q = a / b;
+        std::printf("ratio %s: %.2f (goal at most %.2f: %s)\n", r.name.c_str(), q, r.goal,
+                    q <= r.goal ? "met" : "not met");
+    }
+    std::fflush(stdout);
     return gFailed ? 1 : 0;
 }
 }  // namespace benchsupport

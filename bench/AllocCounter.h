@@ -4,6 +4,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace benchmark {
 class State;
@@ -51,7 +53,19 @@ class AllocMeter {
 // Fails the benchmark, and makes the program exit non-zero, when `made` holds an allocation.
 void ExpectNoAllocations(benchmark::State& state, AllocCount made, const char* what);
 
-// Runs the benchmarks; returns 1 when an expectation failed, else 0. Use as main's result.
-int RunBenchmarks(int argc, char** argv);
+// A goal between two benchmarks of one run: `counter` (a per-item time such as "ns/tween"; the
+// real time per iteration when empty) of `measured` over that of `floor`. Printed after the run
+// as "ratio NAME: X (goal at most G)"; a ratio never fails the run, machines differ too much.
+struct Ratio {
+    std::string name;
+    std::string measured;
+    std::string floor;
+    double goal = 0;
+    std::string counter;
+};
+
+// Runs the benchmarks and prints the ratios whose two benchmarks both ran; returns 1 when an
+// expectation failed, else 0. Use as main's result.
+int RunBenchmarks(int argc, char** argv, const std::vector<Ratio>& ratios = {});
 
 }  // namespace benchsupport

@@ -1,6 +1,7 @@
-// Steady-state cost of sequences: 10,000 sequences that wait one frame, resumed by the frame
-// loop, next to a loop that resumes the same kind of coroutine handles directly. A steady-state
-// frame must allocate nothing; the benchmark fails if it does.
+// Steady-state cost of sequences: 1k, 10k and 100k sequences that wait one frame, resumed by the
+// frame loop, next to a loop that resumes the very same kind of sequence handles directly (the
+// floor the scheduler's bookkeeping is measured against), and to bare coroutines that do
+// nothing but count. A steady-state frame must allocate nothing; the program fails if it does.
 
 #include <benchmark/benchmark.h>
 
@@ -13,8 +14,6 @@
 
 namespace {
 
-constexpr int kSequences = 10000;
-
 class Host : public eng::Behaviour {};
 
 eng::Sequence Forever(int* counter) {
@@ -24,11 +23,18 @@ eng::Sequence Forever(int* counter) {
     }
 }
 
-void BM_FrameWith10kOneFrameWaits(benchmark::State& state) {
+void CountPerResume(benchmark::State& state, int64_t perIteration) {
+    state.counters["ns/resume"] =
+        benchmark::Counter(static_cast<double>(state.iterations() * perIteration),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void BM_FrameWithOneFrameWaits(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
     eng::Engine engine;
     Host* host = engine.scene().CreateObject("host")->AddComponent<Host>();
     int counter = 0;
-    for (int i = 0; i < kSequences; ++i)
+    for (int i = 0; i < n; ++i)
         host->StartSequence(Forever(&counter));
     eng::InputFrame input;
     for (int i = 0; i < 3; ++i)
@@ -41,18 +47,47 @@ void BM_FrameWith10kOneFrameWaits(benchmark::State& state) {
         allocs.End();
     }
     auto made = allocs.Made();
-    state.counters["resumes/frame"] = kSequences;
-    state.counters["ns/resume"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * kSequences,
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    CountPerResume(state, n);
     state.counters["alloc_bytes/frame"] =
         static_cast<double>(made.bytes) / static_cast<double>(state.iterations());
-    benchsupport::ExpectNoAllocations(state, made, "frame with 10k one-frame waits");
+    benchsupport::ExpectNoAllocations(state, made, "frame with one-frame waits");
     benchmark::DoNotOptimize(counter);
 }
-BENCHMARK(BM_FrameWith10kOneFrameWaits)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameWithOneFrameWaits)->Arg(1000)->Arg(10000)->Arg(100000);
 
-// The floor: the same number of coroutines resumed by a plain loop over their handles.
+// The floor: the same sequence coroutines, resumed by a plain loop over their handles. Their
+// one-frame waits land in a list of their own that the loop empties.
+void BM_DirectResumeOfTheSameSequences(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    int counter = 0;
+    eng::FrameWaits waits;
+    std::vector<eng::Sequence::Handle> handles;
+    for (int i = 0; i < n; ++i) {
+        eng::Sequence::Handle h = Forever(&counter).Release();
+        h.promise().slot = static_cast<uint32_t>(i);
+        h.promise().nextFrame = &waits;
+        handles.push_back(h);
+    }
+    for (auto h : handles)
+        h.resume();
+    waits.count = 0;
+    benchsupport::AllocMeter allocs;
+    for (auto _ : state) {
+        allocs.Begin();
+        for (auto h : handles)
+            h.resume();
+        waits.count = 0;
+        allocs.End();
+    }
+    CountPerResume(state, n);
+    benchsupport::ExpectNoAllocations(state, allocs.Made(), "direct resume of sequences");
+    for (auto h : handles)
+        h.destroy();
+    benchmark::DoNotOptimize(counter);
+}
+BENCHMARK(BM_DirectResumeOfTheSameSequences)->Arg(1000)->Arg(10000)->Arg(100000);
+
+// Bare coroutines that only count: what a resume costs at all.
 struct Bare {
     struct promise_type {
         Bare get_return_object() {
@@ -73,22 +108,21 @@ Bare BareForever(int* counter) {
     }
 }
 
-void BM_DirectResumeOf10kHandles(benchmark::State& state) {
+void BM_DirectResumeOfBareCoroutines(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
     int counter = 0;
     std::vector<std::coroutine_handle<Bare::promise_type>> handles;
-    for (int i = 0; i < kSequences; ++i)
+    for (int i = 0; i < n; ++i)
         handles.push_back(BareForever(&counter).h);
     for (auto _ : state)
         for (auto h : handles)
             h.resume();
-    state.counters["ns/resume"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * kSequences,
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    CountPerResume(state, n);
     for (auto h : handles)
         h.destroy();
     benchmark::DoNotOptimize(counter);
 }
-BENCHMARK(BM_DirectResumeOf10kHandles)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DirectResumeOfBareCoroutines)->Arg(10000);
 
 // Starting and ending a short sequence reuses pooled frames and slots.
 eng::Sequence Short(int* counter) {
@@ -116,5 +150,10 @@ BENCHMARK(BM_StartAndFinishSequence);
 }  // namespace
 
 int main(int argc, char** argv) {
-    return benchsupport::RunBenchmarks(argc, argv);
+    std::vector<benchsupport::Ratio> ratios;
+    for (const char* n : {"1000", "10000", "100000"})
+        ratios.push_back({std::string("sequence resume / direct resume at ") + n,
+                          std::string("BM_FrameWithOneFrameWaits/") + n,
+                          std::string("BM_DirectResumeOfTheSameSequences/") + n, 2.0, "ns/resume"});
+    return benchsupport::RunBenchmarks(argc, argv, ratios);
 }

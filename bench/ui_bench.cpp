@@ -86,11 +86,13 @@ void BM_UiFrameWhileDraggingASlider(benchmark::State& state) {
     state.counters["alloc_bytes/frame"] =
         static_cast<double>(made.bytes) / static_cast<double>(state.iterations());
     if (!slider->IsPressed()) state.SkipWithError("the drag did not reach the slider");
-    if (made.calls != 0) state.SkipWithError("a steady-state frame allocated memory");
+    benchsupport::ExpectNoAllocations(state, made, "UI frame while dragging a slider");
     benchmark::DoNotOptimize(slider->Value());
 }
 BENCHMARK(BM_UiFrameWhileDraggingASlider)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return benchsupport::RunBenchmarks(argc, argv);
+}

@@ -135,6 +135,7 @@ int RunWindowed(const Options& options) {
                         kMaxFrameTime);
         last = now;
     }
+    CloseTrainingRecord(engine);
     if (!screenshotOk) return 1;
     return engine.QuitRequested() ? engine.ExitCode() : 0;
 }

@@ -33,6 +33,10 @@ void Behaviour::SetEnabled(bool enabled) {
     }
 }
 
+void Behaviour::Update() {
+    stepless_ = true;
+}
+
 bool Behaviour::IsActiveAndEnabled() const {
     return live_;
 }

@@ -3,6 +3,7 @@
 // shown or hidden), first started (before its first per-frame step), stepped every frame, and
 // destroyed. It hosts sequences, which stop when its object is hidden or destroyed.
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -36,7 +37,9 @@ class Behaviour : public Component {
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
+    // The per-frame step. One that is not overridden runs once and is then left out of the
+    // frame's list, so objects that only host sequences (tween runners) cost nothing a frame.
+    virtual void Update();
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
@@ -54,6 +57,8 @@ class Behaviour : public Component {
 
     std::vector<SequenceRef> sequences_;
     size_t sceneIndex_ = 0;
+    size_t stepIndex_ = SIZE_MAX;  // in the scene's list of per-frame steps; none once stepless
+    bool stepless_ = false;        // Update is the empty default
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;

@@ -72,7 +72,7 @@ void Engine::Frame(float dt, const InputFrame& input) {
             inputFilters_[i].fn(filtered_);
         input_.Begin(filtered_);
     }
-    scheduler_.BeginFrame(time_.frameCount, time_.time);
+    scheduler_.BeginFrame(time_.frameCount, time_.time, dt);
     RunHooks(FramePhase::Poll);
     // 2. First starts.
     scene_.RunStarts();

@@ -16,6 +16,7 @@ GameObject* Scene::CreateObject(std::string name, Transform* parent) {
     raw->flatIndex_ = objects_.size();
     objects_.push_back(std::move(go));
     raw->transform_.parent_ = parent;
+    ++Transform::hierarchyChanges_;
     if (parent)
         parent->children_.push_back(&raw->transform_);
     else
@@ -49,6 +50,7 @@ void Scene::EndBuild() {
 
 void Scene::Destroy(GameObject* object) {
     if (!object || object->destroying_) return;
+    ++destroyRequests_;
     std::vector<GameObject*> stack{object};
     while (!stack.empty()) {
         GameObject* g = stack.back();
@@ -91,13 +93,33 @@ void Scene::RunStarts() {
     }
 }
 
+void Scene::RegisterBehaviour(Behaviour* b) {
+    behaviours_.push_back(b);
+    b->stepIndex_ = steppers_.size();
+    steppers_.push_back(b);
+}
+
 void Scene::RunUpdates() {
     // Behaviours added during this step wait for their start call in the next frame.
-    const size_t n = behaviours_.size();
+    const size_t n = steppers_.size();
     for (size_t i = 0; i < n; ++i) {
-        Behaviour* b = behaviours_[i];
-        if (b && b->live_ && b->started_) b->Update();
+        Behaviour* b = steppers_[i];
+        if (!b || !b->live_ || !b->started_) continue;
+        b->Update();
+        if (b->stepless_ && b->stepIndex_ == i) {
+            steppers_[i] = nullptr;
+            b->stepIndex_ = SIZE_MAX;
+            steppersDirty_ = true;
+        }
     }
+    if (steppersDirty_) CompactSteppers();
+}
+
+void Scene::CompactSteppers() {
+    std::erase(steppers_, nullptr);
+    for (size_t i = 0; i < steppers_.size(); ++i)
+        steppers_[i]->stepIndex_ = i;
+    steppersDirty_ = false;
 }
 
 std::vector<Transform*>& Scene::SiblingsOf(Transform* t) {
@@ -109,6 +131,7 @@ void Scene::Unlink(Transform* t) {
     auto it = std::find(sib.begin(), sib.end(), t);
     if (it != sib.end()) sib.erase(it);
     t->parent_ = nullptr;
+    ++Transform::hierarchyChanges_;
 }
 
 void Scene::DestroyNow(GameObject* object) {
@@ -141,6 +164,11 @@ void Scene::DestroyNow(GameObject* object) {
             if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
                 behaviours_[b->sceneIndex_] = nullptr;
                 behavioursDirty_ = true;
+                if (b->stepIndex_ != SIZE_MAX) {
+                    steppers_[b->stepIndex_] = nullptr;
+                    b->stepIndex_ = SIZE_MAX;
+                    steppersDirty_ = true;
+                }
             }
         size_t idx = g->flatIndex_;
         if (idx != objects_.size() - 1) {
@@ -164,6 +192,7 @@ void Scene::ApplyDestroys() {
             behaviours_[i]->sceneIndex_ = i;
         behavioursDirty_ = false;
     }
+    if (steppersDirty_) CompactSteppers();
 }
 
 void Scene::Clear() {

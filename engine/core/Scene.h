@@ -42,6 +42,9 @@ class Scene {
         return nullptr;
     }
     size_t ObjectCount() const { return objects_.size(); }
+    // How many objects have been marked for destruction so far: a cache of objects can tell
+    // from it whether any of its entries may be gone.
+    uint64_t DestroyRequests() const { return destroyRequests_; }
 
     // Scene change: every root not marked to survive is destroyed at the end of the frame.
     void UnloadScene();
@@ -58,7 +61,7 @@ class Scene {
     friend class Transform;
     friend class Behaviour;
 
-    void RegisterBehaviour(Behaviour* b) { behaviours_.push_back(b); }
+    void RegisterBehaviour(Behaviour* b);
     void QueueStart(Behaviour* b) { startQueue_.emplace_back(b); }
     void DestroyNow(GameObject* object);
     void Unlink(Transform* t);  // out of its parent's or the root list
@@ -67,9 +70,14 @@ class Scene {
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Transform*> roots_;
     std::vector<Behaviour*> behaviours_;  // creation order; null where destroyed
+    // Those with a per-frame step of their own, creation order; null where gone.
+    std::vector<Behaviour*> steppers_;
+    bool steppersDirty_ = false;
+    void CompactSteppers();
     std::vector<Ref<Behaviour>> startQueue_, startSwap_;
     std::vector<Ref<GameObject>> destroyQueue_;
     std::vector<GameObject*> unborn_;
+    uint64_t destroyRequests_ = 0;
     int buildDepth_ = 0;
     bool behavioursDirty_ = false;
 };

@@ -1,6 +1,7 @@
 #include "engine/core/Transform.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/core/Check.h"
 #include "engine/core/GameObject.h"
@@ -23,6 +24,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         ws = LossyScale();
     }
     Scene& scene = gameObject().scene();
+    ++hierarchyChanges_;
     scene.Unlink(this);
     parent_ = parent;
     if (parent)
@@ -55,6 +57,7 @@ void Transform::SetSiblingIndex(int index) {
     auto& sib = gameObject().scene().SiblingsOf(this);
     auto it = std::find(sib.begin(), sib.end(), this);
     if (it == sib.end()) return;
+    ++hierarchyChanges_;
     sib.erase(it);
     size_t i = static_cast<size_t>(std::clamp(index, 0, static_cast<int>(sib.size())));
     sib.insert(sib.begin() + static_cast<std::ptrdiff_t>(i), this);
@@ -111,9 +114,31 @@ Vec3 Transform::LossyScale() const {
     return parent_ ? parent_->LossyScale().Scale(localScale) : localScale;
 }
 
-Mat4 Transform::LocalToWorldMatrix() const {
+namespace {
+uint64_t gWorldVersions = 0;
+// Bitwise, so that a NaN compares equal to itself and is not made again every time.
+template <class T>
+bool Same(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+}  // namespace
+
+const Mat4& Transform::LocalToWorldMatrix() const {
+    const Mat4* parentWorld = parent_ ? &parent_->LocalToWorldMatrix() : nullptr;
+    const uint64_t parentVersion = parent_ ? parent_->worldVersion_ : 0;
+    if (worldVersion_ != 0 && madeParent_ == parent_ && madeParentVersion_ == parentVersion &&
+        Same(madePosition_, localPosition) && Same(madeRotation_, localRotation) &&
+        Same(madeScale_, localScale))
+        return world_;
     Mat4 local = Mat4::TRS(localPosition, localRotation, localScale);
-    return parent_ ? parent_->LocalToWorldMatrix() * local : local;
+    world_ = parentWorld ? *parentWorld * local : local;
+    madePosition_ = localPosition;
+    madeRotation_ = localRotation;
+    madeScale_ = localScale;
+    madeParent_ = parent_;
+    madeParentVersion_ = parentVersion;
+    worldVersion_ = ++gWorldVersions;
+    return world_;
 }
 
 void Transform::RotateAround(Vec3 point, Vec3 axis, float degrees) {

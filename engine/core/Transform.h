@@ -1,6 +1,10 @@
 #pragma once
-// Position, rotation and scale relative to the parent, and the ordered list of children.
+// Position, rotation and scale relative to the parent, and the ordered list of children. The
+// world matrix is kept and made again only when the local values or a parent's matrix changed
+// (the fields are plain, so the check compares them with the values it was made from).
 
+#include <cmath>
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -45,7 +49,16 @@ class Transform final : public Component {
     Vec3 Right() const { return Rotation() * Vec3{1, 0, 0}; }
     void SetForward(Vec3 forward) { SetRotation(Quat::LookRotation(forward, Vec3::Up())); }
 
-    Mat4 LocalToWorldMatrix() const;
+    const Mat4& LocalToWorldMatrix() const;
+    // Counts changes of any hierarchy (objects made, parents, sibling order, removals), so a
+    // cache of scene order can tell when it may be stale.
+    static uint64_t HierarchyChanges() { return hierarchyChanges_; }
+
+    // Changes whenever the world matrix is made again; unique across transforms.
+    uint64_t WorldVersion() const {
+        LocalToWorldMatrix();
+        return worldVersion_;
+    }
     Mat4 WorldToLocalMatrix() const { return LocalToWorldMatrix().Inverse(); }
     Vec3 TransformPoint(Vec3 p) const { return LocalToWorldMatrix().MultiplyPoint3x4(p); }
     Vec3 InverseTransformPoint(Vec3 p) const { return WorldToLocalMatrix().MultiplyPoint3x4(p); }
@@ -61,6 +74,16 @@ class Transform final : public Component {
     friend class Scene;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+    static inline uint64_t hierarchyChanges_ = 0;
+
+    // The world matrix and what it was made from.
+    mutable Mat4 world_;
+    mutable Vec3 madePosition_{NAN, NAN, NAN};
+    mutable Quat madeRotation_;
+    mutable Vec3 madeScale_;
+    mutable const Transform* madeParent_ = nullptr;
+    mutable uint64_t madeParentVersion_ = 0;
+    mutable uint64_t worldVersion_ = 0;
 };
 
 }  // namespace eng

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -34,15 +35,75 @@ void Walk(const Transform* t, Camera*& tagged, Camera*& first) {
 }
 }  // namespace
 
+namespace {
+// Every camera that exists, and what Main() last found with what it was found from.
+struct Cameras {
+    std::vector<Camera*> all;
+    uint64_t changes = 0;  // cameras made or gone
+    struct {
+        const Engine* engine = nullptr;
+        const Scene* scene = nullptr;
+        uint64_t hierarchy = 0, cameras = 0, destroys = 0, flags = 0;
+        Camera* found = nullptr;
+        bool valid = false;
+    } main;
+};
+Cameras& AllCameras() {
+    static Cameras c;
+    return c;
+}
+
+// The state Main() depends on for each camera, folded into one number.
+uint64_t CameraFlags(const Cameras& cams) {
+    uint64_t h = 1469598103934665603ULL;
+    for (const Camera* c : cams.all) {
+        const GameObject& go = c->gameObject();
+        uint64_t bits = (c->IsEnabled() ? 1u : 0u) | (go.ActiveInHierarchy() ? 2u : 0u) |
+                        (go.IsDestroying() ? 4u : 0u) |
+                        (go.tag == Camera::kMainCameraTag ? 8u : 0u);
+        h = (h ^ bits) * 1099511628211ULL;
+    }
+    return h;
+}
+}  // namespace
+
+Camera::Camera() {
+    Cameras& c = AllCameras();
+    c.all.push_back(this);
+    ++c.changes;
+}
+
+Camera::~Camera() {
+    Cameras& c = AllCameras();
+    std::erase(c.all, this);
+    ++c.changes;
+}
+
 Camera* Camera::Main() {
     Engine* e = Engine::CurrentOrNull();
     if (!e) return nullptr;
+    Cameras& cams = AllCameras();
+    auto& m = cams.main;
+    const Scene& scene = e->scene();
+    const uint64_t flags = CameraFlags(cams);
+    if (m.valid && m.engine == e && m.scene == &scene &&
+        m.hierarchy == Transform::HierarchyChanges() && m.cameras == cams.changes &&
+        m.destroys == scene.DestroyRequests() && m.flags == flags)
+        return m.found;
     Camera *tagged = nullptr, *first = nullptr;
     for (const Transform* r : e->scene().Roots()) {
         Walk(r, tagged, first);
-        if (tagged) return tagged;
+        if (tagged) break;
     }
-    return first;
+    m = {e,
+         &scene,
+         Transform::HierarchyChanges(),
+         cams.changes,
+         scene.DestroyRequests(),
+         flags,
+         tagged ? tagged : first,
+         true};
+    return m.found;
 }
 
 int Camera::PixelWidth() const {

@@ -23,8 +23,13 @@ class Camera : public Behaviour {
     int depth = 0;  // cameras draw in increasing depth
 
     // The enabled camera on an active object tagged "MainCamera", else the first enabled camera
-    // on an active object (scene order, depth first), else null. Walks the current scene.
+    // on an active object (scene order, depth first), else null. Walks the current scene when
+    // cameras, their flags or tags, or the hierarchy changed since the last call; otherwise
+    // gives the remembered one.
     static Camera* Main();
+
+    Camera();
+    ~Camera() override;
     static constexpr const char* kMainCameraTag = "MainCamera";
 
     bool Orthographic() const { return projection == CameraProjection::Orthographic; }

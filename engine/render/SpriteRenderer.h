@@ -2,12 +2,14 @@
 
 #include <memory>
 
+#include "engine/core/LiveList.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
 
 namespace eng {
 
-// Draws a sprite in the object's xy plane, tinted by `color`.
+// Draws a sprite in the object's xy plane, tinted by `color`. The live ones are listed on their
+// own (LiveList<SpriteRenderer>).
 class SpriteRenderer : public Renderer {
   public:
     std::shared_ptr<const Sprite> sprite;
@@ -17,6 +19,20 @@ class SpriteRenderer : public Renderer {
     int sortingOrder = 0;  // higher draws later, over lower
 
     SpriteRenderer() { sharedMaterial = Material::DefaultSprite(); }
+
+  protected:
+    void OnEnable() override {
+        Renderer::OnEnable();
+        LiveList<SpriteRenderer>::Add(this);
+    }
+    void OnDisable() override {
+        Renderer::OnDisable();
+        LiveList<SpriteRenderer>::Remove(this);
+    }
+    void OnDestroy() override {
+        Renderer::OnDestroy();
+        LiveList<SpriteRenderer>::Remove(this);
+    }
 };
 
 }  // namespace eng

@@ -17,6 +17,7 @@ struct Texture {
     int height = 0;
     std::vector<uint8_t> pixels;          // width * height * 4 bytes
     bool smooth = true;                   // linear filtering; false for crisp pixel art
+    uint32_t revision = 0;                // bumped when the pixels change after first use
     mutable uintptr_t backendHandle = 0;  // set by the renderer
 
     bool Valid() const {

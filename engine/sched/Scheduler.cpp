@@ -57,9 +57,6 @@ bool SequenceRef::IsRunning() const {
 void SequenceRef::await_suspend(Sequence::Handle h) const {
     Scheduler::Current().WaitSequence(h.promise().slot, *this);
 }
-void NextFrame::await_suspend(Sequence::Handle h) const {
-    Scheduler::Current().WaitNextFrame(h.promise().slot);
-}
 void EndOfFrame::await_suspend(Sequence::Handle h) const {
     Scheduler::Current().WaitEndOfFrame(h.promise().slot);
 }
@@ -68,6 +65,10 @@ void Seconds::await_suspend(Sequence::Handle h) const {
 }
 SequenceRef ExternalWait::Suspend(Sequence::Handle h, const char* what, std::string_view detail) {
     return Scheduler::Current().WaitExternal(h.promise().slot, what, detail);
+}
+
+void FrameWaits::Grow() {
+    entries.resize(entries.empty() ? 64 : entries.size() * 2);
 }
 
 // ---- scheduler ----------------------------------------------------------------------------
@@ -102,14 +103,18 @@ SequenceRef Scheduler::Start(Behaviour* host, std::string_view name, Sequence se
     } else {
         slot = static_cast<uint32_t>(slots_.size());
         slots_.emplace_back();
+        info_.emplace_back();
     }
     Slot& s = slots_[slot];
     s.handle = h;
-    s.host = host;
-    s.name.assign(name);
     s.inUse = true;
-    s.wait = WaitKind::None;
-    h.promise().slot = slot;
+    info_[slot].host = host;
+    info_[slot].name.assign(name);
+    Sequence::promise_type& p = h.promise();
+    p.slot = slot;
+    p.generation = s.generation;
+    p.nextFrame = &nextFrame_;
+    p.wait = SequenceWait::None;
     ++live_;
     SequenceRef ref = RefOf(slot);
     if (host) host->RememberSequence(ref);
@@ -122,17 +127,17 @@ bool Scheduler::IsRunning(SequenceRef ref) const {
            slots_[ref.slot].generation == ref.generation;
 }
 
-bool Scheduler::Waiting(SequenceRef ref, WaitKind kind) const {
+bool Scheduler::Waiting(SequenceRef ref, SequenceWait kind) const {
     if (!IsRunning(ref)) return false;
-    const Slot& s = slots_[ref.slot];
-    return s.wait == kind && !s.running;
+    const Sequence::promise_type& p = PromiseOf(ref.slot);
+    return p.wait == kind && !p.running;
 }
 
 void Scheduler::Stop(SequenceRef ref) {
     if (!IsRunning(ref)) return;
-    Slot& s = slots_[ref.slot];
-    if (s.running) {
-        s.stopRequested = true;
+    Sequence::promise_type& p = PromiseOf(ref.slot);
+    if (p.running) {
+        p.stopRequested = true;
         return;
     }
     Finish(ref.slot);
@@ -141,7 +146,7 @@ void Scheduler::Stop(SequenceRef ref) {
 void Scheduler::StopNamed(Behaviour* host, std::string_view name) {
     if (!host) return;
     ForEachCopied(host->sequences_, [&](SequenceRef r) {
-        if (IsRunning(r) && slots_[r.slot].name == name) Stop(r);
+        if (IsRunning(r) && info_[r.slot].name == name) Stop(r);
     });
 }
 
@@ -156,33 +161,36 @@ void Scheduler::StopAll() {
 }
 
 void Scheduler::Resume(uint32_t slot) {
+    // The promise lives in the coroutine frame, so it stays put while the step starts more
+    // sequences and grows the slot table.
     Sequence::Handle h = slots_[slot].handle;
-    slots_[slot].wait = WaitKind::None;
-    slots_[slot].running = true;
+    Sequence::promise_type& p = h.promise();
+    p.wait = SequenceWait::None;
+    p.running = true;
     h.resume();
-    // Re-index: the step may have started sequences and grown the slot table.
-    Slot& s = slots_[slot];
-    s.running = false;
-    if (h.done() || s.stopRequested) Finish(slot);
+    p.running = false;
+    if (h.done() || p.stopRequested) Finish(slot);
 }
 
 void Scheduler::Finish(uint32_t slot) {
     Slot& s = slots_[slot];
+    SlotInfo& info = info_[slot];
     Sequence::Handle h = s.handle;
-    Behaviour* host = s.host;
+    Behaviour* host = info.host;
     SequenceRef ref = RefOf(slot);
+    Sequence::promise_type& p = h.promise();
+    p.wait = SequenceWait::None;
+    p.stopRequested = false;
     s.handle = nullptr;
-    s.host = nullptr;
-    s.wait = WaitKind::None;
-    s.external = nullptr;
-    s.detail = {};
-    s.stopRequested = false;
+    info.host = nullptr;
+    info.external = nullptr;
+    info.detail = {};
     s.inUse = false;
     ++s.generation;
-    for (SequenceRef w : s.waiters)
-        if (Waiting(w, WaitKind::Sequence)) ready_.push_back(w);
-    s.waiters.clear();
-    s.name.clear();
+    for (SequenceRef w : info.waiters)
+        if (Waiting(w, SequenceWait::Sequence)) ready_.push_back(w);
+    info.waiters.clear();
+    info.name.clear();
     free_.push_back(slot);
     --live_;
     if (host) host->ForgetSequence(ref);
@@ -190,9 +198,11 @@ void Scheduler::Finish(uint32_t slot) {
     h.destroy();
 }
 
-void Scheduler::BeginFrame(int64_t frame, double time) {
+void Scheduler::BeginFrame(int64_t frame, double time, float dt) {
     frame_ = frame;
     time_ = time;
+    nextFrame_.frame = frame;
+    nextFrame_.deltaTime = dt;
 }
 
 void Scheduler::PushTimed(const TimedEntry& e) {
@@ -213,26 +223,40 @@ void Scheduler::ResumeWaiting() {
     inResumePass_ = true;
 
     // One-frame waits made in an earlier frame; those made this frame wait for the next.
-    nextFrameSwap_.clear();
-    std::swap(nextFrame_, nextFrameSwap_);
-    for (const FrameEntry& e : nextFrameSwap_) {
+    std::swap(nextFrame_.entries, nextFrameSwap_.entries);
+    const size_t waits = nextFrame_.count;
+    nextFrame_.count = 0;
+    for (size_t i = 0; i < waits; ++i) {
+        const FrameWaits::Entry e = nextFrameSwap_.entries[i];
         if (e.frame >= frame_) {
-            nextFrame_.push_back(e);
+            nextFrame_.Push(e.slot, e.generation);
+            nextFrame_.entries[nextFrame_.count - 1].frame = e.frame;
             continue;
         }
-        if (Waiting(e.ref, WaitKind::NextFrame)) Resume(e.ref.slot);
+        // Inline: this is the loop every running tween and animation goes through.
+        const Slot& s = slots_[e.slot];
+        if (!s.inUse || s.generation != e.generation) continue;
+        Sequence::Handle h = s.handle;
+        Sequence::promise_type& p = h.promise();
+        if (p.wait != SequenceWait::NextFrame || p.running) continue;
+        p.wait = SequenceWait::None;
+        p.running = true;
+        h.resume();
+        p.running = false;
+        if (h.done() || p.stopRequested) Finish(e.slot);
     }
 
     // Timed waits that are due. Waits begun during this pass are staged for the next one.
     while (!timedHeap_.empty() && timedHeap_.front().deadline <= time_ + kTimeEpsilon) {
         TimedEntry e = PopTimed();
-        if (Waiting(e.ref, WaitKind::Timed)) Resume(e.ref.slot);
+        if (Waiting(e.ref, SequenceWait::Timed)) Resume(e.ref.slot);
     }
 
     // Finished awaited sequences and external completions, including those that end now.
     for (size_t i = 0; i < ready_.size(); ++i) {
         SequenceRef r = ready_[i];
-        if (Waiting(r, WaitKind::Sequence) || Waiting(r, WaitKind::External)) Resume(r.slot);
+        if (Waiting(r, SequenceWait::Sequence) || Waiting(r, SequenceWait::External))
+            Resume(r.slot);
     }
     ready_.clear();
 
@@ -246,27 +270,22 @@ void Scheduler::ResumeEndOfFrame() {
     endOfFrameSwap_.clear();
     std::swap(endOfFrame_, endOfFrameSwap_);
     for (const FrameEntry& e : endOfFrameSwap_)
-        if (Waiting(e.ref, WaitKind::EndOfFrame)) Resume(e.ref.slot);
+        if (Waiting(e.ref, SequenceWait::EndOfFrame)) Resume(e.ref.slot);
 }
 
 void Scheduler::Wake(SequenceRef ref) {
-    if (IsRunning(ref) && slots_[ref.slot].wait == WaitKind::External) ready_.push_back(ref);
-}
-
-void Scheduler::WaitNextFrame(uint32_t slot) {
-    slots_[slot].wait = WaitKind::NextFrame;
-    nextFrame_.push_back({RefOf(slot), frame_});
+    if (IsRunning(ref) && PromiseOf(ref.slot).wait == SequenceWait::External) ready_.push_back(ref);
 }
 
 void Scheduler::WaitEndOfFrame(uint32_t slot) {
-    slots_[slot].wait = WaitKind::EndOfFrame;
+    PromiseOf(slot).wait = SequenceWait::EndOfFrame;
     endOfFrame_.push_back({RefOf(slot), frame_});
 }
 
 void Scheduler::WaitSeconds(uint32_t slot, float seconds) {
-    slots_[slot].wait = WaitKind::Timed;
+    PromiseOf(slot).wait = SequenceWait::Timed;
     TimedEntry e{time_ + static_cast<double>(seconds), timedOrder_++, RefOf(slot)};
-    slots_[slot].deadline = e.deadline;
+    info_[slot].deadline = e.deadline;
     if (inResumePass_)
         timedStaging_.push_back(e);
     else
@@ -274,15 +293,15 @@ void Scheduler::WaitSeconds(uint32_t slot, float seconds) {
 }
 
 void Scheduler::WaitSequence(uint32_t slot, SequenceRef target) {
-    slots_[slot].wait = WaitKind::Sequence;
-    slots_[slot].awaited = target;
-    slots_[target.slot].waiters.push_back(RefOf(slot));
+    PromiseOf(slot).wait = SequenceWait::Sequence;
+    info_[slot].awaited = target;
+    info_[target.slot].waiters.push_back(RefOf(slot));
 }
 
 SequenceRef Scheduler::WaitExternal(uint32_t slot, const char* what, std::string_view detail) {
-    slots_[slot].wait = WaitKind::External;
-    slots_[slot].external = what;
-    slots_[slot].detail = detail;
+    PromiseOf(slot).wait = SequenceWait::External;
+    info_[slot].external = what;
+    info_[slot].detail = detail;
     return RefOf(slot);
 }
 
@@ -315,33 +334,36 @@ std::string HostPath(const Behaviour* host) {
 std::vector<RunningSequence> Scheduler::List() const {
     using Wait = RunningSequence::Wait;
     std::vector<RunningSequence> out;
-    for (const Slot& s : slots_) {
-        if (!s.inUse) continue;
+    for (uint32_t i = 0; i < slots_.size(); ++i) {
+        const Slot& slot = slots_[i];
+        if (!slot.inUse) continue;
+        const SlotInfo& s = info_[i];
+        const Sequence::promise_type& p = slot.handle.promise();
         RunningSequence r;
         r.host = HostPath(s.host);
         r.name = s.name;
-        switch (s.running ? WaitKind::None : s.wait) {
-            case WaitKind::None:
+        switch (p.running ? SequenceWait::None : p.wait) {
+            case SequenceWait::None:
                 r.wait = Wait::Running;
                 break;
-            case WaitKind::NextFrame:
+            case SequenceWait::NextFrame:
                 r.wait = Wait::NextFrame;
                 break;
-            case WaitKind::EndOfFrame:
+            case SequenceWait::EndOfFrame:
                 r.wait = Wait::EndOfFrame;
                 break;
-            case WaitKind::Timed:
+            case SequenceWait::Timed:
                 r.wait = Wait::Seconds;
                 r.secondsLeft = std::max(0.0, s.deadline - time_);
                 break;
-            case WaitKind::Sequence:
+            case SequenceWait::Sequence:
                 r.wait = Wait::Sequence;
                 if (IsRunning(s.awaited)) {
-                    const Slot& a = slots_[s.awaited.slot];
+                    const SlotInfo& a = info_[s.awaited.slot];
                     r.awaited = HostPath(a.host) + ": " + a.name;
                 }
                 break;
-            case WaitKind::External:
+            case SequenceWait::External:
                 r.wait = Wait::External;
                 r.external = s.external ? s.external : "external";
                 r.detail = std::string(s.detail);

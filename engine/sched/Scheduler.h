@@ -57,25 +57,30 @@ class Scheduler {
     void TraceList() const;
 
     // Frame steps (the engine calls these in its frame order).
-    // `frame` is the frame number, `time` the accumulated game time including this frame.
-    void BeginFrame(int64_t frame, double time);
+    // `frame` is the frame number, `time` the accumulated game time including this frame, `dt`
+    // its delta time (what a one-frame wait hands back).
+    void BeginFrame(int64_t frame, double time, float dt = 0);
     void ResumeWaiting();  // one-frame, timed, awaited-sequence and external waits
     void ResumeEndOfFrame();
 
     // Wake a sequence suspended through ExternalWait; it resumes in the next resume step.
     void Wake(SequenceRef ref);
 
-    // Used by the awaitables.
-    void WaitNextFrame(uint32_t slot);
+    // Used by the awaitables (one-frame waits push onto FrameWaits themselves).
     void WaitEndOfFrame(uint32_t slot);
     void WaitSeconds(uint32_t slot, float seconds);
     void WaitSequence(uint32_t slot, SequenceRef target);
     SequenceRef WaitExternal(uint32_t slot, const char* what, std::string_view detail);
 
   private:
-    enum class WaitKind : uint8_t { None, NextFrame, EndOfFrame, Timed, Sequence, External };
+    // Kept small: the resume pass walks these. The rest of a slot is in SlotInfo, and the
+    // sequence's own state in its promise.
     struct Slot {
         Sequence::Handle handle;
+        uint32_t generation = 1;
+        bool inUse = false;
+    };
+    struct SlotInfo {
         Behaviour* host = nullptr;
         std::string name;
         std::vector<SequenceRef> waiters;  // sequences waiting for this one to end
@@ -84,11 +89,6 @@ class Scheduler {
         SequenceRef awaited;
         const char* external = nullptr;
         std::string_view detail;
-        uint32_t generation = 1;
-        WaitKind wait = WaitKind::None;
-        bool inUse = false;
-        bool running = false;
-        bool stopRequested = false;
     };
     struct FrameEntry {
         SequenceRef ref;
@@ -101,17 +101,19 @@ class Scheduler {
     };
 
     SequenceRef RefOf(uint32_t slot) const { return {slot, slots_[slot].generation}; }
-    bool Waiting(SequenceRef ref, WaitKind kind) const;
+    Sequence::promise_type& PromiseOf(uint32_t slot) const { return slots_[slot].handle.promise(); }
+    bool Waiting(SequenceRef ref, SequenceWait kind) const;
     void Resume(uint32_t slot);
     void Finish(uint32_t slot);
     void PushTimed(const TimedEntry& e);
     TimedEntry PopTimed();
 
     std::vector<Slot> slots_;
+    std::vector<SlotInfo> info_;
     std::vector<uint32_t> free_;
     size_t live_ = 0;
 
-    std::vector<FrameEntry> nextFrame_, nextFrameSwap_;
+    FrameWaits nextFrame_, nextFrameSwap_;
     std::vector<FrameEntry> endOfFrame_, endOfFrameSwap_;
     std::vector<TimedEntry> timedHeap_, timedStaging_;
     std::vector<SequenceRef> ready_;

@@ -13,13 +13,43 @@
 #include <cstdint>
 #include <exception>
 #include <string_view>
+#include <vector>
 
 namespace eng {
 
+// What a suspended sequence waits for.
+enum class SequenceWait : uint8_t { None, NextFrame, EndOfFrame, Timed, Sequence, External };
+
+// The scheduler's one-frame waits. Every sequence it runs points at it, so that the commonest
+// wait is a push onto a list, inline, with nothing looked up (the rare growth is out of line).
+struct FrameWaits {
+    struct Entry {
+        uint32_t slot;
+        uint32_t generation;
+        int64_t frame;  // the frame the wait was made in
+    };
+    std::vector<Entry> entries;  // sized to `count`; only the first `count` are waits
+    size_t count = 0;
+    int64_t frame = 0;
+    float deltaTime = 0;  // the current frame's
+
+    void Push(uint32_t slot, uint32_t generation) {
+        if (count == entries.size()) Grow();
+        entries[count++] = {slot, generation, frame};
+    }
+    void Grow();
+};
+
 class Sequence {
   public:
+    // A sequence's state lives in its own frame: the scheduler finds it through the handle.
     struct promise_type {
         uint32_t slot = UINT32_MAX;
+        uint32_t generation = 0;
+        FrameWaits* nextFrame = nullptr;
+        SequenceWait wait = SequenceWait::None;
+        bool running = false;
+        bool stopRequested = false;
         Sequence get_return_object() {
             return Sequence(std::coroutine_handle<promise_type>::from_promise(*this));
         }
@@ -77,11 +107,20 @@ struct SequenceRef {
     void await_resume() const noexcept {}
 };
 
-// Resumes in the next frame, after every behaviour's per-frame step.
+// Resumes in the next frame, after every behaviour's per-frame step; gives that frame's
+// delta time.
 struct NextFrame {
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Sequence::Handle h) const;
-    void await_resume() const noexcept {}
+    void await_suspend(Sequence::Handle h) {
+        Sequence::promise_type& p = h.promise();
+        waits_ = p.nextFrame;
+        p.wait = SequenceWait::NextFrame;
+        p.nextFrame->Push(p.slot, p.generation);
+    }
+    float await_resume() const noexcept { return waits_ ? waits_->deltaTime : 0.0f; }
+
+  private:
+    const FrameWaits* waits_ = nullptr;
 };
 
 // Resumes at the end of the current frame (after rendering).

@@ -1,6 +1,7 @@
 #include "engine/ui/UiSystem.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -70,6 +71,7 @@ void UiSystem::Refresh() {
         return a.path < b.path;
     });
     drawList_.clear();
+    drawRects_.clear();
     for (auto it = orders_.begin(); it != end; ++it) {
         RectLayout& layout = it->canvas->Layout();
         layout.SyncUp();
@@ -94,20 +96,35 @@ void UiSystem::Collect(GameObject& go, const Rect* parentRect, bool orderRoot) {
         own = r->RectIn(parentRect, rootCanvas);
         passOn = &own;
         for (Graphic* g : r->graphics_)
-            if (g->IsActiveAndEnabled()) drawList_.emplace_back(g);
+            if (g->IsActiveAndEnabled()) {
+                drawList_.emplace_back(g);
+                drawRects_.push_back(own);
+            }
     }
     const auto& children = go.transform().Children();
     for (size_t i = 0; i < children.size(); ++i)
         Collect(children[i]->gameObject(), passOn, false);
 }
 
+namespace {
+// Whether `screen` lands in `local` of an element with world matrix `m`. Only the element's
+// plane matters: the 2D part is inverted, so a zero z scale does not make it singular.
+bool Lands(const Mat4& m, const Rect& local, Vec2 screen) {
+    float a = m.at(0, 0), b = m.at(0, 1), c = m.at(1, 0), d = m.at(1, 1);
+    float det = a * d - b * c;
+    if (!(std::fabs(det) > 1e-12f)) return false;
+    float px = screen.x - m.at(0, 3), py = screen.y - m.at(1, 3);
+    return local.Contains({(d * px - b * py) / det, (a * py - c * px) / det});
+}
+}  // namespace
+
 Graphic* UiSystem::Raycast(Vec2 screen) const {
-    for (auto it = drawList_.rbegin(); it != drawList_.rend(); ++it) {
-        Graphic* g = it->Get();
+    for (size_t i = drawList_.size(); i-- > 0;) {
+        Graphic* g = drawList_[i].Get();
         // Handlers run during routing may have hidden things since the list was made.
         if (!g || !g->raycastTarget || !g->IsActiveAndEnabled() || g->gameObject().IsDestroying())
             continue;
-        if (g->Hit(screen)) return g;
+        if (Lands(g->transform().LocalToWorldMatrix(), drawRects_[i], screen)) return g;
     }
     return nullptr;
 }

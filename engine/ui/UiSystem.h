@@ -49,6 +49,9 @@ class UiSystem {
     // Shown and enabled graphics of the last Refresh, back to front (as handles: the list
     // outlives the frame's destroys until the next Refresh).
     const std::vector<Ref<Graphic>>& DrawList() const { return drawList_; }
+    // Each listed graphic's rectangle in its own local space, as laid out by that Refresh:
+    // worked out once a frame for drawing and picking alike (with the object's world matrix).
+    const std::vector<Rect>& DrawRects() const { return drawRects_; }
     // Topmost graphic that catches the pointer at `screen`, and the widget it belongs to.
     Graphic* Raycast(Vec2 screen) const;
     Selectable* WidgetAt(Vec2 screen) const;
@@ -84,6 +87,7 @@ class UiSystem {
     int hook_ = 0;
     Vec2 screen_{1920, 1080};
     std::vector<Ref<Graphic>> drawList_;
+    std::vector<Rect> drawRects_;
     std::vector<Order> orders_;  // only the first ones are this frame's
     std::vector<int> scratch_;
     std::vector<Pointer> pointers_;

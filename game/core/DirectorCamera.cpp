@@ -15,6 +15,7 @@
 #include "game/audio/AudioManager.h"
 #include "game/core/Director.h"
 #include "game/core/StaticData.h"
+#include "game/training/TrainingRecord.h"
 
 namespace {
 // Game seconds of each travel.
@@ -137,6 +138,9 @@ void Director::ResetToFirstScene(CompletionCallback OnComplete) {
 
 void Director::LeaveGrindingView(const char* who, int toView, float duration,
                                  CompletionCallback OnComplete) {
+    // Training record: an attempt without an outcome ends here (back to the loadout from a
+    // warning is its answer "change the gear").
+    TrainingRecord::Current().AttemptLeft(toView == 2 ? LeftFor::Loadout : LeftFor::Menu);
     CancelAttemptWork();
     StopGrindingAudioImmediate();
     warningCount = 1;

@@ -12,6 +12,7 @@
 #include "game/audio/AudioManager.h"
 #include "game/core/Director.h"
 #include "game/core/StaticData.h"
+#include "game/training/TrainingRecord.h"
 
 namespace {
 constexpr float kSuccessDelay = 1.5f;  // game seconds from the judgement to the success screen
@@ -65,6 +66,8 @@ void Director::InitGrinding() {
     timeHeldDown = timeToAccident;
     ++attemptsStarted;
     EnterState(AttemptState::Running);
+    // Training record: the attempt starts with the loadout as chosen.
+    TrainingRecord::Current().BeginAttempt(TrainingRecord::CurrentChoices());
 }
 
 // ---- the grinding step --------------------------------------------------------------------
@@ -101,6 +104,9 @@ void Director::Judge() {
         // Judged again on every frame until the success shows, but scheduled only once.
         if (attemptState == AttemptState::SuccessPending) return;
         EnterState(AttemptState::SuccessPending);
+        // Training record: judged safe, which is the attempt's outcome.
+        TrainingRecord::Current().Judged(kinds);
+        TrainingRecord::Current().Outcome(AttemptOutcome::Success);
         eng::Ref<Director> self(this);
         successDelay = TweenUtility::DelayedAction(kSuccessDelay, [self] {
             if (Director* d = self.Get()) d->ShowSuccess();
@@ -112,6 +118,9 @@ void Director::Judge() {
         --warningCount;
         isGrinding = false;
         EnterState(AttemptState::Warned);
+        // Training record: judged unsafe, and warned.
+        TrainingRecord::Current().Judged(kinds);
+        TrainingRecord::Current().WarningShown(kinds);
         if (GripController* grip = gripController.Get()) grip->StopGrinding();
         if (ScreenFlow* ui = uiManager.Get())
             ui->ShowWarning(kinds);
@@ -125,6 +134,9 @@ void Director::Judge() {
     }
 
     EnterState(AttemptState::Accident);
+    // Training record: judged unsafe with no warning left: the accident.
+    TrainingRecord::Current().Judged(kinds);
+    TrainingRecord::Current().Outcome(AttemptOutcome::Accident);
     // Its first step clears isGrinding inside this call, so the attempt is judged only once.
     gameOverSequence = StartSequence("ShowGameOver", ShowGameOver(kinds));
     if (!gameOverSequence) isGrinding = false;
@@ -138,6 +150,8 @@ void Director::OnPlayerIgnoredWarning() {
         GS_LOG_HERE("no warning is open; ignored");
         return;
     }
+    // Training record: the warning's answer.
+    TrainingRecord::Current().WarningAnswered(WarningAnswer::CarryOn);
     // warningCount is not restored: the warnings are spent for this attempt.
     isGrinding = true;
     timeHeldDown = timeToAccident;

@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Application.h"
+#include "game/training/TrainingRecord.h"
 
 void ApplicationExit::Update() {
     // Hidden by something else: the player stays, so what the prompt paused goes on.
@@ -33,6 +34,8 @@ void ApplicationExit::Update() {
 void ApplicationExit::OnPromptButton(int32_t buttonId) {
     if (!promptOpen) return;  // a stray click after the prompt closed
     if (buttonId == 0) {
+        // Training record: the run ends with the quit.
+        TrainingRecord::Current().EndRun(RunEnd::Quit);
         eng::Application::Current().Quit();
         return;
     }

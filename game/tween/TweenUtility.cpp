@@ -1,5 +1,6 @@
 #include "game/tween/TweenUtility.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 
@@ -35,6 +36,32 @@ void TweenUtility::SetSharedUtility(std::unique_ptr<TweenUtility> utility) {
 
 // ---- pool ---------------------------------------------------------------------------------
 
+struct TweenUtility::FreeRunners {
+    struct Entry {
+        uint64_t order;
+        eng::Ref<SequenceHost> runner;
+    };
+    std::vector<Entry> heap;  // min-heap on creation order
+    static bool Later(const Entry& a, const Entry& b) { return a.order > b.order; }
+};
+
+// A pooled runner: a plain sequence host that hands itself back to its pool when hidden.
+class TweenUtility::PooledRunner final : public SequenceHost {
+  public:
+    std::weak_ptr<FreeRunners> pool;
+    uint64_t order = 0;
+    bool queued = false;
+
+  protected:
+    void OnDisable() override {
+        auto p = pool.lock();
+        if (!p || queued) return;
+        queued = true;
+        p->heap.push_back({order, this});
+        std::push_heap(p->heap.begin(), p->heap.end(), &FreeRunners::Later);
+    }
+};
+
 SequenceHost* TweenUtility::GetPooledObject() {
     eng::Engine* engine = eng::Engine::CurrentOrNull();
     if (!engine) {
@@ -42,6 +69,7 @@ SequenceHost* TweenUtility::GetPooledObject() {
         return nullptr;
     }
     eng::Scene& scene = engine->scene();
+    if (!free_) free_ = std::make_shared<FreeRunners>();
 
     // Marked for destruction counts as gone: it vanishes at the end of this frame, taking its
     // tweens along.
@@ -59,16 +87,27 @@ SequenceHost* TweenUtility::GetPooledObject() {
         if (!container->ActiveInHierarchy()) container->transform().SetParent(nullptr);
     }
 
-    for (size_t i = 0; i < tweenerPool.size();) {
-        SequenceHost* h = tweenerPool[i].Get();
-        if (!h || h->gameObject().IsDestroying()) {
-            tweenerPool.erase(tweenerPool.begin() + static_cast<std::ptrdiff_t>(i));
-            continue;
-        }
+    // Entries gone or going are dropped, but only looked for once something was destroyed.
+    if (scene.DestroyRequests() != seenDestroys_) {
+        seenDestroys_ = scene.DestroyRequests();
+        std::erase_if(tweenerPool, [](const eng::Ref<SequenceHost>& r) {
+            SequenceHost* h = r.Get();
+            return !h || h->gameObject().IsDestroying();
+        });
+    }
+
+    auto& heap = free_->heap;
+    while (!heap.empty()) {
+        std::pop_heap(heap.begin(), heap.end(), &FreeRunners::Later);
+        eng::Ref<SequenceHost> ref = heap.back().runner;
+        heap.pop_back();
+        auto* h = static_cast<PooledRunner*>(ref.Get());
+        if (!h) continue;
+        h->queued = false;
         eng::GameObject& go = h->gameObject();
         // A runner of another engine's scene (tests run several) is not ours to use.
-        if (&go.scene() == &scene && !go.ActiveInHierarchy()) return h;
-        ++i;
+        if (go.IsDestroying() || &go.scene() != &scene || go.ActiveInHierarchy()) continue;
+        return h;
     }
 
     if (!container) {
@@ -78,7 +117,9 @@ SequenceHost* TweenUtility::GetPooledObject() {
     eng::GameObject* go = scene.CreateObject("Tweener", &container->transform());
     // Hidden before the host is attached, so that it is created on its first use.
     go->SetActive(false);
-    SequenceHost* host = go->AddComponent<SequenceHost>();
+    auto* host = go->AddComponent<PooledRunner>();
+    host->pool = free_;
+    host->order = madeRunners_++;
     tweenerPool.emplace_back(host);
     return host;
 }
@@ -149,8 +190,8 @@ eng::Sequence TweenUtility::TweenCo(eng::Ref<SequenceHost> tweener, TweenTrack t
     while (t < duration) {
         if (eng::Object* target = track.tweenable.Get())
             track.write(*target, track.blend(track.from, track.to, t / duration));
-        co_await eng::NextFrame{};
-        t += eng::Time::deltaTime();
+        // The wait hands back the frame's delta time: no look-up per tween and frame.
+        t += co_await eng::NextFrame{};
     }
     if (eng::Object* target = track.tweenable.Get()) track.write(*target, track.to);
     Release(tweener);

@@ -153,6 +153,15 @@ class TweenUtility {
     // A free runner, inactive, under the container; made when none is free.
     SequenceHost* GetPooledObject();
 
+    // Runners that have gone free, the first made on top; each runner puts itself here when
+    // it is hidden, so taking one scans nothing. Shared with the runners, which may outlive
+    // this utility.
+    struct FreeRunners;
+    class PooledRunner;
+    std::shared_ptr<FreeRunners> free_;
+    uint64_t madeRunners_ = 0;
+    uint64_t seenDestroys_ = 0;  // the scene's destroy requests when the pool was last pruned
+
     // Takes a runner from the shared pool and marks it busy.
     static SequenceHost* TakeRunner();
     // Starts `seq` on a runner; frees the runner again if the start is refused.

@@ -14,6 +14,7 @@
 #include "game/audio/AudioManager.h"
 #include "game/core/StaticData.h"
 #include "game/localization/Localization.h"
+#include "game/training/TrainingRecord.h"
 #include "game/ui/UIManager.h"
 
 namespace {
@@ -401,6 +402,8 @@ void UIManager::OnIntroAnswered(int32_t) {
     state_ = ScreenState::Loadout;
     OpenCategory(static_cast<int32_t>(LoadoutObjectType::EyeGear));
     StartCountTime();
+    // Training record: the training run starts with the answer.
+    TrainingRecord::Current().BeginRun();
     Hits().LogScreen("GameplayScreenActive");
 }
 
@@ -461,6 +464,8 @@ void UIManager::OnBackFromSimulationButtonPressedToStartScreen() {
     CallDirector(DirectorCall::ResetToFirstScene, [self] {
         if (UIManager* m = self.Get()) m->ArrivedAtStartView();
     });
+    // Training record: the run ends with the way back to the start screen.
+    TrainingRecord::Current().EndRun(RunEnd::Menu);
     Hits().LogEvent("BackButtonPressed", "ButtonPressed", "BackToMenu", 0);
 }
 

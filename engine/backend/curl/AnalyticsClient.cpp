@@ -137,6 +137,11 @@ void AnalyticsClient::MakeClientId() {
     clientId_ = std::move(id);
 }
 
+const std::string& AnalyticsClient::EnsureClientId() {
+    if (clientId_.empty()) MakeClientId();
+    return clientId_;
+}
+
 void AnalyticsClient::Send(AnalyticsHit hit) {
     if (config_.traceSink) TraceHit(hit);
     // Made with the first hit, so that a run that sends none leaves no file behind.

@@ -47,6 +47,9 @@ class AnalyticsClient : public Analytics, public PolledService {
     void Poll() override;  // relays the worker's log lines
     // The client id, made with the first hit when the data folder has none yet (main thread).
     const std::string& ClientId() const { return clientId_; }
+    // The client id, made now when there is none yet (main thread); the training record names
+    // its learner by it.
+    const std::string& EnsureClientId();
 
     // Waits until the worker has written every hit sent so far (file and disk queue);
     // false on time-out. For tests and shutdown.

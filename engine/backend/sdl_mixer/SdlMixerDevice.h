@@ -15,8 +15,10 @@ namespace eng {
 class SdlMixerDevice : public AudioDevice {
   public:
     // Opens the audio output; null (with a log line) when it cannot, so the caller can fall
-    // back to the null device. One open device at a time.
-    static std::unique_ptr<SdlMixerDevice> Open(int frequency = 44100, int chunkSize = 1024);
+    // back to the null device. One open device at a time. The buffer is kept short: closing
+    // waits while SDL's audio thread plays out two of them, and the window must quit within a
+    // frame (256 samples: about 14 ms in all, against 56 ms for 1024).
+    static std::unique_ptr<SdlMixerDevice> Open(int frequency = 44100, int chunkSize = 256);
     ~SdlMixerDevice() override;
 
     int OpenChannel() override;

@@ -1,8 +1,10 @@
 #pragma once
-// The OpenGL ES 3 renderer: lit meshes seen by the main camera, then sprites and particles
-// blended back to front, then the UI canvases in screen pixels, then the simulated ad
-// network's banner strip and full-screen ads over everything. Needs a current GL context
-// for its whole life (creation, every Render, destruction).
+// The OpenGL ES 3 renderer. The engine side (DrawListBuilder) makes the frame's draw list: lit
+// meshes seen by the main camera, then sprites and particles blended back to front, then the UI
+// canvases in screen pixels, then the simulated ad network's banner strip and full-screen ads
+// over everything. This backend only draws that list: the meshes one call each, the quads
+// uploaded once and drawn a batch a call. Needs a current GL context for its whole life
+// (creation, every Render, destruction).
 
 #include <cstdint>
 #include <map>
@@ -11,15 +13,12 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/DrawListBuilder.h"
 #include "engine/render/gl/FrameRenderer.h"
 
 namespace eng {
 
-struct Mesh;
-struct Texture;
-class Camera;
-class SpriteRenderer;
-class MeshRenderer;
 class GlText;
 
 struct GlRendererConfig {
@@ -37,6 +36,17 @@ class GlRenderer final : public FrameRenderer {
     GlRenderer& operator=(const GlRenderer&) = delete;
 
     void Render(Engine& engine, int width, int height) override;
+    // Draws a list made elsewhere (Render makes one with its own builder).
+    void Submit(const DrawList& list);
+
+    // What the last frame took.
+    struct FrameStats {
+        int drawCalls = 0;
+        int bufferUploads = 0;
+        int textureUploads = 0;
+    };
+    const FrameStats& LastFrame() const { return stats_; }
+    const DrawList& LastList() const { return list_; }
 
     // What the caches hold, for tests and diagnostics.
     size_t CachedMeshes() const { return meshes_.size(); }
@@ -44,11 +54,6 @@ class GlRenderer final : public FrameRenderer {
     size_t CachedTexts() const;
     // Meshes drawn by the last Render (those outside the camera's view are skipped).
     size_t MeshesDrawn() const { return meshesDrawn_; }
-
-    // A quad vertex of the blended passes.
-    struct QuadVertex {
-        float x, y, z, u, v, r, g, b, a;
-    };
 
   private:
     GlRenderer() = default;
@@ -61,6 +66,7 @@ class GlRenderer final : public FrameRenderer {
     struct GpuTexture {
         std::weak_ptr<const Texture> owner;
         uint32_t id = 0;
+        uint32_t revision = 0;
     };
 
     bool Init(const GlRendererConfig& config, std::string& error);
@@ -68,19 +74,9 @@ class GlRenderer final : public FrameRenderer {
     uint32_t TextureFor(const std::shared_ptr<const Texture>& texture);
     void Sweep();
 
-    void DrawMeshes(Engine& engine, const Mat4& viewProj);
-    void DrawSprites(Engine& engine, const Mat4& view, const Mat4& viewProj);
-    void DrawParticles(Engine& engine, const Camera& cam, const Mat4& viewProj);
-    void DrawUi(Engine& engine, int width, int height);
-    void DrawAds(Engine& engine, int width, int height);
-
-    // Quads go into a batch; a change of texture or a Flush draws it.
-    void Quad(uint32_t texture, const Vec3 corners[4], const float uv[4], Rgba color);
-    void Flush();
-    void BeginQuads(const Mat4& mvp);
-    void BeginScreenQuads(int width, int height);
-    // A plain rectangle in screen pixels, turned by `angle` radians about its centre.
-    void ScreenRect(float x, float y, float w, float h, Rgba color, float angle = 0);
+    void DrawMeshes(const DrawList& list);
+    void DrawQuads(const DrawList& list);
+    void GrowQuadIndices(size_t quads);
 
     uint32_t meshProgram_ = 0, quadProgram_ = 0;
     struct {
@@ -90,27 +86,16 @@ class GlRenderer final : public FrameRenderer {
         int mvp, tex;
     } qu_{};
     uint32_t quadVao_ = 0, quadVbo_ = 0, quadIbo_ = 0;
-    uint32_t white_ = 0, spark_ = 0;
-    uint32_t batchTexture_ = 0;
-    std::vector<QuadVertex> batch_;
-    struct SpriteItem {
-        SpriteRenderer* r;
-        float depth;
-    };
-    std::vector<SpriteItem> sprites_;  // kept between frames to spare the allocation
-    struct MeshItem {
-        MeshRenderer* r;
-        float depth;
-    };
-    std::vector<MeshItem> translucent_;  // likewise
+    uint32_t white_ = 0;
+    size_t quadCapacity_ = 0;
     std::map<const Mesh*, GpuMesh> meshes_;
     std::map<const Texture*, GpuTexture> textures_;
     std::unique_ptr<GlText> text_;
-    Rgba noCameraColor_;
+    std::unique_ptr<DrawListBuilder> builder_;
+    DrawList list_;
+    FrameStats stats_;
     int64_t frame_ = 0;
     size_t meshesDrawn_ = 0;
-
-    friend class GlText;
 };
 
 }  // namespace eng

@@ -1,34 +1,34 @@
 #pragma once
-// Labels for the GL renderer: SDL_ttf renders each run of a line (white) into a texture kept
-// by text, face and pixel size; the renderer tints it with the run's colour. Lines wrap at
-// spaces inside the label's rectangle and are placed by its alignment.
+// Fonts for the GL renderer through SDL_ttf: the DejaVu faces (regular, bold, oblique, bold
+// oblique; a missing variant is made from the regular face) or a named family's file beside
+// them, opened once per pixel size. The font folder and its face files are found once, when
+// the renderer starts; a named family's file is looked for once, on its first use.
 
-#include <cstdint>
 #include <memory>
 #include <string>
 
+#include "engine/render/Font.h"
+
 namespace eng {
 
-class GlRenderer;
-namespace ui {
-class Text;
-}
-
-class GlText {
+class GlText final : public FontSource {
   public:
     // `fontDir`: where DejaVuSans.ttf is; empty looks in the usual places.
     explicit GlText(const std::string& fontDir);
-    ~GlText();
+    ~GlText() override;
     GlText(const GlText&) = delete;
     GlText& operator=(const GlText&) = delete;
 
     // Whether a font was found (without one, labels draw nothing and say so once).
-    bool Ready() const;
+    bool Ready() const override;
     const std::string& FontDir() const;
-    void Draw(GlRenderer& renderer, ui::Text& text, int64_t frame);
-    // Lets go of the textures of texts not drawn for a while.
-    void EndFrame(int64_t frame);
-    size_t Cached() const;
+
+    FontFace Face(std::string_view family, bool bold, bool italic, int pixelSize) override;
+    FontMetrics Metrics(FontFace face) override;
+    GlyphMetrics Glyph(FontFace face, char32_t codepoint) override;
+    int Kerning(FontFace face, char32_t left, char32_t right) override;
+    int Measure(FontFace face, std::string_view utf8) override;
+    bool Render(FontFace face, char32_t codepoint, GlyphBitmap& out) override;
 
     // The first folder holding DejaVuSans.ttf: `configured`, then $GS_FONT_DIR, then
     // assets/fonts next to the program, then the system's font folders. Empty when none.

@@ -23,6 +23,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "game/localization/Localization.h"
+#include "game/training/TrainingRecord.h"
 #include "game/tween/SequenceHost.h"
 
 namespace {
@@ -198,11 +199,15 @@ TEST(ApplicationExit, AnOutcomeThatLandsWhileThePromptIsOpenIsNotUndone) {
 TEST(ApplicationExit, TheFirstButtonQuitsWithoutResuming) {
     QuitWorld q;
     q.grinding.isGrinding = true;
+    TrainingRecord::Current().BeginRun();
     q.Back();
     q.TapButton(0);
     EXPECT_TRUE(q.loc.world.engine().QuitRequested());
     EXPECT_EQ(q.loc.world.engine().ExitCode(), 0);
     EXPECT_EQ(q.grinding.calls, Calls{"pause 1"});
+    // The training run ends with the quit.
+    ASSERT_EQ(TrainingRecord::Current().Finished().size(), 1u);
+    EXPECT_EQ(TrainingRecord::Current().Finished()[0].ended, RunEnd::Quit);
 }
 
 TEST(ApplicationExit, ThePromptSitsOverTheScreens) {

@@ -1,0 +1,38 @@
+#pragma once
+// A file of records, one JSON object per line, that only ever grows at its end. A record is
+// appended with one write and an fsync (and the folder is synced when the file is new), so a
+// crash loses at most the record being written and leaves at most one torn last line. Readers
+// hand back the whole lines and say whether a torn tail was left out; a writer that finds a torn
+// tail ends it with a line break first, so the next record does not join it.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace eng {
+
+class JsonLinesFile {
+  public:
+    // Appends `line` (which must hold no line break) and a line break. On failure returns false
+    // with a reason in `error`; what the file held before is kept.
+    static bool Append(const std::string& path, std::string_view line, std::string& error);
+
+    struct Line {
+        size_t number = 0;  // from 1
+        std::string text;
+    };
+    struct Contents {
+        enum class Status { Ok, Missing, TooLarge, Failed };
+        Status status = Status::Missing;
+        std::vector<Line> lines;  // empty lines left out
+        // Text after the last line break: a record whose write was cut short.
+        bool tornTail = false;
+        size_t tornLine = 0;
+        std::string error;
+    };
+    // Reads every whole line, refusing files larger than `maxBytes`.
+    static Contents Read(const std::string& path, size_t maxBytes);
+};
+
+}  // namespace eng

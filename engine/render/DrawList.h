@@ -1,0 +1,63 @@
+#pragma once
+// One frame as the renderer backend draws it, made by the engine (DrawListBuilder): the clear
+// colour, the lit meshes the main camera sees (culled), and every quad of the frame in one
+// vertex array, cut into batches in drawing order (sprites back to front, sparks, the UI,
+// the ads). A batch is a run of quads with one texture, one space and one blend; a backend
+// uploads the vertices once and draws each batch with one call. Plain data, so it can be
+// checked without a GPU.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/Texture.h"
+
+namespace eng {
+
+struct QuadVertex {
+    float x, y, z, u, v, r, g, b, a;
+};
+
+struct DrawList {
+    enum class Space : uint8_t { World, Screen };  // the camera's view, or screen pixels
+    enum class Blend : uint8_t { Alpha, Additive };
+
+    struct MeshDraw {
+        std::shared_ptr<const Mesh> mesh;
+        Mat4 mvp;
+        Mat4 model;
+        Rgba color;
+        bool lit = true;
+        bool translucent = false;  // blended over what is behind, after every opaque mesh
+        std::shared_ptr<const Texture> texture;  // none: white
+    };
+    struct Batch {
+        std::shared_ptr<const Texture> texture;  // none: white
+        uint32_t firstQuad = 0, quadCount = 0;
+        Space space = Space::Screen;
+        Blend blend = Blend::Alpha;
+        bool depthTest = false;  // world quads test against the meshes, never write depth
+    };
+
+    int width = 0, height = 0;
+    Rgba clearColor;
+    bool hasCamera = false;
+    Mat4 viewProj;  // for the meshes and the world batches
+    // The scene's light (or the default one): the direction towards it, its colour, ambient.
+    Vec3 lightTowards, lightColor, ambient;
+    std::vector<MeshDraw> meshes;      // opaque ones first, then see-through ones far to near
+    std::vector<QuadVertex> vertices;  // four a quad, corners counter-clockwise from bottom-left
+    std::vector<Batch> batches;
+
+    size_t QuadCount() const { return vertices.size() / 4; }
+    void Clear() {
+        meshes.clear();
+        vertices.clear();
+        batches.clear();
+        hasCamera = false;
+    }
+};
+
+}  // namespace eng

@@ -1,0 +1,273 @@
+#include "engine/render/TextLayout.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Log.h"
+
+namespace eng {
+
+namespace {
+
+constexpr int kMaxPixelSize = 400;    // bigger labels are drawn at this size
+constexpr int64_t kKeepFrames = 600;  // an unused layout or piece lives this long
+constexpr int64_t kEvictEvery = 60;
+
+// The next code point of UTF-8 text; a broken sequence gives U+FFFD and moves on by one byte.
+char32_t NextCodepoint(const std::string& s, size_t& i) {
+    const auto b = static_cast<unsigned char>(s[i]);
+    int len = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
+    if (len == 0 || i + static_cast<size_t>(len) > s.size()) {
+        ++i;
+        return 0xFFFD;
+    }
+    char32_t cp = len == 1 ? b : b & (0x7F >> len);
+    for (int k = 1; k < len; ++k) {
+        const auto c = static_cast<unsigned char>(s[i + static_cast<size_t>(k)]);
+        if ((c >> 6) != 2) {
+            ++i;
+            return 0xFFFD;
+        }
+        cp = (cp << 6) | (c & 0x3F);
+    }
+    i += static_cast<size_t>(len);
+    return cp;
+}
+
+struct PieceText {
+    size_t run;
+    std::string text;
+    float width = 0;  // local units
+};
+
+struct Line {
+    std::vector<PieceText> pieces;
+    float width = 0;
+    float ascent = 0, descent = 0, skip = 0;  // local units
+};
+
+}  // namespace
+
+bool TextLayout::Fresh(const Label& l, const ui::Text& t, const ui::Rect& rect, float scale) const {
+    return l.made && l.atlasGeneration == atlas_.Generation() && l.scale == scale &&
+           l.rect == rect && l.fontSize == t.fontSize && l.style == t.fontStyle &&
+           l.alignment == t.alignment && l.horizontal == t.horizontalOverflow &&
+           l.vertical == t.verticalOverflow && l.lineSpacing == t.lineSpacing &&
+           l.rich == t.richText && l.text == t.text && l.font == t.font;
+}
+
+const std::vector<LaidGlyph>& TextLayout::Layout(const ui::Text& text, const ui::Rect& rect,
+                                                 float scale, int64_t frame) {
+    Label& l = labels_[&text];
+    l.used = frame;
+    if (!Fresh(l, text, rect, scale)) {
+        ++relayouts_;
+        Make(l, text, rect, scale, frame);
+    }
+    for (Piece* p : l.pieces)
+        p->used = frame;
+    return l.glyphs;
+}
+
+void TextLayout::EndFrame(int64_t frame) {
+    if (frame % kEvictEvery != 0) return;
+    // Labels first: a label kept holds its pieces, and was drawn no earlier than they were.
+    std::erase_if(labels_,
+                  [frame](const auto& kv) { return frame - kv.second.used > kKeepFrames; });
+    std::erase_if(pieces_,
+                  [frame](const auto& kv) { return frame - kv.second.used > kKeepFrames; });
+}
+
+TextLayout::Piece* TextLayout::Shape(const RunFont& font, const std::string& text, int64_t frame) {
+    std::string key = font.key + '\x1f' + text;
+    auto it = pieces_.find(key);
+    if (it != pieces_.end()) {
+        it->second.used = frame;
+        return &it->second;
+    }
+    Piece& p = pieces_[key];
+    p.used = frame;
+    int pen = 0;
+    char32_t prev = 0;
+    for (size_t i = 0; i < text.size();) {
+        char32_t cp = NextCodepoint(text, i);
+        if (prev) pen += fonts_->Kerning(font.face, prev, cp);
+        const uint64_t gk = (static_cast<uint64_t>(font.face) << 32) | cp;
+        if (!atlas_.HasGlyph(gk)) {
+            const bool drawn = fonts_->Render(font.face, cp, bitmap_);
+            atlas_.Glyph(gk, drawn ? &bitmap_ : nullptr);
+        }
+        const GlyphMetrics gm = fonts_->Glyph(font.face, cp);
+        p.glyphs.push_back({pen - std::max(0, -gm.minX), gk});
+        pen += gm.advance;
+        prev = cp;
+    }
+    return &p;
+}
+
+void TextLayout::Make(Label& l, const ui::Text& text, const ui::Rect& rect, float scale,
+                      int64_t frame) {
+    l.text = text.text;
+    l.font = text.font;
+    l.fontSize = text.fontSize;
+    l.style = text.fontStyle;
+    l.alignment = text.alignment;
+    l.horizontal = text.horizontalOverflow;
+    l.vertical = text.verticalOverflow;
+    l.lineSpacing = text.lineSpacing;
+    l.rich = text.richText;
+    l.rect = rect;
+    l.scale = scale;
+    l.atlasGeneration = atlas_.Generation();
+    l.made = true;
+    l.glyphs.clear();
+    l.pieces.clear();
+
+    if (!fonts_ || !fonts_->Ready()) {
+        if (!warned_) Log("GlText::Draw(): no font found (DejaVuSans.ttf); labels are not drawn");
+        warned_ = true;
+        return;
+    }
+    const auto& runs = text.Runs();
+    if (runs.empty() || !(scale > 1e-4f)) return;
+
+    runFonts_.clear();
+    for (const ui::TextRun& r : runs) {
+        int px =
+            std::clamp(static_cast<int>(std::lround(text.RunSize(r) * scale)), 1, kMaxPixelSize);
+        bool bold = text.RunBold(r), italic = text.RunItalic(r);
+        FontFace face = fonts_->Face(text.font, bold, italic, px);
+        if (!face) return;
+        FontMetrics m = fonts_->Metrics(face);
+        runFonts_.push_back(
+            {face,
+             text.font + '|' + std::to_string(px) + '|' + (bold ? 'b' : '-') + (italic ? 'i' : '-'),
+             static_cast<float>(m.ascent) / scale, static_cast<float>(m.descent) / scale,
+             static_cast<float>(m.lineSkip) / scale});
+    }
+    auto measure = [&](size_t run, const std::string& s) {
+        return static_cast<float>(fonts_->Measure(runFonts_[run].face, s)) / scale;
+    };
+
+    // Break into lines: hard breaks at '\n', soft ones at spaces when wrapping.
+    bool wrap = text.horizontalOverflow == ui::HorizontalOverflow::Wrap;
+    std::vector<Line> lines(1);
+    auto add = [&](size_t run, const std::string& s, float w) {
+        Line& ln = lines.back();
+        if (!ln.pieces.empty() && ln.pieces.back().run == run) {
+            ln.pieces.back().text += s;
+            ln.pieces.back().width += w;
+        } else {
+            ln.pieces.push_back({run, s, w});
+        }
+        ln.width += w;
+    };
+    auto trimTrailingSpaces = [&](Line& ln) {
+        while (!ln.pieces.empty()) {
+            PieceText& p = ln.pieces.back();
+            size_t end = p.text.find_last_not_of(' ');
+            if (end == p.text.size() - 1) break;
+            std::string kept = end == std::string::npos ? std::string() : p.text.substr(0, end + 1);
+            float w = kept.empty() ? 0 : measure(p.run, kept);
+            ln.width -= p.width - w;
+            if (kept.empty()) {
+                ln.pieces.pop_back();
+            } else {
+                p.text = kept;
+                p.width = w;
+                break;
+            }
+        }
+    };
+    bool softBroken = false;
+    for (size_t ri = 0; ri < runs.size(); ++ri) {
+        const std::string& s = runs[ri].text;
+        size_t i = 0;
+        while (i < s.size()) {
+            if (s[i] == '\n') {
+                lines.emplace_back();
+                softBroken = false;
+                ++i;
+                continue;
+            }
+            bool space = s[i] == ' ';
+            size_t j = i;
+            while (j < s.size() && s[j] != '\n' && (s[j] == ' ') == space)
+                ++j;
+            std::string tok = s.substr(i, j - i);
+            i = j;
+            if (space && softBroken && lines.back().pieces.empty()) continue;
+            float w = measure(ri, tok);
+            if (!space && wrap && !lines.back().pieces.empty() &&
+                lines.back().width + w > rect.width + 0.01f) {
+                trimTrailingSpaces(lines.back());
+                lines.emplace_back();
+                softBroken = true;
+            }
+            add(ri, tok, w);
+            if (!space) softBroken = false;
+        }
+    }
+
+    // Line metrics; an empty line takes the label's own size.
+    for (Line& ln : lines) {
+        for (const PieceText& p : ln.pieces) {
+            ln.ascent = std::max(ln.ascent, runFonts_[p.run].ascent);
+            ln.descent = std::max(ln.descent, runFonts_[p.run].descent);
+            ln.skip = std::max(ln.skip, runFonts_[p.run].skip);
+        }
+        if (ln.pieces.empty()) {
+            ln.ascent = runFonts_[0].ascent;
+            ln.descent = runFonts_[0].descent;
+            ln.skip = runFonts_[0].skip;
+        }
+    }
+    // Lines that do not fit the height are dropped when truncating (at least the first stays
+    // out too if even it does not fit).
+    bool truncate = text.verticalOverflow == ui::VerticalOverflow::Truncate;
+    size_t shown = 0;
+    float total = 0;
+    for (size_t li = 0; li < lines.size(); ++li) {
+        float advance = li == 0 ? 0 : lines[li - 1].skip * text.lineSpacing;
+        float bottom = total + advance + lines[li].ascent + lines[li].descent;
+        if (truncate && bottom > rect.height + 0.5f / scale) break;
+        total += advance;
+        shown = li + 1;
+    }
+    if (shown == 0) return;
+    float height = total + lines[shown - 1].ascent + lines[shown - 1].descent;
+
+    int anchor = static_cast<int>(text.alignment);
+    float hx = static_cast<float>(anchor % 3) * 0.5f;  // 0 left, 0.5 centre, 1 right
+    int row = anchor / 3;                              // 0 upper, 1 middle, 2 lower
+    float top = rect.y + rect.height;
+    if (row == 1) top = rect.y + (rect.height + height) * 0.5f;
+    if (row == 2) top = rect.y + height;
+
+    // Every glyph is drawn at the face's full height with the pen at its origin, the way a
+    // rendered line would place it.
+    float lineTop = top;
+    for (size_t li = 0; li < shown; ++li) {
+        const Line& ln = lines[li];
+        if (li > 0) lineTop -= lines[li - 1].skip * text.lineSpacing;
+        float baseline = lineTop - ln.ascent;
+        float x = rect.x + (rect.width - ln.width) * hx;
+        for (const PieceText& p : ln.pieces) {
+            const RunFont& rf = runFonts_[p.run];
+            Piece* shaped = Shape(rf, p.text, frame);
+            l.pieces.push_back(shaped);
+            for (const ShapedGlyph& g : shaped->glyphs) {
+                UiAtlas::Region uv = atlas_.Glyph(g.key, nullptr);
+                if (!uv.Valid()) continue;
+                const float w = (uv.u1 - uv.u0) * UiAtlas::kPageSize / scale;
+                const float h = (uv.v1 - uv.v0) * UiAtlas::kPageSize / scale;
+                const float x0 = x + static_cast<float>(g.left) / scale;
+                const float y1 = baseline + rf.ascent, y0 = y1 - h;
+                l.glyphs.push_back({x0, y0, x0 + w, y1, uv, static_cast<uint32_t>(p.run)});
+            }
+            x += p.width;
+        }
+    }
+}
+
+}  // namespace eng

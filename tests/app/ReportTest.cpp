@@ -1,0 +1,217 @@
+// The trainer's report from the command line: the page of a record with a torn last line in the
+// stored language, opened in headless Chromium (its DOM read back, its screenshot showing the
+// chart and the tables), the xAPI statements under a configured base address, and the ways the
+// command refuses. The data folder is left as it was.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "HtmlDocument.h"
+#include "app/Png.h"
+#include "engine/platform/JsonLinesFile.h"
+#include "game/training/TrainingTestKit.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+const std::string kExe = std::string(GS_BINARY_DIR) + "/grinder-safety";
+
+struct Result {
+    int code = -1;
+    std::string out;
+};
+
+Result Shell(const std::string& command) {
+    Result r;
+    FILE* p = popen((command + " 2>&1").c_str(), "r");
+    if (!p) return r;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0)
+        r.out.append(buf, n);
+    const int status = pclose(p);
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+// A data folder holding the sample record, its last run torn, and the stored language.
+struct DataFolder {
+    fs::path root;
+    fs::path data;
+    explicit DataFolder(const std::string& language) {
+        static int n = 0;
+        root = fs::temp_directory_path() /
+               ("gs-report-" + std::to_string(getpid()) + "-" + std::to_string(++n));
+        fs::remove_all(root);
+        data = root / "data";
+        fs::create_directories(data);
+        const auto runs = trainingtest::SampleRuns();
+        std::string error;
+        for (const TrainingRun& run : runs)
+            EXPECT_TRUE(eng::JsonLinesFile::Append((data / kTrainingRecordFile).string(),
+                                                   run.ToJsonLine(), error))
+                << error;
+        std::ofstream(data / kTrainingRecordFile, std::ios::app) << "{\"v\":1,\"run\":\"7d4";
+        std::ofstream(data / "settings.json") << "{\"Language\": \"" << language << "\"}";
+    }
+    ~DataFolder() { fs::remove_all(root); }
+    std::string Report(const std::string& out, const std::string& more = "") const {
+        return kExe + " --report " + (root / out).string() + " --data-dir " + data.string() +
+               " --assets " + std::string(GS_SOURCE_DIR) + "/assets " + more;
+    }
+    std::map<std::string, std::string> Files() const {
+        std::map<std::string, std::string> out;
+        for (const auto& e : fs::directory_iterator(data))
+            out[e.path().filename().string()] = trainingtest::ReadText(e.path());
+        return out;
+    }
+};
+
+std::unique_ptr<test::HtmlNode> Parse(const std::string& html) {
+    std::string error;
+    auto doc = test::ParseHtml(html, error);
+    EXPECT_EQ(error, "");
+    return doc;
+}
+
+// The figures and tables a reader of the page sees.
+void ExpectThePage(const test::HtmlNode& doc, const std::string& language) {
+    auto t = [&](const char* key) { return trainingtest::GameTexts::In(language, key); };
+    ASSERT_FALSE(doc.All("h1").empty());
+    EXPECT_EQ(doc.All("h1")[0]->Text(), t("Training report"));
+    ASSERT_TRUE(doc.ById("skipped"));
+    EXPECT_EQ(doc.ById("skipped")->Text(),
+              t("Lines of the record that could not be read were skipped:") + " 1");
+    ASSERT_TRUE(doc.ById("learner-1-attempts"));
+    EXPECT_EQ(doc.ById("learner-1-attempts")->Text(), "5");
+    EXPECT_EQ(doc.ById("learner-1-pass-rate")->Text(), "20%");
+    EXPECT_EQ(doc.ById("learner-1-first-safe")->Text(), "3");
+    const auto tables = doc.WithClass("attempts");
+    ASSERT_EQ(tables.size(), 2u);
+    EXPECT_EQ(tables[0]->All("tbody")[0]->Children("tr").size(), 5u);
+    EXPECT_EQ(tables[1]->All("tbody")[0]->Children("tr").size(), 1u);
+    const auto charts = doc.WithClass("chart");
+    ASSERT_EQ(charts.size(), 2u);
+    EXPECT_EQ(charts[0]->WithClass("bar").size(), 5u);
+    const auto faults = doc.WithClass("faults");
+    ASSERT_EQ(faults.size(), 1u);
+    EXPECT_EQ(faults[0]->All("tbody")[0]->Children("tr")[0]->Children("td")[2]->Text(),
+              t("Don't forget wear gloves to protect your hands while grinding!"));
+}
+
+TEST(Report, ThePageOfTheRecordIsInTheStoredLanguageAndSkipsTheTornLine) {
+    DataFolder d("German");
+    const auto before = d.Files();
+    const Result r = Shell(d.Report("page.html"));
+    ASSERT_EQ(r.code, 0) << r.out;
+    EXPECT_NE(r.out.find("(3 runs, 6 attempts, 1 lines skipped)"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("was cut short while it was written; skipped"), std::string::npos)
+        << "the note of the torn line: " << r.out;
+    const std::string html = trainingtest::ReadText(d.root / "page.html");
+    auto doc = Parse(html);
+    EXPECT_EQ(doc->All("html")[0]->Attr("lang"), "de");
+    ExpectThePage(*doc, "German");
+    EXPECT_EQ(d.Files(), before) << "the report changed the data folder";
+}
+
+TEST(Report, ChromiumShowsTheChartAndTheTables) {
+    ASSERT_EQ(std::system("command -v chromium > /dev/null"), 0)
+        << "chromium is not installed (scripts/packages.txt lists it)";
+    DataFolder d("English");
+    ASSERT_EQ(Shell(d.Report("page.html")).code, 0);
+    const std::string page = "file://" + (d.root / "page.html").string();
+    // Root runs no sandbox; each run gets its own profile so tests can run side by side.
+    const std::string chromium =
+        "timeout 120 chromium --headless --no-sandbox --disable-gpu "
+        "--hide-scrollbars --user-data-dir=" +
+        (d.root / "profile").string() + " ";
+
+    const Result dom = Shell(chromium + "--dump-dom " + page + " 2>/dev/null");
+    ASSERT_EQ(dom.code, 0) << dom.out;
+    const size_t start = dom.out.find("<html");
+    ASSERT_NE(start, std::string::npos) << dom.out;
+    auto doc = Parse(dom.out.substr(start));
+    ExpectThePage(*doc, "English");
+
+    const fs::path shot = d.root / "shot.png";
+    const Result r =
+        Shell(chromium + "--window-size=1200,1900 --screenshot=" + shot.string() + " " + page);
+    ASSERT_EQ(r.code, 0) << r.out;
+    app::Image image;
+    std::string error;
+    ASSERT_TRUE(app::ReadPng(shot.string(), image, error)) << error;
+    EXPECT_EQ(image.width, 1200);
+    EXPECT_EQ(image.height, 1900);
+    // Pixels of the page's own colours: the accident bars, the safe dots, the table heads, and
+    // where they are (the chart above the tables).
+    struct Colour {
+        const char* what;
+        uint8_t r, g, b;
+        size_t atLeast;
+    };
+    const Colour colours[] = {{"accident bars", 0xc6, 0x28, 0x28, 1500},
+                              {"safe dots and legend", 0x2e, 0x7d, 0x32, 100},
+                              {"table heads", 0x37, 0x47, 0x4f, 20000}};
+    int firstRow[3] = {-1, -1, -1};
+    for (size_t k = 0; k < std::size(colours); ++k) {
+        SCOPED_TRACE(colours[k].what);
+        size_t count = 0;
+        for (int y = 0; y < image.height; ++y)
+            for (int x = 0; x < image.width; ++x) {
+                const uint8_t* p = &image.rgba[(static_cast<size_t>(y) * image.width + x) * 4];
+                if (p[0] == colours[k].r && p[1] == colours[k].g && p[2] == colours[k].b) {
+                    ++count;
+                    if (firstRow[k] < 0) firstRow[k] = y;
+                }
+            }
+        EXPECT_GE(count, colours[k].atLeast);
+    }
+    EXPECT_LT(firstRow[0], firstRow[2]) << "the chart stands above the tables";
+}
+
+TEST(Report, StatementsUnderTheConfiguredBaseAddress) {
+    DataFolder d("English");
+    const Result r = Shell(
+        d.Report("statements.json", "--format xapi --set xapi.base=https://lms.example.org/x"));
+    ASSERT_EQ(r.code, 0) << r.out;
+    const auto json =
+        nlohmann::json::parse(trainingtest::ReadText(d.root / "statements.json"), nullptr, false);
+    ASSERT_TRUE(json.is_array());
+    EXPECT_EQ(json.size(), 13u);
+    for (const auto& s : json)
+        EXPECT_EQ(s["actor"]["account"]["homePage"], "https://lms.example.org/x");
+}
+
+TEST(Report, RefusesWhatItCannotDo) {
+    DataFolder d("English");
+    struct Case {
+        std::string args;
+        int code;
+    };
+    const Case cases[] = {
+        {d.Report("a.html", "--format pdf"), 2},
+        {kExe + " --format xapi", 2},
+        {d.Report("a.html", "--headless"), 2},
+        {kExe + " --report " + (d.root / "no" / "such" / "a.html").string() + " --data-dir " +
+             d.data.string(),
+         1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        EXPECT_EQ(Shell(c.args).code, c.code);
+    }
+    fs::remove(d.data / kTrainingRecordFile);
+    fs::create_directories(d.data / kTrainingRecordFile);
+    EXPECT_EQ(Shell(d.Report("b.html")).code, 1) << "an unreadable record";
+}
+
+}  // namespace

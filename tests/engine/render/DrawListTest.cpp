@@ -1,0 +1,211 @@
+// The draw list the engine builds for the GL backend, checked without a GPU: batches of a busy
+// screen, labels laid out once, the atlas left alone on a steady frame, culled meshes.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "TestWorld.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/DrawListBuilder.h"
+#include "engine/render/Font.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectLayout.h"
+#include "engine/ui/Text.h"
+
+namespace {
+
+using eng::Vec2;
+
+// Every glyph is a block 0.5 of the size wide and the size tall; the pen moves 0.6 of it.
+class BlockFont final : public eng::FontSource {
+  public:
+    int rendered = 0;
+    int measured = 0;
+    bool Ready() const override { return true; }
+    eng::FontFace Face(std::string_view, bool bold, bool, int px) override {
+        return static_cast<eng::FontFace>(px * 2 + (bold ? 1 : 0));
+    }
+    eng::FontMetrics Metrics(eng::FontFace f) override {
+        int px = static_cast<int>(f / 2);
+        return {px * 8 / 10, px * 2 / 10, px};
+    }
+    eng::GlyphMetrics Glyph(eng::FontFace f, char32_t) override {
+        return {0, static_cast<int>(f / 2) * 6 / 10};
+    }
+    int Kerning(eng::FontFace, char32_t, char32_t) override { return 0; }
+    int Measure(eng::FontFace f, std::string_view s) override {
+        ++measured;
+        return static_cast<int>(s.size()) * (static_cast<int>(f / 2) * 6 / 10);
+    }
+    bool Render(eng::FontFace f, char32_t cp, eng::GlyphBitmap& out) override {
+        ++rendered;
+        int px = static_cast<int>(f / 2);
+        out.width = cp == ' ' ? 0 : px / 2;
+        out.height = cp == ' ' ? 0 : px;
+        out.alpha.assign(static_cast<size_t>(out.width * out.height), 255);
+        return true;
+    }
+};
+
+struct DrawLists : ::testing::Test {
+    test::TestWorld world;
+    BlockFont font;
+    eng::DrawListBuilder builder{&font};
+    eng::DrawList list;
+    eng::ui::Canvas* canvas = nullptr;
+
+    void SetUp() override {
+        world.SetScreen(400, 300);
+        canvas = world.Create("Canvas")->AddComponent<eng::ui::Canvas>();
+    }
+    eng::GameObject* Element(Vec2 min, Vec2 size) {
+        eng::GameObject* go = world.Create("Element", &canvas->transform());
+        eng::ui::RectLayout::Of(*go).Set({0, 0}, {0, 0}, {0, 0}, min, size);
+        return go;
+    }
+    eng::ui::Text* Label(Vec2 min, const std::string& text) {
+        auto* t = Element(min, {200, 30})->AddComponent<eng::ui::Text>();
+        t->text = text;
+        t->fontSize = 20;
+        return t;
+    }
+    void Frame() {
+        world.Step();
+        builder.Build(world.engine(), 400, 300, list);
+    }
+};
+
+TEST_F(DrawLists, ABusyScreenIsOneBatchAndABigPictureItsOwn) {
+    auto small = eng::Sprite::Make("small", eng::Texture::Solid("small", 32, 32, {1, 0, 0, 1}));
+    auto other = eng::Sprite::Make("other", eng::Texture::Solid("other", 16, 16, {0, 1, 0, 1}));
+    for (int i = 0; i < 20; ++i) {
+        auto* img =
+            Element({static_cast<float>(i * 10), 0}, {20, 20})->AddComponent<eng::ui::Image>();
+        img->sprite = i % 3 == 0 ? nullptr : i % 3 == 1 ? small : other;
+        Label({static_cast<float>(i * 10), 40}, "Item " + std::to_string(i));
+    }
+    Frame();
+    ASSERT_EQ(list.batches.size(), 1u);
+    EXPECT_EQ(list.batches[0].texture, builder.Atlas().Page(0));
+    EXPECT_EQ(list.batches[0].space, eng::DrawList::Space::Screen);
+    // The images, then "Item N": five glyphs, six from 10 on (a space draws nothing).
+    EXPECT_EQ(list.QuadCount(), 20u + 10u * 5u + 10u * 6u);
+
+    // Too big for the atlas: drawn from its own texture, between two runs of atlas quads.
+    auto big = eng::Texture::Solid("big", 512, 512, {0, 0, 1, 1});
+    Element({0, 100}, {100, 100})->AddComponent<eng::ui::Image>()->sprite =
+        eng::Sprite::Make("big", big);
+    Element({0, 200}, {10, 10})->AddComponent<eng::ui::Image>();
+    Frame();
+    ASSERT_EQ(list.batches.size(), 3u);
+    EXPECT_EQ(list.batches[1].texture, big);
+    EXPECT_EQ(list.batches[1].quadCount, 1u);
+    EXPECT_EQ(list.batches[2].texture, builder.Atlas().Page(0));
+}
+
+TEST_F(DrawLists, LabelsAreLaidOutOnceAndAgainOnlyWhenTheirInputsChange) {
+    eng::ui::Text* label = Label({10, 10}, "Hello there");
+    Frame();
+    const uint64_t made = builder.Text().Relayouts();
+    const int rendered = font.rendered, measured = font.measured;
+    const uint32_t revision = builder.Atlas().Page(0)->revision;
+    ASSERT_GT(rendered, 0);
+    for (int i = 0; i < 5; ++i)
+        Frame();
+    EXPECT_EQ(builder.Text().Relayouts(), made);
+    EXPECT_EQ(font.rendered, rendered);
+    EXPECT_EQ(font.measured, measured);
+    EXPECT_EQ(builder.Atlas().Page(0)->revision, revision) << "a steady frame uploads nothing";
+
+    // A colour is applied as drawn: no new layout, the quads take it.
+    label->color = {1, 0, 0, 0.5f};
+    Frame();
+    EXPECT_EQ(builder.Text().Relayouts(), made);
+    EXPECT_FLOAT_EQ(list.vertices[0].a, 0.5f);
+
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const Change changes[] = {
+        {"text", [&] { label->text = "Hello again"; }},
+        {"size", [&] { label->fontSize = 24; }},
+        {"style", [&] { label->fontStyle = eng::ui::FontStyle::Bold; }},
+        {"width",
+         [&] {
+             label->Layout().sizeDelta = {150, 30};
+         }},
+        {"scale",
+         [&] {
+             label->transform().localScale = {2, 2, 1};
+         }},
+        {"alignment", [&] { label->alignment = eng::ui::TextAnchor::LowerRight; }},
+    };
+    uint64_t before = builder.Text().Relayouts();
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        c.apply();
+        Frame();
+        EXPECT_EQ(builder.Text().Relayouts(), before + 1);
+        before = builder.Text().Relayouts();
+        Frame();
+        EXPECT_EQ(builder.Text().Relayouts(), before);
+    }
+    // Glyphs already in the atlas are not rendered again for a new text.
+    const int now = font.rendered;
+    label->text = "Hello";
+    Frame();
+    EXPECT_EQ(font.rendered, now);
+}
+
+TEST_F(DrawLists, GlyphsArePlacedAlongTheLineInTheLabelsRectangle) {
+    eng::ui::Text* label = Label({10, 10}, "ab");
+    label->alignment = eng::ui::TextAnchor::UpperLeft;
+    Frame();
+    ASSERT_EQ(list.QuadCount(), 2u);
+    // Block glyphs 10 wide, pen steps of 12, their tops at the rectangle's top (10 + 30).
+    const eng::QuadVertex* v = list.vertices.data();
+    EXPECT_FLOAT_EQ(v[0].x, 10);
+    EXPECT_FLOAT_EQ(v[1].x, 20);
+    EXPECT_FLOAT_EQ(v[4].x, 22);
+    EXPECT_FLOAT_EQ(v[2].y, 40);
+    EXPECT_FLOAT_EQ(v[0].y, 20);
+
+    // Wrapping at the rectangle's width puts the second word on a line below.
+    label->text = "abcdefghijklmno pq";
+    label->Layout().sizeDelta = {200, 60};
+    Frame();
+    ASSERT_EQ(list.QuadCount(), 17u);
+    EXPECT_LT(list.vertices[15 * 4].y, list.vertices[0].y - 15);
+}
+
+TEST_F(DrawLists, MeshesOutOfViewAreLeftOut) {
+    eng::GameObject* cam = world.Create("Camera");
+    cam->tag = eng::Camera::kMainCameraTag;
+    cam->transform().localPosition = {0, 0, -5};
+    cam->AddComponent<eng::Camera>();
+    auto box = eng::Mesh::Box();
+    for (float x : {-1.0f, 1.0f, 40.0f}) {
+        eng::GameObject* go = world.Create("Box");
+        go->transform().localPosition = {x, 0, 0};
+        auto* mr = go->AddComponent<eng::MeshRenderer>();
+        mr->mesh = box;
+        mr->sharedMaterial = eng::Material::Make("m", eng::Shader::kStandard);
+    }
+    Frame();
+    ASSERT_TRUE(list.hasCamera);
+    EXPECT_EQ(list.meshes.size(), 2u);
+    for (const auto& m : list.meshes)
+        EXPECT_LT(m.model.at(0, 3), 10);
+}
+
+}  // namespace
