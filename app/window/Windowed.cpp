@@ -11,7 +11,10 @@
 #include "engine/backend/sdl/SdlInput.h"
 #include "engine/backend/sdl_mixer/SdlMixerDevice.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Services.h"
+#include "engine/render/FontTextMeasurer.h"
 #include "engine/render/gl/GlRenderer.h"
+#include "engine/render/gl/GlText.h"
 
 namespace app {
 
@@ -106,6 +109,10 @@ int RunWindowed(const Options& options) {
         std::fprintf(stderr, "grinder-safety: renderer: %s\n", glError.c_str());
         return 1;
     }
+    // Boxes that grow with their text measure with the fonts the window draws with.
+    eng::ProvideService<eng::ui::TextMeasurer>(
+        engine,
+        std::make_shared<eng::FontTextMeasurer>(std::make_shared<eng::GlText>(glConfig.fontDir)));
     engine.AddHook(eng::FramePhase::Render, [&] {
         renderer->Render(engine, dw, dh);
         if (engine.time().frameCount == screenshotFrame)

@@ -15,6 +15,7 @@
 #include "engine/render/UiAtlas.h"
 #include "engine/ui/RectLayout.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextMeasurer.h"
 
 namespace eng {
 
@@ -33,6 +34,10 @@ class TextLayout {
     // shows (no font, no room, a zero scale). Valid until the next call for this label.
     const std::vector<LaidGlyph>& Layout(const ui::Text& text, const ui::Rect& rect, float scale,
                                          int64_t frame);
+    // The room `text` takes over `rect` at `scale`, wrapped as Layout wraps it but not cut: the
+    // widest line and the height of every line, in local units. Not measured without a font.
+    static ui::TextRoom Measure(FontSource* fonts, const ui::Text& text, const ui::Rect& rect,
+                                float scale);
     // Lets go of labels and pieces not drawn for a while.
     void EndFrame(int64_t frame);
     // Shaped pieces kept (each a run of text in one face).
@@ -52,7 +57,7 @@ class TextLayout {
     struct Label {
         // What the layout was made from.
         std::string text, font;
-        float fontSize = 0, lineSpacing = 0, scale = 0;
+        float fontSize = 0, textScale = 1, lineSpacing = 0, scale = 0;
         ui::FontStyle style{};
         ui::TextAnchor alignment{};
         ui::HorizontalOverflow horizontal{};

@@ -13,6 +13,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectLayout.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextMeasurer.h"
 
 namespace contrast {
 
@@ -67,12 +68,30 @@ std::vector<eng::ui::Image*> Backdrop(eng::GameObject& label) {
     return under;
 }
 
+// Where the label's text is, on the screen: with a measurer, the lines' extent placed by the
+// label's alignment; without one, the whole rectangle.
+eng::ui::Rect TextArea(eng::ui::Text& label, eng::ui::RectLayout& layout) {
+    eng::ui::Rect r = layout.ScreenRect();
+    eng::ui::TextMeasurer* measurer = eng::ui::TextMeasurer::Current();
+    const eng::ui::Rect local = layout.LocalRect();
+    if (!measurer || !(local.width > 0) || !(local.height > 0)) return r;
+    const eng::ui::TextRoom room = measurer->Measure(label);
+    if (!room.measured || !(room.widestLine > 0)) return r;
+    const float w = r.width * std::min(1.0f, room.widestLine / local.width);
+    const float h = r.height * std::min(1.0f, room.height / local.height);
+    const int anchor = static_cast<int>(label.alignment);
+    const float hx = static_cast<float>(anchor % 3) * 0.5f;         // 0 left, 0.5 centre, 1 right
+    const float vy = 1.0f - static_cast<float>(anchor / 3) * 0.5f;  // 1 upper, 0 lower
+    return {r.x + (r.width - w) * hx, r.y + (r.height - h) * vy, w, h};
+}
+
 void CheckLabel(eng::ui::Text& label, std::vector<Finding>& findings) {
-    if (!(label.color.a > 0)) return;
+    // Nothing shows (yet): an empty label, or one faded out.
+    if (!(label.color.a > 0) || label.text.empty()) return;
     eng::GameObject& object = label.gameObject();
     const std::vector<eng::ui::Image*> under = Backdrop(object);
     eng::ui::RectLayout& layout = eng::ui::RectLayout::Of(object);
-    const eng::ui::Rect r = layout.ScreenRect();
+    const eng::ui::Rect r = TextArea(label, layout);
 
     // The worst ratio of each run over the grid, over a black and a white world.
     const std::vector<eng::ui::TextRun>& runs = label.Runs();

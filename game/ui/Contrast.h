@@ -8,6 +8,9 @@
 // the check takes the worse of a black and a white world behind them. A label with no image
 // under it at least half opaque is text straight over the 3D view and is reported as such.
 //
+// With the renderer's measurer the check looks only where the lines of text are (placed by the
+// label's alignment), not at the rest of the label's rectangle.
+//
 // Large text (WCAG: 24 px, or 18.66 px bold) needs 3:1, all other text 4.5:1. Sizes are in
 // canvas units, which shrink on small screens: a size counts as large when it still reaches
 // those pixels on the smallest screen laid out for (kSmallestScreenHeight pixels high against
@@ -47,8 +50,8 @@ struct Finding {
     bool overView = false;  // no backing panel between it and the 3D view
 };
 
-// Every label of the scene, shown or hidden; labels fully transparent (a fade's start) and
-// runs with no visible text are skipped.
+// Every label of the scene, shown or hidden; labels with no text or fully transparent (a
+// fade's start) and runs with no visible text are skipped.
 std::vector<Finding> CheckScene(eng::Scene& scene);
 std::string Describe(const Finding& f);
 

@@ -11,11 +11,13 @@
 #include <vector>
 
 #include "TestWorld.h"
+#include "engine/platform/Services.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Spawn.h"
 #include "engine/ui/Build.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/TextMeasurer.h"
 
 namespace make = eng::ui::make;
 
@@ -89,4 +91,36 @@ TEST(Contrast, TheSceneCheckFindsTheLabelsThatDoNotRead) {
               (std::vector<std::string>{"Canvas/Dark/Faint", "Canvas/Dark/SmallTeal",
                                         "Canvas/Dark/Hidden", "Canvas/Hud/Bare (view)",
                                         "Canvas/Glass/OnGlass", "Canvas/Pictured/OnPicture"}));
+}
+
+TEST(Contrast, WithAMeasurerOnlyWhereTheTextIsCounts) {
+    // Every text takes a 100 x 20 block; the label's rectangle runs off its panel on the right.
+    struct Blocks : eng::ui::TextMeasurer {
+        eng::ui::TextRoom Measure(eng::ui::Text&) override { return {true, 100, 20}; }
+    };
+    struct Case {
+        eng::ui::TextAnchor align;
+        bool found;
+    };
+    for (Case c : {Case{eng::ui::TextAnchor::MiddleLeft, false},
+                   Case{eng::ui::TextAnchor::MiddleRight, true}}) {
+        SCOPED_TRACE(static_cast<int>(c.align));
+        test::TestWorld world;
+        world.SetScreen(1920, 1080);
+        eng::ProvideService<eng::ui::TextMeasurer>(world.engine(), std::make_shared<Blocks>());
+        {
+            eng::BuildScope scope(world.scene());
+            auto canvas = make::Canvas(world.scene(), "Canvas");
+            auto panel = make::Panel(canvas, "Dark", {0.1f, 0.1f, 0.1f, 1})
+                             .Anchor(eng::ui::anchor::Center)
+                             .Size({400, 100});
+            make::Label(panel, "Wide", "Runs off", 30)
+                .Anchor(eng::ui::anchor::Left)
+                .Size({800, 40})
+                .Align(c.align)
+                .Color({1, 1, 1, 1});
+        }
+        world.Step();
+        EXPECT_EQ(contrast::CheckScene(world.scene()).empty(), !c.found);
+    }
 }
