@@ -6,7 +6,8 @@ ARGS ?=
 CMAKE_FLAGS ?=
 FUZZ_SECONDS ?= 15
 
-.PHONY: run test build setup clean bench format format-check sanitize fuzz-smoke art-preview
+.PHONY: run test build setup clean bench format format-check sanitize fuzz-smoke art-preview \
+  screenshots
 
 setup:
 	@scripts/setup.sh
@@ -29,6 +30,14 @@ sanitize: setup
 	  -DGS_SANITIZE=ON -DGS_BUILD_BENCH=OFF $(CMAKE_FLAGS)
 	cmake --build build-sanitize -j $(JOBS)
 	cd build-sanitize && ctest --output-on-failure -j $(JOBS) --timeout 300
+
+# The README's pictures: the window build plays scripts/screenshots.txt under Xvfb, from a
+# fresh data folder and a fixed clock and seed, and writes docs/screenshots/*.png.
+screenshots: build
+	rm -rf $(BUILD)/screenshot-data && mkdir -p docs/screenshots
+	xvfb-run -a -s "-screen 0 1920x1080x24" ./$(BUILD)/grinder-safety --screen 1920x1080 \
+	  --script scripts/screenshots.txt --data-dir $(BUILD)/screenshot-data \
+	  --now 2026-03-02T10:00:00 --seed 7 --set ads.close-after=1
 
 # Contact sheets of the pictures, the sounds' waveforms and shots of the models.
 art-preview: build

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <memory>
 
+#include "app/ScreenshotCommand.h"
 #include "app/Script.h"
 #include "app/Setup.h"
 #include "app/UiScriptCommands.h"
@@ -52,6 +53,9 @@ bool ReadScript(const std::string& path, std::string& out, std::string& why) {
 
 // One line on stderr, whole: a NUL in the message must not end it.
 void Report(const std::string& message) {
+    // The trace may share the terminal or pipe: its pending lines go out first, so this one
+    // never lands inside one of them.
+    std::fflush(stdout);
     const std::string line = "grinder-safety: " + message + "\n";
     std::fwrite(line.data(), 1, line.size(), stderr);
 }
@@ -105,6 +109,7 @@ int RunHeadless(const Options& options) {
     ParsedScript script;
     ScriptCommands::RegisterBuiltins();
     RegisterUiScriptCommands();
+    RegisterScreenshotCommand();
     const std::string scriptName = Printable(options.script);
     if (!options.script.empty()) {
         std::string text, why;

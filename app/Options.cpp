@@ -36,7 +36,7 @@ std::string UsageText() {
            "  --screen WxH           screen size in pixels (default 1920x1080)\n"
            "  --dt SECONDS           headless time step (default 1/60)\n"
            "  --frames N             run N frames, then exit\n"
-           "  --script FILE          headless input script\n"
+           "  --script FILE          input script (headless; in the window, at the --dt step)\n"
            "  --trace FILE           headless event trace as JSON lines ('-' for stdout)\n"
            "  --screenshot FILE.png  window: save what frame N shows (with --frames N), exit\n"
            "  --seed N               random seed\n"

@@ -17,7 +17,7 @@
 #include "engine/render/SceneSystems.h"
 #include "engine/sdk/SimulatedAdNetwork.h"
 #include "engine/ui/UiSystem.h"
-#include "game/shell/InstallAdManager.h"
+#include "game/scene/GameScene.h"
 #include "game/training/TrainingRecord.h"
 
 namespace app {
@@ -111,8 +111,8 @@ void BuildScene(eng::Engine& engine, const Options& options) {
     (void)options;
     eng::InstallSceneSystems(engine);
     eng::ui::InstallUiSystem(engine);
-    // The banner shows for the whole run, whatever the screens do.
-    InstallAdManager(engine.scene());
+    // The designer's scene, the ad manager (and its banner for the whole run) included.
+    scene::BuildGameScene(engine);
 }
 
 }  // namespace app

@@ -13,7 +13,7 @@ void InstallServices(eng::Engine& engine, const Options& options);
 // Ends a training run still open when the program closes (its line is written).
 void CloseTrainingRecord(eng::Engine& engine);
 
-// Builds the game's scene (for now: the ad manager over the UI and scene systems).
+// Builds the game's scene over the UI and scene systems.
 void BuildScene(eng::Engine& engine, const Options& options);
 
 }  // namespace app

@@ -5,9 +5,14 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
+#include <sstream>
 
 #include "app/Png.h"
+#include "app/ScreenshotCommand.h"
+#include "app/Script.h"
 #include "app/Setup.h"
+#include "app/UiScriptCommands.h"
 #include "engine/backend/sdl/SdlInput.h"
 #include "engine/backend/sdl_mixer/SdlMixerDevice.h"
 #include "engine/core/Log.h"
@@ -51,9 +56,37 @@ struct SdlSession {
     }
 };
 
+// A scripted window run: the script's input at a fixed time step instead of the player's,
+// every frame drawn, `screenshot FILE` saving the frame it asks for.
+bool LoadWindowScript(const Options& options, ParsedScript& script) {
+    ScriptCommands::RegisterBuiltins();
+    RegisterUiScriptCommands();
+    RegisterScreenshotCommand();
+    std::ifstream in(options.script, std::ios::binary);
+    if (!in) {
+        std::fprintf(stderr, "grinder-safety: cannot read script '%s'\n", options.script.c_str());
+        return false;
+    }
+    std::stringstream ss;
+    ss << in.rdbuf();
+    std::string error;
+    if (!ParseScript(ss.str(), script, error)) {
+        std::fprintf(stderr, "grinder-safety: %s: %s\n", options.script.c_str(), error.c_str());
+        return false;
+    }
+    return true;
+}
+
+// F11 switches between the window and the whole screen.
+bool IsFullscreenToggle(const SDL_Event& e) {
+    return e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == SDLK_F11;
+}
+
 }  // namespace
 
 int RunWindowed(const Options& options) {
+    ParsedScript script;
+    if (!options.script.empty() && !LoadWindowScript(options, script)) return 2;
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
@@ -70,7 +103,8 @@ int RunWindowed(const Options& options) {
     int w = options.screenGiven ? options.screenWidth : 1280;
     int h = options.screenGiven ? options.screenHeight : 720;
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (!options.screenGiven) flags |= SDL_WINDOW_RESIZABLE;
+    // The player may resize it (the interface follows); a scripted run keeps its size.
+    if (options.script.empty() && options.screenshot.empty()) flags |= SDL_WINDOW_RESIZABLE;
     sdl.window = SDL_CreateWindow("Grinder Safety", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                   w, h, flags);
     if (!sdl.window) {
@@ -113,11 +147,37 @@ int RunWindowed(const Options& options) {
     eng::ProvideService<eng::ui::TextMeasurer>(
         engine,
         std::make_shared<eng::FontTextMeasurer>(std::make_shared<eng::GlText>(glConfig.fontDir)));
+    std::vector<std::string> shots;  // asked for by the script, saved when drawn
     engine.AddHook(eng::FramePhase::Render, [&] {
         renderer->Render(engine, dw, dh);
         if (engine.time().frameCount == screenshotFrame)
             screenshotOk = SaveScreenshot(options.screenshot, dw, dh);
+        for (const std::string& shot : shots)
+            screenshotOk = SaveScreenshot(shot, dw, dh) && screenshotOk;
+        shots.clear();
     });
+
+    if (!options.script.empty()) {
+        SetScreenshotSink([&](const std::string& path) { shots.push_back(path); });
+        SDL_GL_GetDrawableSize(sdl.window, &dw, &dh);
+        engine.AddHook(eng::FramePhase::EndFrame, [&] {
+            SDL_PumpEvents();
+            SDL_GL_SwapWindow(sdl.window);
+        });
+        ScriptContext ctx;
+        ctx.engine = &engine;
+        ctx.dt = options.dt;
+        ctx.screenWidth = dw;
+        ctx.screenHeight = dh;
+        ctx.pointer = {dw * 0.5f, dh * 0.5f};
+        std::string error;
+        int code = RunScript(script, ctx, options.frames ? *options.frames : -1, error);
+        SetScreenshotSink(nullptr);
+        if (code == 2)
+            std::fprintf(stderr, "grinder-safety: %s: %s\n", options.script.c_str(), error.c_str());
+        if (!screenshotOk) return 1;
+        return code;
+    }
 
     Uint64 freq = SDL_GetPerformanceFrequency();
     Uint64 last = SDL_GetPerformanceCounter();
@@ -130,8 +190,14 @@ int RunWindowed(const Options& options) {
         events.BeginFrame();
         bool open = true;
         SDL_Event e;
-        while (SDL_PollEvent(&e))
+        while (SDL_PollEvent(&e)) {
+            if (IsFullscreenToggle(e)) {
+                bool full = (SDL_GetWindowFlags(sdl.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+                SDL_SetWindowFullscreen(sdl.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+                continue;
+            }
             open = events.Feed(e) && open;
+        }
         if (!open) break;
         engine.Frame(dt, events.EndFrame());
         SDL_GL_SwapWindow(sdl.window);

@@ -46,6 +46,18 @@ struct Line {
     float ascent = 0, descent = 0, skip = 0;  // local units
 };
 
+// The height of every line up to the last with something on it (empty lines at the end show
+// nothing), in local units.
+float NeededHeight(const std::vector<Line>& lines, float lineSpacing) {
+    size_t last = lines.size() - 1;
+    while (last > 0 && lines[last].pieces.empty())
+        --last;
+    float needed = 0;
+    for (size_t li = 1; li <= last; ++li)
+        needed += lines[li - 1].skip * lineSpacing;
+    return needed + lines[last].ascent + lines[last].descent;
+}
+
 // Cuts a word wider than `width` into pieces that each fit it: after the last hyphen that keeps
 // a piece within the width, else before the letter that would not fit (at least one letter a
 // piece). Letters are UTF-8 sequences, never cut.
@@ -210,6 +222,11 @@ const std::vector<LaidGlyph>& TextLayout::Layout(const ui::Text& text, const ui:
     return l.glyphs;
 }
 
+TextFit TextLayout::Fit(const ui::Text& text, const ui::Rect& rect, float scale, int64_t frame) {
+    Layout(text, rect, scale, frame);
+    return labels_[&text].fit;
+}
+
 void TextLayout::EndFrame(int64_t frame) {
     if (frame % kEvictEvery != 0) return;
     // Labels first: a label kept holds its pieces, and was drawn no earlier than they were.
@@ -264,10 +281,15 @@ void TextLayout::Make(Label& l, const ui::Text& text, const ui::Rect& rect, floa
     l.made = true;
     l.glyphs.clear();
     l.pieces.clear();
+    l.fit = TextFit{};
 
     if (!fonts_ || !fonts_->Ready()) {
         if (!warned_) Log("GlText::Draw(): no font found (DejaVuSans.ttf); labels are not drawn");
         warned_ = true;
+        return;
+    }
+    if (text.Runs().empty()) {  // nothing to show fits anywhere
+        l.fit.measured = l.fit.fits = true;
         return;
     }
     std::vector<Line> lines;
@@ -285,6 +307,19 @@ void TextLayout::Make(Label& l, const ui::Text& text, const ui::Rect& rect, floa
         total += advance;
         shown = li + 1;
     }
+    // The fit: the widest line, and the height of every line up to the last with something on
+    // it (empty lines at the end show nothing).
+    TextFit& fit = l.fit;
+    fit.measured = true;
+    fit.lines = static_cast<int>(lines.size());
+    fit.shownLines = static_cast<int>(shown);
+    for (const Line& ln : lines)
+        fit.widestLine = std::max(fit.widestLine, ln.width * scale);
+    fit.neededHeight = NeededHeight(lines, text.lineSpacing) * scale;
+    fit.boxWidth = rect.width * scale;
+    fit.boxHeight = rect.height * scale;
+    fit.fits = fit.widestLine <= fit.boxWidth + 0.5f && fit.neededHeight <= fit.boxHeight + 0.5f;
+
     if (shown == 0) return;
     float height = total + lines[shown - 1].ascent + lines[shown - 1].descent;
 
@@ -328,12 +363,9 @@ ui::TextRoom TextLayout::Measure(FontSource* fonts, const ui::Text& text, const 
     std::vector<Line> lines;
     if (!BreakLines(fonts, text, rect.width, scale, runFonts, lines))
         return {true, 0, 0};  // nothing to show takes no room
-    ui::TextRoom room{true, 0, 0};
-    for (size_t li = 0; li < lines.size(); ++li) {
-        room.widestLine = std::max(room.widestLine, lines[li].width);
-        if (li > 0) room.height += lines[li - 1].skip * text.lineSpacing;
-    }
-    room.height += lines.back().ascent + lines.back().descent;
+    ui::TextRoom room{true, 0, NeededHeight(lines, text.lineSpacing)};
+    for (const Line& ln : lines)
+        room.widestLine = std::max(room.widestLine, ln.width);
     return room;
 }
 

@@ -26,6 +26,17 @@ struct LaidGlyph {
     uint32_t run;  // which of the label's runs (for its colour)
 };
 
+// How a label's text lays out in its rectangle, in pixels: it fits when every line stays
+// within the width (a word wider than the box runs over) and every line with something on it
+// within the height (truncation would drop the rest).
+struct TextFit {
+    bool measured = false;  // false without a font
+    bool fits = false;
+    int lines = 0, shownLines = 0;
+    float widestLine = 0, neededHeight = 0;
+    float boxWidth = 0, boxHeight = 0;
+};
+
 class TextLayout {
   public:
     TextLayout(FontSource* fonts, UiAtlas& atlas) : fonts_(fonts), atlas_(atlas) {}
@@ -34,6 +45,8 @@ class TextLayout {
     // shows (no font, no room, a zero scale). Valid until the next call for this label.
     const std::vector<LaidGlyph>& Layout(const ui::Text& text, const ui::Rect& rect, float scale,
                                          int64_t frame);
+    // How the layout Layout makes fits the rectangle (laid out first when needed).
+    TextFit Fit(const ui::Text& text, const ui::Rect& rect, float scale, int64_t frame);
     // The room `text` takes over `rect` at `scale`, wrapped as Layout wraps it but not cut: the
     // widest line and the height of every line, in local units. Not measured without a font.
     static ui::TextRoom Measure(FontSource* fonts, const ui::Text& text, const ui::Rect& rect,
@@ -68,6 +81,7 @@ class TextLayout {
         bool made = false;
         // What it came to.
         std::vector<LaidGlyph> glyphs;
+        TextFit fit;
         std::vector<Piece*> pieces;
         int64_t used = 0;
     };

@@ -2,6 +2,7 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -143,12 +144,12 @@ TEST(Headless, TheRunnerAloneRunsTheSameScriptWithoutAWindow) {
     EXPECT_NE(shot.out.find("--screenshot needs the window build"), std::string::npos) << shot.out;
 }
 
-TEST(Window, ScreenshotUnderXvfbShowsTheClearedWindow) {
+TEST(Window, ScreenshotUnderXvfbShowsTheSplashOverTheWindow) {
     ASSERT_EQ(std::system("command -v xvfb-run > /dev/null"), 0) << "xvfb-run is not installed";
     auto png = TempFile("shot.png", "");
     std::filesystem::remove(png);
     // Leaks inside the GL driver and D-Bus are not ours; sanitizer builds ignore them here.
-    // No ad fills, so nothing covers the window.
+    // No ad fills, so nothing covers the splash.
     std::string cmd = "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 640x480x24' " + kExe +
                       " --screen 160x120 --frames 3 --screenshot " + png.string() + " --data-dir " +
                       png.parent_path().string() + " --set ads.fill=never 2>&1";
@@ -159,12 +160,19 @@ TEST(Window, ScreenshotUnderXvfbShowsTheClearedWindow) {
     ASSERT_TRUE(app::ReadPng(png.string(), img, error)) << error;
     ASSERT_EQ(img.width, 160);
     ASSERT_EQ(img.height, 120);
-    // Every pixel is the clear colour (0.16, 0.13, 0.11).
-    for (size_t i = 0; i < img.rgba.size(); i += 4) {
-        ASSERT_NEAR(img.rgba[i], 41, 1);
-        ASSERT_NEAR(img.rgba[i + 1], 33, 1);
-        ASSERT_NEAR(img.rgba[i + 2], 28, 1);
-    }
+    // The splash covers the window: its picture, with the game's name written light on dark
+    // across the upper left.
+    int light = 0, dark = 0;
+    for (size_t row = 0; row < 60; ++row)
+        for (size_t x = 0; x < 110; ++x) {
+            const size_t i = (row * 160 + x) * 4;
+            const int lo = std::min({img.rgba[i], img.rgba[i + 1], img.rgba[i + 2]});
+            const int hi = std::max({img.rgba[i], img.rgba[i + 1], img.rgba[i + 2]});
+            if (lo > 200) ++light;
+            if (hi < 90) ++dark;
+        }
+    EXPECT_GT(light, 150);
+    EXPECT_GT(dark, 1500);
 }
 
 TEST(Window, ScreenshotUnderXvfbShowsTheBannerStripAtTheBottom) {
@@ -192,7 +200,7 @@ TEST(Window, ScreenshotUnderXvfbShowsTheBannerStripAtTheBottom) {
             if (std::abs(a[i] - b[i]) > 2) return false;
         return true;
     };
-    const std::array<int, 3> clear{41, 33, 28}, strip{23, 23, 26}, banner{245, 217, 77};
+    const std::array<int, 3> strip{23, 23, 26}, banner{245, 217, 77};
     // The strip is 50 pixels high across the whole width; the 320-pixel ad sits in its middle.
     for (int y : {0, 25, 49}) {
         SCOPED_TRACE(y);
@@ -202,10 +210,12 @@ TEST(Window, ScreenshotUnderXvfbShowsTheBannerStripAtTheBottom) {
         EXPECT_TRUE(near(px(397, y), banner));
     }
     EXPECT_TRUE(near(px(78, 25), strip));
+    // Above it the splash shows: neither the strip nor the banner.
     for (int y : {50, 160, 319})
-        for (int x : {0, 240, 479}) {
+        for (int x : {0, 82, 240, 479}) {
             SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y));
-            EXPECT_TRUE(near(px(x, y), clear));
+            EXPECT_FALSE(near(px(x, y), strip));
+            EXPECT_FALSE(near(px(x, y), banner));
         }
 }
 

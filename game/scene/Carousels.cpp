@@ -1,0 +1,105 @@
+// The loadout's 3D side: the anchor the screen controller's layout places (ItemLoadOut), the
+// six carousel rings standing on it (one per category with items; the grinder speed is a
+// slider), the item templates they are filled from, and the marker of the front item.
+
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/SpriteRenderer.h"
+#include "game/carousel/CarouselLayoutGroup.h"
+#include "game/carousel/CarouselLayoutScrollController.h"
+#include "game/core/StaticData.h"
+#include "game/effects/BouncingArrow.h"
+#include "game/scene/AssetNames.h"
+#include "game/scene/SceneParts.h"
+#include "game/scene/Workshop.h"
+#include "game/ui/LoadoutItemDisplay.h"
+
+namespace scene {
+
+namespace {
+
+constexpr const char* kViewNames[7] = {"AttireGearView",  "HandGearView",        "HeadGearView",
+                                       "GrinderDiscView", "GrindingObjectsView", "GrinderView",
+                                       "PoseView"};
+
+// The template of one category's carousel entry: the entry with its picture, sized so that
+// the category's pictures stand kItemSize wide at the front.
+std::function<LoadoutItemDisplay*(eng::Scene&, eng::Transform*)> ItemTemplate(
+    LoadoutObjectType type) {
+    return [type](eng::Scene& scene, eng::Transform* parent) -> LoadoutItemDisplay* {
+        float scale = 1;
+        if (StaticData* d = StaticData::data.Get(); d && !d->ListOf(type).empty()) {
+            const auto& image = d->ListOf(type).front().image;
+            if (image && image->Size().x > 0) scale = layout::kItemSize / image->Size().x;
+        }
+        eng::BuildScope scope(scene);
+        eng::Spawned item = parent ? eng::Spawn(*parent, "Item") : eng::Spawn(scene, "Item");
+        eng::SpriteRenderer* picture = nullptr;
+        eng::Spawn(item, "Picture").Scale(scale).Add(picture);
+        LoadoutItemDisplay* display = nullptr;
+        item.Add(display);
+        display->image = picture;
+        display->minAlpha = 0.22f;
+        return display;
+    };
+}
+
+}  // namespace
+
+void BuildCarousels(GameScene& s, eng::Scene& scene) {
+    auto anchor = eng::Spawn(scene, "ItemLoadOut").At(layout::kItemLoadOut);
+    s.itemLoadOut = anchor.object();
+    for (int t = 0; t < 7; ++t) {
+        auto type = static_cast<LoadoutObjectType>(t);
+        s.prefabs[t] = ItemTemplate(type);
+        auto view = eng::Spawn(anchor, kViewNames[t]).Hidden();
+        CarouselLayoutGroup* group = nullptr;
+        view.Add(group);
+        group->radius = layout::kCarouselRadius;
+        group->spacingMethod = CarouselLayoutSpacing::BasedOnRadius;
+        group->projectionMethod = CarouselLayoutProjection::Perspective;
+        group->axis = {0, 1, 0};
+        group->direction = {0, 0, 1};
+        // The ring's touch area covers the ring and its items.
+        eng::BoxCollider* area = nullptr;
+        view.Add(area);
+        area->center = {0, 0, layout::kCarouselRadius};
+        area->size = {2 * layout::kCarouselRadius + layout::kItemSize, layout::kItemSize * 1.3f,
+                      2 * layout::kCarouselRadius + 0.5f};
+        view.Add<CarouselLayoutScrollController>([&](CarouselLayoutScrollController& c) {
+            c.carousel = group;
+            c.touchableArea = area;
+            c.movementMode = CarouselLayoutScrollController::CarouselMovementMode::Indexed;
+            c.indexesToMove = 1;
+            c.fixedMovementDuration = 0.35f;
+            c.snappingDuration = 0.12f;
+            c.swipeThreshold = 40;
+            c.horizontal = true;
+            c.isInterruptible = false;
+            c.referenceScreenResolution = look::kReference;
+            s.views[t] = &c;
+        });
+    }
+    // The marker under the front item: a glow behind it and an arrow bobbing over it. It sits
+    // in a centi-unit frame, so the layout's local position for 4:3 screens (30, -57) and this
+    // scene's own value for every other shape put it at the front slot alike.
+    auto frame = eng::Spawn(anchor, "IndicatorFrame").At({-0.30f, 0.57f, 0.05f}).Scale(0.01f);
+    auto indicator = eng::Spawn(frame, "SelectedItemIndicator").At({30, -57, 0}).Scale(100);
+    s.selectedItemIndicator = indicator.object();
+    Part(indicator, "Glow", eng::Mesh::Disc(0.9f, 32), {1.0f, 0.78f, 0.32f, 0.45f},
+         {0, -0.78f, 0.1f});
+    auto bob = eng::Spawn(indicator, "Arrow").Add<BouncingArrow>([](BouncingArrow& a) {
+        a.pos1 = {0, 1.0f, 0};
+        a.pos2 = {0, 1.18f, 0};
+        a.loopDuration = 1.0f;
+    });
+    if (auto arrow = SpriteOrNull(names::kPointer)) {
+        eng::Spawn(bob, "Picture")
+            .Scale(0.45f / std::max(0.01f, arrow->Size().x))
+            .Add<eng::SpriteRenderer>([&](eng::SpriteRenderer& r) { r.sprite = arrow; });
+    } else {
+        Part(bob, "Picture", eng::Mesh::Cone(0.16f, 0.26f, 4), {0.96f, 0.62f, 0.13f, 1}, {},
+             {180, 0, 0});
+    }
+}
+
+}  // namespace scene

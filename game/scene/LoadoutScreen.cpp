@@ -1,0 +1,184 @@
+// The gear loadout screen: a column on the left with the category's heading, the front item's
+// name and description with the arrows that turn the ring (the popup shown while a carousel is
+// open), the grinder-speed panel (the speed advice, the slider and one toggle per speed step),
+// and Done; and the confirmation on the model with its confirm and back controls. The labels
+// the screen controller writes (heading, name, description, speed) carry no localized-label
+// behaviour of their own: the controller writes them in the current language.
+
+#include "engine/scene/ScreenMarker.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/ToggleGroup.h"
+#include "game/core/StaticData.h"
+#include "game/localization/LocalizedText.h"
+#include "game/scene/AssetNames.h"
+#include "game/scene/LoadoutSummary.h"
+#include "game/scene/SceneParts.h"
+#include "game/shell/BannerSafeArea.h"
+#include "game/ui/RPMSlider.h"
+
+namespace scene {
+
+namespace {
+using eng::ui::Element;
+namespace make = eng::ui::make;
+namespace anchor = eng::ui::anchor;
+using eng::ui::TextAnchor;
+
+constexpr float kColumnWidth = 580;
+constexpr float kColumnLeft = 40;
+
+Element ColumnLabel(const eng::Parent& parent, std::string name, float top, float height,
+                    float size) {
+    return make::Label(parent, std::move(name), "", size)
+        .Anchor(anchor::TopLeft)
+        .Pos({0, -top})
+        .Size({kColumnWidth, height})
+        .Align(TextAnchor::UpperLeft)
+        .Color(look::kInk);
+}
+
+void BuildSpeedPanel(GameScene& s, const Element& column) {
+    StaticData* d = s.catalogue.Get();
+    const int steps = d ? static_cast<int>(d->grinderInfos.size()) : 0;
+    Element panel = make::Panel(column, "RPMSlider").Stretch();
+    Element text = ColumnLabel(panel, "GrindingSpeedText", 150, 380, 28);
+    s.GrindingSpeedText = text.Get<eng::ui::Text>();
+
+    const float width = kColumnWidth - 40;
+    Element slider =
+        make::Slider(panel, "Slider", 0, static_cast<float>(std::max(0, steps - 1)), 0, true)
+            .Anchor(anchor::TopLeft)
+            .Pos({20, -545})
+            .Size({width, 44});
+    if (auto track = SpriteOrNull(names::kSliderTrack)) slider.Sprite(track).Color(look::kLight);
+    slider.Child("Track/Fill").Color(look::kAccent);
+    if (auto handle = SpriteOrNull(names::kSliderHandle))
+        slider.Child("Track/Handle").Sprite(handle);
+    // One toggle per step, under the step's place on the slider, in one group.
+    Element group = make::ToggleGroup(panel, "Steps", false)
+                        .Anchor(anchor::TopLeft)
+                        .Pos({20, -625})
+                        .Size({width, 80});
+    std::vector<eng::Ref<eng::ui::Toggle>> toggles;
+    const float handle = 40;  // the slider's handle width: its centre travels the track inset
+    for (int i = 0; i < steps; ++i) {
+        float t = steps > 1 ? static_cast<float>(i) / static_cast<float>(steps - 1) : 0.5f;
+        float x = handle * 0.5f + t * (width - handle);
+        Element toggle = make::Toggle(group, "Step" + std::to_string(i + 1), std::to_string(i + 1),
+                                      group, i == 0)
+                             .Anchor(anchor::Left)
+                             .Pos({x - 36, 0})
+                             .Size({110, 72});
+        toggle.Child("Background").Size({64, 64}).Color(look::kPaper);
+        toggle.Child("Background/Checkmark").Color(look::kAccent);
+        if (auto off = SpriteOrNull(names::kToggleOff))
+            toggle.Child("Background").Sprite(off).Color(look::kLight);
+        if (auto on = SpriteOrNull(names::kToggleOn))
+            toggle.Child("Background/Checkmark").Sprite(on).Color(look::kLight).Stretch();
+        toggle.Child("Label").Stretch({72, 0}, {0, 0}).Color(look::kInk).FontSize(look::kBodySize);
+        toggles.push_back(toggle.Get<eng::ui::Toggle>());
+    }
+    panel.Add<RPMSlider>([&](RPMSlider& r) {
+        r.slider = slider.Get<eng::ui::Slider>();
+        r.toggles = toggles;
+        r.value = 0;
+        s.rpmSlider = &r;
+    });
+}
+
+void BuildModelView(GameScene& s, const Element& screen) {
+    // The frame takes every press over the loadout while the model is looked at (it draws
+    // nothing itself, so the model stays bright).
+    Element view = make::Panel(screen, "ModelView", {0, 0, 0, 0.01f}).Hidden();
+    view.Add<eng::ScreenMarker>();
+    s.modelView = view.object();
+    // First child: the confirmation controls, shown once the model has arrived.
+    Element controls = make::Panel(view, "Controls").Stretch().Hidden();
+    LocalLabel(controls, "DragHint", "Drag to turn the model", look::kBodySize)
+        .Anchor(anchor::BottomRight)
+        .Pos({-60, 180})
+        .Size({790, 60})
+        .Align(TextAnchor::MiddleRight);
+    Element confirm = LocalButton(controls, "ConfirmButton", "Confirm", true, {380, 120})
+                          .Anchor(anchor::BottomRight)
+                          .Pos({-60, 40});
+    Element back = LocalButton(controls, "BackButton", "Back", false, {300, 110})
+                       .Anchor(anchor::BottomRight)
+                       .Pos({-470, 45});
+    s.modelConfirmButton = confirm.Get<eng::ui::Button>();
+    s.modelBackButton = back.Get<eng::ui::Button>();
+    // The frame covers the loadout's column while the whole loadout is looked at.
+    Element cover = SkinPanel(view, "Cover", false)
+                        .Anchor({0, 0}, {0, 1})
+                        .Pivot({0, 0.5f})
+                        .Pos({0, 0})
+                        .Size({kColumnLeft + kColumnWidth + 30, 0});
+    LocalLabel(cover, "Heading", "Confirm", look::kHeadingSize)
+        .Anchor(anchor::Top)
+        .Pos({0, -60})
+        .Size({kColumnWidth, 90})
+        .Style(eng::ui::FontStyle::Bold)
+        .Color(look::kAccent);
+    // The loadout in words, beside the worker who wears it.
+    Element summary = make::Label(cover, "Summary", "", look::kBodySize)
+                          .Anchor(anchor::Top)
+                          .Pos({0, -170})
+                          .Size({kColumnWidth, 700})
+                          .Align(TextAnchor::UpperLeft)
+                          .Color(look::kInk);
+    summary.Add<LoadoutSummary>([&](LoadoutSummary& l) { l.label = summary.Get<eng::ui::Text>(); });
+    s.loadoutSummary = summary.Get<eng::ui::Text>();
+}
+
+}  // namespace
+
+void BuildLoadoutScreen(GameScene& s) {
+    Element screen = make::Panel(s.canvas.Get(), "LoadoutScreen").Add<BannerSafeArea>().Hidden();
+    screen.Add<eng::ScreenMarker>();
+    s.loadoutScreen = screen.object();
+    Element column = SkinPanel(screen, "Column", false)
+                         .Anchor({0, 0}, {0, 1})
+                         .Pivot({0, 0.5f})
+                         .Pos({kColumnLeft - 20, 0})
+                         .Size({kColumnWidth + 40, -40});
+    Element inner = make::Panel(column, "Inner").Stretch({20, 20}, {-20, -20});
+    Element header = ColumnLabel(inner, "Header", 6, 150, 36).Style(eng::ui::FontStyle::Bold);
+    s.loadoutHeader = header.Get<eng::ui::Text>();
+
+    // Shown while a carousel category is open.
+    Element popup = make::Panel(inner, "LoadoutPopup").Stretch();
+    s.loadoutPopup = popup.object();
+    Element name = ColumnLabel(popup, "ItemName", 168, 124, 34)
+                       .Style(eng::ui::FontStyle::Bold)
+                       .Color(look::kAccentDark);
+    s.itemNameDisplay = name.Get<eng::ui::Text>();
+    Element description = ColumnLabel(popup, "ItemDescription", 300, 310, 30);
+    s.itemDescriptionDisplay = description.Get<eng::ui::Text>();
+    for (int dir : {-1, 1}) {
+        Element arrow = make::Button(popup, dir < 0 ? "LeftArrow" : "RightArrow",
+                                     dir < 0 ? "\u25C0" : "\u25B6", 44)
+                            .Anchor(anchor::TopLeft)
+                            .Pos({dir < 0 ? 0.0f : 150.0f, -630})
+                            .Size({130, 100})
+                            .Color(look::kQuiet);
+        arrow.Child("Label").Color(look::kLight);
+        if (auto sprite = SpriteOrNull(dir < 0 ? names::kArrowLeft : names::kArrowRight))
+            arrow.Sprite(sprite).Color(look::kLight).Child("Label").Text("");
+        ClickSound(arrow);
+        (dir < 0 ? s.leftArrowButton : s.rightArrowButton) = arrow.Get<eng::ui::Button>();
+    }
+
+    BuildSpeedPanel(s, inner);
+
+    s.doneButton = LocalButton(inner, "DoneButton", "Done", true, {360, 120})
+                       .Anchor(anchor::BottomLeft)
+                       .Pos({0, 0})
+                       .Get<eng::ui::Button>();
+
+    BuildModelView(s, screen);
+}
+
+}  // namespace scene

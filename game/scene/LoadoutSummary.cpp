@@ -1,0 +1,50 @@
+// The loadout in words; see LoadoutSummary.h.
+
+#include "game/scene/LoadoutSummary.h"
+
+#include "game/core/StaticData.h"
+#include "game/localization/Localization.h"
+#include "game/localization/LocalizationKey.h"
+
+namespace scene {
+
+namespace {
+// The categories in their order, each with its heading.
+constexpr LocalizationKeyTable<7> kHeadings = {
+    "Apron", "Gloves", "Face protection", "Disc", "Work piece", "Grinder speed", "Grip"};
+constexpr LoadoutObjectType kOrder[7] = {
+    LoadoutObjectType::EyeGear,     LoadoutObjectType::HandGear,       LoadoutObjectType::HeadGear,
+    LoadoutObjectType::GrinderDisc, LoadoutObjectType::GrindingObject, LoadoutObjectType::Grinder,
+    LoadoutObjectType::Pose};
+
+std::string Localized(const std::string& key) {
+    return Localization::LocalizedString(key).value_or(key);
+}
+}  // namespace
+
+std::string LoadoutSummary::Text() {
+    StaticData* d = StaticData::data.Get();
+    if (!d) return {};
+    std::string out;
+    for (size_t i = 0; i < 7; ++i) {
+        const LoadoutItemInfo* item = d->SelectedCategoryWithType(kOrder[i]);
+        if (!out.empty()) out += '\n';
+        out += "<b>" + Localized(kHeadings[i]) + "</b>\n" + (item ? Localized(item->name) : "-");
+    }
+    return out;
+}
+
+void LoadoutSummary::OnEnable() {
+    Localization::SubscribeLanguageChanged([this] { Write(); }, this);
+    Write();
+}
+
+void LoadoutSummary::OnDisable() {
+    Localization::UnsubscribeLanguageChanged(this);
+}
+
+void LoadoutSummary::Write() {
+    if (eng::ui::Text* t = label.Get()) t->text = Text();
+}
+
+}  // namespace scene

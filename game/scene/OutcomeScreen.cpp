@@ -1,0 +1,62 @@
+// The outcome screen: the picture, the title and the explanation the screen controller fills
+// for the accident or the success, and the two ways on (try again from the loadout, or back to
+// the start screen). The outcome pictures are the art's.
+
+#include "engine/scene/ScreenMarker.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "game/scene/AssetNames.h"
+#include "game/scene/SceneParts.h"
+#include "game/shell/BannerSafeArea.h"
+
+namespace scene {
+
+namespace {
+using eng::ui::Element;
+namespace make = eng::ui::make;
+namespace anchor = eng::ui::anchor;
+using eng::ui::TextAnchor;
+}  // namespace
+
+void BuildOutcomeScreen(GameScene& s) {
+    Element screen = make::Panel(s.canvas.Get(), "AccidentScreen").Add<BannerSafeArea>().Hidden();
+    screen.Add<eng::ScreenMarker>();
+    s.accidentScreen = screen.object();
+    Element card =
+        SkinPanel(screen, "Card", true).Anchor(anchor::Center).Pos({0, -40}).Size({1240, 640});
+    Element image = make::Image(card, "AccidentImage")
+                        .Anchor(anchor::Left)
+                        .Pos({50, 60})
+                        .Size({360, 360})
+                        .CatchPointer(false);
+    s.accidentImage = image.Get<eng::ui::Image>();
+    // The title in the card's header band.
+    Element title = make::Label(card, "AccidentName", "", 46)
+                        .Anchor(anchor::Top)
+                        .Pos({0, -18})
+                        .Size({1140, 100})
+                        .Align(TextAnchor::MiddleCenter)
+                        .Style(eng::ui::FontStyle::Bold)
+                        .Color(SpriteOrNull(names::kPanelLight) ? look::kLight : look::kDanger);
+    s.accidentNameDisplay = title.Get<eng::ui::Text>();
+    Element description = make::Label(card, "AccidentDescription", "", look::kBodySize)
+                              .Anchor(anchor::TopRight)
+                              .Pos({-50, -210})
+                              .Size({680, 300})
+                              .Align(TextAnchor::UpperLeft)
+                              .Color(look::kInk);
+    s.accidentDescriptionDisplay = description.Get<eng::ui::Text>();
+    s.outcomeRetryButton = LocalButton(card, "RetryButton", "Try again", true, {400, 120})
+                               .Anchor(anchor::BottomRight)
+                               .Pos({-50, 50})
+                               .Get<eng::ui::Button>();
+    s.outcomeMenuButton = LocalButton(card, "MenuButton", "Back to menu", false, {400, 120})
+                              .Anchor(anchor::BottomRight)
+                              .Pos({-480, 50})
+                              .Get<eng::ui::Button>();
+    s.facebreakSprite = SpriteNamed(names::kFacebreak, "scene::BuildOutcomeScreen()");
+    s.handbreakSprite = SpriteNamed(names::kHandbreak, "scene::BuildOutcomeScreen()");
+    s.successSprite = SpriteNamed(names::kSuccess, "scene::BuildOutcomeScreen()");
+}
+
+}  // namespace scene

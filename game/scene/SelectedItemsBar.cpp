@@ -1,0 +1,140 @@
+// The selected-items bar at the top right, under the language button: one slot per category (by
+// LoadoutObjectType) that shows the confirmed item's picture and opens its category when tapped.
+// The warning's category overlays sit on the slots of apron, gloves, face, disc and grip. The
+// confirmation popup flies a confirmed item's picture from the carousel to the screen's middle and
+// on into its slot.
+
+#include "engine/scene/ScreenMarker.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "game/effects/FadeinFadeOut.h"
+#include "game/effects/SelectedItemAnimatedPopup.h"
+#include "game/scene/AssetNames.h"
+#include "game/scene/SceneParts.h"
+#include "game/scene/Workshop.h"
+
+namespace scene {
+
+namespace {
+using eng::ui::Element;
+namespace make = eng::ui::make;
+namespace anchor = eng::ui::anchor;
+
+constexpr float kSlot = 100;
+constexpr float kGap = 8;
+// The categories with an overlay, in overlay order: apron, gloves, face, disc, grip.
+constexpr int kOverlaySlots[5] = {0, 1, 2, 3, 6};
+
+// The overlay pictures: the art's, else a plain frame (no warning) and a heavy ring with a
+// bar across (a warning), told apart by shape as well as colour.
+std::shared_ptr<const eng::Sprite> OverlaySprite(bool alert) {
+    if (auto sprite = SpriteOrNull(alert ? names::kOverlayAlert : names::kOverlayPlain))
+        return sprite;
+    const int n = 64;
+    auto tex = std::make_shared<eng::Texture>();
+    tex->name = alert ? "OverlayAlert" : "OverlayPlain";
+    tex->width = tex->height = n;
+    tex->pixels.assign(static_cast<size_t>(n * n * 4), 0);
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            int edge = std::min(std::min(x, y), std::min(n - 1 - x, n - 1 - y));
+            bool on = alert ? (edge < 8 || (y >= n / 2 - 4 && y < n / 2 + 4 && (x + y) % 2 == 0))
+                            : edge < 3;
+            if (!on) continue;
+            uint8_t* p = &tex->pixels[static_cast<size_t>((y * n + x) * 4)];
+            p[0] = alert ? 220 : 240;
+            p[1] = alert ? 30 : 240;
+            p[2] = alert ? 25 : 240;
+            p[3] = alert ? 235 : 160;
+        }
+    return eng::Sprite::Make(
+        alert ? std::string(names::kOverlayAlert) : std::string(names::kOverlayPlain), tex, 100);
+}
+
+std::shared_ptr<const eng::Sprite> Clear() {
+    return eng::Sprite::Make("Clear", eng::Texture::Solid("Clear", 2, 2, eng::Rgba::Clear()));
+}
+
+}  // namespace
+
+void BuildSelectedItemsBar(GameScene& s) {
+    s.overLaySprites = {OverlaySprite(true), OverlaySprite(false)};
+    const float width = 7 * kSlot + 6 * kGap + 20;
+    Element bar = SkinPanel(s.canvas.Get(), "SelectedItemsHUD", false)
+                      .Anchor(anchor::TopRight)
+                      .Pos({-30, -135})
+                      .Size({width, kSlot + 20})
+                      .Hidden();
+    s.selectedItemsHUD = bar.object();
+    std::vector<eng::Ref<eng::Transform>> targets;
+    auto slotSkin = SpriteOrNull(names::kSlot);
+    for (int t = 0; t < 7; ++t) {
+        Element slot = make::Button(bar, "Slot" + std::to_string(t), "", look::kSmallSize)
+                           .Anchor(anchor::Left)
+                           .Pos({10 + t * (kSlot + kGap), 0})
+                           .Size({kSlot, kSlot})
+                           .Color({1, 1, 1, 0.10f});
+        if (slotSkin) slot.Sprite(slotSkin).Color(look::kLight);
+        ClickSound(slot);
+        s.categoryButtons[t] = slot.Get<eng::ui::Button>();
+        // Empty until a confirmed item's picture arrives: the category's icon when the art has
+        // one, else nothing visible.
+        auto icon = SpriteOrNull("UI/SlotIcon/" + std::to_string(t));
+        Element picture = make::Image(slot, "Picture", icon ? icon : Clear())
+                              .Stretch({8, 8}, {-8, -8})
+                              .CatchPointer(false);
+        s.selectedItemsImageList[t] = picture.Get<eng::ui::Image>();
+        targets.push_back(&picture->transform());
+    }
+    for (int o = 0; o < 5; ++o) {
+        Element slot = bar.Child("Slot" + std::to_string(kOverlaySlots[o]));
+        Element overlay = make::Image(slot, "Overlay", s.overLaySprites[1])
+                              .Stretch({-6, -6}, {6, 6})
+                              .CatchPointer(false)
+                              .Hidden();
+        overlay.Add<FadeinFadeOut>([](FadeinFadeOut& f) { f.animSpeed = 0.04f; });
+        s.overLay[o] = overlay.object();
+    }
+
+    // The confirmation popup, over the screens.
+    Element popup = make::Panel(s.canvas.Get(), "SelectedItemPopup").Stretch().Hidden();
+    popup.Add<eng::ScreenMarker>([](eng::ScreenMarker& m) { m.kind = eng::ScreenKind::Overlay; });
+    Element image = make::Image(popup, "SelectedItemImage")
+                        .Anchor(anchor::Center)
+                        .Size({kSlot, kSlot})
+                        .CatchPointer(false);
+    // The caption (faded in white by the popup) reads on a dark plate over the workshop.
+    make::Image(popup, "CaptionPlate")
+        .Anchor(anchor::Center)
+        .Pos({0, -250})
+        .Size({1260, 180})
+        .Color(look::kPanel)
+        .CatchPointer(false);
+    Element caption = make::Label(popup, "ItemName", "", look::kHeadingSize)
+                          .Anchor(anchor::Center)
+                          .Pos({0, -250})
+                          .Size({1200, 160})
+                          .Style(eng::ui::FontStyle::Bold)
+                          .Color(look::kLight);
+    // Where the picture starts (the carousel's front slot), rests, and (its slot) ends.
+    const float toCanvas = 540.0f / 3.25f;
+    Element start = make::Panel(popup, "Start")
+                        .Anchor(anchor::Center)
+                        .Pos({layout::kItemLoadOut.x * toCanvas, layout::kItemLoadOut.y * toCanvas})
+                        .Size({0, 0})
+                        .Scale(2.0f);
+    Element middle =
+        make::Panel(popup, "Middle").Anchor(anchor::Center).Pos({0, 60}).Size({0, 0}).Scale(3.4f);
+    popup.Add<SelectedItemAnimatedPopup>([&](SelectedItemAnimatedPopup& p) {
+        p.popup = popup.object();
+        p.selectedItemImage = image.Get<eng::ui::Image>();
+        p.startingPosition = &start->transform();
+        p.middlePosition = &middle->transform();
+        p.targetPositions = targets;
+        p.itemName = caption.Get<eng::ui::Text>();
+        p.duration = 0.45f;
+        s.selectedItemAnimation = &p;
+    });
+}
+
+}  // namespace scene

@@ -1,0 +1,66 @@
+// The start screen over the workshop's wide view: the title card with Play, the fact of the
+// day at the bottom, and the partner link.
+
+#include "engine/scene/ScreenMarker.h"
+#include "engine/ui/Button.h"
+#include "game/scene/SceneParts.h"
+#include "game/shell/BannerSafeArea.h"
+#include "game/ui/RizurIvovideTip.h"
+
+namespace scene {
+
+namespace {
+using eng::ui::Element;
+namespace make = eng::ui::make;
+namespace anchor = eng::ui::anchor;
+}  // namespace
+
+void BuildStartScreen(GameScene& s) {
+    Element screen = make::Panel(s.canvas.Get(), "StartScreen").Add<BannerSafeArea>().Hidden();
+    screen.Add<eng::ScreenMarker>();
+    s.startScreen = screen.object();
+
+    Element card =
+        SkinPanel(screen, "TitleCard", false).Anchor(anchor::Left).Pos({60, 90}).Size({700, 520});
+    // The game's name is its brand: the same in every language.
+    make::Label(card, "Title", "Grinder Safety", look::kTitleSize)
+        .Anchor(anchor::Top)
+        .Pos({0, -50})
+        .Size({640, 100})
+        .Style(eng::ui::FontStyle::Bold)
+        .Color(look::kAccent);
+    make::Image(card, "Rule")
+        .Anchor(anchor::Top)
+        .Pos({0, -165})
+        .Size({560, 6})
+        .Color(look::kAccent)
+        .CatchPointer(false);
+    s.playButton = LocalButton(card, "PlayButton", "Play", true, {440, 140})
+                       .Anchor(anchor::Bottom)
+                       .Pos({0, 70})
+                       .FontSize(48)
+                       .Get<eng::ui::Button>();
+
+    Element factPanel =
+        SkinPanel(screen, "FactPanel", false).Anchor(anchor::Bottom).Pos({0, 20}).Size({1340, 190});
+    Element fact = make::Label(factPanel, "FactLabel", "", look::kBodySize)
+                       .Stretch({30, 16}, {-30, -16})
+                       .Color(look::kInk)
+                       .Align(eng::ui::TextAnchor::MiddleLeft);
+    fact.Add<RizurIvovideTip>([&](RizurIvovideTip& t) {
+        t.tipText = fact.Get<eng::ui::Text>();
+        s.factOfTheDay = &t;
+    });
+
+    // The partner's link: its brand name, like the game's, is not translated.
+    Element partner = make::Button(screen, "PartnerLink", "Morvell", look::kSmallSize)
+                          .Anchor(anchor::TopLeft)
+                          .Pos({30, -30})
+                          .Size({220, 70})
+                          .Color(look::kPanel);
+    partner.Child("Label").Color(look::kAccent).Style(eng::ui::FontStyle::Bold);
+    ClickSound(partner);
+    s.partnerLink = partner.object();
+}
+
+}  // namespace scene

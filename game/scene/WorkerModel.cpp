@@ -1,0 +1,52 @@
+// The worker on the loadout screen, from the art's model (in metres, children in the order the
+// loadout screen relies on: 0 Body, 1 Aprons, 2 FacePieces, 3 Poses with each pose node's
+// first child holding the glove variants). The screen controller scales the model's root (14
+// on 4:3 screens, 21 on the confirmation), so the four children are scaled down to make a
+// metre as long as in the workshop; the box shape, the drag area of the confirmation, starts
+// disabled.
+
+#include "game/scene/art/WorkerModel.h"
+#include "engine/physics/BoxCollider.h"
+#include "game/effects/ModelViewRotation.h"
+#include "game/scene/SceneParts.h"
+#include "game/scene/Workshop.h"
+
+namespace scene {
+
+namespace {
+// The model's units per metre: at its loadout scale a metre is as long as in the workshop.
+constexpr float kUnit = layout::kMetre / layout::kModelScale;
+// Turned a little toward the carousels.
+constexpr eng::Vec3 kFacing{0, 20, 0};
+}  // namespace
+
+void BuildWorkerModel(GameScene& s, eng::Scene& scene) {
+    art::WorkerModel worker = art::BuildWorker(scene, nullptr, "Model");
+    if (!worker.root) return;
+    eng::GameObject* model = worker.root;
+    for (eng::Transform* child : model->transform().Children()) {
+        child->localPosition = child->localPosition * kUnit;
+        child->localScale = child->localScale * kUnit;
+    }
+    if (worker.box) {
+        worker.box->center = worker.box->center * kUnit;
+        worker.box->size = worker.box->size * kUnit;
+        worker.box->SetEnabled(false);
+        s.modelBox = worker.box;
+    }
+    model->transform().localPosition = layout::kModelPosition;
+    model->transform().SetLocalEulerAngles(kFacing);
+    model->transform().localScale = eng::Vec3::One() * layout::kModelScale;
+    model->SetActive(false);
+    s.model = model;
+
+    auto startPose = eng::Spawn(scene, "ModelStartPose").Rotate(kFacing);
+    model->AddComponent<ModelViewRotation>();
+    if (auto* turn = model->GetComponent<ModelViewRotation>()) {
+        turn->rotationSpeed = 6.0f;
+        turn->init = &startPose->transform();
+        turn->modelArea = s.modelBox.Get();
+    }
+}
+
+}  // namespace scene
