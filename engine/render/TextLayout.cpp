@@ -202,7 +202,7 @@ bool BreakLines(FontSource* fonts, const ui::Text& text, float width, float scal
 
 bool TextLayout::Fresh(const Label& l, const ui::Text& t, const ui::Rect& rect, float scale) const {
     return l.made && l.atlasGeneration == atlas_.Generation() && l.scale == scale &&
-           l.rect == rect && l.fontSize == t.fontSize && l.textScale == ui::TextScale() &&
+           l.rect == rect && l.fontSize == t.fontSize && l.textScale == t.Scale() &&
            l.style == t.fontStyle && l.alignment == t.alignment &&
            l.horizontal == t.horizontalOverflow && l.vertical == t.verticalOverflow &&
            l.lineSpacing == t.lineSpacing && l.rich == t.richText && l.text == t.text &&
@@ -268,7 +268,7 @@ void TextLayout::Make(Label& l, const ui::Text& text, const ui::Rect& rect, floa
     l.text = text.text;
     l.font = text.font;
     l.fontSize = text.fontSize;
-    l.textScale = ui::TextScale();
+    l.textScale = text.Scale();
     l.style = text.fontStyle;
     l.alignment = text.alignment;
     l.horizontal = text.horizontalOverflow;

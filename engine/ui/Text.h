@@ -44,6 +44,8 @@ class Text : public Graphic {
     HorizontalOverflow horizontalOverflow = HorizontalOverflow::Wrap;
     VerticalOverflow verticalOverflow = VerticalOverflow::Truncate;
     float lineSpacing = 1;
+    // Whether the player's text size applies; a title already drawn large may keep its size.
+    bool followsTextScale = true;
 
     // Labels let the pointer through unless told otherwise.
     Text() { raycastTarget = false; }
@@ -57,8 +59,10 @@ class Text : public Graphic {
     // label's (sizes times the text scale). A markup colour keeps the label's alpha as a factor,
     // so fading the label fades coloured runs too.
     float RunSize(const TextRun& run) const {
-        return (run.size > 0 ? run.size : fontSize) * TextScale();
+        return (run.size > 0 ? run.size : fontSize) * Scale();
     }
+    // The text scale this label is drawn at.
+    float Scale() const { return followsTextScale ? TextScale() : 1.0f; }
     Rgba RunColor(const TextRun& run) const;
     bool RunBold(const TextRun& run) const;
     bool RunItalic(const TextRun& run) const;

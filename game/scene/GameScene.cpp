@@ -29,6 +29,7 @@ GameScene BuildGameScene(eng::Engine& engine) {
     BuildLanguageChoice(s);
     BuildSplash(s);
     BuildDialogs(s);
+    BuildAccessibility(s, world);
     BuildAds(s, world);
     BindScene(s, world);
     return s;

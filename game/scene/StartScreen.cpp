@@ -28,7 +28,9 @@ void BuildStartScreen(GameScene& s) {
         .Pos({0, -50})
         .Size({640, 100})
         .Style(eng::ui::FontStyle::Bold)
-        .Color(look::kAccent);
+        .Color(look::kAccentDark);  // the bright orange does not read on the light card
+    // Already large, it keeps its size at every text size, so it stays on its line.
+    if (auto* t = card.Child("Title").Get<eng::ui::Text>()) t->followsTextScale = false;
     make::Image(card, "Rule")
         .Anchor(anchor::Top)
         .Pos({0, -165})

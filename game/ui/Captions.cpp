@@ -53,7 +53,7 @@ Captions* Captions::Build(const eng::Parent& parent) {
     eng::ui::Element area = make::Panel(parent, "Captions").Add<BannerSafeArea>();
     eng::ui::Element panel = make::Panel(area, "CaptionPanel", kBacking)
                                  .Anchor(eng::ui::anchor::Bottom)
-                                 .Pos({0, 24})
+                                 .Pos({0, 240})  // over the screens' own bottom lines
                                  .Size({kWidth, kCaptionSize * kLineHeight + 2 * kPadding})
                                  .CatchPointer(false)
                                  .Hidden();

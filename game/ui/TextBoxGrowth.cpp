@@ -66,13 +66,14 @@ void TextBoxGrowth::Restore() {
     grown.clear();
 }
 
-void TextBoxGrowth::Fit() {
+void TextBoxGrowth::Fit(bool includeHidden) {
     eng::ui::TextMeasurer* measurer = eng::ui::TextMeasurer::Current();
     if (!measurer) return;
     Restore();
     // The height each box must gain: the most any of its labels lacks.
     std::vector<Grown> wanted;
-    for (eng::ui::Text* label : gameObject().GetComponentsInChildren<eng::ui::Text>()) {
+    for (eng::ui::Text* label :
+         gameObject().GetComponentsInChildren<eng::ui::Text>(includeHidden)) {
         eng::ui::RectLayout& layout = eng::ui::RectLayout::Of(label->gameObject());
         const eng::ui::TextRoom room = measurer->Measure(*label);
         if (!room.measured) continue;

@@ -20,8 +20,9 @@
 
 class TextBoxGrowth : public eng::Behaviour {
   public:
-    // Fits the boxes now, for what the labels show at this moment.
-    void Fit();
+    // Fits the boxes now, for what the shown labels show at this moment (or the hidden ones
+    // too, as if everything were shown: tests of every screen at once).
+    void Fit(bool includeHidden = false);
     // Boxes grown beyond their built size by the last fit.
     size_t GrownBoxes() const { return grown.size(); }
 
