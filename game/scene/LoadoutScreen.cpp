@@ -127,12 +127,15 @@ void BuildModelView(GameScene& s, const Element& screen) {
         .Style(eng::ui::FontStyle::Bold)
         .Color(look::kAccentDark);
     // The loadout in words, beside the worker who wears it.
-    Element summary = make::Label(cover, "Summary", "", look::kBodySize)
+    // Seven headings and names: a size and spacing that keep them on the column at the largest
+    // text size too.
+    Element summary = make::Label(cover, "Summary", "", look::kSmallSize)
                           .Anchor(anchor::Top)
                           .Pos({0, -170})
                           .Size({kColumnWidth, 700})
                           .Align(TextAnchor::UpperLeft)
                           .Color(look::kInk);
+    if (auto* t = summary.Get<eng::ui::Text>()) t->lineSpacing = 0.95f;
     summary.Add<LoadoutSummary>([&](LoadoutSummary& l) { l.label = summary.Get<eng::ui::Text>(); });
     s.loadoutSummary = summary.Get<eng::ui::Text>();
 }

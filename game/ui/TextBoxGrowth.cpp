@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <string>
 
 #include "engine/core/Transform.h"
@@ -30,6 +31,20 @@ eng::ui::RectLayout* FixedHeightBox(eng::GameObject& label) {
         box = box->ParentLayout();
     }
     return nullptr;
+}
+
+// How much taller a box may grow and stay inside its parent: it grows around its pivot, the
+// part above the pivot upwards and the rest downwards. In the box's units.
+float RoomInParent(eng::ui::RectLayout& box) {
+    eng::ui::RectLayout* parent = box.ParentLayout();
+    const float pixels = PixelsPerUnit(box);
+    if (!parent || !(pixels > 1e-6f)) return 0;
+    const eng::ui::Rect r = box.ScreenRect(), p = parent->ScreenRect();
+    const float up = 1 - box.pivot.y, down = box.pivot.y;
+    float room = std::numeric_limits<float>::max();
+    if (up > 0) room = std::min(room, (p.y + p.height - (r.y + r.height)) / up);
+    if (down > 0) room = std::min(room, (r.y - p.y) / down);
+    return std::max(0.0f, room / pixels);
 }
 
 void Mix(uint64_t& h, uint64_t v) {
@@ -94,11 +109,7 @@ void TextBoxGrowth::Fit(bool includeHidden) {
     }
     for (Grown& g : wanted) {
         eng::ui::RectLayout& box = eng::ui::RectLayout::Of(*g.box.Get());
-        // Within its parent: no taller than the parent is.
-        float limit = box.Size().y + g.extra;
-        if (eng::ui::RectLayout* parent = box.ParentLayout())
-            limit = std::max(box.Size().y, parent->Size().y);
-        g.extra = std::min(g.extra, limit - box.Size().y);
+        g.extra = std::min(g.extra, RoomInParent(box));
         if (g.extra <= 0) continue;
         box.sizeDelta.y += g.extra;
         grown.push_back(g);

@@ -3,8 +3,8 @@
 // (or a long translation) wraps onto more lines instead of being cut off. A label that needs
 // more height than its box grows the nearest box of a fixed height: the label itself, or the
 // panel or dialog frame it is stretched in, whose other contents follow their anchors. A box
-// grows to at most the height of its parent, and goes back to its built size when its text
-// needs less again.
+// grows around its pivot only as far as it stays inside its parent, and goes back to its built
+// size when its text needs less again.
 //
 // It measures through the renderer's TextMeasurer and does nothing without one (headless).
 // Each frame it compares what its labels show (texts, sizes, the text scale, the screen) with

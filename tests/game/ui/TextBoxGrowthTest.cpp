@@ -93,3 +93,14 @@ TEST(TextBoxGrowth, WithoutAMeasurerNothingMoves) {
     EXPECT_FLOAT_EQ(s.Height(s.fixed), 40);
     EXPECT_FLOAT_EQ(s.FrameHeight(), 300);
 }
+
+TEST(TextBoxGrowth, ABoxGrowsFromItsPivotOnlyAsFarAsItsParentReaches) {
+    GrowthScene s;
+    // Pinned by its top 1000 below the canvas's top: 40 of its own and 40 left below it.
+    auto& layout = eng::ui::RectLayout::Of(s.fixed->gameObject());
+    layout.anchorMin = layout.anchorMax = layout.pivot = {0.5f, 1};
+    layout.SetAnchoredPosition({0, -1000});
+    s.fixed->text = std::string(20, '\n');
+    s.world.Step();
+    EXPECT_FLOAT_EQ(s.Height(s.fixed), 80);
+}
