@@ -49,7 +49,7 @@ DialogueBox* Dialog(const eng::Parent& parent, std::string name, eng::Vec2 size,
                         .Style(eng::ui::FontStyle::Bold)
                         .Color(titleColor);
     Element message = make::Label(frame, "Message", "", look::kBodySize)
-                          .Stretch({50, 160}, {-50, -band - 12})
+                          .Stretch({50, 160}, {-50, -band - 18})
                           .Align(TextAnchor::UpperLeft)
                           .Color(look::kInk);
     std::vector<eng::Ref<eng::ui::Button>> made;
