@@ -9,9 +9,12 @@
 #include <cstring>
 #include <memory>
 
+#include "app/HttpScriptCommand.h"
+#include "app/Recording.h"
 #include "app/ScreenshotCommand.h"
 #include "app/Script.h"
 #include "app/Setup.h"
+#include "app/TraceSession.h"
 #include "app/UiScriptCommands.h"
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
@@ -60,55 +63,14 @@ void Report(const std::string& message) {
     std::fwrite(line.data(), 1, line.size(), stderr);
 }
 
-struct FileCloser {
-    void operator()(FILE* f) const {
-        if (f && f != stdout) std::fclose(f);
-    }
-};
-
-// Log lines go to the trace while it is open, else to stderr.
-class TraceSession {
-  public:
-    bool Open(const std::string& target, std::string& error) {
-        if (target.empty()) return true;
-        if (target == "-") {
-            file_.reset(stdout);
-        } else {
-            file_.reset(std::fopen(target.c_str(), "w"));
-            if (!file_) {
-                error = "cannot write trace '" + target + "'";
-                return false;
-            }
-        }
-        FILE* f = file_.get();
-        eng::Trace::Open([f](std::string_view line) {
-            std::fwrite(line.data(), 1, line.size(), f);
-            std::fputc('\n', f);
-        });
-        eng::LogRouter::SetStderr(false);
-        sink_ = eng::LogRouter::AddSink(
-            [](std::string_view l) { eng::TraceEvent("log").Add("text", l).Emit(); });
-        return true;
-    }
-    ~TraceSession() {
-        if (sink_) eng::LogRouter::RemoveSink(sink_);
-        if (file_) {
-            eng::Trace::Close();
-            eng::LogRouter::SetStderr(true);
-            std::fflush(file_.get());
-        }
-    }
-
-  private:
-    std::unique_ptr<FILE, FileCloser> file_;
-    int sink_ = 0;
-};
 }  // namespace
 
 int RunHeadless(const Options& options) {
     ParsedScript script;
     ScriptCommands::RegisterBuiltins();
     RegisterUiScriptCommands();
+    RegisterRecordingCommands();
+    RegisterHttpScriptCommand();
     RegisterScreenshotCommand();
     const std::string scriptName = Printable(options.script);
     if (!options.script.empty()) {

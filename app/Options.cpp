@@ -37,7 +37,8 @@ std::string UsageText() {
            "  --dt SECONDS           headless time step (default 1/60)\n"
            "  --frames N             run N frames, then exit\n"
            "  --script FILE          input script (headless; in the window, at the --dt step)\n"
-           "  --trace FILE           headless event trace as JSON lines ('-' for stdout)\n"
+           "  --trace FILE           event trace as JSON lines ('-' for stdout)\n"
+           "  --record FILE          window: write what the player does as a headless script\n"
            "  --screenshot FILE.png  window: save what frame N shows (with --frames N), exit\n"
            "  --seed N               random seed\n"
            "  --phone                take the phone's input path (touches)\n"
@@ -103,6 +104,9 @@ bool ParseOptions(int argc, const char* const* argv, Options& o, std::string& er
         } else if (a == "--trace") {
             if (!value(v)) return false;
             o.trace = v;
+        } else if (a == "--record") {
+            if (!value(v)) return false;
+            o.record = v;
         } else if (a == "--screenshot") {
             if (!value(v)) return false;
             o.screenshot = v;

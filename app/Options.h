@@ -21,6 +21,7 @@ struct Options {
     std::string script;      // headless input script
     std::string trace;       // trace file ("-" for stdout)
     std::string screenshot;  // window: save frame N as PNG and exit
+    std::string record;      // window: what the player does, written as a headless script
     eng::PlatformKind platform = eng::PlatformKind::Desktop;
     // Service settings.
     std::string dataDir;

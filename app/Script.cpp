@@ -82,16 +82,16 @@ eng::InputFrame ScriptContext::KeyUpFrame(eng::KeyCode key) {
 }
 
 namespace {
-struct KeyName {
+struct KeyEntry {
     const char* name;
     eng::KeyCode key;
 };
-constexpr KeyName kKeyNames[] = {
+constexpr KeyEntry kKeyNames[] = {
     {"Space", eng::KeyCode::Space},         {"Enter", eng::KeyCode::Return},
     {"Escape", eng::KeyCode::Escape},       {"Tab", eng::KeyCode::Tab},
     {"Backspace", eng::KeyCode::Backspace}, {"Left", eng::KeyCode::Left},
     {"Right", eng::KeyCode::Right},         {"Up", eng::KeyCode::Up},
-    {"Down", eng::KeyCode::Down},
+    {"Down", eng::KeyCode::Down},           {"Shift", eng::KeyCode::Shift},
 };
 
 bool SameLetters(std::string_view a, std::string_view b) {
@@ -105,20 +105,21 @@ bool SameLetters(std::string_view a, std::string_view b) {
 
 std::string KeyNameList() {
     std::string s;
-    for (const KeyName& k : kKeyNames)
+    for (const KeyEntry& k : kKeyNames)
         s += (s.empty() ? "" : ", ") + std::string(k.name);
     return s;
 }
 
-const char* NameOf(eng::KeyCode key) {
-    for (const KeyName& k : kKeyNames)
+}  // namespace
+
+const char* KeyName(eng::KeyCode key) {
+    for (const KeyEntry& k : kKeyNames)
         if (k.key == key) return k.name;
     return "?";
 }
-}  // namespace
 
 bool ParseKeyName(std::string_view name, eng::KeyCode& out) {
-    for (const KeyName& k : kKeyNames)
+    for (const KeyEntry& k : kKeyNames)
         if (SameLetters(name, k.name)) {
             out = k.key;
             return true;
@@ -220,7 +221,7 @@ class KeyStep : public ScriptStep {
         if (done_) return StepResult::Done;
         done_ = true;
         if (ctx.KeyHeld(key_) == down_) {
-            ctx.error = std::string("key: '") + NameOf(key_) + "' is " +
+            ctx.error = std::string("key: '") + KeyName(key_) + "' is " +
                         (down_ ? "already down" : "not down");
             return StepResult::Fail;
         }
@@ -243,7 +244,7 @@ class HoldKeyStep : public ScriptStep {
         switch (stage_) {
             case 0:
                 if (ctx.KeyHeld(key_)) {
-                    ctx.error = std::string("hold-key: '") + NameOf(key_) + "' is already down";
+                    ctx.error = std::string("hold-key: '") + KeyName(key_) + "' is already down";
                     return StepResult::Fail;
                 }
                 stage_ = 1;
@@ -456,7 +457,8 @@ bool ParseScript(std::string_view text, ParsedScript& out, std::string& error) {
 int RunScript(ParsedScript& script, ScriptContext& ctx, int64_t maxFrames, std::string& error) {
     int64_t frames = 0;
     for (ScriptLine& line : script.lines) {
-        eng::TraceEvent("script").Add("line", line.number).Add("command", line.text).Emit();
+        if (line.step->Traced())
+            eng::TraceEvent("script").Add("line", line.number).Add("command", line.text).Emit();
         for (;;) {
             if (maxFrames >= 0 && frames >= maxFrames) return 0;
             eng::InputFrame frame = ctx.BaseFrame();
@@ -467,7 +469,9 @@ int RunScript(ParsedScript& script, ScriptContext& ctx, int64_t maxFrames, std::
                 error = "line " + std::to_string(line.number) + ": " + Printable(ctx.error);
                 return 2;
             }
-            ctx.engine->Frame(ctx.dt, frame);
+            float dt = ctx.frameDt.value_or(ctx.dt);
+            ctx.frameDt.reset();
+            ctx.engine->Frame(dt, frame);
             ++frames;
             if (ctx.engine->QuitRequested()) return ctx.engine->ExitCode();
         }

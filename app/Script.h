@@ -8,7 +8,7 @@
 //   release        pointer up, one frame
 //   key back       the back key (escape), one frame
 //   key NAME down|up        a key goes down (and stays held) or comes up, one frame; NAME is
-//                           Space, Enter, Escape, Tab, Backspace, Left, Right, Up or Down
+//                           Space, Enter, Escape, Tab, Backspace, Left, Right, Up, Down or Shift
 //   hold-key NAME SECONDS   the key down, held for SECONDS of game time, then up
 //   sequences      the running sequences into the trace (no frame)
 //   quit           end the run (exit code 0)
@@ -20,6 +20,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,6 +38,9 @@ struct ScriptContext {
     eng::Vec2 pointer;
     bool held = false;
     std::vector<eng::KeyCode> keysHeld;
+    // A step's own time step for the frame it fills (a recorded frame), else `dt`. The runner
+    // clears it after each frame.
+    std::optional<float> frameDt;
     std::string error;  // set by a step that fails
 
     // A frame with the held pointer (a stationary touch on a phone, the held mouse button on
@@ -54,6 +58,8 @@ struct ScriptContext {
 
 // The key named in scripts ("Space", "enter"; any case), or false.
 bool ParseKeyName(std::string_view name, eng::KeyCode& out);
+// The name scripts use for `key` ("Space"), "?" for none.
+const char* KeyName(eng::KeyCode key);
 
 enum class StepResult { RunFrame, Done, Quit, Fail };
 
@@ -64,6 +70,9 @@ class ScriptStep {
   public:
     virtual ~ScriptStep() = default;
     virtual StepResult Next(ScriptContext& ctx, eng::InputFrame& frame) = 0;
+    // Whether the runner writes the line into the trace before it runs (a recording's
+    // per-frame lines stay out, so that its replay traces what the recorded run traced).
+    virtual bool Traced() const { return true; }
 };
 
 // Parses the arguments of one command (the words after its name); on failure returns null

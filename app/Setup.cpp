@@ -19,6 +19,7 @@
 #include "engine/ui/UiSystem.h"
 #include "game/scene/GameScene.h"
 #include "game/training/TrainingRecord.h"
+#include "game/ui/KeyboardPlay.h"
 
 namespace app {
 
@@ -113,6 +114,8 @@ void BuildScene(eng::Engine& engine, const Options& options) {
     eng::ui::InstallUiSystem(engine);
     // The designer's scene, the ad manager (and its banner for the whole run) included.
     scene::BuildGameScene(engine);
+    // A keyboard plays the loadout too (arrows, Enter); the phone build simply gets no keys.
+    engine.scene().CreateObject("KeyboardPlay")->AddComponent<KeyboardPlay>();
 }
 
 }  // namespace app

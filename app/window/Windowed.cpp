@@ -5,17 +5,22 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <sstream>
 
 #include "app/Png.h"
+#include "app/Recording.h"
 #include "app/ScreenshotCommand.h"
 #include "app/Script.h"
 #include "app/Setup.h"
+#include "app/TraceSession.h"
 #include "app/UiScriptCommands.h"
 #include "engine/backend/sdl/SdlInput.h"
 #include "engine/backend/sdl_mixer/SdlMixerDevice.h"
 #include "engine/core/Log.h"
+#include "engine/platform/LocalDateTime.h"
+#include "engine/platform/Random.h"
 #include "engine/platform/Services.h"
 #include "engine/render/FontTextMeasurer.h"
 #include "engine/render/gl/GlRenderer.h"
@@ -46,6 +51,23 @@ bool SaveScreenshot(const std::string& path, int w, int h) {
     return true;
 }
 
+// A recorded run fixes what a replay must repeat: the seed, the start time, the screen the
+// scene is built for, and the interstitial staying open until the player closes it.
+Options RecordedOptions(Options o, int drawableW, int drawableH) {
+    if (!o.seed) o.seed = eng::Random::ClockSeed();
+    if (o.now.empty())
+        o.now = eng::LocalDateTime::FromUnix(static_cast<int64_t>(std::time(nullptr)))
+                    .ToText()
+                    .substr(0, 19);
+    o.screenWidth = drawableW;
+    o.screenHeight = drawableH;
+    bool closeSet = std::any_of(o.settings.begin(), o.settings.end(), [](const std::string& s) {
+        return s.starts_with("ads.close-after=");
+    });
+    if (!closeSet) o.settings.push_back("ads.close-after=-1");
+    return o;
+}
+
 struct SdlSession {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
@@ -62,6 +84,7 @@ bool LoadWindowScript(const Options& options, ParsedScript& script) {
     ScriptCommands::RegisterBuiltins();
     RegisterUiScriptCommands();
     RegisterScreenshotCommand();
+    RegisterRecordingCommands();  // a recorded session plays back in the window too
     std::ifstream in(options.script, std::ios::binary);
     if (!in) {
         std::fprintf(stderr, "grinder-safety: cannot read script '%s'\n", options.script.c_str());
@@ -84,9 +107,21 @@ bool IsFullscreenToggle(const SDL_Event& e) {
 
 }  // namespace
 
-int RunWindowed(const Options& options) {
+int RunWindowed(const Options& given) {
+    Options options = given;
+    if (!options.record.empty() && !options.script.empty()) {
+        // What a script plays is in the script already; a recording is of a player.
+        std::fprintf(stderr, "grinder-safety: --record records a player, not a --script run\n");
+        return 2;
+    }
     ParsedScript script;
     if (!options.script.empty() && !LoadWindowScript(options, script)) return 2;
+    TraceSession trace;
+    std::string traceError;
+    if (!trace.Open(options.trace, traceError)) {
+        std::fprintf(stderr, "grinder-safety: %s\n", traceError.c_str());
+        return 2;
+    }
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
@@ -118,12 +153,23 @@ int RunWindowed(const Options& options) {
     }
     SDL_GL_SetSwapInterval(options.screenshot.empty() ? 1 : 0);
 
-    eng::Engine engine(eng::EngineConfig{options.platform});
-    {
-        int dw0, dh0;
-        SDL_GL_GetDrawableSize(sdl.window, &dw0, &dh0);
-        engine.SetScreenSize(dw0, dh0);
+    int dw0, dh0;
+    SDL_GL_GetDrawableSize(sdl.window, &dw0, &dh0);
+    InputRecorder recorder;
+    if (!options.record.empty()) {
+        options = RecordedOptions(options, dw0, dh0);
+        std::string header = RecordingHeader(options);
+        header +=
+            "# settings: read from the data folder at the start; replay with --data-dir on "
+            "a copy of it as it was then\n";
+        std::string error;
+        if (!recorder.Open(options.record, header, error)) {
+            std::fprintf(stderr, "grinder-safety: %s\n", error.c_str());
+            return 2;
+        }
     }
+    eng::Engine engine(eng::EngineConfig{options.platform});
+    engine.SetScreenSize(dw0, dh0);
     // Without an output device the engine plays on its silent null device.
     if (auto device = eng::SdlMixerDevice::Open())
         engine.Provide<eng::AudioDevice>(std::shared_ptr<eng::AudioDevice>(std::move(device)));
@@ -199,7 +245,9 @@ int RunWindowed(const Options& options) {
             open = events.Feed(e) && open;
         }
         if (!open) break;
-        engine.Frame(dt, events.EndFrame());
+        const eng::InputFrame& input = events.EndFrame();
+        recorder.Frame(dt, input);
+        engine.Frame(dt, input);
         SDL_GL_SwapWindow(sdl.window);
         if (engine.QuitRequested()) break;
         if (options.frames && engine.time().frameCount >= *options.frames) break;

@@ -28,6 +28,7 @@ enum class KeyCode : uint8_t {
     Right,
     Up,
     Down,
+    Shift,  // either shift key
     Count
 };
 

@@ -36,6 +36,8 @@ constexpr Rgba kAdAccentColor{0.1f, 0.55f, 0.85f, 1};
 constexpr Rgba kAdBackdropColor{0.05f, 0.05f, 0.06f, 1};
 constexpr Rgba kAdVideoColor{0.02f, 0.02f, 0.02f, 1};
 constexpr Rgba kAdBarColor{0.3f, 0.3f, 0.3f, 1};
+// The keyboard focus ring: a warm yellow that reads on light and dark screens.
+constexpr Rgba kFocusRingColor{1.0f, 0.78f, 0.1f, 1};
 constexpr Rgba kAdCloseColor{0.0f, 0.0f, 0.0f, 0.75f};
 
 Rgba Clamp(Rgba c) {
@@ -294,7 +296,16 @@ void DrawListBuilder::Ui(Engine& engine, DrawList& out) {
     const auto& rects = uiSys->DrawRects();
     if (graphics.empty()) return;
     Begin(DrawList::Space::Screen, DrawList::Blend::Alpha, false);
+    // The focus ring goes right over the focused widget's last graphic, under what covers it.
+    ui::Rect ring;
+    const ui::Selectable* focused = uiSys->FocusRing(ring) ? uiSys->Focused() : nullptr;
+    size_t ringAfter = graphics.size();
+    for (size_t i = 0; focused && i < graphics.size(); ++i)
+        if (const ui::Graphic* g = graphics[i].Get();
+            g && g->transform().IsChildOf(&focused->transform()))
+            ringAfter = i;
     for (size_t i = 0; i < graphics.size(); ++i) {
+        if (i == ringAfter + 1) FocusRing(ring);
         ui::Graphic* g = graphics[i].Get();
         if (!g) continue;
         const Mat4& m = g->transform().LocalToWorldMatrix();
@@ -349,6 +360,15 @@ void DrawListBuilder::Ui(Engine& engine, DrawList& out) {
             }
         }
     }
+    if (ringAfter + 1 == graphics.size()) FocusRing(ring);
+}
+
+void DrawListBuilder::FocusRing(const ui::Rect& r) {
+    const float w = ui::UiSystem::kFocusRingWidth;
+    ScreenRect(r.x, r.y, r.width, w, kFocusRingColor);
+    ScreenRect(r.x, r.y + r.height - w, r.width, w, kFocusRingColor);
+    ScreenRect(r.x, r.y + w, w, r.height - 2 * w, kFocusRingColor);
+    ScreenRect(r.x + r.width - w, r.y + w, w, r.height - 2 * w, kFocusRingColor);
 }
 
 // The simulated network's ads, drawn the way a phone's ad views sit over the game. A network of

@@ -19,6 +19,9 @@ namespace eng {
 class Engine;
 class FontSource;
 class SpriteRenderer;
+namespace ui {
+struct Rect;
+}
 
 class DrawListBuilder {
   public:
@@ -46,6 +49,7 @@ class DrawListBuilder {
     void Sprites(Engine& engine, const Mat4& view, DrawList& out);
     void Particles(Engine& engine, DrawList& out, Quat cameraRotation);
     void Ui(Engine& engine, DrawList& out);
+    void FocusRing(const ui::Rect& ring);  // four bars around the keyboard focus
     void Ads(Engine& engine, DrawList& out);
 
     // Quads go to the current batch; a change of texture, space or blend starts a new one.

@@ -10,6 +10,11 @@ RectLayout& Selectable::Layout() {
     return RectLayout::Of(gameObject());
 }
 
+void Selectable::OnSubmit() {
+    Vec2 centre = Layout().ScreenCenter();
+    OnPointerClick({kKeyboardPointer, centre, centre});
+}
+
 void Selectable::Awake() {
     Layout();
 }

@@ -19,10 +19,13 @@ struct PointerEvent {
 };
 
 constexpr int kMousePointer = -1;
+constexpr int kKeyboardPointer = -2;  // a click by the keyboard focus
 
 class Selectable : public Behaviour {
   public:
     bool interactable = true;
+    // Reached by Tab (the keyboard focus); a slider is moved by its screen's own keys instead.
+    bool focusable = true;
 
     bool IsInteractable() const { return interactable && IsActiveAndEnabled(); }
     // A pointer went down on this widget and has not been released yet.
@@ -33,6 +36,8 @@ class Selectable : public Behaviour {
     virtual void OnDrag(const PointerEvent&) {}
     virtual void OnPointerUp(const PointerEvent&) {}
     virtual void OnPointerClick(const PointerEvent&) {}
+    // Enter or Space on the focused widget: a click at its centre.
+    virtual void OnSubmit();
 
   protected:
     Selectable() = default;

@@ -24,7 +24,7 @@ class Slider : public Selectable {
     SliderDirection direction = SliderDirection::LeftToRight;
     Event<float> OnValueChanged;
 
-    Slider() = default;
+    Slider() { focusable = false; }
 
     float Value() const { return value_; }
     void SetValue(float v) { Set(v, true); }

@@ -5,6 +5,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Trace.h"
 #include "engine/ui/RectLayout.h"
 
 namespace eng::ui {
@@ -147,10 +148,16 @@ Selectable* UiSystem::WidgetAt(Vec2 screen) const {
 void UiSystem::Step() {
     SetScreenSize(engine_.input().ScreenWidth(), engine_.input().ScreenHeight());
     Refresh();
+    // A taken key stays taken through the frame it comes up in.
+    std::erase_if(tookKeys_, [this](KeyCode k) {
+        return !engine_.input().GetKey(k) && !engine_.input().GetKeyUp(k);
+    });
+    std::erase_if(tookPointers_, [this](int id) { return !Find(id); });
     if (!engine_.input().Touches().empty())
         RouteTouches();
     else
         RouteMouse();
+    RouteKeys();
 }
 
 UiSystem::Pointer* UiSystem::Find(int id) {
@@ -166,11 +173,13 @@ void UiSystem::DropPresses(const Selectable& w) {
 
 void UiSystem::Press(int id, Vec2 at) {
     if (Find(id)) Release(id, at, false);  // a press without its release: drop the old one
+    Focus(nullptr);                        // the pointer takes over from the keyboard
     Pointer p{id, {}, at, at};
     Selectable* w = WidgetAt(at);
     if (w && w->IsInteractable()) p.pressed = w;
     pointers_.push_back(p);
     if (w && p.pressed) {
+        if (!TookPointer(id)) tookPointers_.push_back(id);
         ++w->pressCount_;
         w->OnPointerDown({id, at, at});
     }
@@ -249,6 +258,93 @@ void UiSystem::RouteMouse() {
         Release(kMousePointer, at, true);
     else if (!in.PointerHeld() && Find(kMousePointer))
         Release(kMousePointer, at, false);  // the release was lost
+}
+
+// ---- keyboard focus -------------------------------------------------------------------
+
+bool UiSystem::InFocusOrder(Selectable& w) const {
+    if (!w.focusable || !w.IsInteractable() || w.gameObject().IsDestroying()) return false;
+    return WidgetAt(w.Layout().ScreenCenter()) == &w;
+}
+
+void UiSystem::FocusOrder(std::vector<Selectable*>& out) const {
+    out.clear();
+    for (const Ref<Graphic>& ref : drawList_) {
+        Graphic* g = ref.Get();
+        if (!g) continue;
+        Selectable* w = WidgetOf(*g);
+        if (!w || std::find(out.begin(), out.end(), w) != out.end()) continue;
+        if (InFocusOrder(*w)) out.push_back(w);
+    }
+}
+
+void UiSystem::SetFocus(Selectable* w) {
+    if (w && !InFocusOrder(*w)) w = nullptr;
+    Focus(w);
+}
+
+void UiSystem::Focus(Selectable* w) {
+    if (focused_.Get() == w) return;
+    focused_ = w;
+    TraceEvent t("focus");
+    if (t.Active()) t.Add("widget", w ? w->gameObject().name : std::string()).Emit();
+}
+
+void UiSystem::MoveFocus(bool backwards) {
+    std::vector<Selectable*> order;
+    FocusOrder(order);
+    if (order.empty()) {
+        Focus(nullptr);
+        return;
+    }
+    auto it = std::find(order.begin(), order.end(), focused_.Get());
+    size_t n = order.size();
+    size_t i;
+    if (it == order.end())
+        i = backwards ? n - 1 : 0;
+    else
+        i = (static_cast<size_t>(it - order.begin()) + (backwards ? n - 1 : 1)) % n;
+    Focus(order[i]);
+}
+
+void UiSystem::Take(KeyCode key) {
+    if (!TookKey(key)) tookKeys_.push_back(key);
+}
+
+bool UiSystem::TookPointer(int id) const {
+    return std::find(tookPointers_.begin(), tookPointers_.end(), id) != tookPointers_.end();
+}
+
+bool UiSystem::TookKey(KeyCode key) const {
+    return std::find(tookKeys_.begin(), tookKeys_.end(), key) != tookKeys_.end();
+}
+
+bool UiSystem::FocusRing(Rect& out) const {
+    Selectable* w = focused_.Get();
+    if (!w) return false;
+    Rect r = w->Layout().ScreenRect();
+    out = Rect{r.x - kFocusRingMargin, r.y - kFocusRingMargin, r.width + 2 * kFocusRingMargin,
+               r.height + 2 * kFocusRingMargin};
+    return true;
+}
+
+void UiSystem::RouteKeys() {
+    // A widget hidden, disabled or covered since it took the focus loses it.
+    if (Selectable* w = focused_.Get(); w && !InFocusOrder(*w)) Focus(nullptr);
+    const InputState& in = engine_.input();
+    if (in.GetKeyDown(KeyCode::Tab)) {
+        MoveFocus(in.GetKey(KeyCode::Shift));
+        if (focused_) Take(KeyCode::Tab);
+    }
+    Selectable* w = focused_.Get();
+    if (!w) return;
+    bool submit = false;
+    for (KeyCode k : {KeyCode::Return, KeyCode::Space})
+        if (in.GetKeyDown(k)) {
+            Take(k);
+            submit = true;  // one click, even with both keys down
+        }
+    if (submit) w->OnSubmit();
 }
 
 }  // namespace eng::ui

@@ -9,11 +9,18 @@
 // Selectable on that graphic's object or above. Graphics under it get nothing, even when the
 // topmost one belongs to no widget or to one that is not interactable. A click is a press and
 // a release on the same widget. Each touch is its own pointer; without touches the mouse is.
+//
+// Keyboard focus: the focus order is the focusable widgets in drawing order that are shown,
+// interactable and reachable by the pointer at their centre (a dialog's backdrop covers the
+// screen under it). Tab moves the focus to the next one, Shift+Tab to the previous one, both
+// wrapping; Enter or Space clicks the focused widget. Nothing has the focus until Tab is
+// pressed; a pointer press ends it, and it leaves a widget that drops out of the order.
 
 #include <memory>
 #include <vector>
 
 #include "engine/core/Ref.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectLayout.h"
@@ -62,6 +69,25 @@ class UiSystem {
     // Pointers pressing `w` let go of it without a release or click.
     void DropPresses(const Selectable& w);
 
+    Selectable* Focused() const { return focused_.Get(); }
+    // Focuses `w` when it is in the focus order; null clears the focus.
+    void SetFocus(Selectable* w);
+    void MoveFocus(bool backwards);
+    // The focus order of the last Refresh.
+    void FocusOrder(std::vector<Selectable*>& out) const;
+    // Whether the UI used the key (Tab moved the focus, Enter or Space clicked): true from
+    // the frame it went down to the frame it comes up, so that a screen's own key bindings
+    // leave the whole press alone.
+    bool TookKey(KeyCode key) const;
+    // Whether pointer `id` (kMousePointer or a finger) went down on a widget: true from its
+    // press to the frame of its release, so that what reads the raw pointer (a hold-to-act
+    // control under the interface) leaves a button's press alone.
+    bool TookPointer(int id) const;
+    // The ring drawn around the focused widget, in screen pixels; false without a focus.
+    bool FocusRing(Rect& out) const;
+    static constexpr float kFocusRingMargin = 4;
+    static constexpr float kFocusRingWidth = 3;
+
   private:
     friend UiSystem& InstallUiSystem(Engine& engine);
     struct Pointer {
@@ -82,6 +108,10 @@ class UiSystem {
     void Release(int id, Vec2 at, bool click);
     void RouteTouches();
     void RouteMouse();
+    void RouteKeys();
+    bool InFocusOrder(Selectable& w) const;
+    void Take(KeyCode key);
+    void Focus(Selectable* w);  // traced as "focus" with the widget's name
 
     Engine& engine_;
     int hook_ = 0;
@@ -91,6 +121,9 @@ class UiSystem {
     std::vector<Order> orders_;  // only the first ones are this frame's
     std::vector<int> scratch_;
     std::vector<Pointer> pointers_;
+    Ref<Selectable> focused_;
+    std::vector<KeyCode> tookKeys_;  // taken presses not released before this frame
+    std::vector<int> tookPointers_;  // likewise for pointers pressed on a widget
 };
 
 // Installs the UI system on `engine` (once; later calls return the same one).

@@ -8,10 +8,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "engine/input/Input.h"
 #include "game/audio/AudioManager.h"
 #include "game/core/Director.h"
 #include "game/core/StaticData.h"
+#include "game/input/GrindPointer.h"
 #include "game/training/TrainingRecord.h"
 
 namespace {
@@ -74,7 +74,8 @@ void Director::InitGrinding() {
 
 void Director::DoGrinding() {
     GripController* grip = gripController.Get();
-    if (eng::Input::PointerPressed()) {
+    const GrindPointer pointer = GrindPointer::Read();  // the pointer, or Space on a keyboard
+    if (pointer.pressed) {
         if (grip)
             grip->StartGrinding();
         else
@@ -82,13 +83,13 @@ void Director::DoGrinding() {
         StartGrindingAudio();
         // Pressed and released within one frame: a press followed by its release, so neither
         // the sound nor the sparks stay on without a finger.
-        if (eng::Input::PointerReleased()) {
+        if (pointer.released) {
             if (grip) grip->StopGrinding();
             StopGrindingAudioImmediate();
         }
-    } else if (eng::Input::PointerHeld() && timeHeldDown > 0) {
+    } else if (pointer.held && timeHeldDown > 0) {
         timeHeldDown -= eng::Time::deltaTime();
-    } else if (eng::Input::PointerReleased()) {
+    } else if (pointer.released) {
         if (grip) grip->StopGrinding();
         StopGrindingAudioImmediate();
     }

@@ -185,6 +185,16 @@ class UIManager : public ScreenFlow {
     void OnClickBackFromConfirmModel();
     void OnDone();
 
+    // ---- What keyboard play asks (KeyboardPlay) ----
+    // The loadout screen takes input: shown, with no dialog or confirmation over it.
+    bool LoadoutTakesInput() const { return state_ == ScreenState::Loadout; }
+    // The open category's carousel, or null (none open, or the grinder speed's slider).
+    CarouselLayoutScrollController* OpenCarousel() const { return activeController.Get(); }
+    // The camera has brought the player to the loadout view and the 3D button waits.
+    bool AwaitsLoadoutButton() const { return state_ == ScreenState::Approach; }
+    // Done would confirm something: a category is open and no choice is still flying.
+    bool DoneApplies() const { return LoadoutTakesInput() && categoryOpen_ && !doneInFlight_; }
+
     // The director's operations this controller uses.
     enum class DirectorCall {
         OnPlayButtonPressed,

@@ -26,13 +26,13 @@ TEST_F(ScriptFixture, BadLinesAreReportedWithTheirNumber) {
         {"frames 1.5\n", "line 1: expected 'frames N' with a count"},
         {"key home\n",
          "line 1: expected 'key back' or 'key NAME down|up' (NAME: Space, Enter, "
-         "Escape, Tab, Backspace, Left, Right, Up, Down)"},
+         "Escape, Tab, Backspace, Left, Right, Up, Down, Shift)"},
         {"key Space sideways\n",
          "line 1: expected 'key back' or 'key NAME down|up' (NAME: "
-         "Space, Enter, Escape, Tab, Backspace, Left, Right, Up, Down)"},
+         "Space, Enter, Escape, Tab, Backspace, Left, Right, Up, Down, Shift)"},
         {"hold-key Space\n",
          "line 1: expected 'hold-key NAME SECONDS' (NAME: Space, Enter, "
-         "Escape, Tab, Backspace, Left, Right, Up, Down)"},
+         "Escape, Tab, Backspace, Left, Right, Up, Down, Shift)"},
         {"release now\n", "line 1: expected 'release'"},
         // What the message quotes cannot cut it short or garble it.
         {std::string("frames 1\nfr\0ames 2\n", 19), "line 2: unknown command 'fr\\x00ames'"},

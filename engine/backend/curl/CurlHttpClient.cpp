@@ -64,6 +64,11 @@ std::shared_ptr<HttpTicket> CurlHttpClient::Get(const std::string& url, Callback
     return ticket;
 }
 
+bool CurlHttpClient::AllAnswered() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return finished_.size() >= inFlight_;
+}
+
 void CurlHttpClient::Poll() {
     std::vector<std::unique_ptr<Job>> done;
     {

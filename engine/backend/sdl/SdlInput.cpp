@@ -17,6 +17,7 @@ bool InputTranslator::MapKey(int32_t sdlKey, KeyCode& out) {
             out = KeyCode::Escape;
             return true;
         case SDLK_RETURN:
+        case SDLK_KP_ENTER:
             out = KeyCode::Return;
             return true;
         case SDLK_SPACE:
@@ -39,6 +40,10 @@ bool InputTranslator::MapKey(int32_t sdlKey, KeyCode& out) {
             return true;
         case SDLK_DOWN:
             out = KeyCode::Down;
+            return true;
+        case SDLK_LSHIFT:
+        case SDLK_RSHIFT:
+            out = KeyCode::Shift;
             return true;
         default:
             return false;

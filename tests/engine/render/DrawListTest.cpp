@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -16,10 +17,12 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Sprite.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectLayout.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
 
 namespace {
 
@@ -206,6 +209,58 @@ TEST_F(DrawLists, MeshesOutOfViewAreLeftOut) {
     EXPECT_EQ(list.meshes.size(), 2u);
     for (const auto& m : list.meshes)
         EXPECT_LT(m.model.at(0, 3), 10);
+}
+
+}  // namespace
+
+namespace {
+
+// The quads of one colour, as (first vertex index / 4) in drawing order.
+std::vector<size_t> QuadsOfColour(const eng::DrawList& list, eng::Rgba c) {
+    std::vector<size_t> out;
+    for (size_t q = 0; q < list.QuadCount(); ++q) {
+        const eng::QuadVertex& v = list.vertices[q * 4];
+        if (v.r == c.r && v.g == c.g && v.b == c.b && v.a == c.a) out.push_back(q);
+    }
+    return out;
+}
+
+TEST_F(DrawLists, TheFocusRingSurroundsTheFocusedButtonUnderWhatIsDrawnOverIt) {
+    const eng::Rgba red{1, 0, 0, 1}, blue{0, 0, 1, 1}, grey{0.5f, 0.5f, 0.5f, 1};
+    auto button = [&](Vec2 min, eng::Rgba c) {
+        eng::GameObject* go = Element(min, {100, 40});
+        go->AddComponent<eng::ui::Image>()->color = c;
+        return go->AddComponent<eng::ui::Button>();
+    };
+    button({20, 20}, red);
+    eng::ui::Button* focused = button({200, 20}, blue);
+    // A label's backdrop drawn later, over the right end of the focused button.
+    Element({280, 30}, {60, 20})->AddComponent<eng::ui::Image>()->color = grey;
+    Frame();
+    const eng::Rgba ring{1.0f, 0.78f, 0.1f, 1};
+    EXPECT_TRUE(QuadsOfColour(list, ring).empty()) << "no focus, no ring";
+
+    eng::ui::UiSystem::Of(world.engine())->SetFocus(focused);
+    Frame();
+    std::vector<size_t> bars = QuadsOfColour(list, ring);
+    ASSERT_EQ(bars.size(), 4u);
+    ASSERT_EQ(QuadsOfColour(list, blue).size(), 1u);
+    ASSERT_EQ(QuadsOfColour(list, grey).size(), 1u);
+    EXPECT_GT(bars.front(), QuadsOfColour(list, blue)[0]);
+    EXPECT_LT(bars.back(), QuadsOfColour(list, grey)[0]);
+    // Together the bars span the button and the margin around it.
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    for (size_t q : bars)
+        for (int k = 0; k < 4; ++k) {
+            const eng::QuadVertex& v = list.vertices[q * 4 + k];
+            x0 = std::min(x0, v.x), y0 = std::min(y0, v.y);
+            x1 = std::max(x1, v.x), y1 = std::max(y1, v.y);
+        }
+    const float m = eng::ui::UiSystem::kFocusRingMargin;
+    EXPECT_NEAR(x0, 200 - m, 0.01f);
+    EXPECT_NEAR(y0, 20 - m, 0.01f);
+    EXPECT_NEAR(x1, 300 + m, 0.01f);
+    EXPECT_NEAR(y1, 60 + m, 0.01f);
 }
 
 }  // namespace

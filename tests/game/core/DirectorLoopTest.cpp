@@ -51,6 +51,18 @@ TEST(DirectorLoop, TheCountdownRunsWhileHeldAndEndsInTheJudgement) {
           {65, "ShowWarning [HANDBREAK]"},
           {65, "stop GRINDINGLOOP"},
           {65, "-sparks"}}},
+        {"Space held on a keyboard grinds as the pointer does",
+         4.0f,
+         false,
+         [](DirectorScene& s) {
+             s.world.KeyDown(eng::KeyCode::Space);
+             s.Step(71);
+         },
+         {{1, "start GRINDINGLOOP loop"},
+          {1, "+sparks"},
+          {65, "ShowWarning [HANDBREAK]"},
+          {65, "stop GRINDINGLOOP"},
+          {65, "-sparks"}}},
         {"hold 3 s, release for 1 s, hold again: one more second after the second press",
          4.0f,
          false,

@@ -205,6 +205,9 @@ TEST(SdlInput, MapsEveryKeyTheEngineHas) {
         {SDLK_RIGHT, eng::KeyCode::Right},
         {SDLK_UP, eng::KeyCode::Up},
         {SDLK_DOWN, eng::KeyCode::Down},
+        {SDLK_KP_ENTER, eng::KeyCode::Return},
+        {SDLK_LSHIFT, eng::KeyCode::Shift},
+        {SDLK_RSHIFT, eng::KeyCode::Shift},
     };
     std::vector<bool> seen(static_cast<size_t>(eng::KeyCode::Count), false);
     for (const Case& c : cases) {

@@ -1,0 +1,51 @@
+#include "game/ui/KeyboardPlay.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/ui/UiSystem.h"
+#include "game/input/Button3D.h"
+#include "game/ui/UIManager.h"
+
+namespace {
+// A key press the interface did not use.
+bool Pressed(eng::KeyCode key) {
+    const eng::ui::UiSystem* system = eng::ui::UiSystem::Current();
+    return eng::Input::GetKeyDown(key) && !(system && system->TookKey(key));
+}
+}  // namespace
+
+void KeyboardPlay::Start() {
+    if (ui) return;
+    ui = gameObject().scene().FindObjectOfType<UIManager>(true);
+    if (!ui) eng::Log("KeyboardPlay::Start(): no UIManager in the scene; the keys do nothing");
+}
+
+void KeyboardPlay::Update() {
+    UIManager* manager = ui.Get();
+    if (!manager) return;
+    // The 3D button at the loadout view (the only one the scene shows at a time).
+    if (Pressed(eng::KeyCode::Return) && manager->AwaitsLoadoutButton())
+        if (Button3D* button = gameObject().scene().FindObjectOfType<Button3D>()) {
+            button->OnTouchUpInside();
+            return;
+        }
+    if (!manager->LoadoutTakesInput()) return;
+    if (Pressed(eng::KeyCode::Left) != Pressed(eng::KeyCode::Right) && manager->OpenCarousel())
+        manager->OnScrollItemButtonPressed(Pressed(eng::KeyCode::Left) ? -1 : 1);
+    if (Pressed(eng::KeyCode::Up) != Pressed(eng::KeyCode::Down))
+        StepSpeed(Pressed(eng::KeyCode::Up) ? 1 : -1);
+    if (Pressed(eng::KeyCode::Return) && manager->DoneApplies()) manager->OnDoneButtonPressed();
+}
+
+void KeyboardPlay::StepSpeed(int step) {
+    RPMSlider* speed = ui->rpmSlider.Get();
+    eng::ui::Slider* slider = speed ? speed->slider.Get() : nullptr;
+    // Only while the speed is shown for choosing.
+    if (!slider || !slider->IsInteractable()) return;
+    const float next = std::clamp(slider->Value() + static_cast<float>(step), slider->MinValue(),
+                                  slider->MaxValue());
+    if (next != slider->Value()) slider->SetValue(next);
+}
