@@ -18,6 +18,7 @@
 #include "engine/ui/Build.h"
 #include "engine/ui/RectLayout.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
 #include "game/localization/Localization.h"
 #include "game/shell/AccessibilitySettings.h"
 
@@ -127,4 +128,30 @@ TEST(AccessibilityPanel, ItsTextsFollowTheLanguage) {
     eng::Transform* title = s.panel->dialog->transform().Find("Frame/Title");
     ASSERT_NE(title, nullptr);
     EXPECT_EQ(title->gameObject().GetComponent<eng::ui::Text>()->text, "Einstellungen");
+}
+
+TEST(AccessibilityPanel, TheKeyboardReachesEveryChoice) {
+    PanelScene s;
+    eng::ui::UiSystem* ui = eng::ui::UiSystem::Of(s.world.engine());
+    ASSERT_NE(ui, nullptr);
+    // Tab until `w` has the focus (the order wraps), then the key that clicks it.
+    auto press = [&](eng::ui::Selectable* w, eng::KeyCode key) {
+        for (int i = 0; i < 16 && ui->Focused() != w; ++i) {
+            s.world.Key(eng::KeyCode::Tab);
+            s.world.Step();
+        }
+        EXPECT_EQ(ui->Focused(), w) << w->gameObject().Path();
+        s.world.Key(key);
+        s.world.Step();
+    };
+    press(s.panel->gearButton.Get(), eng::KeyCode::Return);
+    ASSERT_TRUE(s.panel->IsOpen());
+    press(s.panel->captionsToggle.Get(), eng::KeyCode::Space);
+    EXPECT_TRUE(AccessibilitySettings::Current().Captions());
+    press(s.panel->textSizeToggles[1].Get(), eng::KeyCode::Return);
+    EXPECT_EQ(AccessibilitySettings::Current().TextSizePercent(), 125);
+    press(s.panel->lessFlashingToggle.Get(), eng::KeyCode::Space);
+    EXPECT_TRUE(AccessibilitySettings::Current().LessFlashing());
+    press(s.panel->closeButton.Get(), eng::KeyCode::Return);
+    EXPECT_FALSE(s.panel->IsOpen());
 }
