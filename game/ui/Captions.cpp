@@ -108,7 +108,8 @@ void Captions::Listen() {
         [self](AudioList cue) {
             if (Captions* c = self.Get()) c->CueStarted(cue);
         },
-        this);  // A stopped sound's line goes in the same frame (when its minimum is over).
+        this);
+    // A stopped sound's line goes in the same frame (when its minimum is over).
     audio->OnCueStopped.Add(
         [self](AudioList) {
             if (Captions* c = self.Get()) c->Refresh();
@@ -151,12 +152,15 @@ void Captions::Refresh() {
         eng::AudioSource* source = audio ? audio->Sources(l.cue) : nullptr;
         return !(source && source->IsPlaying()) && now >= l.until;
     });
-    std::vector<AudioList> cues;
-    for (const Line& l : lines)
-        cues.push_back(l.cue);
+    // Written again only on a change (no work on a steady frame).
     const float scale = eng::ui::TextScale();
-    if (cues == shown && scale == textScale) return;
-    shown = std::move(cues);
+    const bool same = lines.size() == shown.size() &&
+                      std::equal(lines.begin(), lines.end(), shown.begin(),
+                                 [](const Line& l, AudioList cue) { return l.cue == cue; });
+    if (same && scale == textScale) return;
+    shown.clear();
+    for (const Line& l : lines)
+        shown.push_back(l.cue);
     textScale = scale;
     Write();
 }

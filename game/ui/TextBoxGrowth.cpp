@@ -47,18 +47,29 @@ float RoomInParent(eng::ui::RectLayout& box) {
     return std::max(0.0f, room / pixels);
 }
 
+// The labels under `t` (shown ones only unless includeHidden), into `out`, which keeps its room
+// from frame to frame.
+void CollectLabels(eng::Transform& t, bool includeHidden, std::vector<eng::ui::Text*>& out) {
+    if (!includeHidden && !t.gameObject().ActiveInHierarchy()) return;
+    if (auto* label = t.gameObject().GetComponent<eng::ui::Text>()) out.push_back(label);
+    for (int i = 0; i < t.ChildCount(); ++i)
+        CollectLabels(*t.GetChild(i), includeHidden, out);
+}
+
 void Mix(uint64_t& h, uint64_t v) {
     h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
 }
 
 }  // namespace
 
-uint64_t TextBoxGrowth::Signature() const {
+uint64_t TextBoxGrowth::Signature() {
     uint64_t h = 1;
     const eng::Vec2 screen = eng::ui::Canvas::ScreenSize();
     Mix(h, static_cast<uint64_t>(screen.x) << 32 | static_cast<uint64_t>(screen.y));
     Mix(h, std::hash<float>{}(eng::ui::TextScale()));
-    for (eng::ui::Text* label : gameObject().GetComponentsInChildren<eng::ui::Text>()) {
+    labels.clear();
+    CollectLabels(transform(), false, labels);
+    for (eng::ui::Text* label : labels) {
         Mix(h, reinterpret_cast<uintptr_t>(label));
         Mix(h, std::hash<std::string>{}(label->text));
         Mix(h, std::hash<float>{}(label->fontSize));
@@ -87,8 +98,9 @@ void TextBoxGrowth::Fit(bool includeHidden) {
     Restore();
     // The height each box must gain: the most any of its labels lacks.
     std::vector<Grown> wanted;
-    for (eng::ui::Text* label :
-         gameObject().GetComponentsInChildren<eng::ui::Text>(includeHidden)) {
+    labels.clear();
+    CollectLabels(transform(), includeHidden, labels);
+    for (eng::ui::Text* label : labels) {
         eng::ui::RectLayout& layout = eng::ui::RectLayout::Of(label->gameObject());
         const eng::ui::TextRoom room = measurer->Measure(*label);
         if (!room.measured) continue;

@@ -17,6 +17,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/ui/Text.h"
 
 class TextBoxGrowth : public eng::Behaviour {
   public:
@@ -35,9 +36,11 @@ class TextBoxGrowth : public eng::Behaviour {
         eng::Vec2 builtSize;  // its size delta as built
         float extra = 0;      // height added, in the box's units
     };
-    uint64_t Signature() const;
+    uint64_t Signature();
     void Restore();
 
     std::vector<Grown> grown;
     uint64_t fitted = 0;
+    std::vector<eng::ui::Text*>
+        labels;  // reused by every look, so a steady frame allocates nothing
 };
