@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <fstream>
 #include <sstream>
@@ -128,6 +129,18 @@ int RunWindowed(const Options& given) {
     SdlSession sdl;
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "grinder-safety: SDL_Init failed: %s\n", SDL_GetError());
+        return 1;
+    }
+    // With no display SDL can settle on a driver that shows nothing: say so rather than run
+    // unseen (a driver named in SDL_VIDEODRIVER is the caller's own choice).
+    if (const char* driver = SDL_GetCurrentVideoDriver();
+        driver && !SDL_getenv("SDL_VIDEODRIVER") &&
+        (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0 ||
+         std::strcmp(driver, "evdev") == 0)) {
+        std::fprintf(stderr,
+                     "grinder-safety: no display to open a window on (video driver '%s'); "
+                     "--headless runs without one\n",
+                     driver);
         return 1;
     }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);

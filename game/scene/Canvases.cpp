@@ -8,6 +8,7 @@
 #include "engine/ui/Image.h"
 #include "game/localization/LanguageNames.h"
 #include "game/localization/LocalizationController.h"
+#include "game/scene/AssetNames.h"
 #include "game/scene/SceneParts.h"
 
 namespace scene {
@@ -49,12 +50,13 @@ void BuildLanguageChoice(GameScene& s) {
                          .Pos({-30, -30})
                          .Size({300, 90})
                          .Color(look::kPanel);
+    if (auto skin = SpriteOrNull(names::kPanelDark)) button.Sprite(skin).Color(look::kLight);
     ClickSound(button);
     s.languageButton = button.object();
     button.Child("Label")
         .Stretch({110, 0}, {-10, 0})
         .Align(eng::ui::TextAnchor::MiddleLeft)
-        .Color(look::kLight)
+        .Color(SpriteOrNull(names::kPanelDark) ? look::kInk : look::kLight)
         .FontSize(look::kBodySize);
     Element flag = make::Image(button, "Flag")
                        .Anchor(anchor::Left)

@@ -12,6 +12,7 @@
 #include "engine/ui/Toggle.h"
 #include "engine/ui/ToggleGroup.h"
 #include "game/core/StaticData.h"
+#include "game/effects/GearSelectionScreen.h"
 #include "game/localization/LocalizedText.h"
 #include "game/scene/AssetNames.h"
 #include "game/scene/LoadoutSummary.h"
@@ -144,7 +145,7 @@ void BuildModelView(GameScene& s, const Element& screen) {
 
 void BuildLoadoutScreen(GameScene& s) {
     Element screen = make::Panel(s.canvas.Get(), "LoadoutScreen").Add<BannerSafeArea>().Hidden();
-    screen.Add<eng::ScreenMarker>();
+    screen.Add<eng::ScreenMarker>().Add<GearSelectionScreen>();
     s.loadoutScreen = screen.object();
     Element column = SkinPanel(screen, "Column", false)
                          .Anchor({0, 0}, {0, 1})

@@ -26,8 +26,8 @@ void BuildOutcomeScreen(GameScene& s) {
         SkinPanel(screen, "Card", true).Anchor(anchor::Center).Pos({0, -40}).Size({1240, 640});
     Element image = make::Image(card, "AccidentImage")
                         .Anchor(anchor::Left)
-                        .Pos({50, 60})
-                        .Size({360, 360})
+                        .Pos({50, -25})
+                        .Size({320, 320})
                         .CatchPointer(false);
     s.accidentImage = image.Get<eng::ui::Image>();
     // The title in the card's header band.

@@ -3,6 +3,7 @@
 
 #include "engine/scene/ScreenMarker.h"
 #include "engine/ui/Button.h"
+#include "game/scene/AssetNames.h"
 #include "game/scene/SceneParts.h"
 #include "game/shell/BannerSafeArea.h"
 #include "game/ui/RizurIvovideTip.h"
@@ -21,7 +22,7 @@ void BuildStartScreen(GameScene& s) {
     s.startScreen = screen.object();
 
     Element card =
-        SkinPanel(screen, "TitleCard", false).Anchor(anchor::Left).Pos({60, 90}).Size({700, 520});
+        SkinPanel(screen, "TitleCard", false).Anchor(anchor::Left).Pos({60, 110}).Size({700, 450});
     // The game's name is its brand: the same in every language.
     make::Label(card, "Title", "Grinder Safety", look::kTitleSize)
         .Anchor(anchor::Top)
@@ -39,7 +40,7 @@ void BuildStartScreen(GameScene& s) {
         .CatchPointer(false);
     s.playButton = LocalButton(card, "PlayButton", "Play", true, {440, 140})
                        .Anchor(anchor::Bottom)
-                       .Pos({0, 70})
+                       .Pos({0, 65})
                        .FontSize(48)
                        .Get<eng::ui::Button>();
 
@@ -61,6 +62,8 @@ void BuildStartScreen(GameScene& s) {
                           .Size({220, 70})
                           .Color(look::kPanel);
     partner.Child("Label").Color(look::kAccent).Style(eng::ui::FontStyle::Bold);
+    if (auto skin = SpriteOrNull(names::kPanelDark)) partner.Sprite(skin).Color(look::kLight);
+    partner.Child("Label").Color(look::kAccentDark);
     ClickSound(partner);
     s.partnerLink = partner.object();
 }

@@ -6,7 +6,9 @@
 // disabled.
 
 #include "game/scene/art/WorkerModel.h"
+#include "engine/core/Log.h"
 #include "engine/physics/BoxCollider.h"
+#include "game/core/StaticData.h"
 #include "game/effects/ModelViewRotation.h"
 #include "game/scene/SceneParts.h"
 #include "game/scene/Workshop.h"
@@ -33,6 +35,22 @@ void BuildWorkerModel(GameScene& s, eng::Scene& scene) {
         worker.box->size = worker.box->size * kUnit;
         worker.box->SetEnabled(false);
         s.modelBox = worker.box;
+    }
+    // The loadout screen shows variant i for list item i: say so when the counts disagree.
+    if (const StaticData* d = s.catalogue.Get()) {
+        const auto& children = model->transform().Children();
+        auto count = [&](size_t child) {
+            return child < children.size() ? children[child]->Children().size() : size_t{0};
+        };
+        const std::pair<size_t, size_t> checks[] = {
+            {count(1), d->eyeWearInfos.size()},
+            {count(2), d->headGearInfos.size()},
+            {count(3), d->grinderGripInfos.size() + 1},
+        };
+        for (const auto& [variants, items] : checks)
+            if (variants != items)
+                eng::Log("scene::BuildWorkerModel(): the worker has " + std::to_string(variants) +
+                         " variants for " + std::to_string(items) + " catalogue entries");
     }
     model->transform().localPosition = layout::kModelPosition;
     model->transform().SetLocalEulerAngles(kFacing);

@@ -5,6 +5,7 @@
 
 #include "game/scene/Workshop.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/render/MeshRenderer.h"
 #include "game/core/StaticData.h"
 #include "game/effects/BouncingArrow.h"
 #include "game/input/Button3D.h"
@@ -12,6 +13,7 @@
 #include "game/scene/SceneParts.h"
 #include "game/scene/SpeedFollowers.h"
 #include "game/scene/art/GrinderModel.h"
+#include "game/scene/art/Materials.h"
 #include "game/scene/art/WorkshopModel.h"
 
 namespace scene {
@@ -35,6 +37,12 @@ void BuildWorkshop(GameScene& s, eng::Scene& scene) {
     eng::Transform* frame = &root->transform();
     art::Workshop room = art::BuildWorkshop(scene, frame);
     if (room.root) room.root->name = "Room";
+
+    // The room has walls at the back and on the left; a wide screen sees past its right end,
+    // so the scene closes it with a wall of the same paint.
+    auto wall = Part(frame, "RightWall", eng::Mesh::Box({0.1f, 3.6f, 5.0f}), {1, 1, 1, 1},
+                     {4.45f, 1.8f, 0.4f});
+    if (auto* r = wall.Get<eng::MeshRenderer>()) r->sharedMaterial = art::SharedMaterial("Wall");
 
     // The objects to grind, in catalogue order, each at the vice's jaws.
     if (StaticData* d = s.catalogue.Get()) {

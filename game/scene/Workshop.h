@@ -13,7 +13,7 @@ namespace scene::layout {
 inline constexpr float kMetre = 2.25f;
 inline constexpr float kFloorY = -2.62f;  // the worker's feet on the loadout screen
 // The workshop's own origin (its floor) in the world.
-inline constexpr eng::Vec3 kWorkshopAt{-1.0f, kFloorY, -1.8f};
+inline constexpr eng::Vec3 kWorkshopAt{-0.2f, kFloorY, -1.8f};
 // A point of the workshop's frame in the world.
 constexpr eng::Vec3 InWorld(eng::Vec3 workshop) {
     return {kWorkshopAt.x + workshop.x * kMetre, kWorkshopAt.y + workshop.y * kMetre,

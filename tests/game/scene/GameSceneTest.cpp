@@ -24,7 +24,10 @@
 #include "engine/render/ParticleEmitter.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
+#include "engine/sdk/AdNetwork.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectLayout.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
 #include "game/audio/AudioManager.h"
@@ -545,6 +548,54 @@ TEST(GameScene, TheNameplateTheDiscAndTheLoopFollowTheLoadout) {
         w.world.Step(1);
         EXPECT_EQ(label->mainTexture, registry.FindTexture(art::ItemSpriteName(
                                           LoadoutObjectType::GrinderDisc, disc.id)));
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Every control of every screen and dialog lies on the screen and above the banner strip, at
+// each screen shape and after the window changes size (the interface follows the new size).
+TEST(GameScene, EveryControlIsOnTheScreenAboveTheBanner) {
+    struct Screen {
+        int width, height;
+    };
+    SceneWorld w;
+    const std::vector<GameObject*> screens = {w.s.startScreen.Get(),
+                                              w.s.loadoutScreen.Get(),
+                                              w.s.loadoutPopup.Get(),
+                                              w.s.modelView.Get(),
+                                              w.s.simulationHUD.Get(),
+                                              w.s.accidentScreen.Get(),
+                                              w.s.selectedItemsHUD.Get(),
+                                              &w.s.introPopup->gameObject(),
+                                              &w.s.warningPopup->gameObject(),
+                                              &w.s.quitPrompt->gameObject(),
+                                              w.s.localizationController->languagePopup.Get()};
+    for (GameObject* g : screens) {
+        ASSERT_NE(g, nullptr);
+        g->SetActive(true);
+        for (eng::Transform* c : g->transform().Children())
+            c->gameObject().SetActive(true);  // the confirmation's controls, the speed panel
+    }
+    for (Screen screen :
+         {Screen{1024, 768}, Screen{1920, 1080}, Screen{2400, 1080}, Screen{1280, 720}}) {
+        SCOPED_TRACE(std::to_string(screen.width) + "x" + std::to_string(screen.height));
+        w.world.SetScreen(screen.width, screen.height);
+        w.world.Step(2);
+        const float banner = eng::AdNetwork::Current().BannerHeight(eng::AdSize::Banner,
+                                                                    screen.width, screen.height);
+        ASSERT_GT(banner, 0);
+        for (GameObject* g : screens)
+            for (auto* b : g->GetComponentsInChildren<eng::ui::Selectable>(true)) {
+                SCOPED_TRACE(b->gameObject().Path());
+                eng::ui::Rect r = eng::ui::RectLayout::Of(b->gameObject()).ScreenRect();
+                EXPECT_GE(r.x, -0.5f);
+                EXPECT_LE(r.x + r.width, screen.width + 0.5f);
+                EXPECT_GE(r.y, banner - 0.5f);
+                EXPECT_LE(r.y + r.height, screen.height + 0.5f);
+            }
     }
 }
 
