@@ -63,7 +63,8 @@ void BuildStartScreen(GameScene& s) {
                           .Color(look::kPanel);
     partner.Child("Label").Color(look::kAccent).Style(eng::ui::FontStyle::Bold);
     if (auto skin = SpriteOrNull(names::kPanelDark)) partner.Sprite(skin).Color(look::kLight);
-    partner.Child("Label").Color(look::kAccentDark);
+    // A deeper orange than the title's: small text needs 4.5:1 on the light skin.
+    partner.Child("Label").Color({0.60f, 0.27f, 0.03f, 1});
     ClickSound(partner);
     s.partnerLink = partner.object();
 }
