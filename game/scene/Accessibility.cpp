@@ -26,7 +26,7 @@ void BuildAccessibility(GameScene& s, eng::Scene& scene) {
     // Between the title and Play, where a first look finds it; the card makes room for it
     // (still clear of the partner link above and the fact below).
     if (card) Element(&card->gameObject()).Pos({60, 100}).Size({700, 550});
-    Element(&panel->gearButton->gameObject()).Anchor(anchor::Bottom).Pos({0, 220}).Size({440, 90});
+    Element(&panel->gearButton->gameObject()).Anchor(anchor::Bottom).Pos({0, 232}).Size({440, 90});
     Element dialog(panel->dialog.Get());
     dialog.Add<eng::ScreenMarker>([](eng::ScreenMarker& m) { m.kind = eng::ScreenKind::Dialog; });
     if (auto skin = SpriteOrNull("UI/PanelLight")) dialog.Child("Frame").Sprite(skin);
