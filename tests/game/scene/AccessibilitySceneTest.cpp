@@ -27,6 +27,7 @@
 #include "game/ui/AccessibilityPanel.h"
 #include "game/ui/Captions.h"
 #include "game/ui/Contrast.h"
+#include "game/ui/DialogueBox.h"
 #include "game/ui/TextBoxGrowth.h"
 
 namespace {
@@ -79,6 +80,10 @@ TEST(AccessibleScene, TheSettingsPanelOpensFromTheStartScreenInEveryLanguage) {
     ASSERT_NE(panel, nullptr);
     eng::GameObject& gear = panel->gearButton->gameObject();
     EXPECT_EQ(gear.Path(), "Canvas/StartScreen/TitleCard/SettingsButton");
+    // The quit prompt (the back key) opens over the open panel, not under it.
+    EXPECT_EQ(panel->dialog->transform().Parent(), w.s.quitPrompt->transform().Parent());
+    EXPECT_LT(panel->dialog->transform().GetSiblingIndex(),
+              w.s.quitPrompt->transform().GetSiblingIndex());
     for (const auto& language : kOfferedLanguages) {
         SCOPED_TRACE(language.english);
         Localization::ChangeLanguage(language.english);
