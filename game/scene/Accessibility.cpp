@@ -1,6 +1,6 @@
 // The accessibility parts of the scene: the settings button on the start screen's title card
 // with its dialog on the dialog canvas, the captions on a canvas of their own over the screens
-// and dialogs, and the boxes that grow with their text on every canvas.
+// and dialogs, and the boxes that grow with their text on the screens' and dialogs' canvases.
 
 #include "engine/scene/ScreenMarker.h"
 #include "engine/ui/Canvas.h"
@@ -36,7 +36,8 @@ void BuildAccessibility(GameScene& s, eng::Scene& scene) {
                           .object();
     s.captions = Captions::Build(s.captionCanvas.Get());
 
-    for (eng::GameObject* canvas : {s.canvas.Get(), s.dialogCanvas.Get(), s.captionCanvas.Get()})
+    // The captions size their strip themselves.
+    for (eng::GameObject* canvas : {s.canvas.Get(), s.dialogCanvas.Get()})
         if (canvas) Element(canvas).Add<TextBoxGrowth>();
 }
 

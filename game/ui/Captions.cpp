@@ -167,6 +167,15 @@ void Captions::Refresh() {
 
 void Captions::Write() {
     eng::GameObject* box = panel.Get();
+    eng::ui::Text* t = label.Get();
+    // The panel grows upwards with its lines and the text size (sized for one line while
+    // hidden, so it is ready at any text size).
+    if (box && t) {
+        const float lineHeight = t->fontSize * t->Scale() * kLineHeight;
+        const size_t lines = std::max<size_t>(shown.size(), 1);
+        eng::ui::RectLayout::Of(*box).sizeDelta.y =
+            lineHeight * static_cast<float>(lines) + 2 * kPadding;
+    }
     if (shown.empty()) {
         if (box) box->SetActive(false);
         return;
@@ -177,13 +186,6 @@ void Captions::Write() {
         const std::string key = CaptionKey(cue);
         text += Localization::LocalizedString(key).value_or(key);
     }
-    if (eng::ui::Text* t = label.Get()) {
-        t->text = text;
-        // The panel grows upwards with its lines and the text size.
-        const float lineHeight = t->fontSize * eng::ui::TextScale() * kLineHeight;
-        if (box)
-            eng::ui::RectLayout::Of(*box).sizeDelta.y =
-                lineHeight * static_cast<float>(shown.size()) + 2 * kPadding;
-    }
+    if (t) t->text = text;
     if (box) box->SetActive(true);
 }

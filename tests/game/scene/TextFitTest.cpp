@@ -32,6 +32,7 @@
 #include "game/scene/GameScene.h"
 #include "game/scene/LoadoutSummary.h"
 #include "game/shell/AccessibilitySettings.h"
+#include "game/ui/Captions.h"
 #include "game/ui/DialogueBox.h"
 #include "game/ui/RizurIvovideTip.h"
 #include "game/ui/TextBoxGrowth.h"
@@ -155,6 +156,10 @@ Candidates Written(scene::GameScene& s) {
         d.selectedGrinder = keep[5];
         d.selectedGrip = keep[6];
     }
+    // One caption at a time is the widest the strip shows.
+    for (int cue = 0; cue < static_cast<int>(AudioList::NONE); ++cue)
+        c[s.captions->label.Get()].push_back(
+            Text(Captions::CaptionKey(static_cast<AudioList>(cue))));
     auto* languageLabel =
         s.localizationController->languageButtonText->GetComponent<eng::ui::Text>();
     for (const auto& l : kOfferedLanguages)
