@@ -22,7 +22,10 @@
 #include "engine/core/Log.h"
 #include "engine/platform/LocalDateTime.h"
 #include "engine/platform/Random.h"
+#include "engine/platform/Services.h"
+#include "engine/render/FontTextMeasurer.h"
 #include "engine/render/gl/GlRenderer.h"
+#include "engine/render/gl/GlText.h"
 
 namespace app {
 
@@ -199,6 +202,10 @@ int RunWindowed(const Options& given) {
         std::fprintf(stderr, "grinder-safety: renderer: %s\n", glError.c_str());
         return 1;
     }
+    // Boxes that grow with their text measure with the fonts the window draws with.
+    eng::ProvideService<eng::ui::TextMeasurer>(
+        engine,
+        std::make_shared<eng::FontTextMeasurer>(std::make_shared<eng::GlText>(glConfig.fontDir)));
     std::vector<std::string> shots;  // asked for by the script, saved when drawn
     engine.AddHook(eng::FramePhase::Render, [&] {
         renderer->Render(engine, dw, dh);

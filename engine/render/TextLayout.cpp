@@ -46,14 +46,167 @@ struct Line {
     float ascent = 0, descent = 0, skip = 0;  // local units
 };
 
+// The height of every line up to the last with something on it (empty lines at the end show
+// nothing), in local units.
+float NeededHeight(const std::vector<Line>& lines, float lineSpacing) {
+    size_t last = lines.size() - 1;
+    while (last > 0 && lines[last].pieces.empty())
+        --last;
+    float needed = 0;
+    for (size_t li = 1; li <= last; ++li)
+        needed += lines[li - 1].skip * lineSpacing;
+    return needed + lines[last].ascent + lines[last].descent;
+}
+
+// Cuts a word wider than `width` into pieces that each fit it: after the last hyphen that keeps
+// a piece within the width, else before the letter that would not fit (at least one letter a
+// piece). Letters are UTF-8 sequences, never cut.
+template <class Measure>
+std::vector<std::string> SplitWord(const std::string& word, float width, Measure measure) {
+    std::vector<std::string> parts;
+    std::string current;
+    size_t hyphen = std::string::npos;  // just after the last hyphen in `current`
+    size_t i = 0;
+    while (i < word.size()) {
+        size_t n = 1;
+        while (i + n < word.size() && (static_cast<unsigned char>(word[i + n]) & 0xC0) == 0x80)
+            ++n;
+        const std::string letter = word.substr(i, n);
+        if (!current.empty() && measure(current + letter) > width + 0.01f) {
+            const size_t cut = hyphen != std::string::npos ? hyphen : current.size();
+            parts.push_back(current.substr(0, cut));
+            current.erase(0, cut);
+            hyphen = std::string::npos;
+        }
+        current += letter;
+        if (letter == "-") hyphen = current.size();
+        i += n;
+    }
+    if (!current.empty()) parts.push_back(current);
+    return parts;
+}
+
+// The label's runs broken into lines `width` wide (local units) at `scale` pixels per unit,
+// each with its metrics; false when there is nothing to lay out (no runs, no face).
+template <class RunFont>
+bool BreakLines(FontSource* fonts, const ui::Text& text, float width, float scale,
+                std::vector<RunFont>& runFonts, std::vector<Line>& lines) {
+    const auto& runs = text.Runs();
+    if (runs.empty() || !(scale > 1e-4f)) return false;
+
+    runFonts.clear();
+    for (const ui::TextRun& r : runs) {
+        int px =
+            std::clamp(static_cast<int>(std::lround(text.RunSize(r) * scale)), 1, kMaxPixelSize);
+        bool bold = text.RunBold(r), italic = text.RunItalic(r);
+        FontFace face = fonts->Face(text.font, bold, italic, px);
+        if (!face) return false;
+        FontMetrics m = fonts->Metrics(face);
+        runFonts.push_back(
+            {face,
+             text.font + '|' + std::to_string(px) + '|' + (bold ? 'b' : '-') + (italic ? 'i' : '-'),
+             static_cast<float>(m.ascent) / scale, static_cast<float>(m.descent) / scale,
+             static_cast<float>(m.lineSkip) / scale});
+    }
+    auto measure = [&](size_t run, const std::string& s) {
+        return static_cast<float>(fonts->Measure(runFonts[run].face, s)) / scale;
+    };
+
+    // Break into lines: hard breaks at '\n', soft ones at spaces when wrapping.
+    bool wrap = text.horizontalOverflow == ui::HorizontalOverflow::Wrap;
+    lines.assign(1, Line{});
+    auto add = [&](size_t run, const std::string& s, float w) {
+        Line& ln = lines.back();
+        if (!ln.pieces.empty() && ln.pieces.back().run == run) {
+            ln.pieces.back().text += s;
+            ln.pieces.back().width += w;
+        } else {
+            ln.pieces.push_back({run, s, w});
+        }
+        ln.width += w;
+    };
+    auto trimTrailingSpaces = [&](Line& ln) {
+        while (!ln.pieces.empty()) {
+            PieceText& p = ln.pieces.back();
+            size_t end = p.text.find_last_not_of(' ');
+            if (end == p.text.size() - 1) break;
+            std::string kept = end == std::string::npos ? std::string() : p.text.substr(0, end + 1);
+            float w = kept.empty() ? 0 : measure(p.run, kept);
+            ln.width -= p.width - w;
+            if (kept.empty()) {
+                ln.pieces.pop_back();
+            } else {
+                p.text = kept;
+                p.width = w;
+                break;
+            }
+        }
+    };
+    bool softBroken = false;
+    for (size_t ri = 0; ri < runs.size(); ++ri) {
+        const std::string& s = runs[ri].text;
+        size_t i = 0;
+        while (i < s.size()) {
+            if (s[i] == '\n') {
+                lines.emplace_back();
+                softBroken = false;
+                ++i;
+                continue;
+            }
+            bool space = s[i] == ' ';
+            size_t j = i;
+            while (j < s.size() && s[j] != '\n' && (s[j] == ' ') == space)
+                ++j;
+            std::string tok = s.substr(i, j - i);
+            i = j;
+            if (space && softBroken && lines.back().pieces.empty()) continue;
+            // A word wider than a whole line breaks after a hyphen, else between letters, so
+            // nothing runs out of the box.
+            std::vector<std::string> parts;
+            if (!space && wrap && measure(ri, tok) > width + 0.01f)
+                parts = SplitWord(tok, width,
+                                  [&](const std::string& part) { return measure(ri, part); });
+            else
+                parts.push_back(std::move(tok));
+            for (const std::string& part : parts) {
+                float w = measure(ri, part);
+                if (!space && wrap && !lines.back().pieces.empty() &&
+                    lines.back().width + w > width + 0.01f) {
+                    trimTrailingSpaces(lines.back());
+                    lines.emplace_back();
+                    softBroken = true;
+                }
+                add(ri, part, w);
+                if (!space) softBroken = false;
+            }
+        }
+    }
+
+    // Line metrics; an empty line takes the label's own size.
+    for (Line& ln : lines) {
+        for (const PieceText& p : ln.pieces) {
+            ln.ascent = std::max(ln.ascent, runFonts[p.run].ascent);
+            ln.descent = std::max(ln.descent, runFonts[p.run].descent);
+            ln.skip = std::max(ln.skip, runFonts[p.run].skip);
+        }
+        if (ln.pieces.empty()) {
+            ln.ascent = runFonts[0].ascent;
+            ln.descent = runFonts[0].descent;
+            ln.skip = runFonts[0].skip;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 bool TextLayout::Fresh(const Label& l, const ui::Text& t, const ui::Rect& rect, float scale) const {
     return l.made && l.atlasGeneration == atlas_.Generation() && l.scale == scale &&
-           l.rect == rect && l.fontSize == t.fontSize && l.style == t.fontStyle &&
-           l.alignment == t.alignment && l.horizontal == t.horizontalOverflow &&
-           l.vertical == t.verticalOverflow && l.lineSpacing == t.lineSpacing &&
-           l.rich == t.richText && l.text == t.text && l.font == t.font;
+           l.rect == rect && l.fontSize == t.fontSize && l.textScale == t.Scale() &&
+           l.style == t.fontStyle && l.alignment == t.alignment &&
+           l.horizontal == t.horizontalOverflow && l.vertical == t.verticalOverflow &&
+           l.lineSpacing == t.lineSpacing && l.rich == t.richText && l.text == t.text &&
+           l.font == t.font;
 }
 
 const std::vector<LaidGlyph>& TextLayout::Layout(const ui::Text& text, const ui::Rect& rect,
@@ -115,6 +268,7 @@ void TextLayout::Make(Label& l, const ui::Text& text, const ui::Rect& rect, floa
     l.text = text.text;
     l.font = text.font;
     l.fontSize = text.fontSize;
+    l.textScale = text.Scale();
     l.style = text.fontStyle;
     l.alignment = text.alignment;
     l.horizontal = text.horizontalOverflow;
@@ -134,104 +288,13 @@ void TextLayout::Make(Label& l, const ui::Text& text, const ui::Rect& rect, floa
         warned_ = true;
         return;
     }
-    const auto& runs = text.Runs();
-    if (runs.empty()) {  // nothing to show fits anywhere
+    if (text.Runs().empty()) {  // nothing to show fits anywhere
         l.fit.measured = l.fit.fits = true;
         return;
     }
-    if (!(scale > 1e-4f)) return;
+    std::vector<Line> lines;
+    if (!BreakLines(fonts_, text, rect.width, scale, runFonts_, lines)) return;
 
-    runFonts_.clear();
-    for (const ui::TextRun& r : runs) {
-        int px =
-            std::clamp(static_cast<int>(std::lround(text.RunSize(r) * scale)), 1, kMaxPixelSize);
-        bool bold = text.RunBold(r), italic = text.RunItalic(r);
-        FontFace face = fonts_->Face(text.font, bold, italic, px);
-        if (!face) return;
-        FontMetrics m = fonts_->Metrics(face);
-        runFonts_.push_back(
-            {face,
-             text.font + '|' + std::to_string(px) + '|' + (bold ? 'b' : '-') + (italic ? 'i' : '-'),
-             static_cast<float>(m.ascent) / scale, static_cast<float>(m.descent) / scale,
-             static_cast<float>(m.lineSkip) / scale});
-    }
-    auto measure = [&](size_t run, const std::string& s) {
-        return static_cast<float>(fonts_->Measure(runFonts_[run].face, s)) / scale;
-    };
-
-    // Break into lines: hard breaks at '\n', soft ones at spaces when wrapping.
-    bool wrap = text.horizontalOverflow == ui::HorizontalOverflow::Wrap;
-    std::vector<Line> lines(1);
-    auto add = [&](size_t run, const std::string& s, float w) {
-        Line& ln = lines.back();
-        if (!ln.pieces.empty() && ln.pieces.back().run == run) {
-            ln.pieces.back().text += s;
-            ln.pieces.back().width += w;
-        } else {
-            ln.pieces.push_back({run, s, w});
-        }
-        ln.width += w;
-    };
-    auto trimTrailingSpaces = [&](Line& ln) {
-        while (!ln.pieces.empty()) {
-            PieceText& p = ln.pieces.back();
-            size_t end = p.text.find_last_not_of(' ');
-            if (end == p.text.size() - 1) break;
-            std::string kept = end == std::string::npos ? std::string() : p.text.substr(0, end + 1);
-            float w = kept.empty() ? 0 : measure(p.run, kept);
-            ln.width -= p.width - w;
-            if (kept.empty()) {
-                ln.pieces.pop_back();
-            } else {
-                p.text = kept;
-                p.width = w;
-                break;
-            }
-        }
-    };
-    bool softBroken = false;
-    for (size_t ri = 0; ri < runs.size(); ++ri) {
-        const std::string& s = runs[ri].text;
-        size_t i = 0;
-        while (i < s.size()) {
-            if (s[i] == '\n') {
-                lines.emplace_back();
-                softBroken = false;
-                ++i;
-                continue;
-            }
-            bool space = s[i] == ' ';
-            size_t j = i;
-            while (j < s.size() && s[j] != '\n' && (s[j] == ' ') == space)
-                ++j;
-            std::string tok = s.substr(i, j - i);
-            i = j;
-            if (space && softBroken && lines.back().pieces.empty()) continue;
-            float w = measure(ri, tok);
-            if (!space && wrap && !lines.back().pieces.empty() &&
-                lines.back().width + w > rect.width + 0.01f) {
-                trimTrailingSpaces(lines.back());
-                lines.emplace_back();
-                softBroken = true;
-            }
-            add(ri, tok, w);
-            if (!space) softBroken = false;
-        }
-    }
-
-    // Line metrics; an empty line takes the label's own size.
-    for (Line& ln : lines) {
-        for (const PieceText& p : ln.pieces) {
-            ln.ascent = std::max(ln.ascent, runFonts_[p.run].ascent);
-            ln.descent = std::max(ln.descent, runFonts_[p.run].descent);
-            ln.skip = std::max(ln.skip, runFonts_[p.run].skip);
-        }
-        if (ln.pieces.empty()) {
-            ln.ascent = runFonts_[0].ascent;
-            ln.descent = runFonts_[0].descent;
-            ln.skip = runFonts_[0].skip;
-        }
-    }
     // Lines that do not fit the height are dropped when truncating (at least the first stays
     // out too if even it does not fit).
     bool truncate = text.verticalOverflow == ui::VerticalOverflow::Truncate;
@@ -246,20 +309,13 @@ void TextLayout::Make(Label& l, const ui::Text& text, const ui::Rect& rect, floa
     }
     // The fit: the widest line, and the height of every line up to the last with something on
     // it (empty lines at the end show nothing).
-    size_t last = lines.size() - 1;
-    while (last > 0 && lines[last].pieces.empty())
-        --last;
-    float needed = 0;
-    for (size_t li = 1; li <= last; ++li)
-        needed += lines[li - 1].skip * text.lineSpacing;
-    needed += lines[last].ascent + lines[last].descent;
     TextFit& fit = l.fit;
     fit.measured = true;
     fit.lines = static_cast<int>(lines.size());
     fit.shownLines = static_cast<int>(shown);
     for (const Line& ln : lines)
         fit.widestLine = std::max(fit.widestLine, ln.width * scale);
-    fit.neededHeight = needed * scale;
+    fit.neededHeight = NeededHeight(lines, text.lineSpacing) * scale;
     fit.boxWidth = rect.width * scale;
     fit.boxHeight = rect.height * scale;
     fit.fits = fit.widestLine <= fit.boxWidth + 0.5f && fit.neededHeight <= fit.boxHeight + 0.5f;
@@ -298,6 +354,19 @@ void TextLayout::Make(Label& l, const ui::Text& text, const ui::Rect& rect, floa
             x += p.width;
         }
     }
+}
+
+ui::TextRoom TextLayout::Measure(FontSource* fonts, const ui::Text& text, const ui::Rect& rect,
+                                 float scale) {
+    if (!fonts || !fonts->Ready()) return {};
+    std::vector<RunFont> runFonts;
+    std::vector<Line> lines;
+    if (!BreakLines(fonts, text, rect.width, scale, runFonts, lines))
+        return {true, 0, 0};  // nothing to show takes no room
+    ui::TextRoom room{true, 0, NeededHeight(lines, text.lineSpacing)};
+    for (const Line& ln : lines)
+        room.widestLine = std::max(room.widestLine, ln.width);
+    return room;
 }
 
 }  // namespace eng

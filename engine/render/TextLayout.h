@@ -15,6 +15,7 @@
 #include "engine/render/UiAtlas.h"
 #include "engine/ui/RectLayout.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextMeasurer.h"
 
 namespace eng {
 
@@ -46,6 +47,10 @@ class TextLayout {
                                          int64_t frame);
     // How the layout Layout makes fits the rectangle (laid out first when needed).
     TextFit Fit(const ui::Text& text, const ui::Rect& rect, float scale, int64_t frame);
+    // The room `text` takes over `rect` at `scale`, wrapped as Layout wraps it but not cut: the
+    // widest line and the height of every line, in local units. Not measured without a font.
+    static ui::TextRoom Measure(FontSource* fonts, const ui::Text& text, const ui::Rect& rect,
+                                float scale);
     // Lets go of labels and pieces not drawn for a while.
     void EndFrame(int64_t frame);
     // Shaped pieces kept (each a run of text in one face).
@@ -65,7 +70,7 @@ class TextLayout {
     struct Label {
         // What the layout was made from.
         std::string text, font;
-        float fontSize = 0, lineSpacing = 0, scale = 0;
+        float fontSize = 0, textScale = 1, lineSpacing = 0, scale = 0;
         ui::FontStyle style{};
         ui::TextAnchor alignment{};
         ui::HorizontalOverflow horizontal{};
@@ -76,8 +81,8 @@ class TextLayout {
         bool made = false;
         // What it came to.
         std::vector<LaidGlyph> glyphs;
-        std::vector<Piece*> pieces;
         TextFit fit;
+        std::vector<Piece*> pieces;
         int64_t used = 0;
     };
     struct RunFont {

@@ -1,6 +1,43 @@
 #include "engine/ui/Text.h"
 
+#include <cmath>
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Services.h"
+#include "engine/ui/TextMeasurer.h"
+
 namespace eng::ui {
+
+namespace {
+// Kept as a service of the running engine, so a new engine starts at 1 again.
+struct TextScaleSetting {
+    float scale = 1;
+};
+}  // namespace
+
+TextMeasurer* TextMeasurer::Current() {
+    Engine* engine = Engine::CurrentOrNull();
+    return engine ? engine->Service<TextMeasurer>() : nullptr;
+}
+
+float TextScale() {
+    Engine* engine = Engine::CurrentOrNull();
+    if (!engine) return 1;
+    const TextScaleSetting* s = engine->Service<TextScaleSetting>();
+    return s ? s->scale : 1;
+}
+
+void SetTextScale(float scale) {
+    if (!std::isfinite(scale) || scale < 0.5f || scale > 3.0f) {
+        Log("SetTextScale(): " + std::to_string(scale) +
+            " is not a text scale from 0.5 to 3; kept " + std::to_string(TextScale()));
+        return;
+    }
+    if (!Engine::CurrentOrNull()) return;
+    CurrentService<TextScaleSetting, TextScaleSetting>().scale = scale;
+}
 
 const std::vector<TextRun>& Text::Runs() const {
     if (parsed_ && parsedRich_ == richText && parsedText_ == text) return runs_;

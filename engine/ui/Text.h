@@ -1,6 +1,9 @@
 #pragma once
 // A text label: the text, its font, size, colour, alignment and wrapping, and the runs its
 // rich-text markup splits it into (see Markup.h). Drawing is the renderer's.
+//
+// The player's text size is one scale for every label of the running engine (TextScale): a
+// run is drawn at its size times that scale, so a label need not know about the setting.
 
 #include <string>
 #include <vector>
@@ -25,6 +28,11 @@ enum class FontStyle : uint8_t { Normal, Bold, Italic, BoldItalic };
 enum class HorizontalOverflow : uint8_t { Wrap, Overflow };
 enum class VerticalOverflow : uint8_t { Truncate, Overflow };
 
+// The running engine's text scale (1 without an engine, or until set). SetTextScale takes
+// finite values from 0.5 to 3; anything else is logged and ignored.
+float TextScale();
+void SetTextScale(float scale);
+
 class Text : public Graphic {
   public:
     std::string text;
@@ -36,6 +44,8 @@ class Text : public Graphic {
     HorizontalOverflow horizontalOverflow = HorizontalOverflow::Wrap;
     VerticalOverflow verticalOverflow = VerticalOverflow::Truncate;
     float lineSpacing = 1;
+    // Whether the player's text size applies; a title already drawn large may keep its size.
+    bool followsTextScale = true;
 
     // Labels let the pointer through unless told otherwise.
     Text() { raycastTarget = false; }
@@ -46,9 +56,13 @@ class Text : public Graphic {
     std::string ShownText() const { return JoinRuns(Runs()); }
 
     // A run's style on this label: the run's own size and colour where it sets them, else the
-    // label's. A markup colour keeps the label's alpha as a factor, so fading the label fades
-    // coloured runs too.
-    float RunSize(const TextRun& run) const { return run.size > 0 ? run.size : fontSize; }
+    // label's (sizes times the text scale). A markup colour keeps the label's alpha as a factor,
+    // so fading the label fades coloured runs too.
+    float RunSize(const TextRun& run) const {
+        return (run.size > 0 ? run.size : fontSize) * Scale();
+    }
+    // The text scale this label is drawn at.
+    float Scale() const { return followsTextScale ? TextScale() : 1.0f; }
     Rgba RunColor(const TextRun& run) const;
     bool RunBold(const TextRun& run) const;
     bool RunItalic(const TextRun& run) const;

@@ -61,6 +61,7 @@ void AudioManager::StartChannel(int index, bool loop) {
     source->volume = own * audioVolume;
     source->Play();
     source->volume = own;
+    OnCueStarted.Raise(static_cast<AudioList>(index));
 }
 
 namespace {
@@ -116,6 +117,7 @@ void AudioManager::Stop(AudioList audioID) {
     if (i < 0) return;
     if (SequenceHost* host = Host(i)) host->StopAllSequences();
     if (eng::AudioSource* source = audioSources[i].Get()) source->Stop();
+    OnCueStopped.Raise(audioID);
 }
 
 void AudioManager::StopAll() {

@@ -13,6 +13,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Behaviour.h"
+#include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SharedInstance.h"
 #include "game/audio/AudioList.h"
@@ -49,6 +50,12 @@ class AudioManager : public eng::Behaviour {
 
     // The cue's channel, or null when it has none (NONE, say).
     eng::AudioSource* Sources(AudioList audioID);
+
+    // Raised each time a cue's channel starts from the beginning (captions listen; a sound
+    // shorter than a frame would slip past anyone who only looks each frame).
+    eng::Event<AudioList> OnCueStarted;
+    // Raised by every Stop of a cue that has a channel, after its sound stopped.
+    eng::Event<AudioList> OnCueStopped;
 
   protected:
     void Awake() override;

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -121,6 +122,8 @@ class Director : public eng::Behaviour {
         eng::Rgba white{1, 1, 1, 0.8f};
         eng::Ref<Director> director;
         uint64_t flashes = 0;
+        // The player asked for less flashing: one fade in and one fade out on the same steps.
+        bool lessFlashing = false;
     };
 
     // Only the shared director works; a second one does nothing before it is gone.
@@ -149,6 +152,8 @@ class Director : public eng::Behaviour {
     void ShowSuccess();
     void FlashImageStep(std::shared_ptr<FlashRecord> flash, int step);
     void FlashTextStep(std::shared_ptr<FlashRecord> flash, int step);
+    // The colours step `step` of a chain runs between.
+    static std::pair<eng::Rgba, eng::Rgba> FlashColours(const FlashRecord& flash, int step);
     eng::ui::Text* HurtScreenLabel() const;
     void StopHurtScreenEffect();
     // Stops whatever the current attempt still has pending.

@@ -1,6 +1,7 @@
 // The director's outcome sequences: the accident (hurt flashes, the accident sound and
 // animation, the outcome screen for each accident kind, then an interstitial) and the success
-// (its sound and screen), and the cancelling of whatever an attempt still has pending.
+// (its sound and screen), and the cancelling of whatever an attempt still has pending. With the
+// player's less-flashing choice the hurt overlay fades in and out once on the flashes' timeline.
 
 #include <cmath>
 #include <memory>
@@ -13,6 +14,7 @@
 #include "engine/core/Log.h"
 #include "game/audio/AudioManager.h"
 #include "game/core/Director.h"
+#include "game/shell/AccessibilitySettings.h"
 
 namespace {
 // Game seconds.
@@ -24,6 +26,29 @@ constexpr float kFlashRise = 0.1f;          // clear to lit
 // Eleven tweens per chain: a fade, then five rises each followed by a fade.
 constexpr int kFlashSteps = 11;
 constexpr eng::Rgba kClear{0, 0, 0, 0};
+
+// Game seconds from the first flash to the end of step `step` (0: the start).
+float FlashStepEnd(int step) {
+    float t = 0;
+    for (int k = 0; k < step && k < kFlashSteps; ++k)
+        t += k % 2 == 0 ? kFlashFade : kFlashRise;
+    return t;
+}
+
+// How lit the overlay is at the end of step `step`, 0 clear to 1 `white`. The full chain is lit
+// at the start of every fade; with less flashing the same steps rise once, over the first fade's
+// time, and then fall steadily to clear, so the overlay ends when and as the full chain does.
+float FlashLevel(bool lessFlashing, int step) {
+    if (!lessFlashing) return step < kFlashSteps && step % 2 == 0 ? 1.0f : 0.0f;
+    if (step == 0) return 0;
+    const float peak = FlashStepEnd(1), end = FlashStepEnd(kFlashSteps);
+    return (end - FlashStepEnd(step)) / (end - peak);
+}
+
+eng::Rgba Blend(eng::Rgba a, eng::Rgba b, float t) {
+    return {eng::Lerp(a.r, b.r, t), eng::Lerp(a.g, b.g, t), eng::Lerp(a.b, b.b, t),
+            eng::Lerp(a.a, b.a, t)};
+}
 }  // namespace
 
 // ---- accident -----------------------------------------------------------------------------
@@ -81,6 +106,7 @@ void Director::ShowHurtScreenEffect() {
     auto flash = std::make_shared<FlashRecord>();
     flash->director = this;
     flash->flashes = ++flashes;
+    flash->lessFlashing = AccessibilitySettings::Current().LessFlashing();
 
     overlay->gameObject().SetActive(true);
     FlashImageStep(flash, 0);
@@ -101,8 +127,13 @@ void Director::ShowHurtScreenEffect() {
     FlashTextStep(flash, 0);
 }
 
-// Step k fades lit to clear when k is even and rises clear to lit when it is odd; after the
-// last one the chain hides what it flashed.
+std::pair<eng::Rgba, eng::Rgba> Director::FlashColours(const FlashRecord& flash, int step) {
+    return {Blend(kClear, flash.white, FlashLevel(flash.lessFlashing, step)),
+            Blend(kClear, flash.white, FlashLevel(flash.lessFlashing, step + 1))};
+}
+
+// Step k fades lit to clear when k is even and rises clear to lit when it is odd (with less
+// flashing: see FlashLevel); after the last one the chain hides what it flashed.
 void Director::FlashImageStep(std::shared_ptr<FlashRecord> flash, int step) {
     if (flash->flashes != flashes) return;  // cancelled, or a newer set of flashes runs
     eng::ui::Image* overlay = hurtScreenEffect.Get();
@@ -111,8 +142,7 @@ void Director::FlashImageStep(std::shared_ptr<FlashRecord> flash, int step) {
         return;
     }
     const bool fade = step % 2 == 0;
-    const eng::Rgba from = fade ? flash->white : kClear;
-    const eng::Rgba to = fade ? kClear : flash->white;
+    const auto [from, to] = FlashColours(*flash, step);
     flashImageTween = TweenUtility::ColorTweenImage(overlay, from, to,
                                                     fade ? kFlashFade : kFlashRise, [flash, step] {
                                                         if (Director* d = flash->director.Get())
@@ -129,8 +159,7 @@ void Director::FlashTextStep(std::shared_ptr<FlashRecord> flash, int step) {
         return;
     }
     const bool fade = step % 2 == 0;
-    const eng::Rgba from = fade ? flash->white : kClear;
-    const eng::Rgba to = fade ? kClear : flash->white;
+    const auto [from, to] = FlashColours(*flash, step);
     flashTextTween = TweenUtility::ColorTweenText(label, from, to, fade ? kFlashFade : kFlashRise,
                                                   [flash, step] {
                                                       if (Director* d = flash->director.Get())

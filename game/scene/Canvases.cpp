@@ -48,7 +48,7 @@ void BuildLanguageChoice(GameScene& s) {
     Element button = make::Button(s.canvas.Get(), "LanguageButton", "", look::kSmallSize)
                          .Anchor(anchor::TopRight)
                          .Pos({-30, -30})
-                         .Size({300, 90})
+                         .Size({400, 90})  // room for the longest name at the largest text size
                          .Color(look::kPanel);
     if (auto skin = SpriteOrNull(names::kPanelDark)) button.Sprite(skin).Color(look::kLight);
     ClickSound(button);

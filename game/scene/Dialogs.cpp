@@ -49,7 +49,7 @@ DialogueBox* Dialog(const eng::Parent& parent, std::string name, eng::Vec2 size,
                         .Style(eng::ui::FontStyle::Bold)
                         .Color(titleColor);
     Element message = make::Label(frame, "Message", "", look::kBodySize)
-                          .Stretch({50, 170}, {-50, -band - 30})
+                          .Stretch({50, 160}, {-50, -band - 18})
                           .Align(TextAnchor::UpperLeft)
                           .Color(look::kInk);
     std::vector<eng::Ref<eng::ui::Button>> made;
@@ -79,10 +79,13 @@ void BuildDialogs(GameScene& s) {
     s.introPopup = Dialog(on, "IntroPopup", {1100, 520}, look::kDanger, {{"OkButton", "OK", true}});
     // Button 0 changes the gear, button 1 carries on.
     s.warningPopup =
-        Dialog(on, "WarningPopup", {1300, 880}, look::kDanger,
+        Dialog(on, "WarningPopup", {1340, 880}, look::kDanger,
                {{"ChangeGearButton", "Change gear", true}, {"ContinueButton", "Continue", false}});
     // Its longest message names all five problems.
-    if (eng::ui::Text* m = s.warningPopup->message.Get()) m->fontSize = 26;
+    if (eng::ui::Text* m = s.warningPopup->message.Get()) {
+        m->fontSize = 26;
+        m->lineSpacing = 0.95f;  // all five still fit one screen at the largest text size
+    }
     // Button 0 ends the program, button 1 closes the prompt.
     s.quitPrompt = Dialog(on, "QuitPrompt", {900, 440}, look::kInk,
                           {{"QuitButton", "Quit", false}, {"StayButton", "No", true}});

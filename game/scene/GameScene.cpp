@@ -28,6 +28,8 @@ GameScene BuildGameScene(eng::Engine& engine) {
     BuildOutcomeScreen(s);
     BuildLanguageChoice(s);
     BuildSplash(s);
+    // The settings dialog before the other dialogs: the quit prompt opens over it.
+    BuildAccessibility(s, world);
     BuildDialogs(s);
     BuildAds(s, world);
     BindScene(s, world);

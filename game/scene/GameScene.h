@@ -24,8 +24,10 @@
 namespace eng {
 class Engine;
 }
+class AccessibilityPanel;
 class AudioManager;
 class Button3D;
+class Captions;
 class CarouselLayoutScrollController;
 class DialogueBox;
 class GripController;
@@ -95,6 +97,11 @@ struct GameScene {
     eng::Ref<DialogueBox> introPopup, warningPopup, quitPrompt;
     eng::Ref<eng::GameObject> preloader;
     eng::Ref<eng::GameObject> partnerLink;
+
+    // Accessibility: the settings panel, the captions and their canvas.
+    eng::Ref<AccessibilityPanel> accessibilityPanel;
+    eng::Ref<Captions> captions;
+    eng::Ref<eng::GameObject> captionCanvas;
 };
 
 // Builds the whole scene into the engine's scene (one build scope, so every creation call sees

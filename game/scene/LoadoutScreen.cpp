@@ -71,7 +71,7 @@ void BuildSpeedPanel(GameScene& s, const Element& column) {
         Element toggle = make::Toggle(group, "Step" + std::to_string(i + 1), std::to_string(i + 1),
                                       group, i == 0)
                              .Anchor(anchor::Left)
-                             .Pos({x - 36, 0})
+                             .Pos({x - 36 - 28 * t, 0})  // the last label stays on the panel
                              .Size({110, 72});
         toggle.Child("Background").Size({64, 64}).Color(look::kPaper);
         toggle.Child("Background/Checkmark").Color(look::kAccent);
@@ -98,10 +98,14 @@ void BuildModelView(GameScene& s, const Element& screen) {
     s.modelView = view.object();
     // First child: the confirmation controls, shown once the model has arrived.
     Element controls = make::Panel(view, "Controls").Stretch().Hidden();
-    LocalLabel(controls, "DragHint", "Drag to turn the model", look::kBodySize)
-        .Anchor(anchor::BottomRight)
-        .Pos({-60, 180})
-        .Size({790, 60})
+    // On a backing of its own: text straight over the 3D view does not read everywhere.
+    Element hintBacking = SkinPanel(controls, "DragHintBacking", false)
+                              .Anchor(anchor::BottomRight)
+                              .Pos({-50, 170})
+                              .Size({810, 80})
+                              .CatchPointer(false);
+    LocalLabel(hintBacking, "DragHint", "Drag to turn the model", look::kBodySize)
+        .Stretch({10, 10}, {-20, -10})
         .Align(TextAnchor::MiddleRight);
     Element confirm = LocalButton(controls, "ConfirmButton", "Confirm", true, {380, 120})
                           .Anchor(anchor::BottomRight)
@@ -122,14 +126,17 @@ void BuildModelView(GameScene& s, const Element& screen) {
         .Pos({0, -60})
         .Size({kColumnWidth, 90})
         .Style(eng::ui::FontStyle::Bold)
-        .Color(look::kAccent);
+        .Color(look::kAccentDark);
     // The loadout in words, beside the worker who wears it.
-    Element summary = make::Label(cover, "Summary", "", look::kBodySize)
+    // Seven headings and names: a size and spacing that keep them on the column at the largest
+    // text size too.
+    Element summary = make::Label(cover, "Summary", "", look::kSmallSize)
                           .Anchor(anchor::Top)
                           .Pos({0, -170})
                           .Size({kColumnWidth, 700})
                           .Align(TextAnchor::UpperLeft)
                           .Color(look::kInk);
+    if (auto* t = summary.Get<eng::ui::Text>()) t->lineSpacing = 0.95f;
     summary.Add<LoadoutSummary>([&](LoadoutSummary& l) { l.label = summary.Get<eng::ui::Text>(); });
     s.loadoutSummary = summary.Get<eng::ui::Text>();
 }

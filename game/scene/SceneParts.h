@@ -90,6 +90,7 @@ void BuildHud(GameScene& s);
 void BuildOutcomeScreen(GameScene& s);
 void BuildDialogs(GameScene& s);
 void BuildAds(GameScene& s, eng::Scene& scene);
+void BuildAccessibility(GameScene& s, eng::Scene& scene);
 
 // Binds the built parts to the behaviours that read them (catalogue models, director).
 void BindScene(GameScene& s, eng::Scene& scene);

@@ -38,10 +38,14 @@ void BuildSplash(GameScene& s) {
             .Color(look::kAccent);
     }
     // Progress over the bench at the bottom, clear of the banner strip.
-    LocalLabel(splash, "Loading", "Loading...", look::kBodySize)
-        .Anchor(anchor::Bottom)
-        .Pos({0, art ? 158.0f : 470.0f})
-        .Size({800, 50})
+    // On a dark band: the bench behind it is light in places.
+    Element band = make::Panel(splash, "LoadingBand", look::kPanel)
+                       .Anchor(anchor::Bottom)
+                       .Pos({0, art ? 150.0f : 462.0f})
+                       .Size({440, 66})
+                       .CatchPointer(false);
+    LocalLabel(band, "Loading", "Loading...", look::kBodySize)
+        .Stretch({10, 0}, {-10, 0})
         .Style(eng::ui::FontStyle::Bold)
         .Color(look::kLight);
     Element bar = make::Image(splash, "ProgressBar")

@@ -29,7 +29,9 @@ void BuildStartScreen(GameScene& s) {
         .Pos({0, -50})
         .Size({640, 100})
         .Style(eng::ui::FontStyle::Bold)
-        .Color(look::kAccent);
+        .Color(look::kAccentDark);  // the bright orange does not read on the light card
+    // Already large, it keeps its size at every text size, so it stays on its line.
+    if (auto* t = card.Child("Title").Get<eng::ui::Text>()) t->followsTextScale = false;
     make::Image(card, "Rule")
         .Anchor(anchor::Top)
         .Pos({0, -165})
@@ -61,7 +63,8 @@ void BuildStartScreen(GameScene& s) {
                           .Color(look::kPanel);
     partner.Child("Label").Color(look::kAccent).Style(eng::ui::FontStyle::Bold);
     if (auto skin = SpriteOrNull(names::kPanelDark)) partner.Sprite(skin).Color(look::kLight);
-    partner.Child("Label").Color(look::kAccentDark);
+    // A deeper orange than the title's: small text needs 4.5:1 on the light skin.
+    partner.Child("Label").Color({0.60f, 0.27f, 0.03f, 1});
     ClickSound(partner);
     s.partnerLink = partner.object();
 }

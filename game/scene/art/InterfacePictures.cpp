@@ -175,8 +175,10 @@ void AlertOverlay(Painter& p) {
 void HurtOverlay(Painter& p) {
     p.Fill(RoundRect{{0, 0, 256, 256}, 0},
            Paint::Radial({128, 128}, 181, Rgba{1, 1, 1, 0.25f}, Rgba{0.78f, 0.05f, 0.04f, 0.95f}));
+    // A deep red heart behind the overlay's white text, so it reads over any scene.
     p.Fill(RoundRect{{0, 0, 256, 256}, 0},
-           Paint::Radial({128, 128}, 110, Rgba{1, 1, 1, 0.45f}, Rgba{1, 1, 1, 0}));
+           Paint::Radial({128, 128}, 110, Rgba{0.42f, 0.02f, 0.02f, 0.95f},
+                         Rgba{0.42f, 0.02f, 0.02f, 0}));
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -355,3 +355,21 @@ TEST(AudioManager, VolumeScalesEachStartAndLeavesTheChannelsOwnSetting) {
 }
 
 }  // namespace
+
+TEST(AudioManager, ReportsEachStartAndStopOfACueThatHasAChannel) {
+    AudioScene s;
+    std::vector<std::string> heard;
+    s.manager->OnCueStarted.Add(
+        [&](A cue) { heard.push_back("start " + std::to_string(int(cue))); });
+    s.manager->OnCueStopped.Add(
+        [&](A cue) { heard.push_back("stop " + std::to_string(int(cue))); });
+    s.manager->PlayOneShot(A::ACCIDENT);  // a restart stops the channel first
+    s.manager->Play(A::GRINDINGLOOP, -1);
+    s.manager->Play(A::NONE, 0);  // no channel: nothing
+    s.manager->SetAudioPaused(true);
+    s.manager->PlayOneShot(A::SUCCESS);  // ignored while paused
+    s.manager->SetAudioPaused(false);
+    s.manager->Stop(A::GRINDINGLOOP);
+    EXPECT_EQ(heard,
+              (std::vector<std::string>{"stop 4", "start 4", "stop 1", "start 1", "stop 1"}));
+}

@@ -3,13 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
 
 #include "DirectorScene.h"
 #include "engine/core/Log.h"
+#include "game/shell/AccessibilitySettings.h"
 
 using directortest::DirectorScene;
 using directortest::Journal;
@@ -124,6 +127,68 @@ TEST(DirectorOutcomes, TheHurtFlashesEndEachStepOnItsColour) {
         EXPECT_EQ(s.overlay->gameObject().ActiveSelf(), e.step < 11);
         EXPECT_EQ(s.overlayText->gameObject().ActiveSelf(), e.step < 11);
     }
+}
+
+// The overlay's alpha on every frame from the judgement until it hides, and the accident's
+// journal, with or without the player's less-flashing choice.
+struct FlashRun {
+    std::vector<float> alpha;  // [0] the judgement's frame
+    Journal journal;
+};
+
+FlashRun RunFlashes(bool lessFlashing) {
+    DirectorScene s(Accident({.face = 1}));
+    AccessibilitySettings::Current().SetLessFlashing(lessFlashing);
+    const int64_t judged = HoldUntilJudged(s);
+    FlashRun run;
+    while (s.overlay->gameObject().ActiveSelf() && s.Frame() < judged + 200) {
+        EXPECT_EQ(s.overlay->color, s.overlayText->color);
+        run.alpha.push_back(s.overlay->color.a);
+        s.Step();
+    }
+    EXPECT_EQ(s.overlay->color, (eng::Rgba{0, 0, 0, 0}));
+    EXPECT_FALSE(s.overlayText->gameObject().ActiveSelf());
+    s.Step(150);
+    run.journal =
+        s.Since(judged, {"overlay", "ACCIDENT", "GRINDINGLOOP", "OnGameOver", "ShowInterstitial"});
+    return run;
+}
+
+// Stretches of frames over which the alpha goes up.
+int Rises(const std::vector<float>& alpha) {
+    int rises = 0;
+    for (size_t i = 1; i < alpha.size(); ++i)
+        if (alpha[i] > alpha[i - 1] && (i == 1 || !(alpha[i - 1] > alpha[i - 2]))) ++rises;
+    return rises;
+}
+
+TEST(DirectorOutcomes, LessFlashingFadesInAndOutOnceOnTheFlashesTimeline) {
+    const FlashRun full = RunFlashes(false);
+    const FlashRun gentle = RunFlashes(true);
+    // Hidden on the same frame, and the accident keeps every time of its timeline.
+    EXPECT_EQ(gentle.alpha.size(), full.alpha.size());
+    EXPECT_EQ(gentle.journal, full.journal);
+    ASSERT_FALSE(gentle.alpha.empty());
+
+    // The full chain starts lit and comes back five times; the gentle one starts clear, rises
+    // once to the same peak and then only falls.
+    EXPECT_FLOAT_EQ(full.alpha.front(), 0.8f);
+    EXPECT_EQ(Rises(full.alpha), 5);
+    EXPECT_FLOAT_EQ(gentle.alpha.front(), 0.0f);
+    EXPECT_EQ(Rises(gentle.alpha), 1);
+    const auto peak = std::max_element(gentle.alpha.begin(), gentle.alpha.end());
+    EXPECT_FLOAT_EQ(*peak, 0.8f);
+    EXPECT_TRUE(std::is_sorted(gentle.alpha.begin(), peak + 1));
+    EXPECT_TRUE(std::is_sorted(peak, gentle.alpha.end(), std::greater<float>()));
+}
+
+TEST(DirectorOutcomes, LessFlashingIsTakenWhenTheFlashesStart) {
+    // Turned on during the full chain, it leaves that chain as it started.
+    DirectorScene s(Accident({.face = 1}));
+    const int64_t judged = HoldUntilJudged(s);
+    AccessibilitySettings::Current().SetLessFlashing(true);
+    s.StepUntil([&] { return s.Frame() >= judged + 12; });
+    EXPECT_EQ(s.overlay->color, (eng::Rgba{1, 1, 1, 0.8f}));  // the first rise's end
 }
 
 TEST(DirectorOutcomes, TheAccidentWaitsForTheLengthOfTheAccidentState) {

@@ -16,10 +16,12 @@
 #include "TestWorld.h"
 #include "engine/platform/FolderResources.h"
 #include "engine/platform/Services.h"
+#include "engine/render/FontTextMeasurer.h"
 #include "engine/render/TextLayout.h"
 #include "engine/render/UiAtlas.h"
 #include "engine/render/gl/GlText.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextMeasurer.h"
 #include "engine/ui/UiSystem.h"
 #include "game/core/StaticData.h"
 #include "game/effects/SelectedItemAnimatedPopup.h"
@@ -29,8 +31,11 @@
 #include "game/localization/LocalizedText.h"
 #include "game/scene/GameScene.h"
 #include "game/scene/LoadoutSummary.h"
+#include "game/shell/AccessibilitySettings.h"
+#include "game/ui/Captions.h"
 #include "game/ui/DialogueBox.h"
 #include "game/ui/RizurIvovideTip.h"
+#include "game/ui/TextBoxGrowth.h"
 
 namespace {
 
@@ -151,6 +156,10 @@ Candidates Written(scene::GameScene& s) {
         d.selectedGrinder = keep[5];
         d.selectedGrip = keep[6];
     }
+    // One caption at a time is the widest the strip shows.
+    for (int cue = 0; cue < static_cast<int>(AudioList::NONE); ++cue)
+        c[s.captions->label.Get()].push_back(
+            Text(Captions::CaptionKey(static_cast<AudioList>(cue))));
     auto* languageLabel =
         s.localizationController->languageButtonText->GetComponent<eng::ui::Text>();
     for (const auto& l : kOfferedLanguages)
@@ -162,7 +171,7 @@ struct Screen {
     int width, height;
 };
 
-TEST(TextFit, EveryTextFitsItsBoxInEveryLanguageAndScreenShape) {
+TEST(TextFit, EveryTextFitsItsBoxInEveryLanguageScreenShapeAndTextSize) {
     eng::GlText font("");
     ASSERT_TRUE(font.Ready()) << "no DejaVuSans.ttf (Debian's fonts-dejavu-core)";
     eng::UiAtlas atlas;
@@ -170,50 +179,67 @@ TEST(TextFit, EveryTextFitsItsBoxInEveryLanguageAndScreenShape) {
     int64_t frame = 0;
     std::vector<std::string> failures;
     int measured = 0;
-    for (Screen screen : {Screen{1024, 768}, Screen{1920, 1080}, Screen{2400, 1080}}) {
-        test::TestWorld world;
-        world.SetScreen(screen.width, screen.height);
-        eng::ProvideService<eng::Resources>(world.engine(),
-                                            std::make_shared<eng::FolderResources>(kAssets));
-        scene::GameScene s = scene::BuildGameScene(world.engine());
-        world.Step(2);
-        std::vector<eng::ui::Text*> labels;
-        for (eng::Transform* root : world.scene().Roots())
-            for (eng::ui::Text* t : root->gameObject().GetComponentsInChildren<eng::ui::Text>(true))
-                labels.push_back(t);
-        for (const auto& language : kOfferedLanguages) {
-            Localization::ChangeLanguage(language.english);
-            Candidates written = Written(s);
-            eng::ui::UiSystem::Of(world.engine())->Refresh();
-            for (eng::ui::Text* label : labels) {
-                std::vector<std::string> texts;
-                if (auto it = written.find(label); it != written.end())
-                    texts = it->second;
-                else if (auto* key = label->GetComponent<LocalizedText>())
-                    texts.push_back(Text(key->localizationKey));
-                else
-                    texts.push_back(label->text);  // the scene's own (names, digits, arrows)
-                const std::string kept = label->text;
-                for (const std::string& t : texts) {
-                    label->text = t;
-                    eng::ui::RectLayout& box = label->Layout();
-                    const eng::Vec2 o = box.LocalToScreen({0, 0}), x = box.LocalToScreen({1, 0});
-                    const float scale = std::hypot(x.x - o.x, x.y - o.y);
-                    eng::TextFit fit = layout.Fit(*label, box.LocalRect(), scale, ++frame);
-                    ++measured;
-                    if (fit.measured && fit.fits) continue;
-                    failures.push_back(std::to_string(screen.width) + "x" +
-                                       std::to_string(screen.height) + " " + language.english +
-                                       " " + label->gameObject().Path() + ": '" + t + "' needs " +
-                                       std::to_string(int(fit.widestLine)) + "x" +
-                                       std::to_string(int(fit.neededHeight)) + " px in " +
-                                       std::to_string(int(fit.boxWidth)) + "x" +
-                                       std::to_string(int(fit.boxHeight)));
+    for (Screen screen : {Screen{1024, 768}, Screen{1920, 1080}, Screen{2400, 1080}})
+        for (int32_t textSize : AccessibilitySettings::kTextSizes) {
+            test::TestWorld world;
+            world.SetScreen(screen.width, screen.height);
+            eng::ProvideService<eng::Resources>(world.engine(),
+                                                std::make_shared<eng::FolderResources>(kAssets));
+            // The boxes grow with their text as the window's do.
+            eng::ProvideService<eng::ui::TextMeasurer>(
+                world.engine(),
+                std::make_shared<eng::FontTextMeasurer>(std::make_shared<eng::GlText>("")));
+            AccessibilitySettings::Current().SetTextSizePercent(textSize);
+            scene::GameScene s = scene::BuildGameScene(world.engine());
+            world.Step(2);
+            std::vector<TextBoxGrowth*> growths;
+            for (eng::Transform* root : world.scene().Roots())
+                for (TextBoxGrowth* g :
+                     root->gameObject().GetComponentsInChildren<TextBoxGrowth>(true))
+                    growths.push_back(g);
+            std::vector<eng::ui::Text*> labels;
+            for (eng::Transform* root : world.scene().Roots())
+                for (eng::ui::Text* t :
+                     root->gameObject().GetComponentsInChildren<eng::ui::Text>(true))
+                    labels.push_back(t);
+            for (const auto& language : kOfferedLanguages) {
+                Localization::ChangeLanguage(language.english);
+                Candidates written = Written(s);
+                eng::ui::UiSystem::Of(world.engine())->Refresh();
+                for (eng::ui::Text* label : labels) {
+                    std::vector<std::string> texts;
+                    if (auto it = written.find(label); it != written.end())
+                        texts = it->second;
+                    else if (auto* key = label->GetComponent<LocalizedText>())
+                        texts.push_back(Text(key->localizationKey));
+                    else
+                        texts.push_back(label->text);  // the scene's own (names, digits, arrows)
+                    const std::string kept = label->text;
+                    for (const std::string& t : texts) {
+                        label->text = t;
+                        for (TextBoxGrowth* g : growths)
+                            g->Fit(true);
+                        eng::ui::UiSystem::Of(world.engine())->Refresh();
+                        eng::ui::RectLayout& box = label->Layout();
+                        const eng::Vec2 o = box.LocalToScreen({0, 0}),
+                                        x = box.LocalToScreen({1, 0});
+                        const float scale = std::hypot(x.x - o.x, x.y - o.y);
+                        eng::TextFit fit = layout.Fit(*label, box.LocalRect(), scale, ++frame);
+                        ++measured;
+                        if (fit.measured && fit.fits) continue;
+                        failures.push_back(std::to_string(screen.width) + "x" +
+                                           std::to_string(screen.height) + " " +
+                                           std::to_string(textSize) + "% " + language.english +
+                                           " " + label->gameObject().Path() + ": '" + t +
+                                           "' needs " + std::to_string(int(fit.widestLine)) + "x" +
+                                           std::to_string(int(fit.neededHeight)) + " px in " +
+                                           std::to_string(int(fit.boxWidth)) + "x" +
+                                           std::to_string(int(fit.boxHeight)));
+                    }
+                    label->text = kept;
                 }
-                label->text = kept;
             }
         }
-    }
     EXPECT_GT(measured, 1000);
     EXPECT_TRUE(failures.empty()) << failures.size() << " texts do not fit, first ones:\n"
                                   << [&] {

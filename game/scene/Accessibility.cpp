@@ -1,0 +1,44 @@
+// The accessibility parts of the scene: the settings button on the start screen's title card
+// with its dialog on the dialog canvas, the captions on a canvas of their own over the screens
+// and dialogs, and the boxes that grow with their text on the screens' and dialogs' canvases.
+
+#include "engine/scene/ScreenMarker.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "game/scene/SceneParts.h"
+#include "game/ui/AccessibilityPanel.h"
+#include "game/ui/Captions.h"
+#include "game/ui/TextBoxGrowth.h"
+
+namespace scene {
+
+namespace {
+using eng::ui::Element;
+namespace make = eng::ui::make;
+namespace anchor = eng::ui::anchor;
+}  // namespace
+
+void BuildAccessibility(GameScene& s, eng::Scene& scene) {
+    eng::Transform* card = s.startScreen ? s.startScreen->transform().Find("TitleCard") : nullptr;
+    AccessibilityPanel* panel = AccessibilityPanel::Build(
+        card ? eng::Parent(card) : eng::Parent(s.startScreen.Get()), s.dialogCanvas.Get());
+    s.accessibilityPanel = panel;
+    // Between the title and Play, where a first look finds it; the card makes room for it
+    // (still clear of the partner link above and the fact below).
+    if (card) Element(&card->gameObject()).Pos({60, 100}).Size({700, 550});
+    Element(&panel->gearButton->gameObject()).Anchor(anchor::Bottom).Pos({0, 232}).Size({440, 90});
+    Element dialog(panel->dialog.Get());
+    dialog.Add<eng::ScreenMarker>([](eng::ScreenMarker& m) { m.kind = eng::ScreenKind::Dialog; });
+    if (auto skin = SpriteOrNull("UI/PanelLight")) dialog.Child("Frame").Sprite(skin);
+
+    s.captionCanvas = make::Canvas(scene, "CaptionCanvas", 20)
+                          .ScaleWithScreen(look::kReference, look::kMatchHeight)
+                          .object();
+    s.captions = Captions::Build(s.captionCanvas.Get());
+
+    // The captions size their strip themselves.
+    for (eng::GameObject* canvas : {s.canvas.Get(), s.dialogCanvas.Get()})
+        if (canvas) Element(canvas).Add<TextBoxGrowth>();
+}
+
+}  // namespace scene

@@ -1,0 +1,62 @@
+#pragma once
+// Captions for the sound cues: while captions are on (AccessibilitySettings), each cue whose
+// channel is playing shows its short caption ("[grinder whines]") near the bottom of the
+// screen, one line per cue in the order they started, on a dark backing panel so it reads over
+// the 3D view. A cue too short to read (a click) keeps its line for minimumSeconds. The panel
+// hides when no caption is due, and at once when captions are turned off.
+//
+// A caption starts with its cue (the audio manager's OnCueStarted) and lasts while the cue's
+// channel plays, so it follows the sound itself on either audio device, loops included.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "engine/scene/Spawn.h"
+#include "engine/ui/Text.h"
+#include "game/audio/AudioList.h"
+#include "game/audio/AudioManager.h"
+
+class Captions : public eng::Behaviour {
+  public:
+    // Set by the scene: the backing panel (shown while a caption is due) and its label.
+    eng::Ref<eng::GameObject> panel;
+    eng::Ref<eng::ui::Text> label;
+    // Game seconds a caption stays at least, so a click's caption can be read.
+    float minimumSeconds = 1.0f;
+
+    // The caption key of a cue; null for NONE and values past it.
+    static const char* CaptionKey(AudioList cue);
+    // The captions panel and its label under `parent` (a screen canvas): a strip near the
+    // bottom, above the banner strip, that grows upwards with its lines.
+    static Captions* Build(const eng::Parent& parent);
+
+    // The cues whose captions show now, in the order they started.
+    const std::vector<AudioList>& Shown() const { return shown; }
+
+  protected:
+    void Awake() override;
+    void OnDestroy() override;
+    void Update() override;
+
+  private:
+    // A cue's channel started: its line shows from now, for at least minimumSeconds.
+    void CueStarted(AudioList cue);
+    // Subscribes to the audio manager once it exists.
+    void Listen();
+    struct Line {
+        AudioList cue;
+        float until;  // game time the line may go once the sound has ended
+    };
+    // Brings the lines up to date with the channels and rewrites the label when they changed.
+    void Refresh();
+    void Write();
+
+    std::vector<Line> lines;
+    std::vector<AudioList> shown;
+    float textScale = 0;
+    eng::Ref<AudioManager> listened;
+};

@@ -1,0 +1,144 @@
+// The accessibility parts in the whole scene: every label of every screen reads on what lies
+// under it (WCAG AA) at each text size, the settings panel on the start screen in every
+// language, and the captions over the screens while a cue plays.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "TestWorld.h"
+#include "engine/platform/FolderResources.h"
+#include "engine/platform/Services.h"
+#include "engine/render/FontTextMeasurer.h"
+#include "engine/render/gl/GlText.h"
+#include "engine/sdk/AdNetwork.h"
+#include "engine/ui/RectLayout.h"
+#include "engine/ui/TextMeasurer.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/UiSystem.h"
+#include "game/audio/AudioManager.h"
+#include "game/localization/LanguageNames.h"
+#include "game/localization/Localization.h"
+#include "game/localization/LocalizedText.h"
+#include "game/scene/GameScene.h"
+#include "game/shell/AccessibilitySettings.h"
+#include "game/ui/AccessibilityPanel.h"
+#include "game/ui/Captions.h"
+#include "game/ui/Contrast.h"
+#include "game/ui/DialogueBox.h"
+#include "game/ui/TextBoxGrowth.h"
+
+namespace {
+
+const std::string kAssets = std::string(GS_SOURCE_DIR) + "/assets";
+
+struct SceneWorld {
+    test::TestWorld world;
+    scene::GameScene s;
+
+    SceneWorld(int width, int height, int32_t textSize = 100) {
+        world.SetScreen(width, height);
+        eng::ProvideService<eng::Resources>(world.engine(),
+                                            std::make_shared<eng::FolderResources>(kAssets));
+        eng::ProvideService<eng::ui::TextMeasurer>(
+            world.engine(),
+            std::make_shared<eng::FontTextMeasurer>(std::make_shared<eng::GlText>("")));
+        AccessibilitySettings::Current().SetTextSizePercent(textSize);
+        s = scene::BuildGameScene(world.engine());
+        world.Step(2);
+        for (eng::Transform* root : world.scene().Roots())
+            for (TextBoxGrowth* g : root->gameObject().GetComponentsInChildren<TextBoxGrowth>(true))
+                g->Fit(true);
+        eng::ui::UiSystem::Of(world.engine())->Refresh();
+    }
+};
+
+}  // namespace
+
+TEST(AccessibleScene, EveryLabelReadsOnWhatLiesUnderIt) {
+    struct Case {
+        int width, height, textSize;
+    };
+    for (Case c : {Case{1024, 768, 100}, Case{1920, 1080, 100}, Case{1024, 768, 150}}) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " " +
+                     std::to_string(c.textSize) + "%");
+        SceneWorld w(c.width, c.height, c.textSize);
+        std::string found;
+        for (const contrast::Finding& f : contrast::CheckScene(w.world.scene()))
+            found += contrast::Describe(f) + "\n";
+        EXPECT_EQ(found, "");
+    }
+}
+
+TEST(AccessibleScene, TheSettingsPanelOpensFromTheStartScreenInEveryLanguage) {
+    SceneWorld w(1920, 1080);
+    w.world.Step(245);  // past the splash: the start screen shows
+    ASSERT_TRUE(w.s.startScreen->ActiveInHierarchy());
+    AccessibilityPanel* panel = w.s.accessibilityPanel.Get();
+    ASSERT_NE(panel, nullptr);
+    eng::GameObject& gear = panel->gearButton->gameObject();
+    EXPECT_EQ(gear.Path(), "Canvas/StartScreen/TitleCard/SettingsButton");
+    // The quit prompt (the back key) opens over the open panel, not under it.
+    EXPECT_EQ(panel->dialog->transform().Parent(), w.s.quitPrompt->transform().Parent());
+    EXPECT_LT(panel->dialog->transform().GetSiblingIndex(),
+              w.s.quitPrompt->transform().GetSiblingIndex());
+    for (const auto& language : kOfferedLanguages) {
+        SCOPED_TRACE(language.english);
+        Localization::ChangeLanguage(language.english);
+        panel->Open();
+        const std::string settings = Localization::LocalizedString("Settings").value_or("");
+        ASSERT_FALSE(settings.empty());
+        EXPECT_EQ(gear.transform().Find("Label")->gameObject().GetComponent<eng::ui::Text>()->text,
+                  settings);
+        for (const char* path : {"Frame/Title", "Frame/CaptionsToggle/Label", "Frame/TextSizeLabel",
+                                 "Frame/LessFlashingToggle/Label", "Frame/CloseButton/Label"}) {
+            eng::Transform* t = panel->dialog->transform().Find(path);
+            ASSERT_NE(t, nullptr) << path;
+            auto* key = t->gameObject().GetComponent<LocalizedText>();
+            ASSERT_NE(key, nullptr) << path;
+            EXPECT_EQ(t->gameObject().GetComponent<eng::ui::Text>()->text,
+                      Localization::LocalizedString(key->localizationKey).value_or("(none)"))
+                << path;
+        }
+        panel->Close();
+    }
+}
+
+TEST(AccessibleScene, ACueShowsItsCaptionAboveTheBanner) {
+    SceneWorld w(1024, 768);
+    AccessibilitySettings::Current().SetCaptions(true);
+    Localization::ChangeLanguage("German");
+    AudioManager::Instance()->PlayOneShot(AudioList::ACCIDENT);
+    w.world.Step();
+    Captions* captions = w.s.captions.Get();
+    ASSERT_NE(captions, nullptr);
+    ASSERT_TRUE(captions->panel->ActiveInHierarchy());
+    EXPECT_EQ(captions->label->text, "[Scheibe birst]");
+    const float banner = eng::AdNetwork::Current().BannerHeight(eng::AdSize::Banner, 1024, 768);
+    EXPECT_GE(eng::ui::RectLayout::Of(*captions->panel).ScreenRect().y, banner);
+    AudioManager::Instance()->Stop(AudioList::ACCIDENT);
+    w.world.StepSeconds(1.5f);
+    EXPECT_FALSE(captions->panel->ActiveInHierarchy());
+}
+
+TEST(AccessibleScene, EveryToggleShowsItsStateByAMarkInsideItsBox) {
+    SceneWorld w(1920, 1080);
+    int toggles = 0;
+    for (eng::Transform* root : w.world.scene().Roots())
+        for (eng::ui::Toggle* t :
+             root->gameObject().GetComponentsInChildren<eng::ui::Toggle>(true)) {
+            SCOPED_TRACE(t->gameObject().Path());
+            ++toggles;
+            ASSERT_TRUE(t->graphic);
+            // The mark is a shape of its own inside the box (the toggle shows it while on).
+            EXPECT_NE(&t->graphic->gameObject(), &t->gameObject());
+            const eng::ui::Rect mark = t->graphic->Layout().ScreenRect();
+            eng::Transform* boxObject = t->graphic->transform().Parent();
+            ASSERT_NE(boxObject, nullptr);
+            const eng::ui::Rect box = eng::ui::RectLayout::Of(boxObject->gameObject()).ScreenRect();
+            EXPECT_TRUE(box.Contains(mark.Min()) && box.Contains(mark.Max()));
+        }
+    EXPECT_GE(toggles, 5 + 5);  // the speed steps and the settings panel's
+}
