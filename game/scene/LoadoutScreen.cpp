@@ -15,6 +15,7 @@
 #include "game/effects/GearSelectionScreen.h"
 #include "game/localization/LocalizedText.h"
 #include "game/scene/AssetNames.h"
+#include "game/scene/HideWhileShown.h"
 #include "game/scene/LoadoutSummary.h"
 #include "game/scene/SceneParts.h"
 #include "game/shell/BannerSafeArea.h"
@@ -90,11 +91,12 @@ void BuildSpeedPanel(GameScene& s, const Element& column) {
     });
 }
 
-void BuildModelView(GameScene& s, const Element& screen) {
+void BuildModelView(GameScene& s, const Element& screen, const Element& column) {
     // The frame takes every press over the loadout while the model is looked at (it draws
     // nothing itself, so the model stays bright).
     Element view = make::Panel(screen, "ModelView", {0, 0, 0, 0.01f}).Hidden();
     view.Add<eng::ScreenMarker>();
+    view.Add<HideWhileShown>([&](HideWhileShown& h) { h.hides = {column.object()}; });
     s.modelView = view.object();
     // First child: the confirmation controls, shown once the model has arrived.
     Element controls = make::Panel(view, "Controls").Stretch().Hidden();
@@ -111,23 +113,29 @@ void BuildModelView(GameScene& s, const Element& screen) {
                        .Pos({-470, 45});
     s.modelConfirmButton = confirm.Get<eng::ui::Button>();
     s.modelBackButton = back.Get<eng::ui::Button>();
-    // The frame covers the loadout's column while the whole loadout is looked at.
+    // The frame stands where the loadout's column was (the column hides with it).
+    // A share of the width rather than a fixed one: on a 4:3 screen the enlarged model in the
+    // middle stays clear of it.
+    const float coverWidth = kColumnLeft + kColumnWidth + 30;
+    const float margin = coverWidth - kColumnWidth;
     Element cover = SkinPanel(view, "Cover", false)
-                        .Anchor({0, 0}, {0, 1})
+                        .Anchor({0, 0}, {coverWidth / look::kReference.x, 1})
                         .Pivot({0, 0.5f})
                         .Pos({0, 0})
-                        .Size({kColumnLeft + kColumnWidth + 30, 0});
+                        .Size({0, 0});
     LocalLabel(cover, "Heading", "Confirm", look::kHeadingSize)
-        .Anchor(anchor::Top)
+        .Anchor({0, 1}, {1, 1})
+        .Pivot(anchor::Top)
         .Pos({0, -60})
-        .Size({kColumnWidth, 90})
+        .Size({-margin, 90})
         .Style(eng::ui::FontStyle::Bold)
         .Color(look::kAccent);
     // The loadout in words, beside the worker who wears it.
     Element summary = make::Label(cover, "Summary", "", look::kBodySize)
-                          .Anchor(anchor::Top)
+                          .Anchor({0, 1}, {1, 1})
+                          .Pivot(anchor::Top)
                           .Pos({0, -170})
-                          .Size({kColumnWidth, 700})
+                          .Size({-margin, 700})
                           .Align(TextAnchor::UpperLeft)
                           .Color(look::kInk);
     summary.Add<LoadoutSummary>([&](LoadoutSummary& l) { l.label = summary.Get<eng::ui::Text>(); });
@@ -179,7 +187,7 @@ void BuildLoadoutScreen(GameScene& s) {
                        .Pos({0, 0})
                        .Get<eng::ui::Button>();
 
-    BuildModelView(s, screen);
+    BuildModelView(s, screen, column);
 }
 
 }  // namespace scene
