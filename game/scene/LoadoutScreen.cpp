@@ -49,7 +49,8 @@ void BuildSpeedPanel(GameScene& s, const Element& column) {
     Element text = ColumnLabel(panel, "GrindingSpeedText", 150, 380, 28);
     s.GrindingSpeedText = text.Get<eng::ui::Text>();
 
-    const float width = kColumnWidth - 40;
+    // Short enough that the last step's number, right of its toggle, stays on the column.
+    const float width = kColumnWidth - 80;
     Element slider =
         make::Slider(panel, "Slider", 0, static_cast<float>(std::max(0, steps - 1)), 0, true)
             .Anchor(anchor::TopLeft)
