@@ -42,6 +42,7 @@ UIManager* BuildScreenController(GameScene& s, eng::Scene& scene, Director* dire
     ui->accidentScreen = s.accidentScreen;
     ui->selectedItemIndicator = s.selectedItemIndicator;
     ui->selectedItemsHUD = s.selectedItemsHUD;
+    ui->categoryButtons.assign(s.categoryButtons.begin(), s.categoryButtons.end());
     ui->languageButton = s.languageButton;
     using T = LoadoutObjectType;
     auto view = [&](T t) { return s.views[static_cast<int>(t)]; };

@@ -15,6 +15,7 @@
 #include "game/effects/GearSelectionScreen.h"
 #include "game/localization/LocalizedText.h"
 #include "game/scene/AssetNames.h"
+#include "game/scene/HideWhileShown.h"
 #include "game/scene/LoadoutSummary.h"
 #include "game/scene/SceneParts.h"
 #include "game/shell/BannerSafeArea.h"
@@ -48,7 +49,8 @@ void BuildSpeedPanel(GameScene& s, const Element& column) {
     Element text = ColumnLabel(panel, "GrindingSpeedText", 150, 380, 28);
     s.GrindingSpeedText = text.Get<eng::ui::Text>();
 
-    const float width = kColumnWidth - 40;
+    // Short enough that the last step's number, right of its toggle, stays on the column.
+    const float width = kColumnWidth - 80;
     Element slider =
         make::Slider(panel, "Slider", 0, static_cast<float>(std::max(0, steps - 1)), 0, true)
             .Anchor(anchor::TopLeft)
@@ -90,11 +92,12 @@ void BuildSpeedPanel(GameScene& s, const Element& column) {
     });
 }
 
-void BuildModelView(GameScene& s, const Element& screen) {
+void BuildModelView(GameScene& s, const Element& screen, const Element& column) {
     // The frame takes every press over the loadout while the model is looked at (it draws
     // nothing itself, so the model stays bright).
     Element view = make::Panel(screen, "ModelView", {0, 0, 0, 0.01f}).Hidden();
     view.Add<eng::ScreenMarker>();
+    view.Add<HideWhileShown>([&](HideWhileShown& h) { h.hides = {column.object()}; });
     s.modelView = view.object();
     // First child: the confirmation controls, shown once the model has arrived.
     Element controls = make::Panel(view, "Controls").Stretch().Hidden();
@@ -115,25 +118,31 @@ void BuildModelView(GameScene& s, const Element& screen) {
                        .Pos({-470, 45});
     s.modelConfirmButton = confirm.Get<eng::ui::Button>();
     s.modelBackButton = back.Get<eng::ui::Button>();
-    // The frame covers the loadout's column while the whole loadout is looked at.
+    // The frame stands where the loadout's column was (the column hides with it).
+    // A share of the width rather than a fixed one: on a 4:3 screen the enlarged model in the
+    // middle stays clear of it.
+    const float coverWidth = kColumnLeft + kColumnWidth + 30;
+    const float margin = coverWidth - kColumnWidth;
     Element cover = SkinPanel(view, "Cover", false)
-                        .Anchor({0, 0}, {0, 1})
+                        .Anchor({0, 0}, {coverWidth / look::kReference.x, 1})
                         .Pivot({0, 0.5f})
                         .Pos({0, 0})
-                        .Size({kColumnLeft + kColumnWidth + 30, 0});
+                        .Size({0, 0});
     LocalLabel(cover, "Heading", "Confirm", look::kHeadingSize)
-        .Anchor(anchor::Top)
+        .Anchor({0, 1}, {1, 1})
+        .Pivot(anchor::Top)
         .Pos({0, -60})
-        .Size({kColumnWidth, 90})
+        .Size({-margin, 90})
         .Style(eng::ui::FontStyle::Bold)
         .Color(look::kAccentDark);
     // The loadout in words, beside the worker who wears it.
     // Seven headings and names: a size and spacing that keep them on the column at the largest
     // text size too.
     Element summary = make::Label(cover, "Summary", "", look::kSmallSize)
-                          .Anchor(anchor::Top)
-                          .Pos({0, -170})
-                          .Size({kColumnWidth, 700})
+                          .Anchor({0, 1}, {1, 1})
+                          .Pivot(anchor::Top)
+                          .Pos({0, -155})
+                          .Size({-margin, 700})
                           .Align(TextAnchor::UpperLeft)
                           .Color(look::kInk);
     if (auto* t = summary.Get<eng::ui::Text>()) t->lineSpacing = 0.95f;
@@ -186,7 +195,7 @@ void BuildLoadoutScreen(GameScene& s) {
                        .Pos({0, 0})
                        .Get<eng::ui::Button>();
 
-    BuildModelView(s, screen);
+    BuildModelView(s, screen, column);
 }
 
 }  // namespace scene

@@ -29,7 +29,10 @@ std::string LoadoutSummary::Text() {
     for (size_t i = 0; i < 7; ++i) {
         const LoadoutItemInfo* item = d->SelectedCategoryWithType(kOrder[i]);
         if (!out.empty()) out += '\n';
-        out += "<b>" + Localized(kHeadings[i]) + "</b>\n" + (item ? Localized(item->name) : "-");
+        // Heading and item on one line (wrapping only when the item is long): seven lines that
+        // fit the column at every text size and screen shape.
+        out +=
+            "<b>" + Localized(kHeadings[i]) + "</b> \u2013 " + (item ? Localized(item->name) : "-");
     }
     return out;
 }

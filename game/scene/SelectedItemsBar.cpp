@@ -1,5 +1,6 @@
 // The selected-items bar at the top right, under the language button: one slot per category (by
-// LoadoutObjectType) that shows the confirmed item's picture and opens its category when tapped.
+// LoadoutObjectType) that shows the confirmed item's picture and opens its category when tapped;
+// smaller on narrow screens, so it stays clear of the confirmation's enlarged worker.
 // The warning's category overlays sit on the slots of apron, gloves, face, disc and grip. The
 // confirmation popup flies a confirmed item's picture from the carousel to the screen's middle and
 // on into its slot.
@@ -10,6 +11,7 @@
 #include "game/effects/FadeinFadeOut.h"
 #include "game/effects/SelectedItemAnimatedPopup.h"
 #include "game/scene/AssetNames.h"
+#include "game/scene/NarrowScreenScale.h"
 #include "game/scene/SceneParts.h"
 #include "game/scene/Workshop.h"
 
@@ -65,6 +67,7 @@ void BuildSelectedItemsBar(GameScene& s) {
                       .Pos({-30, -135})
                       .Size({width, kSlot + 20})
                       .Hidden();
+    bar.Add<NarrowScreenScale>([](NarrowScreenScale& n) { n.referenceWidth = look::kReference.x; });
     s.selectedItemsHUD = bar.object();
     std::vector<eng::Ref<eng::Transform>> targets;
     auto slotSkin = SpriteOrNull(names::kSlot);

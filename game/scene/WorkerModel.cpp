@@ -2,7 +2,7 @@
 // loadout screen relies on: 0 Body, 1 Aprons, 2 FacePieces, 3 Poses with each pose node's
 // first child holding the glove variants). The screen controller scales the model's root (14
 // on 4:3 screens, 21 on the confirmation), so the four children are scaled down to make a
-// metre as long as in the workshop; the box shape, the drag area of the confirmation, starts
+// metre about as long as in the workshop; the box shape, the drag area of the confirmation, starts
 // disabled.
 
 #include "game/scene/art/WorkerModel.h"
@@ -16,8 +16,9 @@
 namespace scene {
 
 namespace {
-// The model's units per metre: at its loadout scale a metre is as long as in the workshop.
-constexpr float kUnit = layout::kMetre / layout::kModelScale;
+// The model's units per metre: at its loadout scale a metre is a little shorter than in the
+// workshop, so the confirmation's enlarged worker keeps room above the head.
+constexpr float kUnit = 0.92f * layout::kMetre / layout::kModelScale;
 // Turned a little toward the carousels.
 constexpr eng::Vec3 kFacing{0, 20, 0};
 }  // namespace

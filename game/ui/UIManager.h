@@ -17,7 +17,8 @@
 // What the scene gives it (links left empty are logged where they are needed and skipped):
 //   - screens as scene objects: splashScreen (with splashFill, an object carrying a filled
 //     Image), startScreen, loadoutScreen, loadoutPopup, simulationHUD, accidentScreen,
-//     selectedItemIndicator, selectedItemsHUD, languageButton, itemLoadOut;
+//     selectedItemIndicator, selectedItemsHUD, languageButton, itemLoadOut; categoryButtons
+//     (the bar's seven slots, by category value);
 //   - six carousels (each a CarouselLayoutScrollController on the object that also carries its
 //     CarouselLayoutGroup) and one display template per carousel; grinderView and
 //     grinderPrefab stay unused;
@@ -57,6 +58,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/sched/Sequence.h"
 #include "engine/sdk/Analytics.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
@@ -118,6 +120,9 @@ class UIManager : public ScreenFlow {
     eng::Ref<SelectedItemAnimatedPopup> selectedItemAnimation;
     eng::Ref<eng::ui::Image> accidentImage;
     std::vector<eng::Ref<eng::ui::Image>> selectedItemsImageList;  // by category value
+    // The bar's slots, by category value: interactable (and reached by Tab) only while the
+    // loadout screen takes input.
+    std::vector<eng::Ref<eng::ui::Button>> categoryButtons;
     std::shared_ptr<const eng::Sprite> facebreakSprite;
     std::shared_ptr<const eng::Sprite> handbreakSprite;
     std::shared_ptr<const eng::Sprite> successSprite;
@@ -230,6 +235,8 @@ class UIManager : public ScreenFlow {
         Returning,  // camera on its way back to the start view
     };
     static const char* StateName(ScreenState state);
+    // Every change of screen goes through here: the bar's slots follow the loadout's input.
+    void Enter(ScreenState state);
     // True in `allowed`; otherwise a log line naming the call and the state.
     bool In(ScreenState allowed, const char* call) const;
     // The ways back leave the grinding view: from Grinding, Warning or Outcome.

@@ -29,7 +29,7 @@ void UIManager::SetModelBox(bool enabled) {
 
 void UIManager::StartConfirmModel() {
     if (!In(ScreenState::Loadout, "ConfirmModel")) return;
-    state_ = ScreenState::Confirmation;
+    Enter(ScreenState::Confirmation);
     modelPhase_ = ModelPhase::MovingIn;
     StartSequence("ConfirmModel", ConfirmModel());
 }
@@ -84,7 +84,7 @@ void UIManager::OnDone() {
     SetShown(loadoutScreen, false);
     SetShown(model, false);
     SetShown(simulationHUD, true);
-    state_ = ScreenState::Grinding;
+    Enter(ScreenState::Grinding);
     CallDirector(DirectorCall::OnLoadoutSelected);
 }
 
@@ -114,7 +114,7 @@ eng::Sequence UIManager::BackFromConfirmModel() {
         }
         co_await eng::EndOfFrame{};
     }
-    state_ = ScreenState::Loadout;
+    Enter(ScreenState::Loadout);
     modelPhase_ = ModelPhase::None;
     OpenCategory(static_cast<int32_t>(LoadoutObjectType::EyeGear));
     SetShown(modelView, false);

@@ -89,6 +89,13 @@ const char* UIManager::StateName(ScreenState state) {
     return "?";
 }
 
+void UIManager::Enter(ScreenState state) {
+    state_ = state;
+    // Elsewhere the slots' clicks would only be ignored, and Tab would pass them first.
+    for (const auto& slot : categoryButtons)
+        if (eng::ui::Button* b = slot.Get()) b->interactable = state == ScreenState::Loadout;
+}
+
 bool UIManager::In(ScreenState allowed, const char* call) const {
     if (state_ == allowed) return true;
     eng::Log(std::string("UIManager::") + call + "(): ignored on the " + StateName(state_) +
@@ -207,7 +214,7 @@ void UIManager::Start() {
     SetShown(loadoutScreen, false);
     SetShown(model, false);
     SetShown(selectedItemsHUD, false);
-    state_ = ScreenState::Splash;
+    Enter(ScreenState::Splash);
     StartSequence("SplashScreen", SplashScreen());
 
     if (StaticData* d = StaticData::data.Get()) {
@@ -345,7 +352,7 @@ eng::Sequence UIManager::SplashScreen() {
 void UIManager::ShowStartScreen() {
     SetShown(splashScreen, false);
     SetShown(startScreen, true);
-    state_ = ScreenState::Start;
+    Enter(ScreenState::Start);
 }
 
 void UIManager::PlayButtonSound() {
@@ -360,7 +367,7 @@ void UIManager::OnPlayButtonPressed() {
     SetShown(startScreen, false);
     SetShown(selectedItemsHUD, true);
     SetShown(languageButton, true);
-    state_ = ScreenState::Approach;
+    Enter(ScreenState::Approach);
     CallDirector(DirectorCall::OnPlayButtonPressed);
     Hits().LogEvent("PlayButtonPressed", "ButtonPressed", "EnterToCaution", 0);
 }
@@ -379,7 +386,7 @@ void UIManager::DisplayIntro3() {
     // The 3D button stays beside the grinder; only the first press on the way in counts.
     if (!In(ScreenState::Approach, "DisplayIntro3")) return;
     Hits().LogEvent("GrinderArrowButtonPressed", "ButtonPressed", "EnterToGame", 0);
-    state_ = ScreenState::Caution;
+    Enter(ScreenState::Caution);
     if (DialogueBox* intro = introPopup.Get()) {
         eng::Ref<UIManager> self(this);
         intro->Show("CAUTION",
@@ -399,7 +406,7 @@ void UIManager::OnIntroAnswered(int32_t) {
     if (DialogueBox* intro = introPopup.Get()) intro->Hide();
     ShowLoadoutScreen();
     SetShown(model, true);
-    state_ = ScreenState::Loadout;
+    Enter(ScreenState::Loadout);
     OpenCategory(static_cast<int32_t>(LoadoutObjectType::EyeGear));
     StartCountTime();
     // Training record: the training run starts with the answer.
@@ -445,7 +452,7 @@ void UIManager::OnBackFromSimulationButtonPressed() {
     SetShown(simulationHUD, false);
     SetShown(accidentScreen, false);
     if (DialogueBox* w = warningPopup.Get()) w->Hide();
-    state_ = ScreenState::Loadout;
+    Enter(ScreenState::Loadout);
     CallDirector(DirectorCall::Reset, [] {});
 }
 
@@ -459,7 +466,7 @@ void UIManager::OnBackFromSimulationButtonPressedToStartScreen() {
     SetShown(selectedItemIndicator, false);
     if (DialogueBox* w = warningPopup.Get()) w->Hide();
     DeactivateAllCarousels();
-    state_ = ScreenState::Returning;
+    Enter(ScreenState::Returning);
     eng::Ref<UIManager> self(this);
     CallDirector(DirectorCall::ResetToFirstScene, [self] {
         if (UIManager* m = self.Get()) m->ArrivedAtStartView();
@@ -475,5 +482,5 @@ void UIManager::ArrivedAtStartView() {
     // The start screen stands alone; Play brings the bar and the language button back.
     SetShown(selectedItemsHUD, false);
     SetShown(languageButton, false);
-    state_ = ScreenState::Start;
+    Enter(ScreenState::Start);
 }

@@ -135,7 +135,7 @@ void UIManager::ShowWarning(const std::vector<AccidentType>& type) {
         CallDirector(DirectorCall::OnPlayerIgnoredWarning);
         return;
     }
-    state_ = ScreenState::Warning;
+    Enter(ScreenState::Warning);
     eng::Ref<UIManager> self(this);
     // The callback keeps its own copy of the accidents.
     dialog->ShowAllWarning(title(), messages, [self, type](int32_t id) {
@@ -147,7 +147,7 @@ void UIManager::OnWarningAnswered(const std::vector<AccidentType>& type, int32_t
     if (!In(ScreenState::Warning, "OnWarningAnswered")) return;
     if (buttonId == 1) {
         if (DialogueBox* dialog = warningPopup.Get()) dialog->Hide();
-        state_ = ScreenState::Grinding;
+        Enter(ScreenState::Grinding);
         CallDirector(DirectorCall::OnPlayerIgnoredWarning);
     } else if (buttonId == 0) {
         OnBackFromSimulationButtonPressed();
@@ -166,7 +166,7 @@ void UIManager::OnGameOver(AccidentType option) {
                  " screen");
         return;
     }
-    state_ = ScreenState::Outcome;
+    Enter(ScreenState::Outcome);
     SetShown(accidentScreen, true);
     CalculateTime();
     SetShown(simulationHUD, false);

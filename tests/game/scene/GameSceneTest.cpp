@@ -599,4 +599,53 @@ TEST(GameScene, EveryControlIsOnTheScreenAboveTheBanner) {
     }
 }
 
+// Made for 16:9, the bar shrinks on narrower screens so that it stays right of the middle, where
+// the confirmation's enlarged worker stands; on 16:9 and wider it keeps its size.
+TEST(GameScene, TheSelectedItemsBarStaysClearOfTheMiddle) {
+    struct Case {
+        int width, height;
+        float slotPixels;  // one slot's width on the screen
+    };
+    SceneWorld w;
+    GameObject* bar = w.s.selectedItemsHUD.Get();
+    ASSERT_NE(bar, nullptr);
+    bar->SetActive(true);
+    for (Case c : {Case{1024, 768, 100 * 0.75f * 768 / 1080}, Case{1920, 1080, 100},
+                   Case{1280, 720, 100 * 720.0f / 1080}, Case{2400, 1080, 100}}) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        w.world.SetScreen(c.width, c.height);
+        w.world.Step(2);
+        eng::ui::Rect slot =
+            eng::ui::RectLayout::Of(w.s.categoryButtons[0]->gameObject()).ScreenRect();
+        EXPECT_NEAR(slot.width, c.slotPixels, 0.5f);
+        eng::ui::Rect r = eng::ui::RectLayout::Of(*bar).ScreenRect();
+        EXPECT_GT(r.x, c.width * 0.56f);
+        EXPECT_LE(r.x + r.width, c.width + 0.5f);
+    }
+}
+
+// The confirmation's frame takes the loadout column's place: the column hides with it shown and
+// comes back with it hidden, also when the whole loadout screen went away in between.
+TEST(GameScene, TheConfirmationHidesTheLoadoutColumn) {
+    SceneWorld w;
+    GameObject* screen = w.s.loadoutScreen.Get();
+    GameObject* view = w.s.modelView.Get();
+    ASSERT_NE(screen, nullptr);
+    ASSERT_NE(view, nullptr);
+    eng::Transform* column = screen->transform().Find("Column");
+    ASSERT_NE(column, nullptr);
+    screen->SetActive(true);
+    EXPECT_TRUE(column->gameObject().ActiveInHierarchy());
+    view->SetActive(true);
+    EXPECT_FALSE(column->gameObject().ActiveInHierarchy());
+    // Confirmed: the screen goes first, then the frame; the next visit shows the column.
+    screen->SetActive(false);
+    view->SetActive(false);
+    screen->SetActive(true);
+    EXPECT_TRUE(column->gameObject().ActiveInHierarchy());
+    view->SetActive(true);
+    view->SetActive(false);
+    EXPECT_TRUE(column->gameObject().ActiveInHierarchy());
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
 
 #include "UIManagerTestKit.h"
@@ -300,6 +301,39 @@ TEST(UIManagerFlow, BackToTheStartScreenShowsItOnlyWhenTheCameraArrives) {
     EXPECT_TRUE(UiScene::Shown(s.bar));
     EXPECT_TRUE(UiScene::Shown(s.languageButton));
     EXPECT_EQ(s.slots[0]->sprite, picture);
+}
+
+// The bar's slots open a category only on the loadout screen; elsewhere they take no click and
+// no Tab, so the outcome's own buttons come first.
+TEST(UIManagerFlow, TheBarsSlotsTakeInputOnlyOnTheLoadoutScreen) {
+    UiScene s;
+    auto live = [&s] {
+        int n = 0;
+        for (const eng::ui::Button* b : s.slotButtons)
+            n += b->interactable ? 1 : 0;
+        return n;
+    };
+    const std::pair<const char*, std::function<void()>> steps[] = {
+        {"start", [&] { s.ToStart(); }},
+        {"approach", [&] { s.ui->OnPlayButtonPressed(); }},
+        {"caution", [&] { s.ui->DisplayIntro1(), s.ui->DisplayIntro3(); }},
+        {"loadout", [&] { s.ClickIntro(0); }},
+        {"confirmation", [&] { s.ConfirmAll(); }},
+        {"back from the confirmation",
+         [&] { s.Step(31), s.ui->OnClickBackFromConfirmModel(), s.Step(22); }},
+        {"grinding", [&] { s.ConfirmAll(), s.Step(31), s.ui->OnClickModelConfirm(); }},
+        {"warning", [&] { s.ui->ShowWarning({AccidentType::GRIPBREAK}); }},
+        {"outcome", [&] { s.ClickWarning(1), s.ui->OnGameOver(AccidentType::GRIPBREAK); }},
+        {"back to the loadout", [&] { s.ui->OnBackFromSimulationButtonPressed(); }},
+    };
+    const int expected[] = {0, 0, 0, 7, 0, 7, 0, 0, 0, 7};
+    s.Step();
+    EXPECT_EQ(live(), 0) << "splash";
+    for (size_t i = 0; i < std::size(steps); ++i) {
+        SCOPED_TRACE(steps[i].first);
+        steps[i].second();
+        EXPECT_EQ(live(), expected[i]);
+    }
 }
 
 TEST(UIManagerFlow, CallsThatMeanNothingWhereTheyComeAreLoggedAndIgnored) {

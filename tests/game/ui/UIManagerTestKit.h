@@ -270,6 +270,7 @@ struct UiScene {
                   *languageLabel = nullptr;
     eng::ui::Image *accidentImage = nullptr, *languageFlag = nullptr;
     std::vector<eng::ui::Image*> slots;
+    std::vector<eng::ui::Button*> slotButtons;  // on the slots' objects, as in the scene
     std::vector<CarouselLayoutScrollController*> carousels =
         std::vector<CarouselLayoutScrollController*>(7, nullptr);
     RPMSlider* rpm = nullptr;
@@ -408,6 +409,8 @@ struct UiScene {
         itemLoadOut->transform().localPosition = {1, -1, 0};
         for (int i = 0; i < 7; ++i)
             slots.push_back(Make("Slot" + std::to_string(i), bar)->AddComponent<eng::ui::Image>());
+        for (eng::ui::Image* slot : slots)
+            slotButtons.push_back(slot->gameObject().AddComponent<eng::ui::Button>());
 
         itemName = Label("ItemName", popupPanel);
         itemDescription = Label("ItemDescription", popupPanel);
@@ -483,6 +486,7 @@ struct UiScene {
         ui->accidentScreen = accident;
         ui->selectedItemIndicator = indicator;
         ui->selectedItemsHUD = bar;
+        ui->categoryButtons.assign(slotButtons.begin(), slotButtons.end());
         ui->languageButton = languageButton;
         ui->headGearView = Carousel(LOT::HeadGear);
         ui->handGearView = Carousel(LOT::HandGear);

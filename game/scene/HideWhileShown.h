@@ -1,0 +1,25 @@
+#pragma once
+// Hides other objects for as long as its own object is shown, and shows them again when it is
+// hidden. The confirmation's frame hides the loadout's column with it: the enlarged worker
+// stands in the middle of the screen, and on a narrow screen the column would cover half of it.
+
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+
+class HideWhileShown : public eng::Behaviour {
+  public:
+    std::vector<eng::Ref<eng::GameObject>> hides;
+
+  protected:
+    void OnEnable() override { Apply(false); }
+    void OnDisable() override { Apply(true); }
+
+  private:
+    void Apply(bool shown) {
+        for (const auto& o : hides)
+            if (eng::GameObject* g = o.Get()) g->SetActive(shown);
+    }
+};

@@ -1,0 +1,29 @@
+// The panel's scale follows the canvas width (see the header).
+
+#include "game/scene/NarrowScreenScale.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/Canvas.h"
+
+void NarrowScreenScale::Awake() {
+    Fit();
+}
+
+void NarrowScreenScale::Update() {
+    Fit();
+}
+
+void NarrowScreenScale::Fit() {
+    const eng::Vec2 screen = eng::ui::Canvas::ScreenSize();
+    float factor = 0;
+    for (eng::Transform* t = transform().Parent(); t; t = t->Parent())
+        if (auto* canvas = t->gameObject().GetComponent<eng::ui::Canvas>())
+            factor = canvas->ScaleFactor();
+    if (factor <= 0 || screen.x <= 0 || referenceWidth <= 0) return;  // no shape yet: kept
+    const float scale = std::clamp(screen.x / factor / referenceWidth, minimum, 1.0f);
+    if (scale == applied) return;
+    applied = scale;
+    transform().localScale = {scale, scale, 1};
+}
