@@ -296,7 +296,7 @@ void DrawListBuilder::Ui(Engine& engine, DrawList& out) {
     (void)out;
     ui::UiSystem* uiSys = ui::UiSystem::Of(engine);
     if (!uiSys) return;
-    uiSys->Refresh();  // draw what this frame's behaviours left
+    uiSys->RefreshForDrawing();  // draw what this frame's behaviours left
     const auto& graphics = uiSys->DrawList();
     const auto& rects = uiSys->DrawRects();
     if (graphics.empty()) return;

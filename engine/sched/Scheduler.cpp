@@ -167,6 +167,7 @@ void Scheduler::Resume(uint32_t slot) {
     Sequence::promise_type& p = h.promise();
     p.wait = SequenceWait::None;
     p.running = true;
+    ++resumes_;
     h.resume();
     p.running = false;
     if (h.done() || p.stopRequested) Finish(slot);

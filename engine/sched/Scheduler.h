@@ -50,6 +50,8 @@ class Scheduler {
 
     bool IsRunning(SequenceRef ref) const;
     size_t RunningCount() const { return live_; }
+    // Counts every resume, so a cache of what sequences may change can tell it is stale.
+    uint64_t Resumes() const { return resumes_; }
     // Every running sequence, in slot order (for a stuck run to explain itself).
     std::vector<RunningSequence> List() const;
     // The list into the trace: one "sequences" line with the count, then one "sequence" line
@@ -118,6 +120,7 @@ class Scheduler {
     std::vector<TimedEntry> timedHeap_, timedStaging_;
     std::vector<SequenceRef> ready_;
     uint64_t timedOrder_ = 0;
+    uint64_t resumes_ = 0;
     int64_t frame_ = 0;
     double time_ = 0;
     bool inResumePass_ = false;
