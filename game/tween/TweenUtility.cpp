@@ -201,6 +201,21 @@ TweenUtility::TweenTrack TweenUtility::Track(eng::Object* tweenable,
     return track;
 }
 
+namespace {
+eng::Transform& AsTransform(eng::Object& o) {
+    return static_cast<eng::Transform&>(o);
+}
+void WritePosition(eng::Object& o, const std::array<float, 4>& v) {
+    AsTransform(o).localPosition = {v[0], v[1], v[2]};
+}
+void WriteScale(eng::Object& o, const std::array<float, 4>& v) {
+    AsTransform(o).localScale = {v[0], v[1], v[2]};
+}
+void WriteRotation(eng::Object& o, const std::array<float, 4>& v) {
+    AsTransform(o).localRotation = {v[0], v[1], v[2], v[3]};
+}
+}  // namespace
+
 TweenHandle TweenUtility::StartTween(TweenTrack track, float duration,
                                      CompletionCallback OnComplete) {
     SequenceHost* tweener = TakeRunner();
@@ -248,9 +263,18 @@ void TweenUtility::StepTweens(int64_t frame, float dt) {
         if (!done && r.startFrame < frame) {
             r.elapsed += dt;
             if (r.elapsed < r.duration) {
-                if (eng::Object* target = r.track.tweenable.Get())
-                    r.track.write(*target,
-                                  r.track.blend(r.track.from, r.track.to, r.elapsed / r.duration));
+                if (eng::Object* target = r.track.tweenable.Get()) {
+                    const float f = r.elapsed / r.duration;
+                    const TweenValue& a = r.track.from;
+                    const TweenValue& b = r.track.to;
+                    // Moves are most of them: the blend and the write inline, the same sums.
+                    if (r.track.write == &WritePosition)
+                        AsTransform(*target).localPosition = {a[0] + (b[0] - a[0]) * f,
+                                                              a[1] + (b[1] - a[1]) * f,
+                                                              a[2] + (b[2] - a[2]) * f};
+                    else
+                        r.track.write(*target, r.track.blend(a, b, f));
+                }
             } else {
                 if (eng::Object* target = r.track.tweenable.Get())
                     r.track.write(*target, r.track.to);
@@ -270,21 +294,6 @@ void TweenUtility::StepTweens(int64_t frame, float dt) {
     }
     running_.resize(kept);
 }
-
-namespace {
-eng::Transform& AsTransform(eng::Object& o) {
-    return static_cast<eng::Transform&>(o);
-}
-void WritePosition(eng::Object& o, const std::array<float, 4>& v) {
-    AsTransform(o).localPosition = {v[0], v[1], v[2]};
-}
-void WriteScale(eng::Object& o, const std::array<float, 4>& v) {
-    AsTransform(o).localScale = {v[0], v[1], v[2]};
-}
-void WriteRotation(eng::Object& o, const std::array<float, 4>& v) {
-    AsTransform(o).localRotation = {v[0], v[1], v[2], v[3]};
-}
-}  // namespace
 
 TweenHandle TweenUtility::MoveTween(eng::Transform* tweenable, eng::Vec3 from, eng::Vec3 to,
                                     float duration, CompletionCallback OnComplete) {
