@@ -46,6 +46,7 @@ struct TweenUtility::FreeRunners {
         eng::Ref<SequenceHost> runner;
     };
     std::vector<Entry> heap;  // min-heap on creation order
+    uint64_t disables = 0;    // runners hidden so far
     static bool Later(const Entry& a, const Entry& b) { return a.order > b.order; }
 };
 
@@ -61,6 +62,7 @@ class TweenUtility::PooledRunner final : public SequenceHost {
     void OnDisable() override {
         tween = 0;  // hidden or destroyed: its tween ends without a callback
         auto p = pool.lock();
+        if (p) ++p->disables;
         if (!p || queued) return;
         queued = true;
         p->heap.push_back({order, this});
@@ -256,10 +258,16 @@ TweenHandle TweenUtility::StartTween(TweenTrack track, float duration,
 void TweenUtility::StepTweens(int64_t frame, float dt) {
     // Index walk: a callback may start tweens (they wait for the next frame) or stop some.
     size_t kept = 0;
+    // Runners are looked at only once one has been hidden since the last step (every way a
+    // tween stops hides its runner), so a steady frame touches the records alone.
+    const uint64_t disablesAtStart = free_->disables;
     for (size_t i = 0; i < running_.size(); ++i) {
         Running& r = running_[i];
-        auto* runner = static_cast<PooledRunner*>(r.runner.Get());
-        bool done = !runner || runner->tween != r.id;  // stopped, hidden or destroyed
+        bool done = false;
+        if (free_->disables != seenDisables_) {
+            auto* runner = static_cast<PooledRunner*>(r.runner.Get());
+            done = !runner || runner->tween != r.id;  // stopped, hidden or destroyed
+        }
         if (!done && r.startFrame < frame) {
             r.elapsed += dt;
             if (r.elapsed < r.duration) {
@@ -276,6 +284,8 @@ void TweenUtility::StepTweens(int64_t frame, float dt) {
                         r.track.write(*target, r.track.blend(a, b, f));
                 }
             } else {
+                auto* runner = static_cast<PooledRunner*>(r.runner.Get());
+                if (!runner || runner->tween != r.id) continue;  // gone without a word
                 if (eng::Object* target = r.track.tweenable.Get())
                     r.track.write(*target, r.track.to);
                 runner->tween = 0;
@@ -293,6 +303,7 @@ void TweenUtility::StepTweens(int64_t frame, float dt) {
         ++kept;
     }
     running_.resize(kept);
+    seenDisables_ = disablesAtStart;
 }
 
 TweenHandle TweenUtility::MoveTween(eng::Transform* tweenable, eng::Vec3 from, eng::Vec3 to,

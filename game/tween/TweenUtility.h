@@ -182,6 +182,7 @@ class TweenUtility {
     };
     std::vector<Running> running_;
     uint64_t lastTween_ = 0;
+    uint64_t seenDisables_ = 0;          // the runners' hides when the last step began
     eng::Scheduler* stepsOn_ = nullptr;  // where the step is installed
     int step_ = 0;
     void StepTweens(int64_t frame, float dt);
