@@ -9,9 +9,9 @@
 // loadout, grinding or bare) draws N frames with no benchmark around them, for measuring the
 // whole process from outside (bench/render_floor.sh counts its system calls that way).
 //
-// The screens are built here in the shape of the game's own (31 meshes, 60 images, 30 labels
-// on the loadout) until the designer's scene builder can build them; each screen is one
-// builder function below, so it switches over by calling that instead.
+// The screens are the game's own: its scene is built as the game builds it and driven there
+// with the play-through scripts' commands (the loadout with the apron carousel open; the
+// grinding view held down, sparks flying).
 
 #include <GLES3/gl3.h>
 #include <SDL.h>
@@ -28,21 +28,13 @@
 #include <vector>
 
 #include "AllocCounter.h"
+#include "app/Options.h"
+#include "app/Script.h"
+#include "app/Setup.h"
+#include "app/UiScriptCommands.h"
 #include "engine/core/Engine.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Transform.h"
-#include "engine/render/Camera.h"
-#include "engine/render/Material.h"
-#include "engine/render/MeshRenderer.h"
-#include "engine/render/ParticleEmitter.h"
-#include "engine/render/SceneSystems.h"
-#include "engine/render/Sprite.h"
 #include "engine/render/gl/GlRenderer.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/RectLayout.h"
-#include "engine/ui/Text.h"
-#include "engine/ui/UiSystem.h"
+#include "game/core/Director.h"
 
 // ---- whole-process heap counter ---------------------------------------------------------------
 // Every malloc of the process, the libraries' included, goes through here.
@@ -135,180 +127,115 @@ void Pump() {
 
 // ---- the screens --------------------------------------------------------------------------
 
-std::shared_ptr<eng::Sprite> Picture(const std::string& name, eng::Rgba color, int size) {
-    auto tex = eng::Texture::Solid(name, size, size, color);
-    // A lighter rim, so the picture is not a flat block.
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x)
-            if (x < 3 || y < 3 || x >= size - 3 || y >= size - 3)
-                std::memset(&tex->pixels[static_cast<size_t>(y * size + x) * 4], 230, 3);
-    return eng::Sprite::Make(name, tex);
-}
+// The game's own scene, driven by the play-through scripts' steps to each screen.
+constexpr const char* kToLoadout = R"(frames 245
+tap Canvas/StartScreen/TitleCard/PlayButton
+wait 1.4
+tap Workshop/LoadoutButton
+wait 0.3
+tap DialogCanvas/IntroPopup/Frame/OkButton
+wait 0.8
+)";
+// A safe loadout through every category and the confirmation, into the grinding view.
+constexpr const char* kToConfirmation = R"(frames 245
+tap Canvas/StartScreen/TitleCard/PlayButton
+wait 1.4
+tap Workshop/LoadoutButton
+wait 0.3
+tap DialogCanvas/IntroPopup/Frame/OkButton
+wait 0.5
+tap Canvas/LoadoutScreen/Column/Inner/DoneButton
+wait 2.2
+tap Canvas/LoadoutScreen/Column/Inner/DoneButton
+wait 2.2
+tap Canvas/LoadoutScreen/Column/Inner/DoneButton
+wait 2.2
+tap Canvas/LoadoutScreen/Column/Inner/DoneButton
+wait 2.2
+tap Canvas/LoadoutScreen/Column/Inner/DoneButton
+wait 2.2
+tap Canvas/LoadoutScreen/Column/Inner/DoneButton
+wait 0.5
+tap Canvas/LoadoutScreen/Column/Inner/DoneButton
+wait 2.5
+tap Canvas/LoadoutScreen/ModelView/Controls/ConfirmButton
+wait 1.0
+)";
+// Held down over the workshop until the sparks fly.
+constexpr const char* kHoldToGrind = R"(press 640 330
+wait 1.5
+)";
 
-struct Screen {
-    std::vector<eng::ui::Image*> bars;   // filled images that move every frame
-    std::vector<eng::Transform*> spins;  // meshes that turn every frame
-};
+enum class ScreenKind { Loadout, Grinding };
 
-// The workshop both screens share: a camera and `meshes` lit meshes of a few kinds.
-void Workshop(eng::Scene& scene, int meshes, Screen& s) {
-    eng::GameObject* cam = scene.CreateObject("Main Camera");
-    cam->tag = eng::Camera::kMainCameraTag;
-    cam->transform().localPosition = {0, 1.5f, -9};
-    cam->AddComponent<eng::Camera>()->clearColor = {0.16f, 0.13f, 0.11f, 1};
-    const std::shared_ptr<eng::Mesh> kinds[] = {eng::Mesh::Box({1, 1, 1}), eng::Mesh::Sphere(0.5f),
-                                                eng::Mesh::Cylinder(0.3f, 1.2f),
-                                                eng::Mesh::Capsule(0.3f, 1.4f)};
-    for (int i = 0; i < meshes; ++i) {
-        eng::GameObject* go = scene.CreateObject("Part" + std::to_string(i));
-        go->transform().localPosition = {static_cast<float>(i % 8) - 3.5f,
-                                         static_cast<float>(i / 8) * 1.1f - 1, 2};
-        auto* mr = go->AddComponent<eng::MeshRenderer>();
-        mr->mesh = kinds[i % 4];
-        float k = static_cast<float>(i) / static_cast<float>(meshes);
-        mr->sharedMaterial = eng::Material::Make("Part", eng::Shader::kStandard,
-                                                 {0.4f + 0.6f * k, 0.5f, 0.9f - k, 1});
-        if (i % 3 == 0) s.spins.push_back(&go->transform());
-    }
-}
-
-eng::ui::Canvas* MakeCanvas(eng::Scene& scene) {
-    auto* canvas = scene.CreateObject("Canvas")->AddComponent<eng::ui::Canvas>();
-    canvas->scaleMode = eng::ui::CanvasScaleMode::ScaleWithScreenSize;
-    canvas->referenceResolution = {1920, 1080};
-    return canvas;
-}
-
-eng::GameObject* Element(eng::Scene& scene, eng::Transform& parent, eng::Vec2 at, eng::Vec2 size) {
-    eng::GameObject* go = scene.CreateObject("Element", &parent);
-    eng::ui::RectLayout::Of(*go).Set({0, 0}, {0, 0}, {0, 0}, at, size);
-    return go;
-}
-
-eng::ui::Text* Label(eng::Scene& scene, eng::Transform& parent, eng::Vec2 at, eng::Vec2 size,
-                     const std::string& text, float fontSize) {
-    auto* t = Element(scene, parent, at, size)->AddComponent<eng::ui::Text>();
-    t->text = text;
-    t->fontSize = fontSize;
-    t->alignment = eng::ui::TextAnchor::MiddleCenter;
-    return t;
-}
-
-// Carousels of gear with their arrows, labels and ratings: 31 meshes, 60 images, 30 labels.
-void BuildLoadoutScreen(eng::Engine& engine, Screen& s) {
-    eng::Scene& scene = engine.scene();
-    eng::BuildScope build(scene);
-    Workshop(scene, 31, s);
-    eng::ui::Canvas* canvas = MakeCanvas(scene);
-    eng::Transform& root = canvas->transform();
-    std::vector<std::shared_ptr<eng::Sprite>> pictures;
-    for (int i = 0; i < 12; ++i)
-        pictures.push_back(Picture("Item" + std::to_string(i),
-                                   {0.2f + 0.06f * static_cast<float>(i), 0.5f, 0.7f, 1}, 96));
-    auto arrow = Picture("Arrow", {0.9f, 0.8f, 0.2f, 1}, 48);
-    const char* categories[] = {"Apron", "Gloves", "Face protection", "Disc", "Object",
-                                "Speed", "Grip"};
-    int images = 0, labels = 0;
-    for (int c = 0; c < 7; ++c) {
-        float y = 960 - static_cast<float>(c) * 130;
-        Element(scene, root, {40, y}, {560, 110})->AddComponent<eng::ui::Image>()->color = {0, 0, 0,
-                                                                                            0.35f};
-        Element(scene, root, {50, y + 30}, {50, 50})->AddComponent<eng::ui::Image>()->sprite =
-            arrow;
-        Element(scene, root, {540, y + 30}, {50, 50})->AddComponent<eng::ui::Image>()->sprite =
-            arrow;
-        for (int k = 0; k < 3; ++k)
-            Element(scene, root, {120 + static_cast<float>(k) * 140, y + 8}, {96, 96})
-                ->AddComponent<eng::ui::Image>()
-                ->sprite = pictures[static_cast<size_t>(c + k) % pictures.size()];
-        images += 6;
-        Label(scene, root, {620, y + 60}, {300, 40}, categories[c], 30);
-        Label(scene, root, {620, y + 10}, {300, 40},
-              std::string("<b>Rating</b> ") + std::to_string(3 + c % 3) + " of 5", 24);
-        Label(scene, root, {940, y + 30}, {260, 50}, "<color=#F0C040>Safe</color> choice", 26);
-        labels += 3;
-    }
-    // Progress of the loadout and the confirm button.
-    for (int i = 0; i < 9; ++i) {
-        auto* bar = Element(scene, root, {1260, 980 - static_cast<float>(i) * 60}, {600, 24})
-                        ->AddComponent<eng::ui::Image>();
-        bar->filled = true;
-        s.bars.push_back(bar);
-        Label(scene, root, {1260, 1008 - static_cast<float>(i) * 60}, {600, 26},
-              "Step " + std::to_string(i + 1) + " checked", 20);
-        ++images;
-        ++labels;
-    }
-    for (; images < 60; ++images)
-        Element(scene, root,
-                {1300 + static_cast<float>(images % 6) * 100,
-                 120 + static_cast<float>(images / 6) * 10},
-                {80, 80})
-            ->AddComponent<eng::ui::Image>()
-            ->sprite = pictures[static_cast<size_t>(images) % pictures.size()];
-    for (; labels < 30; ++labels)
-        Label(scene, root, {1300, 60 + static_cast<float>(labels) * 2}, {500, 40},
-              "Confirm your gear before you grind", 22);
-}
-
-// The grinding view: the workshop, sparks, the held countdown bar and a few labels.
-void BuildGrindingScreen(eng::Engine& engine, Screen& s) {
-    eng::Scene& scene = engine.scene();
-    eng::BuildScope build(scene);
-    Workshop(scene, 31, s);
-    auto* sparks = scene.CreateObject("Sparks")->AddComponent<eng::ParticleEmitter>();
-    sparks->transform().localPosition = {0, 0.5f, 1};
-    sparks->rate = 600;
-    eng::ui::Canvas* canvas = MakeCanvas(scene);
-    eng::Transform& root = canvas->transform();
-    auto* bar = Element(scene, root, {560, 80}, {800, 30})->AddComponent<eng::ui::Image>();
-    bar->filled = true;
-    s.bars.push_back(bar);
-    Element(scene, root, {550, 70}, {820, 50})->AddComponent<eng::ui::Image>()->color = {0, 0, 0,
-                                                                                         0.4f};
-    Label(scene, root, {560, 130}, {800, 50}, "Hold to grind", 34);
-    Label(scene, root, {40, 1000}, {600, 50}, "<b>Disc</b> 125 mm, 11000 rpm", 24);
-    Label(scene, root, {40, 950}, {600, 50}, "Keep both hands on the grinder", 24);
-}
-
-using Builder = void (*)(eng::Engine&, Screen&);
-
-// A world with the engine's systems, a screen and the renderer drawing into the window.
+// The game on the engine, the renderer drawing into the window, the script's pointer kept.
 struct World {
     eng::Engine engine;
     std::unique_ptr<eng::GlRenderer> renderer;
-    Screen screen;
-    eng::InputFrame input;
-    int frame = 0;
+    app::ScriptContext ctx;
+    bool ready = false;
 
-    explicit World(Builder build) {
+    explicit World(ScreenKind kind) {
+        app::Options options;
+        options.headless = true;  // no settings read or written, nothing handed to a browser
+        options.screenWidth = kWidth;
+        options.screenHeight = kHeight;
+        options.screenGiven = true;
+        options.seed = 1;
+        options.now = "2026-03-02T10:00:00";
+        options.systemLanguage = "en";
+        // The build copies the game's assets beside the game, one folder up from here.
+        options.assetsDir =
+            (std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "assets")
+                .string();
         engine.SetScreenSize(kWidth, kHeight);
-        eng::InstallSceneSystems(engine);
-        eng::ui::InstallUiSystem(engine);
-        build(engine, screen);
+        app::InstallServices(engine, options);
+        app::BuildScene(engine, options);
         std::string error;
         renderer = eng::GlRenderer::Create({}, error);
-        if (!renderer) std::fprintf(stderr, "render_bench: %s\n", error.c_str());
+        if (!renderer) {
+            std::fprintf(stderr, "render_bench: %s\n", error.c_str());
+            return;
+        }
+        ctx.engine = &engine;
+        ctx.screenWidth = kWidth;
+        ctx.screenHeight = kHeight;
+        ctx.pointer = {kWidth * 0.5f, kHeight * 0.5f};
+        // The countdown outlasts the measurement, so every measured frame is grinding.
+        Director* director = Director::SharedDirector.Get();
+        if (!director) {
+            std::fprintf(stderr, "render_bench: the scene has no director\n");
+            return;
+        }
+        director->timeToAccident = 1e6f;
+        if (!Run(kind == ScreenKind::Loadout ? kToLoadout : kToConfirmation)) return;
+        if (kind == ScreenKind::Grinding) {
+            if (!Run(kHoldToGrind)) return;
+            if (!director->isGrinding) {
+                std::fprintf(stderr, "render_bench: not grinding after the hold\n");
+                return;
+            }
+        }
+        // Drawn from here on only: the way there is played headless, which is quicker.
         engine.AddHook(eng::FramePhase::Render,
                        [this] { renderer->Render(engine, kWidth, kHeight); });
-        input.screenWidth = kWidth;
-        input.screenHeight = kHeight;
+        engine.AddHook(eng::FramePhase::EndFrame, [] {
+            Pump();
+            SDL_GL_SwapWindow(gWindow->window);
+        });
+        ready = true;
     }
-    // What moves on a steady screen: bars fill, some parts turn.
-    void Animate() {
-        ++frame;
-        float f = static_cast<float>(frame % 240) / 240.0f;
-        for (eng::ui::Image* b : screen.bars)
-            b->SetFillAmount(f);
-        for (eng::Transform* t : screen.spins)
-            t->SetLocalEulerAngles({0, static_cast<float>(frame), 0});
+    bool Run(const char* text) {
+        app::ParsedScript script;
+        std::string error;
+        if (!app::ParseScript(text, script, error) || app::RunScript(script, ctx, -1, error) != 0) {
+            std::fprintf(stderr, "render_bench: reaching the screen: %s\n", error.c_str());
+            return false;
+        }
+        return true;
     }
-    void Frame() {
-        Pump();
-        Animate();
-        engine.Frame(1.0f / 60, input);
-        SDL_GL_SwapWindow(gWindow->window);
-    }
+    // A steady frame: the pointer as the script left it (held while grinding).
+    void Frame() { engine.Frame(ctx.dt, ctx.BaseFrame()); }
 };
 
 void BareFrame() {
@@ -336,10 +263,10 @@ void BM_BareClearAndSwap(benchmark::State& state) {
     PerFrame(state, "process_allocs/frame", static_cast<double>(gProcessAllocs.load() - process));
 }
 
-void ScreenFrame(benchmark::State& state, Builder build) {
-    World w(build);
-    if (!w.renderer) {
-        state.SkipWithError("no renderer");
+void ScreenFrame(benchmark::State& state, ScreenKind kind) {
+    World w(kind);
+    if (!w.ready) {
+        state.SkipWithError("the screen was not reached");
         return;
     }
     for (int i = 0; i < 30; ++i)  // atlas, layouts, buffers and the lists' capacity settle
@@ -368,10 +295,10 @@ void ScreenFrame(benchmark::State& state, Builder build) {
 }
 
 void BM_LoadoutScreenFrame(benchmark::State& state) {
-    ScreenFrame(state, &BuildLoadoutScreen);
+    ScreenFrame(state, ScreenKind::Loadout);
 }
 void BM_GrindingScreenFrame(benchmark::State& state) {
-    ScreenFrame(state, &BuildGrindingScreen);
+    ScreenFrame(state, ScreenKind::Grinding);
 }
 
 // ---- start-up -----------------------------------------------------------------------------
@@ -398,8 +325,8 @@ int PlainFrames(int frames, const std::string& screen) {
             BareFrame();
         return 0;
     }
-    Builder build = screen == "grinding" ? &BuildGrindingScreen : &BuildLoadoutScreen;
-    World w(build);
+    World w(screen == "grinding" ? ScreenKind::Grinding : ScreenKind::Loadout);
+    if (!w.ready) return 1;
     for (int i = 0; i < frames; ++i)
         w.Frame();
     return 0;
@@ -419,6 +346,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     gWindow = &window;
+    app::ScriptCommands::RegisterBuiltins();
+    app::RegisterUiScriptCommands();
     for (int i = 1; i + 1 < argc; ++i)
         if (std::strcmp(argv[i], "--frames") == 0) {
             std::string screen = "loadout";

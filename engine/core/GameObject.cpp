@@ -26,6 +26,7 @@ void GameObject::RefreshActive() {
     bool now = activeSelf_ && (p ? p->gameObject().activeInHierarchy_ : true);
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
+    ++Transform::hierarchyChanges_;  // what is shown is part of the scene's shape for caches
     if (born_) {
         if (now)
             ActivateBehaviours();

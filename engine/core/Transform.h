@@ -50,8 +50,8 @@ class Transform final : public Component {
     void SetForward(Vec3 forward) { SetRotation(Quat::LookRotation(forward, Vec3::Up())); }
 
     const Mat4& LocalToWorldMatrix() const;
-    // Counts changes of any hierarchy (objects made, parents, sibling order, removals), so a
-    // cache of scene order can tell when it may be stale.
+    // Counts changes of any hierarchy (objects made, shown or hidden, parents, sibling order,
+    // removals), so a cache of scene order can tell when it may be stale.
     static uint64_t HierarchyChanges() { return hierarchyChanges_; }
 
     // Changes whenever the world matrix is made again; unique across transforms.

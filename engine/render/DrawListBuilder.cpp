@@ -171,8 +171,11 @@ void DrawListBuilder::Meshes(Engine& engine, DrawList& out) {
         }
     }
     if (translucent_.empty()) return;
-    std::stable_sort(translucent_.begin(), translucent_.end(),
-                     [](const MeshItem& a, const MeshItem& b) { return a.depth > b.depth; });
+    // Far to near, scene order among equals (the index breaks ties, as a stable sort would,
+    // without the buffer one allocates).
+    std::sort(translucent_.begin(), translucent_.end(), [](const MeshItem& a, const MeshItem& b) {
+        return a.depth != b.depth ? a.depth > b.depth : a.index < b.index;
+    });
     sorted_.clear();
     for (DrawList::MeshDraw& d : out.meshes)
         if (!d.translucent) sorted_.push_back(std::move(d));
@@ -235,12 +238,14 @@ void DrawListBuilder::Sprites(Engine& engine, const Mat4& view, DrawList& out) {
         if (!sr->sprite || !InScene(*sr, engine) || !sr->IsActiveAndEnabled()) continue;
         // Eye space looks down -z, so the distance in front is -z.
         float depth = -view.MultiplyPoint3x4(sr->transform().Position()).z;
-        items.push_back({sr, depth});
+        items.push_back({sr, depth, items.size()});
     }
     if (items.empty()) return;
-    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+    // The list order breaks ties, as a stable sort would, without the buffer one allocates.
+    std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
         if (a.r->sortingOrder != b.r->sortingOrder) return a.r->sortingOrder < b.r->sortingOrder;
-        return a.depth > b.depth;  // far ones first
+        if (a.depth != b.depth) return a.depth > b.depth;  // far ones first
+        return a.order < b.order;
     });
     Begin(DrawList::Space::World, DrawList::Blend::Alpha, true);
     (void)out;
@@ -291,7 +296,7 @@ void DrawListBuilder::Ui(Engine& engine, DrawList& out) {
     (void)out;
     ui::UiSystem* uiSys = ui::UiSystem::Of(engine);
     if (!uiSys) return;
-    uiSys->Refresh();  // draw what this frame's behaviours left
+    uiSys->RefreshForDrawing();  // draw what this frame's behaviours left
     const auto& graphics = uiSys->DrawList();
     const auto& rects = uiSys->DrawRects();
     if (graphics.empty()) return;

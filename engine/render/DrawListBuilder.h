@@ -42,6 +42,7 @@ class DrawListBuilder {
     struct SpriteItem {
         SpriteRenderer* r;
         float depth;
+        size_t order;  // in the live list
     };
 
     const Bounds& BoundsOf(const std::shared_ptr<const Mesh>& mesh);

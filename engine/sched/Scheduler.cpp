@@ -167,6 +167,7 @@ void Scheduler::Resume(uint32_t slot) {
     Sequence::promise_type& p = h.promise();
     p.wait = SequenceWait::None;
     p.running = true;
+    ++resumes_;
     h.resume();
     p.running = false;
     if (h.done() || p.stopRequested) Finish(slot);
@@ -219,8 +220,23 @@ Scheduler::TimedEntry Scheduler::PopTimed() {
     return e;
 }
 
+int Scheduler::AddPassStep(PassStep step) {
+    passSteps_.emplace_back(++nextPassStep_, std::move(step));
+    return nextPassStep_;
+}
+
+void Scheduler::RemovePassStep(int id) {
+    std::erase_if(passSteps_, [id](const auto& s) { return s.first == id; });
+}
+
 void Scheduler::ResumeWaiting() {
     inResumePass_ = true;
+
+    // Index walk: a step may add or remove steps.
+    for (size_t i = 0; i < passSteps_.size(); ++i) {
+        auto step = passSteps_[i].second;
+        step(frame_, nextFrame_.deltaTime);
+    }
 
     // One-frame waits made in an earlier frame; those made this frame wait for the next.
     std::swap(nextFrame_.entries, nextFrameSwap_.entries);

@@ -3,6 +3,7 @@
 // Scheduler::Current(). Main thread only.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,6 +51,8 @@ class Scheduler {
 
     bool IsRunning(SequenceRef ref) const;
     size_t RunningCount() const { return live_; }
+    // Counts every resume, so a cache of what sequences may change can tell it is stale.
+    uint64_t Resumes() const { return resumes_; }
     // Every running sequence, in slot order (for a stuck run to explain itself).
     std::vector<RunningSequence> List() const;
     // The list into the trace: one "sequences" line with the count, then one "sequence" line
@@ -62,6 +65,13 @@ class Scheduler {
     void BeginFrame(int64_t frame, double time, float dt = 0);
     void ResumeWaiting();  // one-frame, timed, awaited-sequence and external waits
     void ResumeEndOfFrame();
+
+    // A step of its own in the resume pass, before the one-frame waits: what runs many plain
+    // records a frame (tweens) steps them in one loop instead of resuming a sequence each.
+    // It gets the frame's number and delta time.
+    using PassStep = std::function<void(int64_t frame, float dt)>;
+    int AddPassStep(PassStep step);
+    void RemovePassStep(int id);
 
     // Wake a sequence suspended through ExternalWait; it resumes in the next resume step.
     void Wake(SequenceRef ref);
@@ -118,6 +128,9 @@ class Scheduler {
     std::vector<TimedEntry> timedHeap_, timedStaging_;
     std::vector<SequenceRef> ready_;
     uint64_t timedOrder_ = 0;
+    uint64_t resumes_ = 0;
+    std::vector<std::pair<int, PassStep>> passSteps_;
+    int nextPassStep_ = 0;
     int64_t frame_ = 0;
     double time_ = 0;
     bool inResumePass_ = false;

@@ -81,6 +81,18 @@ void UiSystem::Refresh() {
     }
 }
 
+void UiSystem::RefreshForDrawing() {
+    Refresh();
+    drawn_ = {true, engine_.time().frameCount, Transform::HierarchyChanges(),
+              engine_.scheduler().Resumes(), screen_};
+}
+
+bool UiSystem::DrawnPassHolds() const {
+    return drawn_.valid && drawn_.frame + 1 == engine_.time().frameCount &&
+           drawn_.hierarchyChanges == Transform::HierarchyChanges() &&
+           drawn_.resumes == engine_.scheduler().Resumes() && drawn_.screen == screen_;
+}
+
 void UiSystem::Collect(GameObject& go, const Rect* parentRect, bool orderRoot) {
     if (!Usable(go)) return;
     // Looked up once per object per frame; the rest comes from what the layout has registered.
@@ -147,7 +159,8 @@ Selectable* UiSystem::WidgetAt(Vec2 screen) const {
 
 void UiSystem::Step() {
     SetScreenSize(engine_.input().ScreenWidth(), engine_.input().ScreenHeight());
-    Refresh();
+    if (!DrawnPassHolds()) Refresh();
+    drawn_.valid = false;
     // A taken key stays taken through the frame it comes up in.
     std::erase_if(tookKeys_, [this](KeyCode k) {
         return !engine_.input().GetKey(k) && !engine_.input().GetKeyUp(k);

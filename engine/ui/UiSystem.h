@@ -50,9 +50,13 @@ class UiSystem {
     Vec2 ScreenSize() const { return screen_; }
     void SetScreenSize(int width, int height);
 
-    // Lays the canvases out and lists their graphics in drawing order (the frame step does
-    // this; a renderer calls it again so it draws what the frame's behaviours changed).
+    // Lays the canvases out and lists their graphics in drawing order.
     void Refresh();
+    // The renderer's Refresh, after the frame's behaviours. The next frame's step routes the
+    // pointer over this same pass unless something could have changed the interface since
+    // (a sequence resumed, an object made, moved in the hierarchy or removed, a new screen
+    // size, a frame skipped), so a drawn frame lays the interface out once.
+    void RefreshForDrawing();
     // Shown and enabled graphics of the last Refresh, back to front (as handles: the list
     // outlives the frame's destroys until the next Refresh).
     const std::vector<Ref<Graphic>>& DrawList() const { return drawList_; }
@@ -64,7 +68,8 @@ class UiSystem {
     Selectable* WidgetAt(Vec2 screen) const;
     static Selectable* WidgetOf(const Graphic& g);
 
-    // The frame step: Refresh, then the pointer and touches of this frame.
+    // The frame step: Refresh (unless the last drawing's pass still holds), then the pointer
+    // and touches of this frame.
     void Step();
     // Pointers pressing `w` let go of it without a release or click.
     void DropPresses(const Selectable& w);
@@ -101,6 +106,16 @@ class UiSystem {
         std::vector<int> path;  // sibling indices from the scene root
     };
 
+    // What the last drawing's pass was made under.
+    struct DrawnPass {
+        bool valid = false;
+        int64_t frame = 0;
+        uint64_t hierarchyChanges = 0;
+        uint64_t resumes = 0;
+        Vec2 screen;
+    };
+    bool DrawnPassHolds() const;
+
     void Collect(GameObject& go, const Rect* parentRect, bool orderRoot);
     Pointer* Find(int id);
     void Press(int id, Vec2 at);
@@ -118,6 +133,7 @@ class UiSystem {
     Vec2 screen_{1920, 1080};
     std::vector<Ref<Graphic>> drawList_;
     std::vector<Rect> drawRects_;
+    DrawnPass drawn_;
     std::vector<Order> orders_;  // only the first ones are this frame's
     std::vector<int> scratch_;
     std::vector<Pointer> pointers_;

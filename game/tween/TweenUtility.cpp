@@ -15,6 +15,10 @@
 
 std::unique_ptr<TweenUtility> TweenUtility::sharedUtility;
 
+TweenUtility::~TweenUtility() {
+    if (stepsOn_) stepsOn_->RemovePassStep(step_);
+}
+
 TweenUtility& TweenUtility::SharedUtility() {
     if (eng::Engine* engine = eng::Engine::CurrentOrNull()) {
         if (TweenUtility* u = engine->Service<TweenUtility>()) return *u;
@@ -42,6 +46,7 @@ struct TweenUtility::FreeRunners {
         eng::Ref<SequenceHost> runner;
     };
     std::vector<Entry> heap;  // min-heap on creation order
+    uint64_t disables = 0;    // runners hidden so far
     static bool Later(const Entry& a, const Entry& b) { return a.order > b.order; }
 };
 
@@ -51,10 +56,13 @@ class TweenUtility::PooledRunner final : public SequenceHost {
     std::weak_ptr<FreeRunners> pool;
     uint64_t order = 0;
     bool queued = false;
+    uint64_t tween = 0;  // the running tween's record; 0: none
 
   protected:
     void OnDisable() override {
+        tween = 0;  // hidden or destroyed: its tween ends without a callback
         auto p = pool.lock();
+        if (p) ++p->disables;
         if (!p || queued) return;
         queued = true;
         p->heap.push_back({order, this});
@@ -137,8 +145,20 @@ TweenHandle TweenUtility::Run(SequenceHost* tweener, eng::Sequence seq) {
     return {tweener, ref};
 }
 
+bool TweenHandle::IsRunning() const {
+    SequenceHost* h = tweener.Get();
+    if (!h) return false;
+    if (tween) return static_cast<const TweenUtility::PooledRunner*>(h)->tween == tween;
+    return sequence.IsRunning();
+}
+
 void TweenUtility::Stop(const TweenHandle& handle) {
     if (!handle.IsRunning()) return;
+    if (handle.tween) {
+        // Its record is dropped by the next step, which finds the runner no longer its own.
+        Release(handle.tweener);
+        return;
+    }
     SequenceHost* tweener = handle.tweener.Get();
     tweener->StopSequence(handle.sequence);
     // Stopped from inside its own callback the tween has already freed its runner, which may
@@ -183,28 +203,6 @@ TweenUtility::TweenTrack TweenUtility::Track(eng::Object* tweenable,
     return track;
 }
 
-eng::Sequence TweenUtility::TweenCo(eng::Ref<SequenceHost> tweener, TweenTrack track,
-                                    float duration, CompletionCallback OnComplete) {
-    float t = 0;
-    if (eng::Object* target = track.tweenable.Get()) track.write(*target, track.from);
-    while (t < duration) {
-        if (eng::Object* target = track.tweenable.Get())
-            track.write(*target, track.blend(track.from, track.to, t / duration));
-        // The wait hands back the frame's delta time: no look-up per tween and frame.
-        t += co_await eng::NextFrame{};
-    }
-    if (eng::Object* target = track.tweenable.Get()) track.write(*target, track.to);
-    Release(tweener);
-    if (OnComplete) OnComplete();
-}
-
-TweenHandle TweenUtility::StartTween(TweenTrack track, float duration,
-                                     CompletionCallback OnComplete) {
-    SequenceHost* tweener = TakeRunner();
-    if (!tweener) return {};
-    return Run(tweener, TweenCo(tweener, std::move(track), duration, std::move(OnComplete)));
-}
-
 namespace {
 eng::Transform& AsTransform(eng::Object& o) {
     return static_cast<eng::Transform&>(o);
@@ -220,48 +218,110 @@ void WriteRotation(eng::Object& o, const std::array<float, 4>& v) {
 }
 }  // namespace
 
-eng::Sequence TweenUtility::MoveTweenCo(SequenceHost* tweener, eng::Transform* tweenable,
-                                        eng::Vec3 from, eng::Vec3 to, float duration,
-                                        CompletionCallback OnComplete) {
-    return TweenCo(tweener, Track(tweenable, &WritePosition, &LinearBlend, Pack(from), Pack(to)),
-                   duration, std::move(OnComplete));
+TweenHandle TweenUtility::StartTween(TweenTrack track, float duration,
+                                     CompletionCallback OnComplete) {
+    SequenceHost* tweener = TakeRunner();
+    if (!tweener) return {};
+    // A runner that cannot run anything is freed again, as a refused start was.
+    if (!CanHost(tweener)) {
+        Release(tweener);
+        return {tweener, {}, 0};
+    }
+    auto* runner = static_cast<PooledRunner*>(tweener);
+    TweenUtility& u = SharedUtility();
+    eng::Engine& engine = eng::Engine::Current();
+    if (u.stepsOn_ != &engine.scheduler()) {
+        if (u.stepsOn_) u.stepsOn_->RemovePassStep(u.step_);
+        u.stepsOn_ = &engine.scheduler();
+        u.step_ =
+            u.stepsOn_->AddPassStep([&u](int64_t frame, float dt) { u.StepTweens(frame, dt); });
+    }
+    const uint64_t id = ++u.lastTween_;
+    runner->tween = id;
+    // The first frame shows `from` (written inside the call), then the blend at 0.
+    if (eng::Object* target = track.tweenable.Get()) {
+        track.write(*target, track.from);
+        if (0 < duration) track.write(*target, track.blend(track.from, track.to, 0));
+    }
+    if (!(0 < duration)) {
+        if (eng::Object* target = track.tweenable.Get()) track.write(*target, track.to);
+        runner->tween = 0;
+        Release(tweener);
+        if (OnComplete) OnComplete();
+        return {tweener, {}, id};
+    }
+    u.running_.push_back(Running{std::move(track), duration, 0, engine.time().frameCount, id,
+                                 tweener, std::move(OnComplete)});
+    return {tweener, {}, id};
 }
 
-eng::Sequence TweenUtility::ScaleTweenCo(SequenceHost* tweener, eng::Transform* tweenable,
-                                         eng::Vec3 from, eng::Vec3 to, float duration,
-                                         CompletionCallback OnComplete) {
-    return TweenCo(tweener, Track(tweenable, &WriteScale, &LinearBlend, Pack(from), Pack(to)),
-                   duration, std::move(OnComplete));
-}
-
-eng::Sequence TweenUtility::RotateTweenCo(SequenceHost* tweener, eng::Transform* tweenable,
-                                          eng::Quat from, eng::Quat to, float duration,
-                                          CompletionCallback OnComplete) {
-    return TweenCo(tweener, Track(tweenable, &WriteRotation, &RotationBlend, Pack(from), Pack(to)),
-                   duration, std::move(OnComplete));
+void TweenUtility::StepTweens(int64_t frame, float dt) {
+    // Index walk: a callback may start tweens (they wait for the next frame) or stop some.
+    size_t kept = 0;
+    // Runners are looked at only once one has been hidden since the last step (every way a
+    // tween stops hides its runner), so a steady frame touches the records alone.
+    const uint64_t disablesAtStart = free_->disables;
+    for (size_t i = 0; i < running_.size(); ++i) {
+        Running& r = running_[i];
+        bool done = false;
+        if (free_->disables != seenDisables_) {
+            auto* runner = static_cast<PooledRunner*>(r.runner.Get());
+            done = !runner || runner->tween != r.id;  // stopped, hidden or destroyed
+        }
+        if (!done && r.startFrame < frame) {
+            r.elapsed += dt;
+            if (r.elapsed < r.duration) {
+                if (eng::Object* target = r.track.tweenable.Get()) {
+                    const float f = r.elapsed / r.duration;
+                    const TweenValue& a = r.track.from;
+                    const TweenValue& b = r.track.to;
+                    // Moves are most of them: the blend and the write inline, the same sums.
+                    if (r.track.write == &WritePosition)
+                        AsTransform(*target).localPosition = {a[0] + (b[0] - a[0]) * f,
+                                                              a[1] + (b[1] - a[1]) * f,
+                                                              a[2] + (b[2] - a[2]) * f};
+                    else
+                        r.track.write(*target, r.track.blend(a, b, f));
+                }
+            } else {
+                auto* runner = static_cast<PooledRunner*>(r.runner.Get());
+                if (!runner || runner->tween != r.id) continue;  // gone without a word
+                if (eng::Object* target = r.track.tweenable.Get())
+                    r.track.write(*target, r.track.to);
+                runner->tween = 0;
+                CompletionCallback callback = std::move(r.OnComplete);
+                eng::Ref<SequenceHost> tweener = r.runner;
+                done = true;
+                // Dropped before the callback runs: it may start tweens, which grow the list.
+                r.OnComplete = {};
+                Release(tweener);
+                if (callback) callback();
+            }
+        }
+        if (done) continue;
+        if (kept != i) running_[kept] = std::move(running_[i]);
+        ++kept;
+    }
+    running_.resize(kept);
+    seenDisables_ = disablesAtStart;
 }
 
 TweenHandle TweenUtility::MoveTween(eng::Transform* tweenable, eng::Vec3 from, eng::Vec3 to,
                                     float duration, CompletionCallback OnComplete) {
-    SequenceHost* tweener = TakeRunner();
-    if (!tweener) return {};
-    return Run(tweener, MoveTweenCo(tweener, tweenable, from, to, duration, std::move(OnComplete)));
+    return StartTween(Track(tweenable, &WritePosition, &LinearBlend, Pack(from), Pack(to)),
+                      duration, std::move(OnComplete));
 }
 
 TweenHandle TweenUtility::ScaleTween(eng::Transform* tweenable, eng::Vec3 from, eng::Vec3 to,
                                      float duration, CompletionCallback OnComplete) {
-    SequenceHost* tweener = TakeRunner();
-    if (!tweener) return {};
-    return Run(tweener,
-               ScaleTweenCo(tweener, tweenable, from, to, duration, std::move(OnComplete)));
+    return StartTween(Track(tweenable, &WriteScale, &LinearBlend, Pack(from), Pack(to)), duration,
+                      std::move(OnComplete));
 }
 
 TweenHandle TweenUtility::RotateTween(eng::Transform* tweenable, eng::Quat from, eng::Quat to,
                                       float duration, CompletionCallback OnComplete) {
-    SequenceHost* tweener = TakeRunner();
-    if (!tweener) return {};
-    return Run(tweener,
-               RotateTweenCo(tweener, tweenable, from, to, duration, std::move(OnComplete)));
+    return StartTween(Track(tweenable, &WriteRotation, &RotationBlend, Pack(from), Pack(to)),
+                      duration, std::move(OnComplete));
 }
 
 // ---- widget colours and frames -----------------------------------------------------------

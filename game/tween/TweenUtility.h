@@ -1,8 +1,10 @@
 #pragma once
 // The one place where timed changes run: moves, scales, turns and colour fades of a target,
 // and callbacks after a delay. Each operation takes a free runner ("Tweener", a SequenceHost
-// under "TweenerPool") from the pool, runs one sequence on it and frees it by deactivating it
-// when the sequence ends. A runner is free exactly when its object is inactive.
+// under "TweenerPool") from the pool, runs on it and frees it by deactivating it when done. A
+// runner is free exactly when its object is inactive. Delays and frame animations run as one
+// sequence on their runner; the running tweens are plain records stepped in one loop in the
+// scheduler's resume pass, where their sequences used to resume.
 //
 // A target that is destroyed while its tween runs is simply no longer written: the tween keeps
 // its timing and still frees its runner and calls back at the end, so a flow waiting on it
@@ -28,6 +30,7 @@
 #include "game/tween/SequenceHost.h"
 
 namespace eng {
+class Scheduler;
 struct Sprite;
 class SpriteRenderer;
 }  // namespace eng
@@ -40,8 +43,9 @@ class Text;
 // its runner has been taken by another operation meanwhile.
 struct TweenHandle {
     eng::Ref<SequenceHost> tweener;
-    eng::SequenceRef sequence;
-    bool IsRunning() const { return tweener && sequence.IsRunning(); }
+    eng::SequenceRef sequence;  // a delay's
+    uint64_t tween = 0;         // a tween's record
+    bool IsRunning() const;
 };
 
 class TweenUtility {
@@ -50,6 +54,11 @@ class TweenUtility {
     eng::Ref<eng::GameObject> poolContainer;
     // Every runner ever made, in creation order (destroyed ones are dropped when met).
     std::vector<eng::Ref<SequenceHost>> tweenerPool;
+
+    TweenUtility() = default;
+    ~TweenUtility();
+    TweenUtility(const TweenUtility&) = delete;
+    TweenUtility& operator=(const TweenUtility&) = delete;
 
     // Made on first read; lives as long as the running engine (a new world starts afresh).
     static TweenUtility& SharedUtility();
@@ -160,6 +169,24 @@ class TweenUtility {
     class PooledRunner;
     std::shared_ptr<FreeRunners> free_;
     uint64_t madeRunners_ = 0;
+
+    // A running tween: what it writes, its timing, its runner and what it calls at the end.
+    struct Running {
+        TweenTrack track;
+        float duration = 0;
+        float elapsed = 0;
+        int64_t startFrame = 0;  // stepped from the frame after this one
+        uint64_t id = 0;
+        eng::Ref<SequenceHost> runner;
+        CompletionCallback OnComplete;
+    };
+    std::vector<Running> running_;
+    uint64_t lastTween_ = 0;
+    uint64_t seenDisables_ = 0;          // the runners' hides when the last step began
+    eng::Scheduler* stepsOn_ = nullptr;  // where the step is installed
+    int step_ = 0;
+    void StepTweens(int64_t frame, float dt);
+    friend struct TweenHandle;
     uint64_t seenDestroys_ = 0;  // the scene's destroy requests when the pool was last pruned
 
     // Takes a runner from the shared pool and marks it busy.
@@ -176,18 +203,6 @@ class TweenUtility {
 
     // Every sequence is a plain function in the .cpp: clang 14 cannot assemble coroutines
     // emitted inline (template instances) under the undefined-behaviour sanitizer.
-    // The one tween sequence; the builders below differ only in the track they hand it.
-    static eng::Sequence TweenCo(eng::Ref<SequenceHost> tweener, TweenTrack track, float duration,
-                                 CompletionCallback OnComplete);
-    static eng::Sequence MoveTweenCo(SequenceHost* tweener, eng::Transform* tweenable,
-                                     eng::Vec3 from, eng::Vec3 to, float duration,
-                                     CompletionCallback OnComplete);
-    static eng::Sequence ScaleTweenCo(SequenceHost* tweener, eng::Transform* tweenable,
-                                      eng::Vec3 from, eng::Vec3 to, float duration,
-                                      CompletionCallback OnComplete);
-    static eng::Sequence RotateTweenCo(SequenceHost* tweener, eng::Transform* tweenable,
-                                       eng::Quat from, eng::Quat to, float duration,
-                                       CompletionCallback OnComplete);
     static eng::Sequence DelayedActionCo(eng::Ref<SequenceHost> tweener, float duration,
                                          CompletionCallback OnComplete);
     static eng::Sequence DelayedFramesActionCo(eng::Ref<SequenceHost> tweener, int32_t framesToWait,

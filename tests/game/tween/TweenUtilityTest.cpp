@@ -275,6 +275,42 @@ TEST_F(Tweens, StoppingATweenFromItsOwnCallbackSparesTheTweenThatTookItsRunner) 
     EXPECT_EQ(Busy(), 0);
 }
 
+// One tween's callback stops or hides another in the same frame: the other writes no more
+// from then on, whether it was started before the ending one or after it.
+TEST_F(Tweens, ATweenStoppedByAnotherOnesCallbackWritesNoMore) {
+    for (bool stoppedFirst : {true, false}) {
+        for (bool byHiding : {false, true}) {
+            SCOPED_TRACE(std::string(stoppedFirst ? "started before" : "started after") +
+                         (byHiding ? ", its runner hidden" : ", stopped"));
+            eng::Transform& ending = world.Create("ending")->transform();
+            eng::Transform& other = world.Create("other")->transform();
+            TweenHandle victim;
+            int victimDone = 0;
+            auto startVictim = [&] {
+                victim =
+                    TweenUtility::MoveTween(&other, {}, {4, 0, 0}, 1.0f, [&] { ++victimDone; });
+            };
+            InFrame([&] {
+                if (stoppedFirst) startVictim();
+                TweenUtility::MoveTween(&ending, {}, {1, 0, 0}, 0.5f, [&] {
+                    if (byHiding)
+                        victim.tweener->gameObject().SetActive(false);
+                    else
+                        TweenUtility::Stop(victim);
+                });
+                if (!stoppedFirst) startVictim();
+            });
+            world.StepSeconds(1.5f);
+            // The callback runs on the second frame after the start: the victim was at 1 after
+            // the first and is written once more (2) only when it is stepped before the callback.
+            EXPECT_EQ(other.localPosition, Vec3(stoppedFirst ? 2 : 1, 0, 0));
+            EXPECT_EQ(victimDone, 0);
+            EXPECT_FALSE(victim.IsRunning());
+            EXPECT_EQ(Busy(), 0);
+        }
+    }
+}
+
 // ---- the pool -----------------------------------------------------------------------------
 
 TEST_F(Tweens, RunnersArePooledUnderOneContainerAndTheFirstFreeOneWins) {
