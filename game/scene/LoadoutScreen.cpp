@@ -11,6 +11,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/ToggleGroup.h"
+#include "engine/ui/VerticalStack.h"
 #include "game/core/StaticData.h"
 #include "game/effects/GearSelectionScreen.h"
 #include "game/localization/LocalizedText.h"
@@ -45,7 +46,8 @@ void BuildSpeedPanel(GameScene& s, const Element& column) {
     StaticData* d = s.catalogue.Get();
     const int steps = d ? static_cast<int>(d->grinderInfos.size()) : 0;
     Element panel = make::Panel(column, "RPMSlider").Stretch();
-    Element text = ColumnLabel(panel, "GrindingSpeedText", 150, 380, 28);
+    // A little below the heading's box, so the heading's lines never touch the advice.
+    Element text = ColumnLabel(panel, "GrindingSpeedText", 158, 372, 28);
     s.GrindingSpeedText = text.Get<eng::ui::Text>();
 
     const float width = kColumnWidth - 40;
@@ -180,6 +182,15 @@ void BuildLoadoutScreen(GameScene& s) {
     }
 
     BuildSpeedPanel(s, inner);
+    // Grown texts push what lies below them down the column.
+    inner.Add<eng::ui::VerticalStack>([&](eng::ui::VerticalStack& stack) {
+        for (const char* path :
+             {"Header", "LoadoutPopup/ItemName", "LoadoutPopup/ItemDescription",
+              "LoadoutPopup/LeftArrow", "LoadoutPopup/RightArrow", "RPMSlider/GrindingSpeedText",
+              "RPMSlider/Slider", "RPMSlider/Steps"})
+            if (eng::Transform* t = inner->transform().Find(path))
+                stack.items.push_back(&t->gameObject());
+    });
 
     s.doneButton = LocalButton(inner, "DoneButton", "Done", true, {360, 120})
                        .Anchor(anchor::BottomLeft)
