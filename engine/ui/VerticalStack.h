@@ -21,6 +21,10 @@ namespace eng::ui {
 class VerticalStack final : public Component {
   public:
     std::vector<Ref<GameObject>> items;
+    // How close to its own bottom edge a pushed item may come, with the items below it, in its
+    // units (room kept for what sits at the bottom); nothing is pushed further, so a crowded
+    // column overlaps its texts before it loses a control.
+    float floor = 0;
 
     // The items back at their built places (taken the first time) and sizes left as they are.
     void Reset();
@@ -28,16 +32,21 @@ class VerticalStack final : public Component {
     void Arrange();
 
   private:
+    struct Below {
+        size_t index;
+        float gap;  // built, from this one's bottom to its top, in the parent's units
+    };
     struct Built {
         Ref<GameObject> item;
         Vec2 position;  // anchored position as built
         float height;   // size delta's height as built
         std::vector<size_t> above;
+        std::vector<Below> below;
     };
     void Capture();
 
     std::vector<Built> built;
-    std::vector<float> pushed;  // kept, so arranging again allocates nothing
+    std::vector<float> pushed, room;  // kept, so arranging again allocates nothing
     bool captured = false;
 };
 

@@ -182,8 +182,9 @@ void BuildLoadoutScreen(GameScene& s) {
     }
 
     BuildSpeedPanel(s, inner);
-    // Grown texts push what lies below them down the column.
+    // Grown texts push what lies below them down the column, as far as Done.
     inner.Add<eng::ui::VerticalStack>([&](eng::ui::VerticalStack& stack) {
+        stack.floor = 120 + 10;
         for (const char* path :
              {"Header", "LoadoutPopup/ItemName", "LoadoutPopup/ItemDescription",
               "LoadoutPopup/LeftArrow", "LoadoutPopup/RightArrow", "RPMSlider/GrindingSpeedText",

@@ -161,20 +161,18 @@ struct Screen {
 };
 
 // Still crowded, and reported apart: the loadout column is too short for its stacked texts at
-// the larger sizes (the steps and arrows reach Done and the banner strip), and the warning that
-// names all five problems needs more than the screen above the strip. Each must still fail, so
-// the list shrinks as they are mended.
+// the larger sizes (its controls keep their order above Done, so the texts overlap), and the
+// warning that names all five problems needs more than the screen above the strip. Each must
+// still fail, so the list shrinks as they are mended.
 struct Known {
     const char* view;
     int32_t textSize;
     const char* mark;  // in the failure's words
 };
-constexpr Known kKnownCrowded[] = {{"loadout speed", 125, "DoneButton"},
-                                   {"loadout speed", 150, "DoneButton"},
-                                   {"loadout speed", 150, "leaves the screen"},
-                                   {"loadout carousel", 125, "DoneButton"},
-                                   {"loadout carousel", 150, "DoneButton"},
-                                   {"loadout carousel", 150, "leaves the screen"},
+constexpr Known kKnownCrowded[] = {{"loadout speed", 125, "Column"},
+                                   {"loadout speed", 150, "Column"},
+                                   {"loadout carousel", 125, "Column"},
+                                   {"loadout carousel", 150, "Column"},
                                    {"warning", 150, "WarningPopup"}};
 
 TEST(TextOverlap, NoTextRunsIntoAnotherOrAControlOnAnyScreenSizeAndLanguage) {
