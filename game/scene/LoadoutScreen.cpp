@@ -11,6 +11,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/ToggleGroup.h"
+#include "engine/ui/VerticalStack.h"
 #include "game/core/StaticData.h"
 #include "game/effects/GearSelectionScreen.h"
 #include "game/localization/LocalizedText.h"
@@ -46,7 +47,8 @@ void BuildSpeedPanel(GameScene& s, const Element& column) {
     StaticData* d = s.catalogue.Get();
     const int steps = d ? static_cast<int>(d->grinderInfos.size()) : 0;
     Element panel = make::Panel(column, "RPMSlider").Stretch();
-    Element text = ColumnLabel(panel, "GrindingSpeedText", 150, 380, 28);
+    // A little below the heading's box, so the heading's lines never touch the advice.
+    Element text = ColumnLabel(panel, "GrindingSpeedText", 158, 372, 28);
     s.GrindingSpeedText = text.Get<eng::ui::Text>();
 
     // Short enough that the last step's number, right of its toggle, stays on the column.
@@ -128,24 +130,27 @@ void BuildModelView(GameScene& s, const Element& screen, const Element& column) 
                         .Pivot({0, 0.5f})
                         .Pos({0, 0})
                         .Size({0, 0});
-    LocalLabel(cover, "Heading", "Confirm", look::kHeadingSize)
-        .Anchor({0, 1}, {1, 1})
-        .Pivot(anchor::Top)
-        .Pos({0, -60})
-        .Size({-margin, 90})
-        .Style(eng::ui::FontStyle::Bold)
-        .Color(look::kAccentDark);
+    Element heading = LocalLabel(cover, "Heading", "Confirm", look::kHeadingSize)
+                          .Anchor({0, 1}, {1, 1})
+                          .Pivot(anchor::Top)
+                          .Pos({0, -60})
+                          .Size({-margin, 90})
+                          .Style(eng::ui::FontStyle::Bold)
+                          .Color(look::kAccentDark);
+    // Already large, like the start screen's title: it keeps its size so the summary below
+    // keeps the column's height at every text size.
+    if (auto* t = heading.Get<eng::ui::Text>()) t->followsTextScale = false;
     // The loadout in words, beside the worker who wears it.
     // Seven headings and names: a size and spacing that keep them on the column at the largest
     // text size too.
     Element summary = make::Label(cover, "Summary", "", look::kSmallSize)
                           .Anchor({0, 1}, {1, 1})
                           .Pivot(anchor::Top)
-                          .Pos({0, -155})
+                          .Pos({0, -170})
                           .Size({-margin, 700})
                           .Align(TextAnchor::UpperLeft)
                           .Color(look::kInk);
-    if (auto* t = summary.Get<eng::ui::Text>()) t->lineSpacing = 0.95f;
+    if (auto* t = summary.Get<eng::ui::Text>()) t->lineSpacing = 0.9f;
     summary.Add<LoadoutSummary>([&](LoadoutSummary& l) { l.label = summary.Get<eng::ui::Text>(); });
     s.loadoutSummary = summary.Get<eng::ui::Text>();
 }
@@ -189,6 +194,16 @@ void BuildLoadoutScreen(GameScene& s) {
     }
 
     BuildSpeedPanel(s, inner);
+    // Grown texts push what lies below them down the column, as far as Done.
+    inner.Add<eng::ui::VerticalStack>([&](eng::ui::VerticalStack& stack) {
+        stack.floor = 120 + 10;
+        for (const char* path :
+             {"Header", "LoadoutPopup/ItemName", "LoadoutPopup/ItemDescription",
+              "LoadoutPopup/LeftArrow", "LoadoutPopup/RightArrow", "RPMSlider/GrindingSpeedText",
+              "RPMSlider/Slider", "RPMSlider/Steps"})
+            if (eng::Transform* t = inner->transform().Find(path))
+                stack.items.push_back(&t->gameObject());
+    });
 
     s.doneButton = LocalButton(inner, "DoneButton", "Done", true, {360, 120})
                        .Anchor(anchor::BottomLeft)

@@ -39,10 +39,13 @@ void BuildOutcomeScreen(GameScene& s) {
                         .Style(eng::ui::FontStyle::Bold)
                         .Color(SpriteOrNull(names::kPanelLight) ? look::kLight : look::kDanger);
     s.accidentNameDisplay = title.Get<eng::ui::Text>();
+    // Stretched down to just above the buttons: a longer text grows the card, and the buttons
+    // on its bottom edge move down with it.
     Element description = make::Label(card, "AccidentDescription", "", look::kBodySize)
-                              .Anchor(anchor::TopRight)
+                              .Anchor({1, 0}, {1, 1})
+                              .Pivot({1, 1})
                               .Pos({-50, -210})
-                              .Size({680, 300})
+                              .Size({680, -210 - 180})
                               .Align(TextAnchor::UpperLeft)
                               .Color(look::kInk);
     s.accidentDescriptionDisplay = description.Get<eng::ui::Text>();

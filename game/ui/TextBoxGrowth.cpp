@@ -13,6 +13,7 @@
 #include "engine/ui/RectLayout.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextMeasurer.h"
+#include "engine/ui/VerticalStack.h"
 
 namespace {
 
@@ -96,6 +97,14 @@ void TextBoxGrowth::Fit(bool includeHidden) {
     eng::ui::TextMeasurer* measurer = eng::ui::TextMeasurer::Current();
     if (!measurer) return;
     Restore();
+    // Columns back as built, so each box's room is measured from its built place; once the
+    // boxes have grown, the columns push what lies below them down.
+    stacks.clear();
+    for (eng::ui::VerticalStack* stack :
+         gameObject().GetComponentsInChildren<eng::ui::VerticalStack>(true))
+        stacks.push_back(stack);
+    for (eng::ui::VerticalStack* stack : stacks)
+        stack->Reset();
     // The height each box must gain: the most any of its labels lacks.
     std::vector<Grown> wanted;
     labels.clear();
@@ -126,4 +135,6 @@ void TextBoxGrowth::Fit(bool includeHidden) {
         box.sizeDelta.y += g.extra;
         grown.push_back(g);
     }
+    for (eng::ui::VerticalStack* stack : stacks)
+        stack->Arrange();
 }

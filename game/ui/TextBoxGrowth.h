@@ -6,6 +6,9 @@
 // grows around its pivot only as far as it stays inside its parent, and goes back to its built
 // size when its text needs less again.
 //
+// Columns under its object (eng::ui::VerticalStack) are arranged after each fit, so a grown
+// box pushes the boxes below it down instead of running into them.
+//
 // It measures through the renderer's TextMeasurer and does nothing without one (headless).
 // Each frame it compares what its labels show (texts, sizes, the text scale, the screen) with
 // what it last fitted and fits again only on a change.
@@ -18,6 +21,10 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/Text.h"
+
+namespace eng::ui {
+class VerticalStack;
+}
 
 class TextBoxGrowth : public eng::Behaviour {
   public:
@@ -41,6 +48,7 @@ class TextBoxGrowth : public eng::Behaviour {
 
     std::vector<Grown> grown;
     uint64_t fitted = 0;
+    std::vector<eng::ui::VerticalStack*> stacks;
     std::vector<eng::ui::Text*>
         labels;  // reused by every look, so a steady frame allocates nothing
 };

@@ -74,7 +74,9 @@ TEST(AccessibilitySettings, ReadsTheStoredChoicesAndLogsTheOnesThatDoNotRead) {
         EXPECT_EQ(a.LessFlashing(), c.wantFlashing);
         EXPECT_FLOAT_EQ(eng::ui::TextScale(), c.wantSize / 100.0f);
         EXPECT_EQ(log.Lines().size(), c.logLines);
-        if (c.logLines) EXPECT_TRUE(log.Contains("AccessibilitySettings::Load(): "));
+        if (c.logLines) {
+            EXPECT_TRUE(log.Contains("AccessibilitySettings::Load(): "));
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 // Boxes growing with their text, over a stand-in measurer (every line takes its run size
 // times 1.25): a fixed label grows itself, a stretched one grows the frame it sits in, no box
-// outgrows its parent, and boxes go back to their built size; nothing moves without a measurer.
+// outgrows its parent, boxes go back to their built size, and a column pushes what lies below
+// a grown box; nothing moves without a measurer.
 
 #include "game/ui/TextBoxGrowth.h"
 
@@ -15,6 +16,7 @@
 #include "engine/ui/Build.h"
 #include "engine/ui/RectLayout.h"
 #include "engine/ui/TextMeasurer.h"
+#include "engine/ui/VerticalStack.h"
 
 namespace {
 
@@ -103,4 +105,53 @@ TEST(TextBoxGrowth, ABoxGrowsFromItsPivotOnlyAsFarAsItsParentReaches) {
     s.fixed->text = std::string(20, '\n');
     s.world.Step();
     EXPECT_FLOAT_EQ(s.Height(s.fixed), 80);
+}
+
+TEST(TextBoxGrowth, AColumnPushesWhatLiesBelowAGrownBoxAndLetsGoWhenItShrinks) {
+    GrowthScene s;
+    // A column pinned at the top: a label of 40 at 100, another of 40 at 150 beside a third
+    // (same row), and one at 200 below them; only the first grows (the others' 16 x 1.5 x 1.25
+    // still fit).
+    std::vector<eng::GameObject*> items;
+    {
+        eng::BuildScope scope(s.world.scene());
+        auto panel = eng::ui::make::Panel(&s.growth->gameObject(), "Column").Stretch();
+        const std::pair<eng::Vec2, float> places[] = {
+            {{0, -100}, 24}, {{0, -150}, 16}, {{500, -150}, 16}, {{0, -200}, 16}};
+        for (const auto& [at, size] : places)
+            items.push_back(eng::ui::make::Label(panel, "Item", "one line", size)
+                                .Anchor(eng::ui::anchor::TopLeft)
+                                .Pos(at)
+                                .Size({400, 40})
+                                .object());
+        panel.Add<eng::ui::VerticalStack>([&](eng::ui::VerticalStack& stack) {
+            for (eng::GameObject* item : items)
+                stack.items.push_back(item);
+        });
+    }
+    auto top = [&](size_t i) {
+        auto& l = eng::ui::RectLayout::Of(*items[i]);
+        return l.AnchoredPosition().y;
+    };
+    s.world.Step();
+    EXPECT_FLOAT_EQ(top(1), -150);
+    EXPECT_FLOAT_EQ(top(3), -200);
+
+    eng::ui::SetTextScale(1.5f);  // the first needs 45 (24 x 1.5 x 1.25): 5 more
+    s.world.Step();
+    EXPECT_FLOAT_EQ(top(0), -100);
+    EXPECT_FLOAT_EQ(top(1), -155);
+    EXPECT_FLOAT_EQ(top(2), -155);
+    EXPECT_FLOAT_EQ(top(3), -205);  // side by side push once
+
+    // A hidden box pushes nothing.
+    items[0]->SetActive(false);
+    s.growth->Fit();
+    EXPECT_FLOAT_EQ(top(1), -150);
+    items[0]->SetActive(true);
+
+    eng::ui::SetTextScale(1);
+    s.world.Step();
+    EXPECT_FLOAT_EQ(top(1), -150);
+    EXPECT_FLOAT_EQ(top(3), -200);
 }

@@ -1,0 +1,320 @@
+// On every screen and dialog, with the longest texts the game may show there, at every text size
+// and in every language: no two texts run into each other, no text runs into a control that is
+// not its own, and everything stays on the screen above the banner strip. Each label fits its
+// own grown box (the text-fit test); this checks that the grown boxes leave room for their
+// neighbours. A text's place is what its lines cover in its box (the real font's measure, placed
+// by the label's alignment); a control's is its rectangle.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "SceneTexts.h"
+#include "TestWorld.h"
+#include "engine/core/Transform.h"
+#include "engine/platform/FolderResources.h"
+#include "engine/platform/Services.h"
+#include "engine/render/FontTextMeasurer.h"
+#include "engine/render/TextLayout.h"
+#include "engine/render/UiAtlas.h"
+#include "engine/render/gl/GlText.h"
+#include "engine/sdk/AdNetwork.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/TextMeasurer.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/UiSystem.h"
+#include "game/localization/LanguageNames.h"
+#include "game/localization/Localization.h"
+#include "game/localization/LocalizedText.h"
+#include "game/scene/GameScene.h"
+#include "game/shell/AccessibilitySettings.h"
+#include "game/ui/AccessibilityPanel.h"
+#include "game/ui/DialogueBox.h"
+#include "game/ui/RPMSlider.h"
+#include "game/ui/TextBoxGrowth.h"
+
+namespace {
+
+using eng::ui::Rect;
+
+void Show(eng::GameObject* o, bool shown) {
+    if (o) o->SetActive(shown);
+}
+
+// One state of the interface: what the game shows together.
+struct View {
+    const char* name;
+    std::function<void(scene::GameScene&)> show;
+};
+
+const std::vector<View>& Views() {
+    static const std::vector<View> views = {
+        {"splash", [](scene::GameScene& s) { Show(s.splashScreen.Get(), true); }},
+        {"start", [](scene::GameScene& s) { Show(s.startScreen.Get(), true); }},
+        {"loadout carousel",
+         [](scene::GameScene& s) {
+             Show(s.loadoutScreen.Get(), true);
+             Show(s.selectedItemsHUD.Get(), true);
+             if (eng::Transform* c = s.loadoutScreen->transform().Find("Column"))
+                 Show(&c->gameObject(), true);
+             Show(s.loadoutPopup.Get(), true);
+             if (RPMSlider* r = s.rpmSlider.Get()) Show(&r->gameObject(), false);
+             Show(s.modelView.Get(), false);
+         }},
+        {"loadout speed",
+         [](scene::GameScene& s) {
+             Show(s.loadoutScreen.Get(), true);
+             Show(s.selectedItemsHUD.Get(), true);
+             if (eng::Transform* c = s.loadoutScreen->transform().Find("Column"))
+                 Show(&c->gameObject(), true);
+             Show(s.loadoutPopup.Get(), false);
+             if (RPMSlider* r = s.rpmSlider.Get()) Show(&r->gameObject(), true);
+             Show(s.modelView.Get(), false);
+         }},
+        {"confirmation",
+         [](scene::GameScene& s) {
+             Show(s.loadoutScreen.Get(), true);
+             Show(s.selectedItemsHUD.Get(), true);
+             Show(s.loadoutPopup.Get(), false);
+             if (RPMSlider* r = s.rpmSlider.Get()) Show(&r->gameObject(), false);
+             Show(s.modelView.Get(), true);
+             // The frame's cover hides the column beneath it.
+             if (eng::Transform* c = s.loadoutScreen->transform().Find("Column"))
+                 Show(&c->gameObject(), false);
+             if (s.modelView && s.modelView->transform().ChildCount() > 0)
+                 Show(&s.modelView->transform().GetChild(0)->gameObject(), true);
+         }},
+        {"selected item",
+         [](scene::GameScene& s) {
+             if (s.canvas)
+                 if (eng::Transform* p = s.canvas->transform().Find("SelectedItemPopup"))
+                     Show(&p->gameObject(), true);
+         }},
+        {"simulation", [](scene::GameScene& s) { Show(s.simulationHUD.Get(), true); }},
+        {"outcome", [](scene::GameScene& s) { Show(s.accidentScreen.Get(), true); }},
+        {"intro",
+         [](scene::GameScene& s) {
+             if (DialogueBox* d = s.introPopup.Get()) Show(&d->gameObject(), true);
+         }},
+        {"warning",
+         [](scene::GameScene& s) {
+             if (DialogueBox* d = s.warningPopup.Get()) Show(&d->gameObject(), true);
+         }},
+        {"quit",
+         [](scene::GameScene& s) {
+             if (DialogueBox* d = s.quitPrompt.Get()) Show(&d->gameObject(), true);
+         }},
+        {"settings",
+         [](scene::GameScene& s) {
+             if (AccessibilityPanel* p = s.accessibilityPanel.Get()) Show(p->dialog.Get(), true);
+         }},
+        {"preloader", [](scene::GameScene& s) { Show(s.preloader.Get(), true); }},
+    };
+    return views;
+}
+
+bool IsAncestor(eng::GameObject& a, eng::GameObject& b) {
+    for (eng::Transform* t = b.transform().Parent(); t; t = t->Parent())
+        if (&t->gameObject() == &a) return true;
+    return false;
+}
+
+bool Related(eng::GameObject& a, eng::GameObject& b) {
+    return &a == &b || IsAncestor(a, b) || IsAncestor(b, a);
+}
+
+// Overlap of more than a pixel each way (touching edges are fine).
+bool Overlap(const Rect& a, const Rect& b) {
+    const float w = std::min(a.x + a.width, b.x + b.width) - std::max(a.x, b.x);
+    const float h = std::min(a.y + a.height, b.y + b.height) - std::max(a.y, b.y);
+    return w > 1 && h > 1;
+}
+
+std::string Describe(const Rect& r) {
+    return "[" + std::to_string(int(r.x)) + "," + std::to_string(int(r.y)) + " " +
+           std::to_string(int(r.width)) + "x" + std::to_string(int(r.height)) + "]";
+}
+
+// What a label's lines cover on the screen: the measured block placed in its box by its
+// alignment (beyond the box when it does not fit).
+Rect Ink(eng::ui::Text& label, eng::TextLayout& layout, int64_t frame) {
+    eng::ui::RectLayout& box = label.Layout();
+    const eng::Vec2 o = box.LocalToScreen({0, 0}), x = box.LocalToScreen({1, 0});
+    const float scale = std::hypot(x.x - o.x, x.y - o.y);
+    const eng::TextFit fit = layout.Fit(label, box.LocalRect(), scale, frame);
+    const Rect r = box.ScreenRect();
+    const int a = static_cast<int>(label.alignment);
+    const float column = static_cast<float>(a % 3) * 0.5f;  // left, centre, right
+    const float row = static_cast<float>(a / 3) * 0.5f;     // upper, middle, lower
+    const float w = fit.widestLine, h = fit.neededHeight;
+    return {r.x + (r.width - w) * column, r.y + (r.height - h) * (1 - row), w, h};
+}
+
+struct Screen {
+    int width, height;
+};
+
+// Still crowded, and reported apart: the loadout column is too short for its stacked texts at
+// the larger sizes (its controls keep their order above Done, so the texts overlap), and the
+// warning that names all five problems needs more than the screen above the strip. Each must
+// still fail, so the list shrinks as they are mended.
+struct Known {
+    const char* view;
+    int32_t textSize;
+    const char* mark;  // in the failure's words
+};
+constexpr Known kKnownCrowded[] = {{"loadout speed", 125, "Column"},
+                                   {"loadout speed", 150, "Column"},
+                                   {"loadout carousel", 125, "Column"},
+                                   {"loadout carousel", 150, "Column"},
+                                   {"warning", 150, "WarningPopup"}};
+
+TEST(TextOverlap, NoTextRunsIntoAnotherOrAControlOnAnyScreenSizeAndLanguage) {
+    eng::GlText font("");
+    ASSERT_TRUE(font.Ready()) << "no DejaVuSans.ttf (Debian's fonts-dejavu-core)";
+    eng::UiAtlas atlas;
+    eng::TextLayout layout(&font, atlas);
+    int64_t frame = 0;
+    std::vector<std::string> failures;
+    std::vector<int> knownSeen(std::size(kKnownCrowded), 0);
+    int checked = 0;
+    for (Screen screen : {Screen{1024, 768}, Screen{1920, 1080}})
+        for (int32_t textSize : AccessibilitySettings::kTextSizes) {
+            test::TestWorld world;
+            world.SetScreen(screen.width, screen.height);
+            eng::ProvideService<eng::Resources>(
+                world.engine(), std::make_shared<eng::FolderResources>(scenetest::kAssets));
+            eng::ProvideService<eng::ui::TextMeasurer>(
+                world.engine(),
+                std::make_shared<eng::FontTextMeasurer>(std::make_shared<eng::GlText>("")));
+            AccessibilitySettings::Current().SetTextSizePercent(textSize);
+            scene::GameScene s = scene::BuildGameScene(world.engine());
+            world.Step(2);
+            eng::ui::UiSystem& ui = *eng::ui::UiSystem::Of(world.engine());
+            eng::ui::TextMeasurer& measurer = *eng::ui::TextMeasurer::Current();
+            const float bannerTop = eng::AdNetwork::Current().BannerHeight(
+                eng::AdSize::Banner, screen.width, screen.height);
+            std::vector<TextBoxGrowth*> growths;
+            std::vector<eng::ui::Text*> labels;
+            std::vector<eng::ui::Selectable*> controls;
+            for (eng::Transform* root : world.scene().Roots()) {
+                for (TextBoxGrowth* g :
+                     root->gameObject().GetComponentsInChildren<TextBoxGrowth>(true))
+                    growths.push_back(g);
+                for (eng::ui::Text* t :
+                     root->gameObject().GetComponentsInChildren<eng::ui::Text>(true))
+                    labels.push_back(t);
+                for (auto* b : root->gameObject().GetComponentsInChildren<eng::ui::Button>(true))
+                    controls.push_back(b);
+                for (auto* b : root->gameObject().GetComponentsInChildren<eng::ui::Slider>(true))
+                    controls.push_back(b);
+                for (auto* b : root->gameObject().GetComponentsInChildren<eng::ui::Toggle>(true))
+                    controls.push_back(b);
+            }
+            std::vector<eng::GameObject*> screens;
+            for (eng::GameObject* canvas : {s.canvas.Get(), s.dialogCanvas.Get()})
+                for (int i = 0; canvas && i < canvas->transform().ChildCount(); ++i)
+                    screens.push_back(&canvas->transform().GetChild(i)->gameObject());
+            for (const auto& language : kOfferedLanguages) {
+                Localization::ChangeLanguage(language.english);
+                const scenetest::Candidates written = scenetest::Written(s);
+                ui.Refresh();
+                // Each label shows the text of all it may show that takes the most lines.
+                for (eng::ui::Text* label : labels) {
+                    std::vector<std::string> texts;
+                    if (auto it = written.find(label); it != written.end())
+                        texts = it->second;
+                    else if (auto* key = label->GetComponent<LocalizedText>())
+                        texts.push_back(scenetest::Text(key->localizationKey));
+                    else
+                        continue;  // the scene's own (names, digits, arrows)
+                    std::string tallest;
+                    float most = -1;
+                    for (const std::string& t : texts) {
+                        label->text = t;
+                        const eng::ui::TextRoom room = measurer.Measure(*label);
+                        if (room.height > most) most = room.height, tallest = t;
+                    }
+                    label->text = tallest;
+                }
+                for (const View& view : Views()) {
+                    for (eng::GameObject* o : screens)
+                        o->SetActive(false);
+                    view.show(s);
+                    for (TextBoxGrowth* g : growths)
+                        g->Fit();
+                    ui.Refresh();
+                    const std::string where =
+                        std::to_string(screen.width) + "x" + std::to_string(screen.height) + " " +
+                        std::to_string(textSize) + "% " + language.english + " " + view.name + ": ";
+                    struct Placed {
+                        eng::GameObject* object;
+                        Rect rect;
+                    };
+                    std::vector<Placed> texts, shown;
+                    for (eng::ui::Text* label : labels)
+                        if (label->gameObject().ActiveInHierarchy() && !label->text.empty() &&
+                            label->color.a > 0)
+                            texts.push_back({&label->gameObject(), Ink(*label, layout, ++frame)});
+                    for (eng::ui::Selectable* c : controls)
+                        if (c->gameObject().ActiveInHierarchy())
+                            shown.push_back({&c->gameObject(), c->Layout().ScreenRect()});
+                    auto fail = [&](const std::string& what) {
+                        for (size_t k = 0; k < std::size(kKnownCrowded); ++k)
+                            if (kKnownCrowded[k].view == std::string(view.name) &&
+                                kKnownCrowded[k].textSize == textSize &&
+                                what.find(kKnownCrowded[k].mark) != std::string::npos) {
+                                ++knownSeen[k];
+                                return;
+                            }
+                        failures.push_back(where + what);
+                    };
+                    for (size_t i = 0; i < texts.size(); ++i) {
+                        ++checked;
+                        for (size_t j = i + 1; j < texts.size(); ++j)
+                            if (!Related(*texts[i].object, *texts[j].object) &&
+                                Overlap(texts[i].rect, texts[j].rect))
+                                fail(texts[i].object->Path() + " " + Describe(texts[i].rect) +
+                                     " runs into " + texts[j].object->Path() + " " +
+                                     Describe(texts[j].rect));
+                        for (const Placed& c : shown)
+                            if (!Related(*texts[i].object, *c.object) &&
+                                Overlap(texts[i].rect, c.rect))
+                                fail(texts[i].object->Path() + " " + Describe(texts[i].rect) +
+                                     " runs into " + c.object->Path() + " " + Describe(c.rect));
+                    }
+                    for (const auto* list : {&texts, &shown})
+                        for (const Placed& p : *list) {
+                            const Rect& r = p.rect;
+                            if (r.x < -0.5f || r.y < bannerTop - 0.5f ||
+                                r.x + r.width > screen.width + 0.5f ||
+                                r.y + r.height > screen.height + 0.5f)
+                                fail(p.object->Path() + " " + Describe(r) +
+                                     " leaves the screen above the banner (from " +
+                                     std::to_string(int(bannerTop)) + ")");
+                        }
+                }
+            }
+        }
+    EXPECT_GT(checked, 1000);
+    for (size_t k = 0; k < std::size(kKnownCrowded); ++k) {
+        SCOPED_TRACE(std::string(kKnownCrowded[k].view) + " at " +
+                     std::to_string(kKnownCrowded[k].textSize) + "%: " + kKnownCrowded[k].mark);
+        EXPECT_GT(knownSeen[k], 0) << "no longer crowded: take it off the list";
+    }
+    EXPECT_TRUE(failures.empty()) << failures.size() << " overlaps, first ones:\n"
+                                  << [&] {
+                                         std::string out;
+                                         for (size_t i = 0; i < failures.size() && i < 60; ++i)
+                                             out += failures[i] + "\n";
+                                         return out;
+                                     }();
+}
+
+}  // namespace
