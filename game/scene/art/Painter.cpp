@@ -3,8 +3,6 @@
 #include "game/scene/art/Painter.h"
 
 #include <array>
-#include <mutex>
-#include <set>
 
 #include "engine/core/Log.h"
 #include "game/scene/art/StrokeFont.h"
@@ -173,11 +171,11 @@ std::shared_ptr<eng::Texture> Painter::ToTexture(std::string name) const {
 
 namespace {
 
-void NoteMissingGlyph(char c) {
-    static std::mutex mutex;
-    static std::set<char> told;
-    std::lock_guard<std::mutex> lock(mutex);
-    if (!told.insert(c).second) return;
+// One line per picture and character: each painter keeps what it told (no state shared
+// between pictures painted on several threads, nor between one world and the next).
+void NoteMissingGlyph(char c, std::string& told) {
+    if (told.find(c) != std::string::npos) return;
+    told += c;
     eng::Log(std::string("Painter::Text(): no glyph for '") + c + "'; left as a gap");
 }
 
@@ -211,7 +209,7 @@ void Painter::Text(std::string_view text, Vec2 origin, const TextStyle& style, c
     const float half = style.weight * h * 0.5f;
     for (char c : text) {
         const Glyph* g = FindGlyph(c);
-        if (!g) NoteMissingGlyph(c);
+        if (!g) NoteMissingGlyph(c, missingGlyphsTold_);
         if (g && !g->strokes.empty()) {
             Strokes s;
             s.halfWidth = half;

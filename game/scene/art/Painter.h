@@ -298,7 +298,8 @@ class Painter {
     void Cut(size_t index, float coverage);
 
     int width_, height_;
-    std::vector<float> px_;  // premultiplied RGBA, bottom row first
+    std::vector<float> px_;          // premultiplied RGBA, bottom row first
+    std::string missingGlyphsTold_;  // characters without a glyph already logged
 };
 
 // ---------------------------------------------------------------------------------------------
