@@ -1,5 +1,6 @@
 #include "engine/ui/Text.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -37,6 +38,15 @@ void SetTextScale(float scale) {
     }
     if (!Engine::CurrentOrNull()) return;
     CurrentService<TextScaleSetting, TextScaleSetting>().scale = scale;
+}
+
+float ScaledFontSize(float size, float scale) {
+    if (scale <= 1 || size <= kFullyScaled) return size * scale;
+    // The most any size gains, shrinking to nothing at kUnscaled; with kUnscaled - kFullyScaled
+    // at least kFullyScaled * 2 the size keeps rising through the taper up to a scale of 3.
+    const float most = kFullyScaled * (scale - 1);
+    const float share = std::max(0.0f, (kUnscaled - size) / (kUnscaled - kFullyScaled));
+    return size + most * share;
 }
 
 const std::vector<TextRun>& Text::Runs() const {

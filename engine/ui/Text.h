@@ -33,6 +33,13 @@ enum class VerticalOverflow : uint8_t { Truncate, Overflow };
 float TextScale();
 void SetTextScale(float scale);
 
+// A size drawn at a text scale. Text up to kFullyScaled units grows by the whole scale; above it
+// the growth tapers off, and from kUnscaled units on text keeps its size: what is already large
+// (a display figure) needs no more, and would only crowd its screen. Larger sizes never come
+// out smaller than smaller ones, at any scale up to 3.
+inline constexpr float kFullyScaled = 48, kUnscaled = 144;
+float ScaledFontSize(float size, float scale);
+
 class Text : public Graphic {
   public:
     std::string text;
@@ -56,10 +63,10 @@ class Text : public Graphic {
     std::string ShownText() const { return JoinRuns(Runs()); }
 
     // A run's style on this label: the run's own size and colour where it sets them, else the
-    // label's (sizes times the text scale). A markup colour keeps the label's alpha as a factor,
+    // label's (sizes at the text scale). A markup colour keeps the label's alpha as a factor,
     // so fading the label fades coloured runs too.
     float RunSize(const TextRun& run) const {
-        return (run.size > 0 ? run.size : fontSize) * Scale();
+        return ScaledFontSize(run.size > 0 ? run.size : fontSize, Scale());
     }
     // The text scale this label is drawn at.
     float Scale() const { return followsTextScale ? TextScale() : 1.0f; }

@@ -171,7 +171,7 @@ void Captions::Write() {
     // The panel grows upwards with its lines and the text size (sized for one line while
     // hidden, so it is ready at any text size).
     if (box && t) {
-        const float lineHeight = t->fontSize * t->Scale() * kLineHeight;
+        const float lineHeight = eng::ui::ScaledFontSize(t->fontSize, t->Scale()) * kLineHeight;
         const size_t lines = std::max<size_t>(shown.size(), 1);
         eng::ui::RectLayout::Of(*box).sizeDelta.y =
             lineHeight * static_cast<float>(lines) + 2 * kPadding;

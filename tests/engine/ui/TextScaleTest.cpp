@@ -1,10 +1,12 @@
 // The text scale: every label's runs, markup sizes too, are drawn at their size times the
-// running engine's scale; bad scales are refused and a new engine starts at 1.
+// running engine's scale, large sizes growing less; bad scales are refused and a new engine
+// starts at 1.
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
+#include <string>
 
 #include "TestWorld.h"
 #include "engine/core/GameObject.h"
@@ -21,7 +23,31 @@ TEST(TextScale, ScalesEveryRunOfEveryLabel) {
     EXPECT_FLOAT_EQ(label->RunSize(label->Runs()[1]), 120);
     eng::ui::SetTextScale(1.5f);
     EXPECT_FLOAT_EQ(label->RunSize(label->Runs()[0]), 45);
-    EXPECT_FLOAT_EQ(label->RunSize(label->Runs()[1]), 180);
+    // The figure is already large: it gains a little, not half again.
+    EXPECT_FLOAT_EQ(label->RunSize(label->Runs()[1]), 126);
+    label->followsTextScale = false;
+    EXPECT_FLOAT_EQ(label->RunSize(label->Runs()[0]), 30);
+}
+
+TEST(TextScale, LargeTextGrowsLessButNeverBelowSmallerText) {
+    using eng::ui::ScaledFontSize;
+    struct Case {
+        float size, scale, drawn;
+    } cases[] = {{24, 1.5f, 36},   {48, 1.5f, 72}, {96, 1.5f, 108}, {144, 1.5f, 144},
+                 {200, 1.5f, 200}, {30, 1, 30},    {30, 0.5f, 15},  {200, 0.5f, 100}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.size) + " at " + std::to_string(c.scale));
+        EXPECT_FLOAT_EQ(ScaledFontSize(c.size, c.scale), c.drawn);
+    }
+    for (float scale : {1.25f, 1.5f, 2.0f, 3.0f}) {
+        float last = 0;
+        for (float size = 1; size <= 300; size += 0.5f) {
+            const float drawn = ScaledFontSize(size, scale);
+            ASSERT_GE(drawn, last) << size << " at " << scale;
+            ASSERT_GE(drawn, size) << size << " at " << scale;
+            last = drawn;
+        }
+    }
 }
 
 TEST(TextScale, RefusesScalesOutOfRangeAndKeepsTheLastOne) {
