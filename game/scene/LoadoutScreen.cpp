@@ -19,6 +19,7 @@
 #include "game/scene/HideWhileShown.h"
 #include "game/scene/LoadoutSummary.h"
 #include "game/scene/SceneParts.h"
+#include "game/scene/WidenWithText.h"
 #include "game/shell/BannerSafeArea.h"
 #include "game/ui/RPMSlider.h"
 
@@ -32,13 +33,16 @@ using eng::ui::TextAnchor;
 
 constexpr float kColumnWidth = 580;
 constexpr float kColumnLeft = 40;
+constexpr float kArrowWidth = 120, kArrowGap = 16;
 
+// Across the column, however wide the text size makes it.
 Element ColumnLabel(const eng::Parent& parent, std::string name, float top, float height,
                     float size) {
     return make::Label(parent, std::move(name), "", size)
-        .Anchor(anchor::TopLeft)
+        .Anchor({0, 1}, {1, 1})
+        .Pivot({0, 1})
         .Pos({0, -top})
-        .Size({kColumnWidth, height})
+        .Size({0, height})
         .Align(TextAnchor::UpperLeft)
         .Color(look::kInk);
 }
@@ -56,7 +60,7 @@ void BuildSpeedPanel(GameScene& s, const Element& column) {
     Element slider =
         make::Slider(panel, "Slider", 0, static_cast<float>(std::max(0, steps - 1)), 0, true)
             .Anchor(anchor::TopLeft)
-            .Pos({20, -545})
+            .Pos({20, -536})
             .Size({width, 44});
     if (auto track = SpriteOrNull(names::kSliderTrack)) slider.Sprite(track).Color(look::kLight);
     slider.Child("Track/Fill").Color(look::kAccent);
@@ -65,8 +69,8 @@ void BuildSpeedPanel(GameScene& s, const Element& column) {
     // One toggle per step, under the step's place on the slider, in one group.
     Element group = make::ToggleGroup(panel, "Steps", false)
                         .Anchor(anchor::TopLeft)
-                        .Pos({20, -625})
-                        .Size({width, 80});
+                        .Pos({20, -586})
+                        .Size({width, 72});
     std::vector<eng::Ref<eng::ui::Toggle>> toggles;
     const float handle = 40;  // the slider's handle width: its centre travels the track inset
     for (int i = 0; i < steps; ++i) {
@@ -166,9 +170,17 @@ void BuildLoadoutScreen(GameScene& s) {
                          .Pivot({0, 0.5f})
                          .Pos({kColumnLeft - 20, 0})
                          .Size({kColumnWidth + 40, -40});
+    // Larger text gets a wider column; the right of the screen stays the selected-items bar's
+    // and the language button's (the bar narrows with the screen, so a share of the width).
+    column.Add<WidenWithText>([](WidenWithText& w) {
+        w.perScale = 2 * 220;  // 800 at 150 %
+        w.maxShare = 0.56f;
+    });
     Element inner = make::Panel(column, "Inner").Stretch({20, 20}, {-20, -20});
     Element header = ColumnLabel(inner, "Header", 6, 150, 36).Style(eng::ui::FontStyle::Bold);
     s.loadoutHeader = header.Get<eng::ui::Text>();
+    // A heading's lines sit closer than the body's (three of them at the largest text size).
+    if (eng::ui::Text* t = s.loadoutHeader.Get()) t->lineSpacing = 0.92f;
 
     // Shown while a carousel category is open.
     Element popup = make::Panel(inner, "LoadoutPopup").Stretch();
@@ -179,12 +191,13 @@ void BuildLoadoutScreen(GameScene& s) {
     s.itemNameDisplay = name.Get<eng::ui::Text>();
     Element description = ColumnLabel(popup, "ItemDescription", 300, 310, 30);
     s.itemDescriptionDisplay = description.Get<eng::ui::Text>();
+    // On Done's row, left of it: the column's height is the description's.
     for (int dir : {-1, 1}) {
         Element arrow = make::Button(popup, dir < 0 ? "LeftArrow" : "RightArrow",
                                      dir < 0 ? "\u25C0" : "\u25B6", 44)
-                            .Anchor(anchor::TopLeft)
-                            .Pos({dir < 0 ? 0.0f : 150.0f, -630})
-                            .Size({130, 100})
+                            .Anchor(anchor::BottomLeft)
+                            .Pos({dir < 0 ? 0.0f : kArrowWidth + kArrowGap, 10})
+                            .Size({kArrowWidth, 100})
                             .Color(look::kQuiet);
         arrow.Child("Label").Color(look::kLight);
         if (auto sprite = SpriteOrNull(dir < 0 ? names::kArrowLeft : names::kArrowRight))
@@ -196,18 +209,21 @@ void BuildLoadoutScreen(GameScene& s) {
     BuildSpeedPanel(s, inner);
     // Grown texts push what lies below them down the column, as far as Done.
     inner.Add<eng::ui::VerticalStack>([&](eng::ui::VerticalStack& stack) {
-        stack.floor = 120 + 10;
+        stack.floor = 110 + 4;
         for (const char* path :
              {"Header", "LoadoutPopup/ItemName", "LoadoutPopup/ItemDescription",
-              "LoadoutPopup/LeftArrow", "LoadoutPopup/RightArrow", "RPMSlider/GrindingSpeedText",
-              "RPMSlider/Slider", "RPMSlider/Steps"})
+              "RPMSlider/GrindingSpeedText", "RPMSlider/Slider", "RPMSlider/Steps"})
             if (eng::Transform* t = inner->transform().Find(path))
                 stack.items.push_back(&t->gameObject());
     });
 
-    s.doneButton = LocalButton(inner, "DoneButton", "Done", true, {360, 120})
-                       .Anchor(anchor::BottomLeft)
-                       .Pos({0, 0})
+    // Right of the arrows, to the column's edge.
+    const float doneLeft = 2 * kArrowWidth + kArrowGap + 24;
+    s.doneButton = LocalButton(inner, "DoneButton", "Done", true, {360, 110})
+                       .Anchor({0, 0}, {1, 0})
+                       .Pivot({0, 0})
+                       .Pos({doneLeft, 0})
+                       .Size({-doneLeft, 110})
                        .Get<eng::ui::Button>();
 
     BuildModelView(s, screen, column);
