@@ -5,7 +5,9 @@
 #include "engine/scene/ScreenMarker.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "game/scene/AssetNames.h"
 #include "game/scene/SceneParts.h"
+#include "game/shell/BannerSafeArea.h"
 #include "game/ui/AccessibilityPanel.h"
 #include "game/ui/Captions.h"
 #include "game/ui/TextBoxGrowth.h"
@@ -29,7 +31,12 @@ void BuildAccessibility(GameScene& s, eng::Scene& scene) {
     Element(&panel->gearButton->gameObject()).Anchor(anchor::Bottom).Pos({0, 232}).Size({440, 90});
     Element dialog(panel->dialog.Get());
     dialog.Add<eng::ScreenMarker>([](eng::ScreenMarker& m) { m.kind = eng::ScreenKind::Dialog; });
-    if (auto skin = SpriteOrNull("UI/PanelLight")) dialog.Child("Frame").Sprite(skin);
+    // In the game's skin, like the other dialogs, and above the banner strip like them.
+    dialog.Add<BannerSafeArea>();
+    if (auto skin = SpriteOrNull(names::kPanelDark))
+        dialog.Child("Frame").Sprite(skin).Color(look::kLight);
+    if (auto skin = SpriteOrNull(names::kButton))
+        dialog.Child("Frame/CloseButton").Sprite(skin).Color(look::kLight);
 
     s.captionCanvas = make::Canvas(scene, "CaptionCanvas", 20)
                           .ScaleWithScreen(look::kReference, look::kMatchHeight)

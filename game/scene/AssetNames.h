@@ -17,6 +17,7 @@ namespace scene::names {
 // Skin of the interface.
 inline constexpr std::string_view kPanelDark = art::kPanelSprite;
 inline constexpr std::string_view kPanelLight = art::kDialogSprite;
+inline constexpr std::string_view kDialogBand = art::kDialogHeaderSprite;
 inline constexpr std::string_view kButton = art::kButtonSprite;
 inline constexpr std::string_view kSlot = art::kItemSlotSprite;
 inline constexpr std::string_view kArrowLeft = art::kArrowLeftSprite;

@@ -3,24 +3,31 @@
 // (button 0 quits, button 1 stays). Titles and messages are written by the dialog itself in
 // the current language; the button captions follow the language on their own.
 
+#include <algorithm>
 #include <initializer_list>
 
 #include "engine/scene/ScreenMarker.h"
 #include "engine/ui/Button.h"
 #include "game/scene/AssetNames.h"
 #include "game/scene/SceneParts.h"
+#include "game/shell/BannerSafeArea.h"
 #include "game/ui/DialogueBox.h"
 
 namespace scene {
 
 namespace {
 using eng::ui::Element;
+
+// The plain panel picture's edge inside its frame: 6 of 512 pixels at the sides, 6 of 384 at
+// the top.
+constexpr float kPanelSideInset = 6.0f / 512, kPanelTopInset = 6.0f / 384;
+// The buttons' row, from the frame's bottom edge: the message ends above it. Tall enough
+// for a caption of two lines.
+constexpr float kButtonsTop = 150;
+
 namespace make = eng::ui::make;
 namespace anchor = eng::ui::anchor;
 using eng::ui::TextAnchor;
-
-// The art's dialog picture: its header band's share of the height.
-constexpr float kHeaderBand = 0.22f;
 
 struct ButtonSpec {
     const char* name;
@@ -29,37 +36,49 @@ struct ButtonSpec {
 };
 
 DialogueBox* Dialog(const eng::Parent& parent, std::string name, eng::Vec2 size,
-                    eng::Rgba titleColor, std::initializer_list<ButtonSpec> buttons) {
+                    eng::Rgba titleColor, std::initializer_list<ButtonSpec> buttons,
+                    bool titled = true) {
     Element dialog =
         make::Dialog(parent, std::move(name), size, look::kDimmer, look::kPaper).Hidden();
+    // Centred above the banner strip, and grown with a long message only as far as its top.
+    dialog.Add<BannerSafeArea>();
     Element frame = dialog.Child("Frame");
-    // On the art's dialog the title stands in its coloured header band, in white.
-    // The band stretches with the frame: about a fifth of its height.
-    auto skin = SpriteOrNull(names::kPanelLight);
-    float band = 140;
-    if (skin) {
-        frame.Sprite(skin);
+    // The title band's height, from the built size: it stays when the frame grows.
+    // Untitled, no band: the message has the frame to itself.
+    const float band = titled ? std::clamp(size.y * 0.27f, 110.0f, 130.0f) : 22;
+    // A plain panel with the title band laid over its top (white titles on the band), so a
+    // grown frame keeps its band's height and the message's place under it.
+    if (auto skin = SpriteOrNull(names::kPanelDark)) frame.Sprite(skin).Color(look::kLight);
+    auto bandPicture = titled ? SpriteOrNull(names::kDialogBand) : nullptr;
+    if (bandPicture) {
+        // The panel picture's visible edge lies a little inside the frame.
+        make::Image(frame, "Band", bandPicture)
+            .Anchor({0, 1}, {1, 1})
+            .Pivot(anchor::Top)
+            .Pos({0, -size.y * kPanelTopInset})
+            .Size({-2 * size.x * kPanelSideInset, band})
+            .CatchPointer(false);
         titleColor = look::kLight;
-        band = std::max(100.0f, size.y * kHeaderBand);
     }
     Element title = make::Label(frame, "Title", "", look::kHeadingSize)
                         .Anchor(anchor::Top)
-                        .Pos({0, -(band - 90) * 0.5f})
+                        .Pos({0, -(band - 90) * 0.5f - size.y * kPanelTopInset})
                         .Size({size.x - 80, 90})
                         .Style(eng::ui::FontStyle::Bold)
                         .Color(titleColor);
     Element message = make::Label(frame, "Message", "", look::kBodySize)
-                          .Stretch({50, 160}, {-50, -band - 18})
+                          .Stretch({50, kButtonsTop + 10}, {-50, -band - 18})
                           .Align(TextAnchor::UpperLeft)
                           .Color(look::kInk);
     std::vector<eng::Ref<eng::ui::Button>> made;
     const float n = static_cast<float>(buttons.size());
-    const float w = std::min(380.0f, (size.x - 80 - 30 * (n - 1)) / n);
+    // Wide dialogs get wide buttons: their captions stay on one line at larger text sizes.
+    const float w = std::min(std::max(380.0f, size.x * 0.4f), (size.x - 80 - 30 * (n - 1)) / n);
     float x = -(w * n + 30 * (n - 1)) * 0.5f + w * 0.5f;
     for (const ButtonSpec& b : buttons) {
-        Element button = LocalButton(frame, b.name, b.key, b.primary, {w, 110})
+        Element button = LocalButton(frame, b.name, b.key, b.primary, {w, kButtonsTop - 30})
                              .Anchor(anchor::Bottom)
-                             .Pos({x, 40});
+                             .Pos({x, 30});
         made.push_back(button.Get<eng::ui::Button>());
         x += w + 30;
     }
@@ -79,16 +98,17 @@ void BuildDialogs(GameScene& s) {
     s.introPopup = Dialog(on, "IntroPopup", {1100, 520}, look::kDanger, {{"OkButton", "OK", true}});
     // Button 0 changes the gear, button 1 carries on.
     s.warningPopup =
-        Dialog(on, "WarningPopup", {1340, 880}, look::kDanger,
+        Dialog(on, "WarningPopup", {1400, 560}, look::kDanger,
                {{"ChangeGearButton", "Change gear", true}, {"ContinueButton", "Continue", false}});
-    // Its longest message names all five problems.
+    // Built for one problem; it grows for more. Its longest message names all five, which
+    // still fit above the strip at the largest text size.
     if (eng::ui::Text* m = s.warningPopup->message.Get()) {
-        m->fontSize = 26;
-        m->lineSpacing = 0.95f;  // all five still fit one screen at the largest text size
+        m->fontSize = 24;
+        m->lineSpacing = 0.95f;
     }
-    // Button 0 ends the program, button 1 closes the prompt.
-    s.quitPrompt = Dialog(on, "QuitPrompt", {900, 440}, look::kInk,
-                          {{"QuitButton", "Quit", false}, {"StayButton", "No", true}});
+    // Button 0 ends the program, button 1 closes the prompt. It has no title.
+    s.quitPrompt = Dialog(on, "QuitPrompt", {900, 380}, look::kInk,
+                          {{"QuitButton", "Quit", false}, {"StayButton", "No", true}}, false);
     if (eng::ui::Text* m = s.quitPrompt->message.Get()) m->alignment = TextAnchor::MiddleCenter;
 }
 

@@ -284,9 +284,12 @@ void Dialog(Painter& p) {
     p.Stroke(Offset<RoundRect>{r, -2}, 4, kPaperShade);
 }
 
+// The dialog's title band on its own, laid over the top of a plain panel: it keeps its height
+// when the dialog grows with its text. Rounded at the top like the panel's corners.
 void DialogHeader(Painter& p) {
-    RoundRect r{{0, 0, 640, 96}, 0};
-    p.Fill(r, Vertical(0, kButton, 96, Tint(kButton, 0.12f)));
+    RoundRect r{{0, -40, 640, 112}, 34};
+    p.Fill(Intersect<RoundRect, HalfPlane>{r, {{0, 6}, {0, -1}}},
+           Vertical(6, kButton, 112, Tint(kButton, 0.12f)));
     p.FillRect({0, 0, 640, 6}, Shade(kButton, 0.75f));
 }
 
@@ -408,7 +411,7 @@ const std::map<std::string_view, Entry>& Table() {
         {kSpinnerSprite, {128, 128, Spinner}},
         {kPanelSprite, {512, 384, Panel}},
         {kDialogSprite, {640, 448, Dialog}},
-        {kDialogHeaderSprite, {640, 96, DialogHeader}},
+        {kDialogHeaderSprite, {640, 112, DialogHeader}},
         {kButtonSprite, {384, 112, [](Painter& p) { Button(p, false); }}},
         {kButtonPressedSprite, {384, 112, [](Painter& p) { Button(p, true); }}},
         {kSliderBackgroundSprite, {512, 48, SliderBackground}},
