@@ -142,3 +142,34 @@ TEST(AccessibleScene, EveryToggleShowsItsStateByAMarkInsideItsBox) {
         }
     EXPECT_GE(toggles, 5 + 5);  // the speed steps and the settings panel's
 }
+
+TEST(AccessibleScene, TheLoadoutColumnWidensWithTheTextSizeAndLeavesTheRightOfTheScreen) {
+    struct Case {
+        int width, height;
+        int32_t textSize;
+        float widthUnits;  // the column's, in canvas units
+    } cases[] = {{1920, 1080, 100, 620},
+                 {1920, 1080, 125, 730},
+                 {1920, 1080, 150, 840},
+                 // 4:3 is a quarter narrower in canvas units: the column stops at its share.
+                 {1024, 768, 125, 730},
+                 {1024, 768, 150, 1440 * 0.56f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " " +
+                     std::to_string(c.textSize) + "%");
+        SceneWorld w(c.width, c.height);
+        eng::Transform* column = w.s.loadoutScreen->transform().Find("Column");
+        ASSERT_NE(column, nullptr);
+        w.s.loadoutScreen->SetActive(true);
+        w.world.Step(1);
+        eng::ui::RectLayout& box = eng::ui::RectLayout::Of(column->gameObject());
+        EXPECT_FLOAT_EQ(box.sizeDelta.x, 620);
+        // Chosen while the screen is shown: it applies on the next frame.
+        AccessibilitySettings::Current().SetTextSizePercent(c.textSize);
+        w.world.Step(1);
+        EXPECT_NEAR(box.sizeDelta.x, c.widthUnits, 0.5f);
+        AccessibilitySettings::Current().SetTextSizePercent(100);
+        w.world.Step(1);
+        EXPECT_FLOAT_EQ(box.sizeDelta.x, 620);
+    }
+}

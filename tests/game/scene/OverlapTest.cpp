@@ -160,21 +160,6 @@ struct Screen {
     int width, height;
 };
 
-// Still crowded, and reported apart: the loadout column is too short for its stacked texts at
-// the larger sizes (its controls keep their order above Done, so the texts overlap), and the
-// warning that names all five problems needs more than the screen above the strip. Each must
-// still fail, so the list shrinks as they are mended.
-struct Known {
-    const char* view;
-    int32_t textSize;
-    const char* mark;  // in the failure's words
-};
-constexpr Known kKnownCrowded[] = {{"loadout speed", 125, "Column"},
-                                   {"loadout speed", 150, "Column"},
-                                   {"loadout carousel", 125, "Column"},
-                                   {"loadout carousel", 150, "Column"},
-                                   {"warning", 150, "WarningPopup"}};
-
 TEST(TextOverlap, NoTextRunsIntoAnotherOrAControlOnAnyScreenSizeAndLanguage) {
     eng::GlText font("");
     ASSERT_TRUE(font.Ready()) << "no DejaVuSans.ttf (Debian's fonts-dejavu-core)";
@@ -182,7 +167,6 @@ TEST(TextOverlap, NoTextRunsIntoAnotherOrAControlOnAnyScreenSizeAndLanguage) {
     eng::TextLayout layout(&font, atlas);
     int64_t frame = 0;
     std::vector<std::string> failures;
-    std::vector<int> knownSeen(std::size(kKnownCrowded), 0);
     int checked = 0;
     for (Screen screen : {Screen{1024, 768}, Screen{1920, 1080}})
         for (int32_t textSize : AccessibilitySettings::kTextSizes) {
@@ -265,16 +249,7 @@ TEST(TextOverlap, NoTextRunsIntoAnotherOrAControlOnAnyScreenSizeAndLanguage) {
                     for (eng::ui::Selectable* c : controls)
                         if (c->gameObject().ActiveInHierarchy())
                             shown.push_back({&c->gameObject(), c->Layout().ScreenRect()});
-                    auto fail = [&](const std::string& what) {
-                        for (size_t k = 0; k < std::size(kKnownCrowded); ++k)
-                            if (kKnownCrowded[k].view == std::string(view.name) &&
-                                kKnownCrowded[k].textSize == textSize &&
-                                what.find(kKnownCrowded[k].mark) != std::string::npos) {
-                                ++knownSeen[k];
-                                return;
-                            }
-                        failures.push_back(where + what);
-                    };
+                    auto fail = [&](const std::string& what) { failures.push_back(where + what); };
                     for (size_t i = 0; i < texts.size(); ++i) {
                         ++checked;
                         for (size_t j = i + 1; j < texts.size(); ++j)
@@ -303,11 +278,6 @@ TEST(TextOverlap, NoTextRunsIntoAnotherOrAControlOnAnyScreenSizeAndLanguage) {
             }
         }
     EXPECT_GT(checked, 1000);
-    for (size_t k = 0; k < std::size(kKnownCrowded); ++k) {
-        SCOPED_TRACE(std::string(kKnownCrowded[k].view) + " at " +
-                     std::to_string(kKnownCrowded[k].textSize) + "%: " + kKnownCrowded[k].mark);
-        EXPECT_GT(knownSeen[k], 0) << "no longer crowded: take it off the list";
-    }
     EXPECT_TRUE(failures.empty()) << failures.size() << " overlaps, first ones:\n"
                                   << [&] {
                                          std::string out;
