@@ -35,6 +35,7 @@
 #include "game/scene/GameScene.h"
 #include "game/shell/AccessibilitySettings.h"
 #include "game/ui/AccessibilityPanel.h"
+#include "game/ui/Captions.h"
 #include "game/ui/DialogueBox.h"
 #include "game/ui/RPMSlider.h"
 #include "game/ui/TextBoxGrowth.h"
@@ -97,6 +98,11 @@ const std::vector<View>& Views() {
                      Show(&p->gameObject(), true);
          }},
         {"simulation", [](scene::GameScene& s) { Show(s.simulationHUD.Get(), true); }},
+        {"simulation with a caption",
+         [](scene::GameScene& s) {
+             Show(s.simulationHUD.Get(), true);
+             if (Captions* c = s.captions.Get()) Show(c->panel.Get(), true);
+         }},
         {"outcome", [](scene::GameScene& s) { Show(s.accidentScreen.Get(), true); }},
         {"intro",
          [](scene::GameScene& s) {
@@ -205,6 +211,8 @@ TEST(TextOverlap, NoTextRunsIntoAnotherOrAControlOnAnyScreenSizeAndLanguage) {
             for (eng::GameObject* canvas : {s.canvas.Get(), s.dialogCanvas.Get()})
                 for (int i = 0; canvas && i < canvas->transform().ChildCount(); ++i)
                     screens.push_back(&canvas->transform().GetChild(i)->gameObject());
+            if (Captions* c = s.captions.Get())
+                if (eng::GameObject* panel = c->panel.Get()) screens.push_back(panel);
             for (const auto& language : kOfferedLanguages) {
                 Localization::ChangeLanguage(language.english);
                 const scenetest::Candidates written = scenetest::Written(s);
