@@ -206,6 +206,8 @@ void TweenUtility::Write(TweenKind kind, TweenWriter write, eng::Object& target,
         case TweenKind::Written:
             write(target, v);
             break;
+        case TweenKind::Ended:
+            break;
     }
 }
 
@@ -258,49 +260,82 @@ TweenHandle TweenUtility::StartTween(eng::Object* tweenable, TweenKind kind, Twe
     eng::Object* t = target.Get();
     // The step reads the plain pointer; the target's death is what makes it look again.
     if (t) eng::Object::Watch(t->Id());
-    u.hot_.push_back(HotTween{t, from, to, 0, duration, engine.time().frameCount, kind, false});
-    u.cold_.push_back(
-        ColdTween{id, t ? t->Id() : eng::ObjectId{}, write, tweener, std::move(OnComplete)});
+    const int64_t frame = engine.time().frameCount;
+    if (u.freshFrame_ != frame) {
+        u.freshFrame_ = frame;
+        u.freshFrom_ = u.hot_.size();
+    }
+    u.hot_.push_back(HotTween{t, {from[0], from[1], from[2]}, {to[0], to[1], to[2]}, 0, duration});
+    u.kinds_.push_back(kind);
+    u.cold_.push_back(ColdTween{id, t ? t->Id() : eng::ObjectId{}, from[3], to[3], write, tweener,
+                                std::move(OnComplete)});
     return {tweener, {}, id};
 }
 
 void TweenUtility::StepTweens(int64_t frame, float dt) {
     CatchUp();
-    // Index walk over the records there were at the start: a callback may start tweens (they
-    // wait for the next frame, and may move the records) or stop some.
-    const size_t n = hot_.size();
+    // Index walk over the records there were at the start, less those started in this frame:
+    // a callback may start tweens (they wait for the next frame, and may move the records) or
+    // stop some.
+    const size_t n = freshFrame_ == frame ? freshFrom_ : hot_.size();
+    // Taken again after anything that may start a tween.
+    HotTween* hot = hot_.data();
+    const TweenKind* kinds = kinds_.data();
     for (size_t i = 0; i < n; ++i) {
-        HotTween& h = hot_[i];
-        if (h.ended || frame <= h.startFrame) continue;
+        const TweenKind kind = kinds[i];
+        if (kind == TweenKind::Ended) continue;
+        HotTween& h = hot[i];
         h.elapsed += dt;
         if (!(h.elapsed < h.duration)) {
             Finish(i);
-            CatchUp();
+        } else if (!h.target) {
             continue;
-        }
-        if (!h.target) continue;
-        const float f = h.elapsed / h.duration;
-        const TweenValue& a = h.from;
-        const TweenValue& b = h.to;
-        // Moves are most of them: the blend and the write inline, the same sums.
-        if (h.kind == TweenKind::Position) {
-            AsTransform(*h.target).localPosition = {
-                a[0] + (b[0] - a[0]) * f, a[1] + (b[1] - a[1]) * f, a[2] + (b[2] - a[2]) * f};
-        } else if (h.kind == TweenKind::Written) {
-            // Any code may run here.
-            cold_[i].write(*h.target, Lerp(a, b, f));
-            CatchUp();
+        } else if (kind == TweenKind::Position) {
+            // Moves are most of them: the blend and the write inline, the same sums.
+            const float f = h.elapsed / h.duration;
+            AsTransform(*h.target).localPosition = {h.from[0] + (h.to[0] - h.from[0]) * f,
+                                                    h.from[1] + (h.to[1] - h.from[1]) * f,
+                                                    h.from[2] + (h.to[2] - h.from[2]) * f};
+            continue;
         } else {
-            Write(h.kind, nullptr, *h.target, Blend(h.kind, a, b, f));
+            StepOther(i, h.elapsed / h.duration);
         }
+        CatchUp();
+        hot = hot_.data();
+        kinds = kinds_.data();
     }
     // Sweeping is a pass over every record, so it waits until a good share of them ended.
     if (ended_ != 0 && hot_.size() <= 4 * ended_) SweepEnded();
 }
 
+TweenUtility::TweenValue TweenUtility::From(size_t index) const {
+    const HotTween& h = hot_[index];
+    return {h.from[0], h.from[1], h.from[2], cold_[index].fromW};
+}
+
+TweenUtility::TweenValue TweenUtility::To(size_t index) const {
+    const HotTween& h = hot_[index];
+    return {h.to[0], h.to[1], h.to[2], cold_[index].toW};
+}
+
+void TweenUtility::StepOther(size_t index, float f) {
+    const TweenKind kind = kinds_[index];
+    // Any code may run in a writer: the record is not touched after it.
+    Write(kind, cold_[index].write, *hot_[index].target, Blend(kind, From(index), To(index), f));
+}
+
 void TweenUtility::CatchUp() {
     if (!free_->stopped.empty()) TakeStops();
     if (eng::Object::WatchedDeaths() != seenDeaths_) ForgetGoneTargets();
+}
+
+void TweenUtility::End(size_t index) {
+    kinds_[index] = TweenKind::Ended;
+    ++ended_;
+    // Dropped at once, as a stopped tween's callback always was; moved out first, since its
+    // captures may start or stop tweens as they go.
+    CompletionCallback dropped = std::move(cold_[index].OnComplete);
+    cold_[index].OnComplete = {};
 }
 
 void TweenUtility::TakeStops() {
@@ -311,12 +346,8 @@ void TweenUtility::TakeStops() {
         auto it = std::lower_bound(cold_.begin(), cold_.end(), id,
                                    [](const ColdTween& c, uint64_t v) { return c.id < v; });
         if (it == cold_.end() || it->id != id) continue;
-        HotTween& h = hot_[static_cast<size_t>(it - cold_.begin())];
-        if (h.ended) continue;
-        h.ended = true;
-        ++ended_;
-        CompletionCallback dropped = std::move(it->OnComplete);
-        it->OnComplete = {};
+        const auto index = static_cast<size_t>(it - cold_.begin());
+        if (kinds_[index] != TweenKind::Ended) End(index);
     }
     stopsTaken_.clear();
 }
@@ -328,37 +359,41 @@ void TweenUtility::ForgetGoneTargets() {
 }
 
 void TweenUtility::Finish(size_t index) {
-    HotTween& h = hot_[index];
-    ColdTween& c = cold_[index];
-    h.ended = true;
-    ++ended_;
-    auto* runner = static_cast<PooledRunner*>(c.runner.Get());
-    if (!runner || runner->tween != c.id) {  // gone without a word
-        CompletionCallback dropped = std::move(c.OnComplete);
-        c.OnComplete = {};
+    auto* runner = static_cast<PooledRunner*>(cold_[index].runner.Get());
+    if (!runner || runner->tween != cold_[index].id) {  // gone without a word
+        End(index);
         return;
     }
-    if (h.target) Write(h.kind, c.write, *h.target, h.to);
+    const TweenKind kind = kinds_[index];
+    kinds_[index] = TweenKind::Ended;
+    ++ended_;
+    if (eng::Object* target = hot_[index].target)
+        Write(kind, cold_[index].write, *target, To(index));
     runner->tween = 0;
     // Taken out before the callback runs: it may start tweens, which grow the records.
-    CompletionCallback callback = std::move(c.OnComplete);
-    c.OnComplete = {};
+    CompletionCallback callback = std::move(cold_[index].OnComplete);
+    cold_[index].OnComplete = {};
     Release(runner);
     if (callback) callback();
 }
 
 void TweenUtility::SweepEnded() {
     size_t kept = 0;
+    size_t keptBeforeFresh = 0;
     for (size_t i = 0; i < hot_.size(); ++i) {
-        if (hot_[i].ended) continue;
+        if (kinds_[i] == TweenKind::Ended) continue;
         if (kept != i) {
             hot_[kept] = hot_[i];
+            kinds_[kept] = kinds_[i];
             cold_[kept] = std::move(cold_[i]);
         }
+        if (i < freshFrom_) ++keptBeforeFresh;
         ++kept;
     }
     hot_.resize(kept);
+    kinds_.resize(kept);
     cold_.resize(kept);
+    freshFrom_ = keptBeforeFresh;
     ended_ = 0;
 }
 

@@ -135,7 +135,7 @@ class TweenUtility {
     // through its writer, with a linear blend.
     using TweenValue = std::array<float, 4>;
     using TweenWriter = void (*)(eng::Object&, const TweenValue&);
-    enum class TweenKind : uint8_t { Position, Scale, Rotation, Written };
+    enum class TweenKind : uint8_t { Position, Scale, Rotation, Written, Ended };
     using SpriteWriter = void (*)(eng::Object&, const SpriteFrame&);
 
     template <class T, auto SetColor>
@@ -161,29 +161,35 @@ class TweenUtility {
     std::shared_ptr<FreeRunners> free_;
     uint64_t madeRunners_ = 0;
 
-    // A running tween as the frame's step sees it: one cache line, read and written every
-    // frame. Records stay in start order (so in id order) and only move when the ended ones
-    // are swept out.
-    struct alignas(64) HotTween {
+    // A running tween as the frame's step sees it, read and written every frame: as small as
+    // a hand-written blend's record, so that a thousand of them stay in the first-level cache.
+    // Records stay in start order (so in id order) and move only when the ended ones are swept
+    // out. The fourth value (a rotation's w, a colour's alpha) is cold: moves and scales, the
+    // most of them, have none.
+    struct HotTween {
         // Null once the target is gone (or when it never was): the timing goes on unwritten.
         eng::Object* target = nullptr;
-        TweenValue from{}, to{};
+        float from[3] = {}, to[3] = {};
         float elapsed = 0;
         float duration = 0;
-        int64_t startFrame = 0;  // stepped from the frame after this one
-        TweenKind kind = TweenKind::Position;
-        bool ended = false;  // finished or stopped: skipped until swept out
     };
-    // The rest of it, parallel to the hot records: read when it starts, ends or is stopped.
+    // The rest of it, parallel to the hot records: read when it starts, ends or is stopped,
+    // and by the steps of rotations and colour fades.
     struct ColdTween {
         uint64_t id = 0;
         eng::ObjectId targetId;
+        float fromW = 0, toW = 0;
         TweenWriter write = nullptr;  // TweenKind::Written only
         eng::Ref<SequenceHost> runner;
         CompletionCallback OnComplete;
     };
     std::vector<HotTween> hot_;
+    std::vector<TweenKind> kinds_;  // TweenKind::Ended: skipped until swept out
     std::vector<ColdTween> cold_;
+    // Tweens are stepped from the frame after their start: those started in `freshFrame_`
+    // are the records from `freshFrom_` on.
+    int64_t freshFrame_ = -1;
+    size_t freshFrom_ = 0;
     size_t ended_ = 0;                  // ended records not yet swept out
     uint64_t seenDeaths_ = 0;           // watched deaths when the targets were last checked
     std::vector<uint64_t> stopsTaken_;  // scratch for the runners' stop notes
@@ -196,8 +202,12 @@ class TweenUtility {
     void CatchUp();
     void TakeStops();
     void ForgetGoneTargets();
+    void StepOther(size_t index, float f);
     void Finish(size_t index);
+    void End(size_t index);
     void SweepEnded();
+    TweenValue From(size_t index) const;
+    TweenValue To(size_t index) const;
     static void Write(TweenKind kind, TweenWriter write, eng::Object& target, const TweenValue& v);
     friend struct TweenHandle;
     uint64_t seenDestroys_ = 0;  // the scene's destroy requests when the pool was last pruned
