@@ -493,8 +493,8 @@ TEST_F(Tweens, ADeletedTargetIsNeverWrittenAgainWhileTheOthersGoOn) {
         }
         EXPECT_EQ(completions, 10);  // the victim's tweens kept their timing and called back
         EXPECT_EQ(Busy(), 0);
-        for (eng::Transform* t : targets)
-            if (&t->gameObject() != victim) world.scene().Destroy(&t->gameObject());
+        for (size_t i = 0; i < targets.size(); ++i)
+            if (i != c.victim) world.scene().Destroy(&targets[i]->gameObject());
         for (eng::Transform* t : fresh)
             world.scene().Destroy(&t->gameObject());
         world.Step();
