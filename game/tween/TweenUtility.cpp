@@ -211,15 +211,11 @@ void TweenUtility::Write(TweenKind kind, TweenWriter write, eng::Object& target,
     }
 }
 
-namespace {
-// The value a tween shows at fraction `f` of its time.
-template <class Kind>
-Value Blend(Kind kind, const Value& a, const Value& b, float f) {
-    if (kind != Kind::Rotation) return Lerp(a, b, f);
-    const eng::Quat q = eng::Quat::Lerp({a[0], a[1], a[2], a[3]}, {b[0], b[1], b[2], b[3]}, f);
-    return {q.x, q.y, q.z, q.w};
+TweenUtility::TweenValue TweenUtility::Blend(TweenKind kind, const TweenValue& a,
+                                             const TweenValue& b, float f) {
+    if (kind != TweenKind::Rotation) return Lerp(a, b, f);
+    return Pack(eng::Quat::Lerp({a[0], a[1], a[2], a[3]}, {b[0], b[1], b[2], b[3]}, f));
 }
-}  // namespace
 
 TweenHandle TweenUtility::StartTween(eng::Object* tweenable, TweenKind kind, TweenWriter write,
                                      TweenValue from, TweenValue to, float duration,

@@ -209,6 +209,8 @@ class TweenUtility {
     TweenValue From(size_t index) const;
     TweenValue To(size_t index) const;
     static void Write(TweenKind kind, TweenWriter write, eng::Object& target, const TweenValue& v);
+    // The value a tween shows at fraction `f` of its time.
+    static TweenValue Blend(TweenKind kind, const TweenValue& a, const TweenValue& b, float f);
     friend struct TweenHandle;
     uint64_t seenDestroys_ = 0;  // the scene's destroy requests when the pool was last pruned
 
