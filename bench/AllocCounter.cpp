@@ -40,12 +40,15 @@ void ExpectNoAllocations(benchmark::State& state, AllocCount made, const char* w
 }
 
 namespace {
-// Keeps what each benchmark measured, for the ratios, and prints as usual.
+// Keeps what each benchmark measured, for the ratios, and prints as usual. Of repeated runs
+// (--benchmark_repetitions) the fastest counts: on a shared machine a run is slowed by others,
+// never sped up, so the fastest is the closest to the code's own cost.
 class KeepingReporter : public benchmark::ConsoleReporter {
   public:
     struct Kept {
         double realPerIteration = 0;  // nanoseconds
         std::map<std::string, double> counters;
+        bool any = false;
     };
     std::map<std::string, Kept> kept;
 
@@ -53,10 +56,18 @@ class KeepingReporter : public benchmark::ConsoleReporter {
         for (const Run& r : runs) {
             if (r.error_occurred || r.run_type != Run::RT_Iteration) continue;
             Kept& k = kept[r.benchmark_name()];
-            k.realPerIteration =
+            const double real =
                 r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit) * 1e9;
-            for (const auto& [name, c] : r.counters)
-                k.counters[name] = c.value;
+            if (!k.any || real < k.realPerIteration) k.realPerIteration = real;
+            for (const auto& [name, c] : r.counters) {
+                // Inverted rates are times per item (ns/tween): the smallest is the fastest.
+                const bool time = (c.flags & benchmark::Counter::kIsRate) &&
+                                  (c.flags & benchmark::Counter::kInvert);
+                auto it = k.counters.find(name);
+                if (it == k.counters.end() || !time || c.value < it->second)
+                    k.counters[name] = c.value;
+            }
+            k.any = true;
         }
         ConsoleReporter::ReportRuns(runs);
     }

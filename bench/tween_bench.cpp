@@ -1,7 +1,16 @@
 // Tween costs at 1k, 10k and 100k running tweens, side by side with a hand-written loop doing
 // the same blends on the same targets and with the tweeny library stepping as many tweens, and
 // the cost of starting a tween while that many run. Starting from a warm pool and a frame of
-// running tweens must allocate nothing; the program fails if they do.
+// running tweens must allocate nothing; the program fails if they do (ratios never fail it).
+//
+// Both loops write the same three floats of a transform (transforms keep no dirty flag: the
+// world matrix compares the values it was made from). The plain hand-written loop trusts its
+// pointers and never ends; a tween must also skip a target that was destroyed, wait for the
+// frame after its start, end and call back, so a second hand-written loop checks each target
+// through a Ref, as careful code without the tween system would.
+//
+// The ratios use the fastest of repeated runs; for steady numbers on a shared machine run
+//   tween_bench --benchmark_repetitions=8 --benchmark_enable_random_interleaving=true
 
 #include <benchmark/benchmark.h>
 
@@ -12,6 +21,7 @@
 #include "AllocCounter.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 #include "game/tween/TweenUtility.h"
 
@@ -119,6 +129,43 @@ BENCHMARK(BM_FrameOfHandWrittenBlends)
     ->Arg(100000)
     ->Unit(benchmark::kMicrosecond);
 
+// The same, checking each frame that the target still exists, as a tween must.
+void BM_FrameOfHandWrittenCheckedBlends(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    eng::Engine engine;
+    auto targets = Targets(engine);
+    struct Blend {
+        eng::Ref<eng::Transform> target;
+        eng::Vec3 from, to;
+        float t, duration;
+    };
+    std::vector<Blend> blends;
+    for (int i = 0; i < n; ++i)
+        blends.push_back(
+            {targets[static_cast<size_t>(i) % targets.size()], {}, {1, 2, 3}, 0, kLong});
+    Frames(engine, 3);
+
+    benchsupport::AllocMeter allocs;
+    eng::InputFrame input;
+    for (auto _ : state) {
+        allocs.Begin();
+        engine.Frame(kDt, input);
+        for (Blend& b : blends) {
+            b.t += kDt;
+            float f = b.t < b.duration ? b.t / b.duration : 1.0f;
+            if (eng::Transform* t = b.target.Get()) t->localPosition = b.from + (b.to - b.from) * f;
+        }
+        allocs.End();
+    }
+    PerTween(state, n);
+    Report(state, allocs.Made(), "hand-written blends checking their targets");
+}
+BENCHMARK(BM_FrameOfHandWrittenCheckedBlends)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMicrosecond);
+
 // The tweeny library stepping as many three-value tweens and writing them to the targets.
 void BM_FrameOfTweenyTweens(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
@@ -219,6 +266,10 @@ int main(int argc, char** argv) {
         ratios.push_back({std::string("tween update / hand-written blends at ") + n,
                           std::string("BM_FrameOfRunningTweens/") + n,
                           std::string("BM_FrameOfHandWrittenBlends/") + n, 2.0, "ns/tween"});
+        ratios.push_back(
+            {std::string("tween update / hand-written blends checking targets at ") + n,
+             std::string("BM_FrameOfRunningTweens/") + n,
+             std::string("BM_FrameOfHandWrittenCheckedBlends/") + n, 2.0, "ns/tween"});
         ratios.push_back({std::string("tween update / tweeny at ") + n,
                           std::string("BM_FrameOfRunningTweens/") + n,
                           std::string("BM_FrameOfTweenyTweens/") + n, 2.0, "ns/tween"});

@@ -6,6 +6,7 @@ namespace {
 struct Slot {
     Object* object = nullptr;
     uint32_t generation = 1;
+    bool watched = false;
 };
 struct Registry {
     std::vector<Slot> slots;
@@ -36,11 +37,20 @@ Object::~Object() {
     Slot& s = r.slots[id_.slot];
     s.object = nullptr;
     ++s.generation;
+    if (s.watched) {
+        s.watched = false;
+        ++watchedDeaths_;
+    }
     r.freeSlots.push_back(id_.slot);
 }
 
 bool Object::IsAlive(ObjectId id) {
     return Lookup(id) != nullptr;
+}
+
+void Object::Watch(ObjectId id) {
+    if (!Lookup(id)) return;
+    registry().slots[id.slot].watched = true;
 }
 
 Object* Object::Lookup(ObjectId id) {

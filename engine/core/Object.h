@@ -26,8 +26,15 @@ class Object {
     static bool IsAlive(ObjectId id);
     static Object* Lookup(ObjectId id);
 
+    // Watched objects count their deaths in WatchedDeaths(), so that a holder of many plain
+    // pointers (the running tweens) looks them up again only once one of them may be gone,
+    // instead of every frame. A dead or unknown id is ignored.
+    static void Watch(ObjectId id);
+    static uint64_t WatchedDeaths() { return watchedDeaths_; }
+
   private:
     ObjectId id_;
+    static inline uint64_t watchedDeaths_ = 0;
 };
 
 }  // namespace eng

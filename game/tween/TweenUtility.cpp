@@ -46,7 +46,8 @@ struct TweenUtility::FreeRunners {
         eng::Ref<SequenceHost> runner;
     };
     std::vector<Entry> heap;  // min-heap on creation order
-    uint64_t disables = 0;    // runners hidden so far
+    // Tweens whose runner was hidden or destroyed while they ran; the next step ends them.
+    std::vector<uint64_t> stopped;
     static bool Later(const Entry& a, const Entry& b) { return a.order > b.order; }
 };
 
@@ -60,9 +61,10 @@ class TweenUtility::PooledRunner final : public SequenceHost {
 
   protected:
     void OnDisable() override {
-        tween = 0;  // hidden or destroyed: its tween ends without a callback
+        // Hidden or destroyed: its tween ends without a callback.
         auto p = pool.lock();
-        if (p) ++p->disables;
+        if (p && tween != 0) p->stopped.push_back(tween);
+        tween = 0;
         if (!p || queued) return;
         queued = true;
         p->heap.push_back({order, this});
@@ -178,47 +180,45 @@ void TweenUtility::Release(const eng::Ref<SequenceHost>& tweener) {
 
 // ---- tweens -------------------------------------------------------------------------------
 
-TweenUtility::TweenValue TweenUtility::LinearBlend(const TweenValue& a, const TweenValue& b,
-                                                   float f) {
+namespace {
+using Value = std::array<float, 4>;
+Value Lerp(const Value& a, const Value& b, float f) {
     return {a[0] + (b[0] - a[0]) * f, a[1] + (b[1] - a[1]) * f, a[2] + (b[2] - a[2]) * f,
             a[3] + (b[3] - a[3]) * f};
 }
-
-TweenUtility::TweenValue TweenUtility::RotationBlend(const TweenValue& a, const TweenValue& b,
-                                                     float f) {
-    return Pack(eng::Quat::Lerp({a[0], a[1], a[2], a[3]}, {b[0], b[1], b[2], b[3]}, f));
-}
-
-TweenUtility::TweenTrack TweenUtility::Track(eng::Object* tweenable,
-                                             void (*write)(eng::Object&, const TweenValue&),
-                                             TweenValue (*blend)(const TweenValue&,
-                                                                 const TweenValue&, float),
-                                             TweenValue from, TweenValue to) {
-    TweenTrack track;
-    track.tweenable = tweenable;
-    track.write = write;
-    track.blend = blend;
-    track.from = from;
-    track.to = to;
-    return track;
-}
-
-namespace {
 eng::Transform& AsTransform(eng::Object& o) {
     return static_cast<eng::Transform&>(o);
 }
-void WritePosition(eng::Object& o, const std::array<float, 4>& v) {
-    AsTransform(o).localPosition = {v[0], v[1], v[2]};
-}
-void WriteScale(eng::Object& o, const std::array<float, 4>& v) {
-    AsTransform(o).localScale = {v[0], v[1], v[2]};
-}
-void WriteRotation(eng::Object& o, const std::array<float, 4>& v) {
-    AsTransform(o).localRotation = {v[0], v[1], v[2], v[3]};
-}
 }  // namespace
 
-TweenHandle TweenUtility::StartTween(TweenTrack track, float duration,
+void TweenUtility::Write(TweenKind kind, TweenWriter write, eng::Object& target,
+                         const TweenValue& v) {
+    switch (kind) {
+        case TweenKind::Position:
+            AsTransform(target).localPosition = {v[0], v[1], v[2]};
+            break;
+        case TweenKind::Scale:
+            AsTransform(target).localScale = {v[0], v[1], v[2]};
+            break;
+        case TweenKind::Rotation:
+            AsTransform(target).localRotation = {v[0], v[1], v[2], v[3]};
+            break;
+        case TweenKind::Written:
+            write(target, v);
+            break;
+        case TweenKind::Ended:
+            break;
+    }
+}
+
+TweenUtility::TweenValue TweenUtility::Blend(TweenKind kind, const TweenValue& a,
+                                             const TweenValue& b, float f) {
+    if (kind != TweenKind::Rotation) return Lerp(a, b, f);
+    return Pack(eng::Quat::Lerp({a[0], a[1], a[2], a[3]}, {b[0], b[1], b[2], b[3]}, f));
+}
+
+TweenHandle TweenUtility::StartTween(eng::Object* tweenable, TweenKind kind, TweenWriter write,
+                                     TweenValue from, TweenValue to, float duration,
                                      CompletionCallback OnComplete) {
     SequenceHost* tweener = TakeRunner();
     if (!tweener) return {};
@@ -238,90 +238,177 @@ TweenHandle TweenUtility::StartTween(TweenTrack track, float duration,
     }
     const uint64_t id = ++u.lastTween_;
     runner->tween = id;
+    const eng::Ref<eng::Object> target = tweenable;
     // The first frame shows `from` (written inside the call), then the blend at 0.
-    if (eng::Object* target = track.tweenable.Get()) {
-        track.write(*target, track.from);
-        if (0 < duration) track.write(*target, track.blend(track.from, track.to, 0));
+    if (eng::Object* t = target.Get()) {
+        Write(kind, write, *t, from);
+        if (0 < duration) Write(kind, write, *t, Blend(kind, from, to, 0));
     }
     if (!(0 < duration)) {
-        if (eng::Object* target = track.tweenable.Get()) track.write(*target, track.to);
+        if (eng::Object* t = target.Get()) Write(kind, write, *t, to);
         runner->tween = 0;
         Release(tweener);
         if (OnComplete) OnComplete();
         return {tweener, {}, id};
     }
-    u.running_.push_back(Running{std::move(track), duration, 0, engine.time().frameCount, id,
-                                 tweener, std::move(OnComplete)});
+    // A writer that hid the runner has ended its own tween already.
+    if (runner->tween != id) return {tweener, {}, id};
+    eng::Object* t = target.Get();
+    // The step reads the plain pointer; the target's death is what makes it look again.
+    if (t) eng::Object::Watch(t->Id());
+    const int64_t frame = engine.time().frameCount;
+    if (u.freshFrame_ != frame) {
+        u.freshFrame_ = frame;
+        u.freshFrom_ = u.hot_.size();
+    }
+    u.hot_.push_back(HotTween{t, {from[0], from[1], from[2]}, {to[0], to[1], to[2]}, 0, duration});
+    u.kinds_.push_back(kind);
+    u.cold_.push_back(ColdTween{id, t ? t->Id() : eng::ObjectId{}, from[3], to[3], write, tweener,
+                                std::move(OnComplete)});
     return {tweener, {}, id};
 }
 
 void TweenUtility::StepTweens(int64_t frame, float dt) {
-    // Index walk: a callback may start tweens (they wait for the next frame) or stop some.
+    CatchUp();
+    // Index walk over the records there were at the start, less those started in this frame:
+    // a callback may start tweens (they wait for the next frame, and may move the records) or
+    // stop some.
+    const size_t n = freshFrame_ == frame ? freshFrom_ : hot_.size();
+    // Taken again after anything that may start a tween.
+    HotTween* hot = hot_.data();
+    const TweenKind* kinds = kinds_.data();
+    for (size_t i = 0; i < n; ++i) {
+        const TweenKind kind = kinds[i];
+        if (kind == TweenKind::Ended) continue;
+        HotTween& h = hot[i];
+        h.elapsed += dt;
+        if (!(h.elapsed < h.duration)) {
+            Finish(i);
+        } else if (!h.target) {
+            continue;
+        } else if (kind == TweenKind::Position) {
+            // Moves are most of them: the blend and the write inline, the same sums.
+            const float f = h.elapsed / h.duration;
+            AsTransform(*h.target).localPosition = {h.from[0] + (h.to[0] - h.from[0]) * f,
+                                                    h.from[1] + (h.to[1] - h.from[1]) * f,
+                                                    h.from[2] + (h.to[2] - h.from[2]) * f};
+            continue;
+        } else {
+            StepOther(i, h.elapsed / h.duration);
+        }
+        CatchUp();
+        hot = hot_.data();
+        kinds = kinds_.data();
+    }
+    // Sweeping is a pass over every record, so it waits until a good share of them ended.
+    if (ended_ != 0 && hot_.size() <= 4 * ended_) SweepEnded();
+}
+
+TweenUtility::TweenValue TweenUtility::From(size_t index) const {
+    const HotTween& h = hot_[index];
+    return {h.from[0], h.from[1], h.from[2], cold_[index].fromW};
+}
+
+TweenUtility::TweenValue TweenUtility::To(size_t index) const {
+    const HotTween& h = hot_[index];
+    return {h.to[0], h.to[1], h.to[2], cold_[index].toW};
+}
+
+void TweenUtility::StepOther(size_t index, float f) {
+    const TweenKind kind = kinds_[index];
+    // Any code may run in a writer: the record is not touched after it.
+    Write(kind, cold_[index].write, *hot_[index].target, Blend(kind, From(index), To(index), f));
+}
+
+void TweenUtility::CatchUp() {
+    if (!free_->stopped.empty()) TakeStops();
+    if (eng::Object::WatchedDeaths() != seenDeaths_) ForgetGoneTargets();
+}
+
+void TweenUtility::End(size_t index) {
+    kinds_[index] = TweenKind::Ended;
+    ++ended_;
+    // Dropped at once, as a stopped tween's callback always was; moved out first, since its
+    // captures may start or stop tweens as they go.
+    CompletionCallback dropped = std::move(cold_[index].OnComplete);
+    cold_[index].OnComplete = {};
+}
+
+void TweenUtility::TakeStops() {
+    // Swapped out first: ending a record drops its callback, whose captures may hide runners.
+    stopsTaken_.clear();
+    std::swap(stopsTaken_, free_->stopped);
+    for (uint64_t id : stopsTaken_) {
+        auto it = std::lower_bound(cold_.begin(), cold_.end(), id,
+                                   [](const ColdTween& c, uint64_t v) { return c.id < v; });
+        if (it == cold_.end() || it->id != id) continue;
+        const auto index = static_cast<size_t>(it - cold_.begin());
+        if (kinds_[index] != TweenKind::Ended) End(index);
+    }
+    stopsTaken_.clear();
+}
+
+void TweenUtility::ForgetGoneTargets() {
+    seenDeaths_ = eng::Object::WatchedDeaths();
+    for (size_t i = 0; i < hot_.size(); ++i)
+        if (hot_[i].target && !eng::Object::IsAlive(cold_[i].targetId)) hot_[i].target = nullptr;
+}
+
+void TweenUtility::Finish(size_t index) {
+    auto* runner = static_cast<PooledRunner*>(cold_[index].runner.Get());
+    if (!runner || runner->tween != cold_[index].id) {  // gone without a word
+        End(index);
+        return;
+    }
+    const TweenKind kind = kinds_[index];
+    kinds_[index] = TweenKind::Ended;
+    ++ended_;
+    if (eng::Object* target = hot_[index].target)
+        Write(kind, cold_[index].write, *target, To(index));
+    runner->tween = 0;
+    // Taken out before the callback runs: it may start tweens, which grow the records.
+    CompletionCallback callback = std::move(cold_[index].OnComplete);
+    cold_[index].OnComplete = {};
+    Release(runner);
+    if (callback) callback();
+}
+
+void TweenUtility::SweepEnded() {
     size_t kept = 0;
-    // Runners are looked at only once one has been hidden since the last step (every way a
-    // tween stops hides its runner), so a steady frame touches the records alone.
-    const uint64_t disablesAtStart = free_->disables;
-    for (size_t i = 0; i < running_.size(); ++i) {
-        Running& r = running_[i];
-        bool done = false;
-        if (free_->disables != seenDisables_) {
-            auto* runner = static_cast<PooledRunner*>(r.runner.Get());
-            done = !runner || runner->tween != r.id;  // stopped, hidden or destroyed
+    size_t keptBeforeFresh = 0;
+    for (size_t i = 0; i < hot_.size(); ++i) {
+        if (kinds_[i] == TweenKind::Ended) continue;
+        if (kept != i) {
+            hot_[kept] = hot_[i];
+            kinds_[kept] = kinds_[i];
+            cold_[kept] = std::move(cold_[i]);
         }
-        if (!done && r.startFrame < frame) {
-            r.elapsed += dt;
-            if (r.elapsed < r.duration) {
-                if (eng::Object* target = r.track.tweenable.Get()) {
-                    const float f = r.elapsed / r.duration;
-                    const TweenValue& a = r.track.from;
-                    const TweenValue& b = r.track.to;
-                    // Moves are most of them: the blend and the write inline, the same sums.
-                    if (r.track.write == &WritePosition)
-                        AsTransform(*target).localPosition = {a[0] + (b[0] - a[0]) * f,
-                                                              a[1] + (b[1] - a[1]) * f,
-                                                              a[2] + (b[2] - a[2]) * f};
-                    else
-                        r.track.write(*target, r.track.blend(a, b, f));
-                }
-            } else {
-                auto* runner = static_cast<PooledRunner*>(r.runner.Get());
-                if (!runner || runner->tween != r.id) continue;  // gone without a word
-                if (eng::Object* target = r.track.tweenable.Get())
-                    r.track.write(*target, r.track.to);
-                runner->tween = 0;
-                CompletionCallback callback = std::move(r.OnComplete);
-                eng::Ref<SequenceHost> tweener = r.runner;
-                done = true;
-                // Dropped before the callback runs: it may start tweens, which grow the list.
-                r.OnComplete = {};
-                Release(tweener);
-                if (callback) callback();
-            }
-        }
-        if (done) continue;
-        if (kept != i) running_[kept] = std::move(running_[i]);
+        if (i < freshFrom_) ++keptBeforeFresh;
         ++kept;
     }
-    running_.resize(kept);
-    seenDisables_ = disablesAtStart;
+    hot_.resize(kept);
+    kinds_.resize(kept);
+    cold_.resize(kept);
+    freshFrom_ = keptBeforeFresh;
+    ended_ = 0;
 }
 
 TweenHandle TweenUtility::MoveTween(eng::Transform* tweenable, eng::Vec3 from, eng::Vec3 to,
                                     float duration, CompletionCallback OnComplete) {
-    return StartTween(Track(tweenable, &WritePosition, &LinearBlend, Pack(from), Pack(to)),
-                      duration, std::move(OnComplete));
+    return StartTween(tweenable, TweenKind::Position, nullptr, Pack(from), Pack(to), duration,
+                      std::move(OnComplete));
 }
 
 TweenHandle TweenUtility::ScaleTween(eng::Transform* tweenable, eng::Vec3 from, eng::Vec3 to,
                                      float duration, CompletionCallback OnComplete) {
-    return StartTween(Track(tweenable, &WriteScale, &LinearBlend, Pack(from), Pack(to)), duration,
+    return StartTween(tweenable, TweenKind::Scale, nullptr, Pack(from), Pack(to), duration,
                       std::move(OnComplete));
 }
 
 TweenHandle TweenUtility::RotateTween(eng::Transform* tweenable, eng::Quat from, eng::Quat to,
                                       float duration, CompletionCallback OnComplete) {
-    return StartTween(Track(tweenable, &WriteRotation, &RotationBlend, Pack(from), Pack(to)),
-                      duration, std::move(OnComplete));
+    return StartTween(tweenable, TweenKind::Rotation, nullptr, Pack(from), Pack(to), duration,
+                      std::move(OnComplete));
 }
 
 // ---- widget colours and frames -----------------------------------------------------------

@@ -82,9 +82,8 @@ class TweenUtility {
     static TweenHandle ColorTween(T* tweenable, eng::Rgba from, eng::Rgba to, float duration,
                                   CompletionCallback OnComplete = {}) {
         static_assert(std::is_invocable_v<decltype(SetColor), T&, eng::Rgba>);
-        return StartTween(
-            Track(tweenable, &WriteColor<T, SetColor>, &LinearBlend, Pack(from), Pack(to)),
-            duration, std::move(OnComplete));
+        return StartTween(tweenable, TweenKind::Written, &WriteColor<T, SetColor>, Pack(from),
+                          Pack(to), duration, std::move(OnComplete));
     }
     static TweenHandle ColorTweenSprite(eng::SpriteRenderer* tweenable, eng::Rgba from,
                                         eng::Rgba to, float duration,
@@ -131,15 +130,12 @@ class TweenUtility {
                                 CompletionCallback OnComplete = {});
 
   private:
-    // What a tween writes, with the target's type erased so that one sequence serves every
-    // property: values are packed in four floats (Vec3 leaves the last at 0).
+    // What a tween writes, with the target's type erased: values are packed in four floats
+    // (Vec3 leaves the last at 0). Transforms are written by the step itself; anything else
+    // through its writer, with a linear blend.
     using TweenValue = std::array<float, 4>;
-    struct TweenTrack {
-        eng::Ref<eng::Object> tweenable;
-        void (*write)(eng::Object&, const TweenValue&) = nullptr;
-        TweenValue (*blend)(const TweenValue&, const TweenValue&, float) = nullptr;
-        TweenValue from{}, to{};
-    };
+    using TweenWriter = void (*)(eng::Object&, const TweenValue&);
+    enum class TweenKind : uint8_t { Position, Scale, Rotation, Written, Ended };
     using SpriteWriter = void (*)(eng::Object&, const SpriteFrame&);
 
     template <class T, auto SetColor>
@@ -153,11 +149,6 @@ class TweenUtility {
     static TweenValue Pack(eng::Vec3 v) { return {v.x, v.y, v.z, 0}; }
     static TweenValue Pack(eng::Quat q) { return {q.x, q.y, q.z, q.w}; }
     static TweenValue Pack(eng::Rgba c) { return {c.r, c.g, c.b, c.a}; }
-    static TweenValue LinearBlend(const TweenValue& a, const TweenValue& b, float f);
-    static TweenValue RotationBlend(const TweenValue& a, const TweenValue& b, float f);
-    static TweenTrack Track(eng::Object* tweenable, void (*write)(eng::Object&, const TweenValue&),
-                            TweenValue (*blend)(const TweenValue&, const TweenValue&, float),
-                            TweenValue from, TweenValue to);
 
     // A free runner, inactive, under the container; made when none is free.
     SequenceHost* GetPooledObject();
@@ -170,22 +161,56 @@ class TweenUtility {
     std::shared_ptr<FreeRunners> free_;
     uint64_t madeRunners_ = 0;
 
-    // A running tween: what it writes, its timing, its runner and what it calls at the end.
-    struct Running {
-        TweenTrack track;
-        float duration = 0;
+    // A running tween as the frame's step sees it, read and written every frame: as small as
+    // a hand-written blend's record, so that a thousand of them stay in the first-level cache.
+    // Records stay in start order (so in id order) and move only when the ended ones are swept
+    // out. The fourth value (a rotation's w, a colour's alpha) is cold: moves and scales, the
+    // most of them, have none.
+    struct HotTween {
+        // Null once the target is gone (or when it never was): the timing goes on unwritten.
+        eng::Object* target = nullptr;
+        float from[3] = {}, to[3] = {};
         float elapsed = 0;
-        int64_t startFrame = 0;  // stepped from the frame after this one
+        float duration = 0;
+    };
+    // The rest of it, parallel to the hot records: read when it starts, ends or is stopped,
+    // and by the steps of rotations and colour fades.
+    struct ColdTween {
         uint64_t id = 0;
+        eng::ObjectId targetId;
+        float fromW = 0, toW = 0;
+        TweenWriter write = nullptr;  // TweenKind::Written only
         eng::Ref<SequenceHost> runner;
         CompletionCallback OnComplete;
     };
-    std::vector<Running> running_;
+    std::vector<HotTween> hot_;
+    std::vector<TweenKind> kinds_;  // TweenKind::Ended: skipped until swept out
+    std::vector<ColdTween> cold_;
+    // Tweens are stepped from the frame after their start: those started in `freshFrame_`
+    // are the records from `freshFrom_` on.
+    int64_t freshFrame_ = -1;
+    size_t freshFrom_ = 0;
+    size_t ended_ = 0;                  // ended records not yet swept out
+    uint64_t seenDeaths_ = 0;           // watched deaths when the targets were last checked
+    std::vector<uint64_t> stopsTaken_;  // scratch for the runners' stop notes
     uint64_t lastTween_ = 0;
-    uint64_t seenDisables_ = 0;          // the runners' hides when the last step began
     eng::Scheduler* stepsOn_ = nullptr;  // where the step is installed
     int step_ = 0;
     void StepTweens(int64_t frame, float dt);
+    // Brings the records up to date with runners hidden or destroyed and targets deleted since
+    // the last look: both are rare, so a steady frame only reads two counters.
+    void CatchUp();
+    void TakeStops();
+    void ForgetGoneTargets();
+    void StepOther(size_t index, float f);
+    void Finish(size_t index);
+    void End(size_t index);
+    void SweepEnded();
+    TweenValue From(size_t index) const;
+    TweenValue To(size_t index) const;
+    static void Write(TweenKind kind, TweenWriter write, eng::Object& target, const TweenValue& v);
+    // The value a tween shows at fraction `f` of its time.
+    static TweenValue Blend(TweenKind kind, const TweenValue& a, const TweenValue& b, float f);
     friend struct TweenHandle;
     uint64_t seenDestroys_ = 0;  // the scene's destroy requests when the pool was last pruned
 
@@ -196,7 +221,9 @@ class TweenUtility {
     static bool CanHost(const SequenceHost* host);
     static void Release(const eng::Ref<SequenceHost>& tweener);
 
-    static TweenHandle StartTween(TweenTrack track, float duration, CompletionCallback OnComplete);
+    static TweenHandle StartTween(eng::Object* tweenable, TweenKind kind, TweenWriter write,
+                                  TweenValue from, TweenValue to, float duration,
+                                  CompletionCallback OnComplete);
     static void StartSpriteAnimation(SequenceHost* tweener, eng::Object* tweenable,
                                      SpriteWriter write, std::vector<SpriteFrame> frames,
                                      CompletionCallback OnComplete);

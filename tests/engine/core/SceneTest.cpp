@@ -158,6 +158,39 @@ TEST(Ref, ReadsEmptyOnceDestroyedIncludingChildrenAndComponents) {
     EXPECT_TRUE(Ref<GameObject>(fresh));
 }
 
+// Watched objects count their deaths: the component and the object it is on alike, each once,
+// and only when it is really deleted; a new object in a watched one's slot starts unwatched.
+TEST(Ref, WatchedDeathsCountOnlyWatchedObjectsWhenDeleted) {
+    test::TestWorld w;
+    GameObject* watched = w.Create("watched");
+    GameObject* plain = w.Create("plain");
+    Transform* watchedTransform = &watched->transform();
+    const ObjectId watchedId = watched->Id();
+    Object::Watch(watchedId);
+    Object::Watch(watchedTransform->Id());
+    Object::Watch(watchedId);  // twice is once
+    const uint64_t before = Object::WatchedDeaths();
+
+    w.scene().Destroy(plain);
+    w.Step(1);
+    EXPECT_EQ(Object::WatchedDeaths(), before);
+
+    w.scene().Destroy(watched);
+    EXPECT_EQ(Object::WatchedDeaths(), before);  // marked, not yet deleted
+    w.Step(1);
+    EXPECT_EQ(Object::WatchedDeaths(), before + 2);
+
+    // Dead ids are ignored; the slot's next owner is not watched.
+    Object::Watch(watchedId);
+    GameObject* fresh = w.Create("fresh");
+    const uint32_t slots[] = {fresh->Id().slot, fresh->transform().Id().slot};
+    ASSERT_TRUE(slots[0] == watchedId.slot ||
+                slots[1] == watchedId.slot);  // freed slots are reused
+    w.scene().Destroy(fresh);
+    w.Step(1);
+    EXPECT_EQ(Object::WatchedDeaths(), before + 2);
+}
+
 TEST(Hierarchy, SiblingsPathsAndComponentLookup) {
     Calls c;  // outlives the world, whose teardown still calls into the recorders
     test::TestWorld w;

@@ -449,6 +449,146 @@ TEST_F(Tweens, ATargetDestroyedMidwayIsLeftAloneAndTheTweenStillCallsBack) {
     EXPECT_EQ(completions, 3);
 }
 
+// The step keeps plain pointers to its targets: a deleted target must never be written again,
+// not even once its memory and its slot serve a new object, wherever its record sits.
+TEST_F(Tweens, ADeletedTargetIsNeverWrittenAgainWhileTheOthersGoOn) {
+    struct Case {
+        const char* what;
+        size_t victim;    // of five targets, in start order
+        bool byCallback;  // destroyed by another tween's callback, else between frames
+    };
+    for (Case c : {Case{"first", 0, false}, Case{"middle", 2, false}, Case{"last", 4, false},
+                   Case{"by a callback", 2, true}}) {
+        SCOPED_TRACE(c.what);
+        std::vector<eng::Transform*> targets;
+        for (int i = 0; i < 5; ++i)
+            targets.push_back(&world.Create("target")->transform());
+        eng::GameObject* victim = &targets[c.victim]->gameObject();
+        int completions = 0;
+        for (eng::Transform* t : targets) {
+            TweenUtility::MoveTween(t, {}, {4, 0, 0}, 1.0f, [&] { ++completions; });
+            TweenUtility::ScaleTween(t, {1, 1, 1}, {3, 3, 3}, 1.0f, [&] { ++completions; });
+        }
+        if (c.byCallback)
+            TweenUtility::MoveTween(&world.Create("trigger")->transform(), {}, {1, 0, 0}, 0.5f,
+                                    [&] { world.scene().Destroy(victim); });
+        world.Step(2);
+        if (!c.byCallback) world.scene().Destroy(victim);
+        world.Step();  // deleted at the end of this frame
+        // New objects take the freed slots (and, with most allocators, the memory).
+        std::vector<eng::Transform*> fresh;
+        for (int i = 0; i < 4; ++i) {
+            fresh.push_back(&world.Create("fresh")->transform());
+            fresh.back()->localPosition = fresh.back()->localScale = {9, 9, 9};
+        }
+        world.Step(2);
+        for (size_t i = 0; i < targets.size(); ++i) {
+            if (i == c.victim) continue;
+            EXPECT_EQ(targets[i]->localPosition, Vec3(4, 0, 0));
+            EXPECT_EQ(targets[i]->localScale, Vec3(3, 3, 3));
+        }
+        for (eng::Transform* t : fresh) {
+            EXPECT_EQ(t->localPosition, Vec3(9, 9, 9));
+            EXPECT_EQ(t->localScale, Vec3(9, 9, 9));
+        }
+        EXPECT_EQ(completions, 10);  // the victim's tweens kept their timing and called back
+        EXPECT_EQ(Busy(), 0);
+        for (size_t i = 0; i < targets.size(); ++i)
+            if (i != c.victim) world.scene().Destroy(&targets[i]->gameObject());
+        for (eng::Transform* t : fresh)
+            world.scene().Destroy(&t->gameObject());
+        world.Step();
+    }
+}
+
+// A runner stopped, hidden or destroyed ends exactly its own tween among many, also when records
+// before or after it have already ended and wait to be swept out.
+TEST_F(Tweens, AStoppedRunnerEndsExactlyItsTweenAmongManyWithEndedOnesBetween) {
+    enum class How { Stop, Hide, Destroy };
+    struct Case {
+        const char* what;
+        size_t victim;  // of twelve; 1 and 7 end on the first frame
+        How how;
+    };
+    for (Case c :
+         {Case{"first, stopped", 0, How::Stop}, Case{"after an ended one, hidden", 2, How::Hide},
+          Case{"before an ended one, stopped", 6, How::Stop},
+          Case{"after an ended one, destroyed", 8, How::Destroy},
+          Case{"last, hidden", 11, How::Hide}}) {
+        SCOPED_TRACE(c.what);
+        std::vector<eng::Transform*> targets;
+        std::vector<TweenHandle> handles;
+        std::vector<int> done(12, 0);
+        for (size_t i = 0; i < 12; ++i) {
+            targets.push_back(&world.Create("target")->transform());
+            const float duration = i == 1 || i == 7 ? 0.25f : 1.0f;
+            handles.push_back(TweenUtility::MoveTween(targets[i], {}, {4, 0, 0}, duration,
+                                                      [&done, i] { ++done[i]; }));
+        }
+        world.Step(2);  // 1 and 7 have ended; the others are at 2
+        switch (c.how) {
+            case How::Stop:
+                TweenUtility::Stop(handles[c.victim]);
+                break;
+            case How::Hide:
+                handles[c.victim].tweener->gameObject().SetActive(false);
+                break;
+            case How::Destroy:
+                world.scene().Destroy(&handles[c.victim].tweener->gameObject());
+                break;
+        }
+        world.Step(3);
+        for (size_t i = 0; i < 12; ++i) {
+            SCOPED_TRACE(i);
+            if (i == c.victim) {
+                // A destroyed runner goes at the end of the next frame, which still moves it.
+                const float last = c.how == How::Destroy ? 3.0f : 2.0f;
+                EXPECT_EQ(targets[i]->localPosition, Vec3(last, 0, 0));
+                EXPECT_EQ(done[i], 0);
+                EXPECT_FALSE(handles[i].IsRunning());
+            } else {
+                EXPECT_EQ(targets[i]->localPosition, Vec3(4, 0, 0));
+                EXPECT_EQ(done[i], 1);
+            }
+        }
+        EXPECT_EQ(Busy(), 0);
+    }
+}
+
+// A tween is stepped from the frame after its start, however it was started: before the step,
+// from a callback inside it, or after it; also in a frame whose step ends and sweeps out most
+// of the records.
+TEST_F(Tweens, TweensStartedInAFrameWhoseStepSweepsWaitForTheNextFrame) {
+    eng::Transform& before = world.Create("before")->transform();
+    eng::Transform& inStep = world.Create("in step")->transform();
+    eng::Transform& after = world.Create("after")->transform();
+    eng::Transform& other = world.Create("other")->transform();
+    int completions = 0;
+    auto start = [&](eng::Transform& t) {
+        TweenUtility::MoveTween(&t, {}, {4, 0, 0}, 1.0f, [&] { ++completions; });
+    };
+    // Eight that end in the next step, one of which starts a tween as it ends.
+    for (int i = 0; i < 8; ++i)
+        TweenUtility::MoveTween(&other, {}, {1, 0, 0}, 0.25f, [&, i] {
+            if (i == 3) start(inStep);
+        });
+    InFrame([&] {
+        start(before);
+        TweenUtility::DelayedFramesAction(1, [&] { start(after); });  // this frame's end
+    });
+    for (eng::Transform* t : {&before, &inStep, &after})
+        EXPECT_EQ(t->localPosition, Vec3(0, 0, 0));
+    for (float x : {1.0f, 2.0f, 3.0f}) {
+        world.Step();
+        for (eng::Transform* t : {&before, &inStep, &after})
+            EXPECT_EQ(t->localPosition, Vec3(x, 0, 0));
+        EXPECT_EQ(completions, 0);
+    }
+    world.Step();
+    EXPECT_EQ(completions, 3);
+    EXPECT_EQ(Busy(), 0);
+}
+
 // ---- repeat and frames --------------------------------------------------------------------
 
 eng::Sequence Step(std::vector<int64_t>* log) {
