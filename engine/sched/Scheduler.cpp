@@ -1,7 +1,5 @@
 #include "engine/sched/Scheduler.h"
 
-#include <algorithm>
-
 #include "engine/core/Behaviour.h"
 #include "engine/core/Check.h"
 #include "engine/core/GameObject.h"
@@ -221,21 +219,35 @@ Scheduler::TimedEntry Scheduler::PopTimed() {
 }
 
 int Scheduler::AddPassStep(PassStep step) {
-    passSteps_.emplace_back(++nextPassStep_, std::move(step));
+    passSteps_.emplace_back(++nextPassStep_, std::make_shared<PassStep>(std::move(step)));
     return nextPassStep_;
 }
 
 void Scheduler::RemovePassStep(int id) {
+    // During the walk a removed step is only emptied, so the walk keeps its place (erasing
+    // would shift the next step onto the index just run, and it would miss this pass).
+    if (walkingSteps_) {
+        for (auto& s : passSteps_)
+            if (s.first == id) s.second.reset(), removedWhileWalking_ = true;
+        return;
+    }
     std::erase_if(passSteps_, [id](const auto& s) { return s.first == id; });
 }
 
 void Scheduler::ResumeWaiting() {
     inResumePass_ = true;
 
-    // Index walk: a step may add or remove steps.
-    for (size_t i = 0; i < passSteps_.size(); ++i) {
-        auto step = passSteps_[i].second;
-        step(frame_, nextFrame_.deltaTime);
+    // Index walk: a step may add steps (they run from this pass on) or remove them, itself
+    // too, so the running one is held by a shared handle (copying that allocates nothing,
+    // whatever the step captured).
+    walkingSteps_ = true;
+    for (size_t i = 0; i < passSteps_.size(); ++i)
+        if (const std::shared_ptr<PassStep> step = passSteps_[i].second)
+            (*step)(frame_, nextFrame_.deltaTime);
+    walkingSteps_ = false;
+    if (removedWhileWalking_) {
+        std::erase_if(passSteps_, [](const auto& s) { return !s.second; });
+        removedWhileWalking_ = false;
     }
 
     // One-frame waits made in an earlier frame; those made this frame wait for the next.

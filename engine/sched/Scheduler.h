@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -129,8 +130,10 @@ class Scheduler {
     std::vector<SequenceRef> ready_;
     uint64_t timedOrder_ = 0;
     uint64_t resumes_ = 0;
-    std::vector<std::pair<int, PassStep>> passSteps_;
+    std::vector<std::pair<int, std::shared_ptr<PassStep>>> passSteps_;
     int nextPassStep_ = 0;
+    bool walkingSteps_ = false;  // ResumeWaiting is running the pass steps
+    bool removedWhileWalking_ = false;
     int64_t frame_ = 0;
     double time_ = 0;
     bool inResumePass_ = false;

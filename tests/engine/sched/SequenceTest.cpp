@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -305,3 +306,25 @@ TEST(FrameOrder, StartUpdateResumeEndOfFrameDestroy) {
 }
 
 }  // namespace
+
+// A pass step may remove itself or add another while it runs: the running one finishes with
+// its captures intact, the one after it still runs in that pass, the removed one runs no more,
+// and an added one runs from that pass on.
+TEST_F(Fixture, APassStepMayRemoveItselfAndAddAnotherWhileItRuns) {
+    Scheduler& scheduler = Scheduler::Current();
+    std::vector<std::string> ran;
+    auto note = [&](const char* what) {
+        ran.push_back(what + std::string("@") + std::to_string(Time::frameCount()));
+    };
+    int self = 0;
+    const std::string big(200, 'x');  // a capture too large for the function's own room
+    self = scheduler.AddPassStep([&, big](int64_t, float) {
+        scheduler.RemovePassStep(self);
+        scheduler.AddPassStep([&](int64_t, float) { note("added"); });
+        note(big.size() == 200 ? "self" : "self, captures lost");
+    });
+    scheduler.AddPassStep([&](int64_t, float) { note("next"); });
+    world.Step(2);
+    const std::vector<std::string> want = {"self@1", "next@1", "added@1", "next@2", "added@2"};
+    EXPECT_EQ(ran, want);
+}
