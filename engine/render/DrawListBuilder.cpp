@@ -13,6 +13,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleEmitter.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/StaticBatch.h"
 #include "engine/sdk/SimulatedAdNetwork.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -150,8 +151,28 @@ void DrawListBuilder::Meshes(Engine& engine, DrawList& out) {
         break;
     }
     translucent_.clear();
+    // Merged parts first: the batches bring their bakes up to date before the renderers they
+    // took over are passed by below.
+    for (StaticBatch* batch : LiveList<StaticBatch>::All()) {
+        if (!InScene(*batch, engine) || !batch->IsActiveAndEnabled()) continue;
+        batch->Refresh();
+        const Mat4& model = batch->transform().LocalToWorldMatrix();
+        const Mat4 mvp = out.viewProj * model;
+        for (const StaticBatch::Draw& draw : batch->Draws()) {
+            const Bounds& b = BoundsOf(draw.mesh);
+            if (OutsideView(mvp, b.min, b.max)) continue;
+            DrawList::MeshDraw& d = out.meshes.emplace_back();
+            d.mesh = draw.mesh;
+            d.mvp = mvp;
+            d.model = model;
+            d.color = Rgba::White();  // the parts' colours are in the vertices
+            d.lit = draw.lit;
+            d.texture = draw.texture;
+        }
+    }
     for (MeshRenderer* mr : LiveList<MeshRenderer>::All()) {
         if (!mr->mesh || !InScene(*mr, engine) || !mr->IsActiveAndEnabled()) continue;
+        if (mr->InStaticBatch()) continue;
         const Bounds& b = BoundsOf(mr->mesh);
         const Mat4& model = mr->transform().LocalToWorldMatrix();
         Mat4 mvp = out.viewProj * model;

@@ -1,6 +1,7 @@
 #pragma once
 // Builds the frame's draw list from the current engine's scene and UI: meshes the main camera
-// sees (out-of-view ones culled), sprites sorted back to front, sparks, the canvases in drawing
+// sees (out-of-view ones culled; static batches' merged meshes first, then the renderers that
+// draw on their own), sprites sorted back to front, sparks, the canvases in drawing
 // order, then the simulated ad network's banner and full-screen ads over everything. UI sprites
 // and glyphs come from the UI atlas, so a screen is a few batches; labels keep their layout
 // between frames. A steady frame allocates nothing.

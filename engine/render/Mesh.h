@@ -21,6 +21,7 @@ struct Mesh {
     std::vector<Vec3> normals;      // one per vertex, unit length
     std::vector<Vec2> uvs;          // one per vertex
     std::vector<uint32_t> indices;  // three per triangle
+    std::vector<Rgba> colors;       // one per vertex, times the material's; none: white
 
     size_t TriangleCount() const { return indices.size() / 3; }
     void Bounds(Vec3& min, Vec3& max) const;

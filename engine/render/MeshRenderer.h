@@ -1,7 +1,9 @@
 #pragma once
 // Draws a mesh with the object's transform. The live ones are listed on their own
 // (LiveList<MeshRenderer>), so the renderer walks meshes without sorting out other renderers.
+// One merged into a StaticBatch is drawn by the batch instead.
 
+#include <cstdint>
 #include <memory>
 
 #include "engine/core/LiveList.h"
@@ -10,23 +12,37 @@
 
 namespace eng {
 
+class StaticBatch;
+
 class MeshRenderer : public Renderer {
   public:
     std::shared_ptr<const Mesh> mesh;
+
+    // Drawn through a StaticBatch's merged meshes rather than on its own.
+    bool InStaticBatch() const { return batch_ != nullptr; }
+    // Counts renderers enabled and disabled anywhere, so a batch can tell when to look again.
+    static uint64_t EnableChanges() { return enableChanges_; }
 
   protected:
     void OnEnable() override {
         Renderer::OnEnable();
         LiveList<MeshRenderer>::Add(this);
+        ++enableChanges_;
     }
     void OnDisable() override {
         Renderer::OnDisable();
         LiveList<MeshRenderer>::Remove(this);
+        ++enableChanges_;
     }
     void OnDestroy() override {
         Renderer::OnDestroy();
         LiveList<MeshRenderer>::Remove(this);
     }
+
+  private:
+    friend class StaticBatch;
+    const StaticBatch* batch_ = nullptr;
+    static inline uint64_t enableChanges_ = 0;
 };
 
 }  // namespace eng

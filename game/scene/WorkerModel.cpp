@@ -8,6 +8,7 @@
 #include "game/scene/art/WorkerModel.h"
 #include "engine/core/Log.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/render/StaticBatch.h"
 #include "game/core/StaticData.h"
 #include "game/effects/ModelViewRotation.h"
 #include "game/scene/SceneParts.h"
@@ -53,6 +54,9 @@ void BuildWorkerModel(GameScene& s, eng::Scene& scene) {
                 eng::Log("scene::BuildWorkerModel(): the worker has " + std::to_string(variants) +
                          " variants for " + std::to_string(items) + " catalogue entries");
     }
+    // The worker turns and grows as a whole, so its parts draw as a few merged meshes that
+    // follow the root (the see-through visor and lenses on their own, sorted).
+    model->AddComponent<eng::StaticBatch>();
     model->transform().localPosition = layout::kModelPosition;
     model->transform().SetLocalEulerAngles(kFacing);
     model->transform().localScale = eng::Vec3::One() * layout::kModelScale;

@@ -6,6 +6,7 @@
 #include "game/scene/Workshop.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/StaticBatch.h"
 #include "game/core/StaticData.h"
 #include "game/effects/BouncingArrow.h"
 #include "game/input/Button3D.h"
@@ -69,6 +70,9 @@ void BuildWorkshop(GameScene& s, eng::Scene& scene) {
 
     // Every grinder shows the chosen speed on its nameplate and the chosen disc's label.
     root.Add<GrinderLabels>();
+    // The set stands still: its parts draw as a few merged meshes (the objects to grind join
+    // when shown; a part that moves draws itself while it moves).
+    root.Add<eng::StaticBatch>();
 
     // Touches pick 3D objects through the main camera.
     eng::Spawn(scene, "TouchInput")

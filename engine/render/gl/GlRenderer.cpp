@@ -17,6 +17,7 @@ constexpr const char* kMeshVs = R"(#version 300 es
 layout(location = 0) in vec3 a_pos;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec2 a_uv;
+layout(location = 3) in vec4 a_color;
 uniform mat4 u_mvp;
 uniform mat3 u_normalMat;
 uniform vec3 u_lightDir;
@@ -25,11 +26,13 @@ uniform vec3 u_ambient;
 uniform float u_lit;
 out vec3 v_light;
 out vec2 v_uv;
+flat out vec4 v_color;
 void main() {
     vec3 n = normalize(u_normalMat * a_normal);
     float d = max(dot(n, u_lightDir), 0.0);
     v_light = mix(vec3(1.0), u_ambient + u_lightColor * d, u_lit);
     v_uv = a_uv;
+    v_color = a_color;
     gl_Position = u_mvp * vec4(a_pos, 1.0);
 }
 )";
@@ -38,11 +41,12 @@ constexpr const char* kMeshFs = R"(#version 300 es
 precision mediump float;
 in vec3 v_light;
 in vec2 v_uv;
+flat in vec4 v_color;
 uniform vec4 u_color;
 uniform sampler2D u_tex;
 out vec4 o_color;
 void main() {
-    vec4 c = u_color * texture(u_tex, v_uv);
+    vec4 c = u_color * v_color * texture(u_tex, v_uv);
     o_color = vec4(c.rgb * v_light, c.a);
 }
 )";
@@ -253,13 +257,16 @@ const GlRenderer::GpuMesh* GlRenderer::MeshFor(const std::shared_ptr<const Mesh>
         bad.count = 0;
         return nullptr;
     }
+    // Position, normal, texture coordinate and colour (one per face: a merged mesh's parts).
+    constexpr size_t kFloats = 12;
     std::vector<float> data;
-    data.reserve(n * 8);
+    data.reserve(n * kFloats);
     for (size_t i = 0; i < n; ++i) {
         Vec3 p = mesh->vertices[i];
         Vec3 nn = i < mesh->normals.size() ? mesh->normals[i] : Vec3{0, 1, 0};
         Vec2 uv = i < mesh->uvs.size() ? mesh->uvs[i] : Vec2{};
-        data.insert(data.end(), {p.x, p.y, p.z, nn.x, nn.y, nn.z, uv.x, uv.y});
+        Rgba c = i < mesh->colors.size() ? mesh->colors[i] : Rgba::White();
+        data.insert(data.end(), {p.x, p.y, p.z, nn.x, nn.y, nn.z, uv.x, uv.y, c.r, c.g, c.b, c.a});
     }
     GpuMesh g;
     if (it != meshes_.end()) {
@@ -280,7 +287,7 @@ const GlRenderer::GpuMesh* GlRenderer::MeshFor(const std::shared_ptr<const Mesh>
     glBufferData(GL_ELEMENT_ARRAY_BUFFER,
                  static_cast<GLsizeiptr>(mesh->indices.size() * sizeof(uint32_t)),
                  mesh->indices.data(), GL_STATIC_DRAW);
-    GLsizei stride = 8 * sizeof(float);
+    GLsizei stride = kFloats * sizeof(float);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
     glEnableVertexAttribArray(1);
@@ -289,6 +296,9 @@ const GlRenderer::GpuMesh* GlRenderer::MeshFor(const std::shared_ptr<const Mesh>
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<void*>(6 * sizeof(float)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(8 * sizeof(float)));
     glBindVertexArray(0);
     return &(meshes_[mesh.get()] = g);
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/render/StaticBatch.h"
 #include "game/scene/art/ArtFacts.h"
 #include "game/scene/art/AssetNames.h"
 #include "game/scene/art/GrinderModel.h"
@@ -251,6 +252,10 @@ GripRig BuildGripRig(eng::Scene& scene, eng::Transform* parent, int32_t gripId) 
     eng::Transform* root = &rig.root->transform();
     eng::GameObject* pivot = kit3d::Node(scene, root, kPivot);
     eng::Transform* p = &pivot->transform();
+    // The animation shakes the pivot as a whole (and spins the disc under it): what it holds
+    // draws as a few merged meshes that follow it; the resting hand merges under the root.
+    pivot->AddComponent<eng::StaticBatch>();
+    rig.root->AddComponent<eng::StaticBatch>();
 
     Quat turn = GrinderTurn(shape);
     Vec3 at = GrinderPosition(turn);

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -21,6 +22,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleEmitter.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/StaticBatch.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/render/gl/GlText.h"
 #include "engine/sdk/SimulatedAdNetwork.h"
@@ -446,6 +448,47 @@ TEST_F(GlScene, MeshesUploadOnceAndGoWhenDropped) {
     EXPECT_EQ(renderer_->CachedMeshes(), 1u);
     EXPECT_TRUE(IsBackground(34, 60));
     EXPECT_FALSE(IsBackground(126, 60));
+}
+
+TEST_F(GlScene, MergedPartsDrawThePixelsTheyDrawOnTheirOwn) {
+    if (RanUnderXvfb()) return;
+    MakeCamera({0, 1, -6}, eng::Quat::Euler(10, 0, 0));
+    eng::GameObject* root = world_->Create("Set");
+    root->transform().localPosition = {0.3f, -0.2f, 0.5f};
+    root->transform().localRotation = eng::Quat::Euler(0, 35, 0);
+    root->transform().localScale = {1.2f, 0.9f, 1.1f};
+    auto* batch = root->AddComponent<eng::StaticBatch>();
+    const Rgba colours[] = {{0.9f, 0.2f, 0.1f, 1}, {0.2f, 0.7f, 0.3f, 1}, {0.8f, 0.8f, 0.1f, 1}};
+    for (int i = 0; i < 3; ++i) {
+        eng::MeshRenderer* r =
+            MakeMesh(i == 1 ? eng::Mesh::Sphere(0.7f) : eng::Mesh::Box({1, 1.4f, 0.8f}),
+                     {-1.6f + 1.6f * static_cast<float>(i), 0, 0}, colours[i]);
+        r->transform().SetParent(&root->transform());
+        r->transform().localRotation = eng::Quat::Euler(0, 0, 20.0f * static_cast<float>(i));
+    }
+    MakeMesh(eng::Mesh::Box({4, 0.2f, 2}), {0, -1, 0}, {0.6f, 0.5f, 0.4f, 1})
+        ->transform()
+        .SetParent(&root->transform());
+    eng::MeshRenderer* glow =
+        MakeMesh(eng::Mesh::Box({0.5f, 0.5f, 0.5f}), {0, 1.2f, 0}, {1, 1, 1, 1});
+    glow->sharedMaterial = eng::Material::Make("g", eng::Shader::kUnlitColor, {1, 0.9f, 0.6f, 1});
+    glow->transform().SetParent(&root->transform());
+    Draw();
+    const std::vector<uint8_t> merged = pixels_;
+    EXPECT_EQ(renderer_->MeshesDrawn(), 2u);  // lit, unlit
+    EXPECT_GT(Ink(0, 0, kW, kH), kW * kH / 10);
+    batch->SetEnabled(false);
+    Draw();
+    EXPECT_EQ(renderer_->MeshesDrawn(), 5u);
+    int off = 0, worst = 0;
+    for (size_t i = 0; i < pixels_.size(); ++i) {
+        int d = std::abs(static_cast<int>(pixels_[i]) - static_cast<int>(merged[i]));
+        off += d > 0;
+        worst = std::max(worst, d);
+    }
+    // The same triangles, positions and normals rounded a little differently on the way.
+    EXPECT_LE(worst, 2) << off;
+    EXPECT_LT(off, kW * kH / 200);
 }
 
 TEST_F(GlScene, ParticlesAddLight) {

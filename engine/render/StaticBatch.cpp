@@ -1,0 +1,234 @@
+#include "engine/render/StaticBatch.h"
+
+#include <cmath>
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/LiveList.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Shader.h"
+
+namespace eng {
+
+namespace {
+
+// The same look the draw-list builder gives a renderer of its own.
+bool Lit(const Material* m) {
+    return !m || !m->shader || m->shader->Name() == Shader::kStandard;
+}
+bool Opaque(const Material* m) {
+    return !m || m->color.a >= 0.999f;
+}
+// Indices the backend would refuse leave a mesh to draw (and be reported) on its own.
+bool Drawable(const Mesh& m) {
+    if (m.indices.empty() || m.indices.size() % 3 != 0) return false;
+    for (uint32_t i : m.indices)
+        if (i >= m.vertices.size()) return false;
+    return true;
+}
+
+}  // namespace
+
+void StaticBatch::OnEnable() {
+    LiveList<StaticBatch>::Add(this);
+    dirty_ = true;
+}
+
+void StaticBatch::OnDisable() {
+    Release();
+    LiveList<StaticBatch>::Remove(this);
+    dirty_ = true;
+}
+
+void StaticBatch::OnDestroy() {
+    Release();
+    LiveList<StaticBatch>::Remove(this);
+}
+
+// Hands the parts back to drawing themselves.
+void StaticBatch::Release() {
+    for (Part& p : parts_)
+        if (MeshRenderer* r = p.renderer.Get(); r && r->batch_ == this) r->batch_ = nullptr;
+    parts_.clear();
+    movers_.clear();
+    draws_.clear();
+}
+
+void StaticBatch::Refresh() {
+    if (Changed()) Bake();
+    dirty_ = false;
+}
+
+// Depth first in child order: every shown, enabled renderer with a drawable mesh and an opaque
+// material, leaving out subtrees that have a batch of their own.
+template <class Fn>
+void StaticBatch::ForEachEligible(Fn fn) {
+    auto walk = [&](auto& self, GameObject& go) -> void {
+        if (!go.ActiveInHierarchy()) return;
+        for (const auto& c : go.Components()) {
+            auto* r = dynamic_cast<MeshRenderer*>(c.get());
+            if (r && r->IsActiveAndEnabled() && r->mesh && Opaque(r->sharedMaterial.get()) &&
+                Drawable(*r->mesh))
+                fn(r);
+        }
+        for (Transform* child : go.transform().Children())
+            if (!child->gameObject().GetComponent<StaticBatch>()) self(self, child->gameObject());
+    };
+    walk(walk, gameObject());
+}
+
+bool StaticBatch::MovedLately(int node) const {
+    for (int i = node; i >= 0; i = nodes_[static_cast<size_t>(i)].parentNode)
+        if (frame_ - nodes_[static_cast<size_t>(i)].movedAt < kSettleFrames) return true;
+    return false;
+}
+
+// Whether the renderers that would be merged now are the ones merged (or moving).
+bool StaticBatch::SameParts() {
+    size_t merged = 0;
+    bool same = true;
+    ForEachEligible([&](MeshRenderer* r) {
+        if (r->batch_ == this) {
+            ++merged;
+            return;
+        }
+        bool moving = false;
+        for (const auto& m : movers_)
+            moving = moving || m.first.Get() == r;
+        same = same && moving;
+    });
+    return same && merged == parts_.size();
+}
+
+bool StaticBatch::Changed() {
+    ++frame_;
+    bool changed = dirty_;
+    for (Node& n : nodes_) {
+        const Transform* t = n.transform.Get();
+        if (!t) {
+            changed = true;
+            continue;
+        }
+        if (t->Parent() != n.parent || t->localPosition != n.position ||
+            t->localRotation != n.rotation || t->localScale != n.scale) {
+            n.parent = t->Parent();
+            n.position = t->localPosition;
+            n.rotation = t->localRotation;
+            n.scale = t->localScale;
+            n.movedAt = frame_;
+        }
+    }
+    for (const Part& p : parts_) {
+        const MeshRenderer* r = p.renderer.Get();
+        if (!r || !r->IsActiveAndEnabled() || r->mesh != p.mesh || MovedLately(p.node)) {
+            changed = true;
+            continue;
+        }
+        const Material* m = r->sharedMaterial.get();
+        if (m != p.material.get() ||
+            (m && (m->color != p.color || m->shader != p.shader || m->mainTexture != p.texture)))
+            changed = true;
+    }
+    for (const auto& [renderer, node] : movers_)
+        if (!renderer.Get() || !MovedLately(node)) changed = true;  // gone, or holding still
+    // Something shown, hidden, moved in the tree or enabled somewhere: perhaps a part.
+    if (Transform::HierarchyChanges() != hierarchySeen_ ||
+        MeshRenderer::EnableChanges() != enablesSeen_) {
+        hierarchySeen_ = Transform::HierarchyChanges();
+        enablesSeen_ = MeshRenderer::EnableChanges();
+        if (!changed && !SameParts()) changed = true;
+    }
+    return changed;
+}
+
+// The index of `t`'s node (its chain up to the root made first), keeping when it last moved.
+int StaticBatch::NodeFor(Transform* t, const std::vector<Node>& before,
+                         std::vector<Mat4>& relative) {
+    if (!t || t == &transform()) return -1;
+    for (size_t i = 0; i < nodes_.size(); ++i)
+        if (nodes_[i].transform.Get() == t) return static_cast<int>(i);
+    int parent = NodeFor(t->Parent(), before, relative);
+    Node n;
+    n.transform = t;
+    n.parent = t->Parent();
+    n.position = t->localPosition;
+    n.rotation = t->localRotation;
+    n.scale = t->localScale;
+    n.parentNode = parent;
+    for (const Node& old : before)
+        if (old.transform.Get() == t) n.movedAt = old.movedAt;
+    Mat4 local = Mat4::TRS(n.position, n.rotation, n.scale);
+    relative.push_back(parent < 0 ? local : relative[static_cast<size_t>(parent)] * local);
+    nodes_.push_back(n);
+    return static_cast<int>(nodes_.size() - 1);
+}
+
+void StaticBatch::Bake() {
+    ++bakes_;
+    Release();
+    std::vector<Node> before = std::move(nodes_);
+    nodes_.clear();
+    std::vector<Mat4> relative;  // per node: its matrix in the root's space
+    hierarchySeen_ = Transform::HierarchyChanges();
+    enablesSeen_ = MeshRenderer::EnableChanges();
+    ForEachEligible([&](MeshRenderer* r) {
+        int node = NodeFor(&r->transform(), before, relative);
+        if (MovedLately(node)) {
+            movers_.emplace_back(r, node);
+            return;
+        }
+        Part& p = parts_.emplace_back();
+        p.renderer = r;
+        p.mesh = r->mesh;
+        p.material = r->sharedMaterial;
+        p.node = node;
+        if (const Material* m = r->sharedMaterial.get()) {
+            p.color = m->color;
+            p.shader = m->shader;
+            p.texture = m->mainTexture;
+        } else {
+            p.color = Rgba::White();
+        }
+        r->batch_ = this;
+    });
+
+    // One mesh per look, in the order the looks first come.
+    std::vector<std::shared_ptr<Mesh>> made;
+    for (const Part& part : parts_) {
+        const bool lit = Lit(part.material.get());
+        size_t d = 0;
+        while (d < draws_.size() && !(draws_[d].lit == lit && draws_[d].texture == part.texture))
+            ++d;
+        if (d == draws_.size()) {
+            auto mesh = std::make_shared<Mesh>();
+            mesh->name = "StaticBatch/" + gameObject().name + "/" + std::to_string(d);
+            made.push_back(mesh);
+            draws_.push_back({mesh, part.texture, lit});
+        }
+        Mesh& out = *made[d];
+        const Mesh& in = *part.mesh;
+        const Mat4 m = part.node < 0 ? Mat4::Identity() : relative[static_cast<size_t>(part.node)];
+        // Normals go through the inverse transpose, so that they stay square to the surfaces
+        // under any scale.
+        const Mat4 inv = m.Inverse();
+        const auto base = static_cast<uint32_t>(out.vertices.size());
+        for (size_t i = 0; i < in.vertices.size(); ++i) {
+            out.vertices.push_back(m.MultiplyPoint3x4(in.vertices[i]));
+            Vec3 n = i < in.normals.size() ? in.normals[i] : Vec3{0, 1, 0};
+            Vec3 w{inv.at(0, 0) * n.x + inv.at(1, 0) * n.y + inv.at(2, 0) * n.z,
+                   inv.at(0, 1) * n.x + inv.at(1, 1) * n.y + inv.at(2, 1) * n.z,
+                   inv.at(0, 2) * n.x + inv.at(1, 2) * n.y + inv.at(2, 2) * n.z};
+            out.normals.push_back(w.SqrLength() > 0 ? w.Normalized() : n);
+            out.uvs.push_back(i < in.uvs.size() ? in.uvs[i] : Vec2{});
+            Rgba c = i < in.colors.size() ? in.colors[i] : Rgba::White();
+            out.colors.push_back(
+                {c.r * part.color.r, c.g * part.color.g, c.b * part.color.b, c.a * part.color.a});
+        }
+        for (uint32_t i : in.indices)
+            out.indices.push_back(base + i);
+    }
+}
+
+}  // namespace eng
