@@ -3,6 +3,9 @@
 // window in the same run (the floor). Reports draw calls, buffer and texture uploads, the
 // engine's heap allocations (the run fails when a steady frame makes one) and the whole
 // process's, SDL's and the GL driver's included (reported only: the floor makes some itself).
+// Under the software rasteriser what a screen makes above the floor is the driver's own: about
+// one block for each draw call's transformed vertices (one per 1024 indices), 64 KiB blocks of
+// binned triangles freed after every frame, and one for the frame's single vertex upload.
 //
 // Run without a display it starts itself again under xvfb-run, with LP_NUM_THREADS fixed (4
 // unless set; the software rasteriser's speed follows it). `--frames N --screen NAME` (NAME

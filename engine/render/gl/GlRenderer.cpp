@@ -176,20 +176,23 @@ bool GlRenderer::Init(const GlRendererConfig& config, std::string& error) {
     const uint8_t white[4] = {255, 255, 255, 255};
     white_ = MakeTexture(1, 1, white, false);
 
-    glGenVertexArrays(1, &quadVao_);
-    glGenBuffers(1, &quadVbo_);
     glGenBuffers(1, &quadIbo_);
-    glBindVertexArray(quadVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
     auto stride = static_cast<GLsizei>(sizeof(QuadVertex));
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(offsetof(QuadVertex, u)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(offsetof(QuadVertex, r)));
+    for (QuadStream& q : quadStreams_) {
+        glGenVertexArrays(1, &q.vao);
+        glGenBuffers(1, &q.vbo);
+        glBindVertexArray(q.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, q.vbo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIbo_);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(QuadVertex, u)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(QuadVertex, r)));
+    }
     glBindVertexArray(0);
     GrowQuadIndices(kFirstQuadCapacity);
 
@@ -211,8 +214,10 @@ GlRenderer::~GlRenderer() {
     builder_.reset();
     text_.reset();
     glDeleteTextures(1, &white_);
-    glDeleteVertexArrays(1, &quadVao_);
-    glDeleteBuffers(1, &quadVbo_);
+    for (QuadStream& q : quadStreams_) {
+        glDeleteVertexArrays(1, &q.vao);
+        glDeleteBuffers(1, &q.vbo);
+    }
     glDeleteBuffers(1, &quadIbo_);
     glDeleteProgram(meshProgram_);
     glDeleteProgram(quadProgram_);
@@ -231,8 +236,8 @@ void GlRenderer::GrowQuadIndices(size_t quads) {
         for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u})
             idx.push_back(b + i);
     }
-    glBindVertexArray(quadVao_);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIbo_);
+    // Every quad stream's vertex array names this buffer; its storage is replaced in place.
+    glBindVertexArray(quadStreams_[0].vao);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(uint32_t)),
                  idx.data(), GL_STATIC_DRAW);
     glBindVertexArray(0);
@@ -423,6 +428,22 @@ void GlRenderer::DrawMeshes(const DrawList& list) {
     glBindVertexArray(0);
 }
 
+// The frame's quads into the next stream, grown (with room to spare) only when they outgrow it.
+void GlRenderer::UploadQuads(const DrawList& list) {
+    const size_t bytes = list.vertices.size() * sizeof(QuadVertex);
+    quadStream_ = (quadStream_ + 1) % kQuadStreams;
+    QuadStream& q = quadStreams_[quadStream_];
+    glBindVertexArray(q.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, q.vbo);
+    if (bytes > q.capacity) {
+        q.capacity = std::max(bytes + bytes / 2, q.capacity * 2);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(q.capacity), nullptr,
+                     GL_DYNAMIC_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), list.vertices.data());
+    ++stats_.bufferUploads;
+}
+
 void GlRenderer::DrawQuads(const DrawList& list) {
     if (list.batches.empty()) return;
     // Textures first, so that no upload falls between the draws.
@@ -434,15 +455,7 @@ void GlRenderer::DrawQuads(const DrawList& list) {
             n *= 2;
         GrowQuadIndices(n);
     }
-    glBindVertexArray(quadVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
-    // The whole frame's vertices in one upload, into a fresh buffer (the driver orphans the
-    // one the last frame may still be drawing from).
-    glBufferData(GL_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(list.vertices.size() * sizeof(QuadVertex)),
-                 list.vertices.data(), GL_STREAM_DRAW);
-    ++stats_.bufferUploads;
-
+    UploadQuads(list);
     Mat4 screen;
     screen.at(0, 0) = 2.0f / static_cast<float>(std::max(1, list.width));
     screen.at(1, 1) = 2.0f / static_cast<float>(std::max(1, list.height));

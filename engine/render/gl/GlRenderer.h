@@ -76,6 +76,7 @@ class GlRenderer final : public FrameRenderer {
 
     void DrawMeshes(const DrawList& list);
     void DrawQuads(const DrawList& list);
+    void UploadQuads(const DrawList& list);
     void GrowQuadIndices(size_t quads);
 
     uint32_t meshProgram_ = 0, quadProgram_ = 0;
@@ -85,7 +86,17 @@ class GlRenderer final : public FrameRenderer {
     struct {
         int mvp, tex;
     } qu_{};
-    uint32_t quadVao_ = 0, quadVbo_ = 0, quadIbo_ = 0;
+    // The frame's quad vertices go into one of a few buffers in turn, each kept at its
+    // largest size and written in place: re-specifying a buffer every frame makes the driver
+    // allocate new storage, and writing the one a frame in flight reads would wait for it.
+    static constexpr int kQuadStreams = 3;
+    struct QuadStream {
+        uint32_t vao = 0, vbo = 0;
+        size_t capacity = 0;  // bytes
+    };
+    QuadStream quadStreams_[kQuadStreams];
+    int quadStream_ = 0;  // the one the last frame drew from
+    uint32_t quadIbo_ = 0;
     uint32_t white_ = 0;
     size_t quadCapacity_ = 0;
     std::map<const Mesh*, GpuMesh> meshes_;
