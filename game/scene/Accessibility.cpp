@@ -35,8 +35,11 @@ void BuildAccessibility(GameScene& s, eng::Scene& scene) {
     dialog.Add<BannerSafeArea>();
     if (auto skin = SpriteOrNull(names::kPanelDark))
         dialog.Child("Frame").Sprite(skin).Color(look::kLight);
-    if (auto skin = SpriteOrNull(names::kButton))
+    if (auto skin = SpriteOrNull(names::kButton)) {
         dialog.Child("Frame/CloseButton").Sprite(skin).Color(look::kLight);
+        // A quiet button beside Play, as Back is beside Confirm.
+        Element(&panel->gearButton->gameObject()).Sprite(skin).Color(look::kQuiet);
+    }
 
     s.captionCanvas = make::Canvas(scene, "CaptionCanvas", 20)
                           .ScaleWithScreen(look::kReference, look::kMatchHeight)
