@@ -92,13 +92,22 @@ BENCHMARK(BM_FrameOfRunningTweens)
     ->Unit(benchmark::kMicrosecond);
 
 // The floor: the same blends written by a plain loop over the same targets, in an engine frame
-// (so the frame's own fixed cost is on both sides).
-void BM_FrameOfHandWrittenBlends(benchmark::State& state) {
+// (so the frame's own fixed cost is on both sides). Held by a plain pointer, or by a Ref that
+// checks each frame that the target still exists, as a tween must.
+eng::Transform* Live(eng::Transform* t) {
+    return t;
+}
+eng::Transform* Live(const eng::Ref<eng::Transform>& t) {
+    return t.Get();
+}
+
+template <class Target>
+void HandWrittenBlends(benchmark::State& state, const char* what) {
     const int n = static_cast<int>(state.range(0));
     eng::Engine engine;
     auto targets = Targets(engine);
     struct Blend {
-        eng::Transform* target;
+        Target target;
         eng::Vec3 from, to;
         float t, duration;
     };
@@ -116,12 +125,16 @@ void BM_FrameOfHandWrittenBlends(benchmark::State& state) {
         for (Blend& b : blends) {
             b.t += kDt;
             float f = b.t < b.duration ? b.t / b.duration : 1.0f;
-            b.target->localPosition = b.from + (b.to - b.from) * f;
+            if (eng::Transform* t = Live(b.target)) t->localPosition = b.from + (b.to - b.from) * f;
         }
         allocs.End();
     }
     PerTween(state, n);
-    Report(state, allocs.Made(), "hand-written blends");
+    Report(state, allocs.Made(), what);
+}
+
+void BM_FrameOfHandWrittenBlends(benchmark::State& state) {
+    HandWrittenBlends<eng::Transform*>(state, "hand-written blends");
 }
 BENCHMARK(BM_FrameOfHandWrittenBlends)
     ->Arg(1000)
@@ -129,36 +142,9 @@ BENCHMARK(BM_FrameOfHandWrittenBlends)
     ->Arg(100000)
     ->Unit(benchmark::kMicrosecond);
 
-// The same, checking each frame that the target still exists, as a tween must.
 void BM_FrameOfHandWrittenCheckedBlends(benchmark::State& state) {
-    const int n = static_cast<int>(state.range(0));
-    eng::Engine engine;
-    auto targets = Targets(engine);
-    struct Blend {
-        eng::Ref<eng::Transform> target;
-        eng::Vec3 from, to;
-        float t, duration;
-    };
-    std::vector<Blend> blends;
-    for (int i = 0; i < n; ++i)
-        blends.push_back(
-            {targets[static_cast<size_t>(i) % targets.size()], {}, {1, 2, 3}, 0, kLong});
-    Frames(engine, 3);
-
-    benchsupport::AllocMeter allocs;
-    eng::InputFrame input;
-    for (auto _ : state) {
-        allocs.Begin();
-        engine.Frame(kDt, input);
-        for (Blend& b : blends) {
-            b.t += kDt;
-            float f = b.t < b.duration ? b.t / b.duration : 1.0f;
-            if (eng::Transform* t = b.target.Get()) t->localPosition = b.from + (b.to - b.from) * f;
-        }
-        allocs.End();
-    }
-    PerTween(state, n);
-    Report(state, allocs.Made(), "hand-written blends checking their targets");
+    HandWrittenBlends<eng::Ref<eng::Transform>>(state,
+                                                "hand-written blends checking their targets");
 }
 BENCHMARK(BM_FrameOfHandWrittenCheckedBlends)
     ->Arg(1000)
