@@ -4,18 +4,13 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
+#include "SceneTexts.h"
 #include "TestWorld.h"
-#include "engine/platform/FolderResources.h"
-#include "engine/platform/Services.h"
-#include "engine/render/FontTextMeasurer.h"
-#include "engine/render/gl/GlText.h"
 #include "engine/sdk/AdNetwork.h"
 #include "engine/ui/RectLayout.h"
-#include "engine/ui/TextMeasurer.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiSystem.h"
 #include "game/audio/AudioManager.h"
@@ -32,22 +27,12 @@
 
 namespace {
 
-const std::string kAssets = std::string(GS_SOURCE_DIR) + "/assets";
-
 struct SceneWorld {
     test::TestWorld world;
     scene::GameScene s;
 
     SceneWorld(int width, int height, int32_t textSize = 100) {
-        world.SetScreen(width, height);
-        eng::ProvideService<eng::Resources>(world.engine(),
-                                            std::make_shared<eng::FolderResources>(kAssets));
-        eng::ProvideService<eng::ui::TextMeasurer>(
-            world.engine(),
-            std::make_shared<eng::FontTextMeasurer>(std::make_shared<eng::GlText>("")));
-        AccessibilitySettings::Current().SetTextSizePercent(textSize);
-        s = scene::BuildGameScene(world.engine());
-        world.Step(2);
+        s = scenetest::BuildMeasuredScene(world, width, height, textSize);
         for (eng::Transform* root : world.scene().Roots())
             for (TextBoxGrowth* g : root->gameObject().GetComponentsInChildren<TextBoxGrowth>(true))
                 g->Fit(true);

@@ -16,9 +16,6 @@
 #include "SceneTexts.h"
 #include "TestWorld.h"
 #include "engine/core/Transform.h"
-#include "engine/platform/FolderResources.h"
-#include "engine/platform/Services.h"
-#include "engine/render/FontTextMeasurer.h"
 #include "engine/render/TextLayout.h"
 #include "engine/render/UiAtlas.h"
 #include "engine/render/gl/GlText.h"
@@ -177,15 +174,8 @@ TEST(TextOverlap, NoTextRunsIntoAnotherOrAControlOnAnyScreenSizeAndLanguage) {
     for (Screen screen : {Screen{1024, 768}, Screen{1920, 1080}})
         for (int32_t textSize : AccessibilitySettings::kTextSizes) {
             test::TestWorld world;
-            world.SetScreen(screen.width, screen.height);
-            eng::ProvideService<eng::Resources>(
-                world.engine(), std::make_shared<eng::FolderResources>(scenetest::kAssets));
-            eng::ProvideService<eng::ui::TextMeasurer>(
-                world.engine(),
-                std::make_shared<eng::FontTextMeasurer>(std::make_shared<eng::GlText>("")));
-            AccessibilitySettings::Current().SetTextSizePercent(textSize);
-            scene::GameScene s = scene::BuildGameScene(world.engine());
-            world.Step(2);
+            scene::GameScene s =
+                scenetest::BuildMeasuredScene(world, screen.width, screen.height, textSize);
             eng::ui::UiSystem& ui = *eng::ui::UiSystem::Of(world.engine());
             eng::ui::TextMeasurer& measurer = *eng::ui::TextMeasurer::Current();
             const float bannerTop = eng::AdNetwork::Current().BannerHeight(

@@ -5,12 +5,18 @@
 
 #include <algorithm>
 
+#include "engine/platform/FolderResources.h"
+#include "engine/platform/Services.h"
+#include "engine/render/FontTextMeasurer.h"
+#include "engine/render/gl/GlText.h"
+#include "engine/ui/TextMeasurer.h"
 #include "game/core/StaticData.h"
 #include "game/effects/SelectedItemAnimatedPopup.h"
 #include "game/localization/LanguageNames.h"
 #include "game/localization/Localization.h"
 #include "game/localization/LocalizationController.h"
 #include "game/scene/LoadoutSummary.h"
+#include "game/shell/AccessibilitySettings.h"
 #include "game/ui/Captions.h"
 #include "game/ui/DialogueBox.h"
 #include "game/ui/RizurIvovideTip.h"
@@ -141,6 +147,19 @@ Candidates Written(scene::GameScene& s) {
     for (const auto& l : kOfferedLanguages)
         c[languageLabel].push_back(l.english);
     return c;
+}
+
+scene::GameScene BuildMeasuredScene(test::TestWorld& world, int width, int height,
+                                    int32_t textSize) {
+    world.SetScreen(width, height);
+    eng::ProvideService<eng::Resources>(world.engine(),
+                                        std::make_shared<eng::FolderResources>(kAssets));
+    eng::ProvideService<eng::ui::TextMeasurer>(
+        world.engine(), std::make_shared<eng::FontTextMeasurer>(std::make_shared<eng::GlText>("")));
+    AccessibilitySettings::Current().SetTextSizePercent(textSize);
+    scene::GameScene s = scene::BuildGameScene(world.engine());
+    world.Step(2);
+    return s;
 }
 
 }  // namespace scenetest

@@ -15,14 +15,10 @@
 
 #include "SceneTexts.h"
 #include "TestWorld.h"
-#include "engine/platform/FolderResources.h"
-#include "engine/platform/Services.h"
-#include "engine/render/FontTextMeasurer.h"
 #include "engine/render/TextLayout.h"
 #include "engine/render/UiAtlas.h"
 #include "engine/render/gl/GlText.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/TextMeasurer.h"
 #include "engine/ui/UiSystem.h"
 #include "game/core/StaticData.h"
 #include "game/effects/SelectedItemAnimatedPopup.h"
@@ -41,7 +37,6 @@
 namespace {
 
 using scenetest::Candidates;
-using scenetest::kAssets;
 using scenetest::Text;
 using scenetest::Written;
 
@@ -60,16 +55,9 @@ TEST(TextFit, EveryTextFitsItsBoxInEveryLanguageScreenShapeAndTextSize) {
     for (Screen screen : {Screen{1024, 768}, Screen{1920, 1080}, Screen{2400, 1080}})
         for (int32_t textSize : AccessibilitySettings::kTextSizes) {
             test::TestWorld world;
-            world.SetScreen(screen.width, screen.height);
-            eng::ProvideService<eng::Resources>(world.engine(),
-                                                std::make_shared<eng::FolderResources>(kAssets));
             // The boxes grow with their text as the window's do.
-            eng::ProvideService<eng::ui::TextMeasurer>(
-                world.engine(),
-                std::make_shared<eng::FontTextMeasurer>(std::make_shared<eng::GlText>("")));
-            AccessibilitySettings::Current().SetTextSizePercent(textSize);
-            scene::GameScene s = scene::BuildGameScene(world.engine());
-            world.Step(2);
+            scene::GameScene s =
+                scenetest::BuildMeasuredScene(world, screen.width, screen.height, textSize);
             std::vector<TextBoxGrowth*> growths;
             for (eng::Transform* root : world.scene().Roots())
                 for (TextBoxGrowth* g :
