@@ -17,6 +17,9 @@ namespace scene {
 
 namespace {
 using eng::ui::Element;
+namespace make = eng::ui::make;
+namespace anchor = eng::ui::anchor;
+using eng::ui::TextAnchor;
 
 // The plain panel picture's edge inside its frame: 6 of 512 pixels at the sides, 6 of 384 at
 // the top.
@@ -24,10 +27,6 @@ constexpr float kPanelSideInset = 6.0f / 512, kPanelTopInset = 6.0f / 384;
 // The buttons' row, from the frame's bottom edge: the message ends above it. Tall enough
 // for a caption of two lines.
 constexpr float kButtonsTop = 150;
-
-namespace make = eng::ui::make;
-namespace anchor = eng::ui::anchor;
-using eng::ui::TextAnchor;
 
 struct ButtonSpec {
     const char* name;
@@ -72,7 +71,7 @@ DialogueBox* Dialog(const eng::Parent& parent, std::string name, eng::Vec2 size,
                           .Color(look::kInk);
     std::vector<eng::Ref<eng::ui::Button>> made;
     const float n = static_cast<float>(buttons.size());
-    // Wide dialogs get wide buttons: their captions stay on one line at larger text sizes.
+    // Wide dialogs get wide buttons, so fewer captions wrap at the larger text sizes.
     const float w = std::min(std::max(380.0f, size.x * 0.4f), (size.x - 80 - 30 * (n - 1)) / n);
     float x = -(w * n + 30 * (n - 1)) * 0.5f + w * 0.5f;
     for (const ButtonSpec& b : buttons) {
