@@ -115,7 +115,7 @@ void BuildScene(eng::Engine& engine, const Options& options) {
     // The designer's scene, the ad manager (and its banner for the whole run) included.
     scene::BuildGameScene(engine);
     // A keyboard plays the loadout too (arrows, Enter); the phone build simply gets no keys.
-    engine.scene().CreateObject("KeyboardPlay")->AddComponent<KeyboardPlay>();
+    engine.scene().CreateObject("KeyboardPlay")->Add<KeyboardPlay>();
 }
 
 }  // namespace app

@@ -34,17 +34,17 @@ std::string Point(eng::Vec2 p) {
 }
 
 // The shown object at `path`, or null with a message for the run.
-eng::GameObject* FindShown(const char* command, const std::string& path, ScriptContext& ctx) {
+eng::SceneObject* FindShown(const char* command, const std::string& path, ScriptContext& ctx) {
     if (!ctx.engine) {
         ctx.error = std::string(command) + ": no engine";
         return nullptr;
     }
-    eng::GameObject* go = ctx.engine->scene().Find(path);
+    eng::SceneObject* go = ctx.engine->scene().Find(path);
     if (!go) {
         ctx.error = std::string(command) + ": no object at '" + path + "'";
         return nullptr;
     }
-    if (!go->ActiveInHierarchy() || go->IsDestroying()) {
+    if (!go->IsShownInTree() || go->IsDestroying()) {
         ctx.error = std::string(command) + ": '" + path + "' is hidden";
         return nullptr;
     }
@@ -53,14 +53,14 @@ eng::GameObject* FindShown(const char* command, const std::string& path, ScriptC
 
 // The shown UI element `go` with the layout brought to the frame's screen, or null with a
 // message for the run.
-eng::ui::RectLayout* PrepareUi(const char* command, const std::string& path, eng::GameObject& go,
+eng::ui::RectLayout* PrepareUi(const char* command, const std::string& path, eng::SceneObject& go,
                                ScriptContext& ctx) {
     eng::ui::UiSystem* ui = eng::ui::UiSystem::Of(*ctx.engine);
     if (!ui) {
         ctx.error = std::string(command) + ": the UI system is not installed";
         return nullptr;
     }
-    auto* rect = go.GetComponent<eng::ui::RectLayout>();
+    auto* rect = go.Get<eng::ui::RectLayout>();
     if (!rect) {
         ctx.error = std::string(command) + ": '" + path + "' is not a UI element";
         return nullptr;
@@ -72,14 +72,14 @@ eng::ui::RectLayout* PrepareUi(const char* command, const std::string& path, eng
 }
 
 eng::ui::RectLayout* Locate(const char* command, const std::string& path, ScriptContext& ctx) {
-    eng::GameObject* go = FindShown(command, path, ctx);
+    eng::SceneObject* go = FindShown(command, path, ctx);
     return go ? PrepareUi(command, path, *go, ctx) : nullptr;
 }
 
 // The first enabled 3D shape on the object.
-eng::Collider* ShapeOf(const eng::GameObject& go) {
-    for (eng::Collider* c : go.GetComponents<eng::Collider>())
-        if (c->IsActiveAndEnabled()) return c;
+eng::Collider* ShapeOf(const eng::SceneObject& go) {
+    for (eng::Collider* c : go.GetAll<eng::Collider>())
+        if (c->IsShownAndEnabled()) return c;
     return nullptr;
 }
 
@@ -97,7 +97,7 @@ bool Project(const char* command, const std::string& path, const eng::Collider& 
     eng::Vec3 s = cam->WorldToScreenPoint(shape.WorldCenter());
     if (!(s.z > cam->nearClipPlane) || !(s.z < cam->farClipPlane)) {
         ctx.error = std::string(command) + ": '" + path + "' is not in front of the camera '" +
-                    cam->gameObject().Path() + "'";
+                    cam->sceneObject().Path() + "'";
         return false;
     }
     eng::Vec2 p{s.x, s.y};
@@ -117,14 +117,14 @@ void WarnIfHidden3D(const char* command, const std::string& path, const eng::Col
     if (eng::ui::UiSystem* ui = eng::ui::UiSystem::Of(*ctx.engine)) {
         ui->SetScreenSize(ctx.screenWidth, ctx.screenHeight);
         ui->Refresh();
-        if (eng::ui::Graphic* top = ui->Raycast(p)) by = "'" + top->gameObject().Path() + "'";
+        if (eng::ui::Graphic* top = ui->Raycast(p)) by = "'" + top->sceneObject().Path() + "'";
     }
     if (by.empty()) {
         eng::RaycastHit hit;
         const eng::Camera* cam = eng::Camera::Main();
         if (!eng::Physics::Raycast(ctx.engine->scene(), cam->ScreenPointToRay(p), hit))
             by = "nothing that catches the pointer";
-        else if (eng::GameObject* g = hit.gameObject();
+        else if (eng::SceneObject* g = hit.sceneObject();
                  g && !g->transform().IsChildOf(&shape.transform()))
             by = "'" + g->Path() + "'";
     }
@@ -134,7 +134,7 @@ void WarnIfHidden3D(const char* command, const std::string& path, const eng::Col
 
 // Says so in the log when something else would take a press at `p`; the tap still happens,
 // since a covered widget is something a script may want to show.
-void WarnIfCovered(const char* command, const std::string& path, eng::GameObject& target,
+void WarnIfCovered(const char* command, const std::string& path, eng::SceneObject& target,
                    eng::Vec2 p, ScriptContext& ctx) {
     eng::ui::Graphic* top = eng::ui::UiSystem::Of(*ctx.engine)->Raycast(p);
     if (top && top->transform().IsChildOf(&target.transform())) return;
@@ -142,7 +142,7 @@ void WarnIfCovered(const char* command, const std::string& path, eng::GameObject
     if (w && w->transform().IsChildOf(&target.transform())) return;
     if (w && target.transform().IsChildOf(&w->transform())) return;  // it belongs to the widget
     eng::Log(std::string(command) + ": '" + path + "' at " + Point(p) + " is covered by " +
-             (top ? "'" + top->gameObject().Path() + "'"
+             (top ? "'" + top->sceneObject().Path() + "'"
                   : std::string("nothing that catches the pointer")));
 }
 
@@ -154,12 +154,12 @@ class TapStep : public ScriptStep {
     StepResult Next(ScriptContext& ctx, eng::InputFrame& frame) override {
         switch (stage_++) {
             case 0: {
-                eng::GameObject* go = FindShown(command_, path_, ctx);
+                eng::SceneObject* go = FindShown(command_, path_, ctx);
                 if (!go) return StepResult::Fail;
                 // An object with a 3D shape and no rectangle is tapped where the camera sees
                 // it.
                 eng::Collider* shape =
-                    toggle_ || go->GetComponent<eng::ui::RectLayout>() ? nullptr : ShapeOf(*go);
+                    toggle_ || go->Get<eng::ui::RectLayout>() ? nullptr : ShapeOf(*go);
                 if (shape) {
                     eng::Vec2 p;
                     if (!Project(command_, path_, *shape, ctx, p)) return StepResult::Fail;
@@ -167,7 +167,7 @@ class TapStep : public ScriptStep {
                     frame = ctx.PressFrame(p);
                     return StepResult::RunFrame;
                 }
-                if (!toggle_ && !go->GetComponent<eng::ui::RectLayout>() &&
+                if (!toggle_ && !go->Get<eng::ui::RectLayout>() &&
                     eng::ui::UiSystem::Of(*ctx.engine)) {
                     ctx.error = std::string(command_) + ": '" + path_ +
                                 "' is neither a UI element nor an object with an enabled "
@@ -176,12 +176,12 @@ class TapStep : public ScriptStep {
                 }
                 eng::ui::RectLayout* rect = PrepareUi(command_, path_, *go, ctx);
                 if (!rect) return StepResult::Fail;
-                if (toggle_ && !rect->GetComponent<eng::ui::Toggle>()) {
+                if (toggle_ && !rect->Get<eng::ui::Toggle>()) {
                     ctx.error = std::string(command_) + ": '" + path_ + "' is not a toggle";
                     return StepResult::Fail;
                 }
                 eng::Vec2 c = rect->ScreenCenter();
-                WarnIfCovered(command_, path_, rect->gameObject(), c, ctx);
+                WarnIfCovered(command_, path_, rect->sceneObject(), c, ctx);
                 frame = ctx.PressFrame(c);
                 return StepResult::RunFrame;
             }
@@ -209,7 +209,7 @@ class DragSliderStep : public ScriptStep {
             case 0: {
                 eng::ui::RectLayout* rect = Locate("drag-slider", path_, ctx);
                 if (!rect) return StepResult::Fail;
-                eng::ui::Slider* s = rect->GetComponent<eng::ui::Slider>();
+                eng::ui::Slider* s = rect->Get<eng::ui::Slider>();
                 if (!s) {
                     ctx.error = "drag-slider: '" + path_ + "' has no slider";
                     return StepResult::Fail;
@@ -218,11 +218,11 @@ class DragSliderStep : public ScriptStep {
                 // Grab the handle where it is (the track's point for the current value when
                 // there is no handle), so the press alone does not move it.
                 eng::ui::RectLayout* h = s->handleRect.Get();
-                eng::Vec2 from = h && h->gameObject().ActiveInHierarchy()
+                eng::Vec2 from = h && h->sceneObject().IsShownInTree()
                                      ? h->ScreenCenter()
                                      : s->ScreenPointForValue(s->Value());
                 to_ = s->ScreenPointForValue(value_);
-                WarnIfCovered("drag-slider", path_, rect->gameObject(), from, ctx);
+                WarnIfCovered("drag-slider", path_, rect->sceneObject(), from, ctx);
                 frame = ctx.PressFrame(from);
                 return StepResult::RunFrame;
             }

@@ -9,7 +9,7 @@
 
 #include "AllocCounter.h"
 #include "engine/core/Engine.h"
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
 #include "game/carousel/CarouselLayoutGroup.h"
@@ -22,15 +22,15 @@ constexpr int kCarousels = 6;
 std::vector<CarouselLayoutScrollController*> BuildCarousels(eng::Engine& engine, int items) {
     eng::Scene& scene = engine.scene();
     eng::BuildScope build(scene);
-    auto* cam = scene.CreateObject("Camera")->AddComponent<eng::Camera>();
+    auto* cam = scene.CreateObject("Camera")->Add<eng::Camera>();
     cam->projection = eng::CameraProjection::Orthographic;
     cam->transform().localPosition = {0, 0, -10};
-    auto* area = scene.CreateObject("TouchArea")->AddComponent<eng::BoxCollider>();
+    auto* area = scene.CreateObject("TouchArea")->Add<eng::BoxCollider>();
     std::vector<CarouselLayoutScrollController*> controllers;
     for (int c = 0; c < kCarousels; ++c) {
-        eng::GameObject* root = scene.CreateObject("Carousel" + std::to_string(c));
+        eng::SceneObject* root = scene.CreateObject("Carousel" + std::to_string(c));
         root->transform().localPosition = {static_cast<float>(c) * 3 - 7.5f, 0, 0};
-        auto* group = root->AddComponent<CarouselLayoutGroup>();
+        auto* group = root->Add<CarouselLayoutGroup>();
         group->spacingMethod = CarouselLayoutSpacing::BasedOnArcLength;
         group->arcLengthSpacing = 200;
         group->projectionMethod = CarouselLayoutProjection::Orthographic;
@@ -38,7 +38,7 @@ std::vector<CarouselLayoutScrollController*> BuildCarousels(eng::Engine& engine,
         group->direction = {0, 0, 1};
         for (int i = 0; i < items; ++i)
             scene.CreateObject("Item" + std::to_string(i), &root->transform());
-        auto* ctl = root->AddComponent<CarouselLayoutScrollController>();
+        auto* ctl = root->Add<CarouselLayoutScrollController>();
         ctl->carousel = group;
         ctl->touchableArea = area;
         ctl->fixedMovementDuration = 0.3f;

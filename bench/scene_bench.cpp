@@ -9,7 +9,7 @@
 #include "AllocCounter.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/ParticleEmitter.h"
@@ -27,7 +27,7 @@ void BM_SparksFrame(benchmark::State& state) {
     eng::Engine engine;
     eng::InstallSceneSystems(engine);
     for (int i = 0; i < state.range(0); ++i) {
-        auto* e = engine.scene().CreateObject("Sparks")->AddComponent<eng::ParticleEmitter>();
+        auto* e = engine.scene().CreateObject("Sparks")->Add<eng::ParticleEmitter>();
         e->rate = 600;
         e->maxParticles = 256;
     }
@@ -54,11 +54,11 @@ void BM_AnimatorsFrame(benchmark::State& state) {
     controller->AddState("Other", 1, true, clip);
     std::vector<eng::Animator*> animators;
     for (int i = 0; i < state.range(0); ++i) {
-        eng::GameObject* root = engine.scene().CreateObject("Model");
-        eng::GameObject* a = engine.scene().CreateObject("A", &root->transform());
-        eng::GameObject* b = engine.scene().CreateObject("B", &a->transform());
+        eng::SceneObject* root = engine.scene().CreateObject("Model");
+        eng::SceneObject* a = engine.scene().CreateObject("A", &root->transform());
+        eng::SceneObject* b = engine.scene().CreateObject("B", &a->transform());
         engine.scene().CreateObject("C", &b->transform());
-        auto* anim = root->AddComponent<eng::Animator>();
+        auto* anim = root->Add<eng::Animator>();
         anim->controller = controller;
         animators.push_back(anim);
     }
@@ -78,7 +78,7 @@ BENCHMARK(BM_AnimatorsFrame)->Arg(1)->Arg(64);
 void BM_SceneRaycast(benchmark::State& state) {
     eng::Engine engine;
     for (int i = 0; i < state.range(0); ++i) {
-        auto* box = engine.scene().CreateObject("Box")->AddComponent<eng::BoxCollider>();
+        auto* box = engine.scene().CreateObject("Box")->Add<eng::BoxCollider>();
         box->transform().localPosition = {static_cast<float>(i % 20) - 10,
                                           static_cast<float>(i / 20) - 10, 10};
         box->transform().SetLocalEulerAngles({0, static_cast<float>(i), 0});

@@ -10,7 +10,7 @@
 
 #include "AllocCounter.h"
 #include "engine/core/Engine.h"
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 
 namespace {
 
@@ -32,7 +32,7 @@ void CountPerResume(benchmark::State& state, int64_t perIteration) {
 void BM_FrameWithOneFrameWaits(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     eng::Engine engine;
-    Host* host = engine.scene().CreateObject("host")->AddComponent<Host>();
+    Host* host = engine.scene().CreateObject("host")->Add<Host>();
     int counter = 0;
     for (int i = 0; i < n; ++i)
         host->StartSequence(Forever(&counter));
@@ -132,7 +132,7 @@ eng::Sequence Short(int* counter) {
 
 void BM_StartAndFinishSequence(benchmark::State& state) {
     eng::Engine engine;
-    Host* host = engine.scene().CreateObject("host")->AddComponent<Host>();
+    Host* host = engine.scene().CreateObject("host")->Add<Host>();
     int counter = 0;
     for (int i = 0; i < 100; ++i)
         host->StartSequence(Short(&counter));

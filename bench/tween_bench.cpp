@@ -20,8 +20,8 @@
 
 #include "AllocCounter.h"
 #include "engine/core/Engine.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "game/tween/TweenUtility.h"
 

@@ -9,7 +9,7 @@
 
 #include "AllocCounter.h"
 #include "engine/core/Engine.h"
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -26,33 +26,33 @@ constexpr int kWidgetsPerCanvas = 100;
 void BuildUi(eng::Scene& scene, eng::ui::Slider*& slider) {
     eng::BuildScope build(scene);
     for (int c = 0; c < kCanvases; ++c) {
-        eng::GameObject* root = scene.CreateObject("Canvas" + std::to_string(c));
-        auto* canvas = root->AddComponent<eng::ui::Canvas>();
+        eng::SceneObject* root = scene.CreateObject("Canvas" + std::to_string(c));
+        auto* canvas = root->Add<eng::ui::Canvas>();
         canvas->sortOrder = kCanvases - c;
         canvas->scaleMode = eng::ui::CanvasScaleMode::ScaleWithScreenSize;
-        eng::GameObject* panel = scene.CreateObject("Panel", &root->transform());
+        eng::SceneObject* panel = scene.CreateObject("Panel", &root->transform());
         eng::ui::RectLayout::Of(*panel).Set({0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {-40, -40});
         for (int i = 0; i < kWidgetsPerCanvas; ++i) {
-            eng::GameObject* b = scene.CreateObject("Button", &panel->transform());
+            eng::SceneObject* b = scene.CreateObject("Button", &panel->transform());
             float x = static_cast<float>(i % 10) / 10, y = static_cast<float>(i / 10) / 10;
             eng::ui::RectLayout::Of(*b).Set({x, y}, {x + 0.1f, y + 0.1f}, {0.5f, 0.5f}, {},
                                             {-8, -8});
-            b->AddComponent<eng::ui::Image>();
-            b->AddComponent<eng::ui::Button>();
-            eng::GameObject* label = scene.CreateObject("Label", &b->transform());
+            b->Add<eng::ui::Image>();
+            b->Add<eng::ui::Button>();
+            eng::SceneObject* label = scene.CreateObject("Label", &b->transform());
             eng::ui::RectLayout::Of(*label).Set({0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {});
-            label->AddComponent<eng::ui::Text>()->text = "<b>Item</b> " + std::to_string(i);
+            label->Add<eng::ui::Text>()->text = "<b>Item</b> " + std::to_string(i);
         }
     }
     // A slider on the topmost canvas, across the lower half of the screen.
-    eng::GameObject* top = scene.Find("Canvas0");
-    eng::GameObject* s = scene.CreateObject("Slider", &top->transform());
+    eng::SceneObject* top = scene.Find("Canvas0");
+    eng::SceneObject* s = scene.CreateObject("Slider", &top->transform());
     eng::ui::RectLayout::Of(*s).Set({0.1f, 0.2f}, {0.9f, 0.3f}, {0.5f, 0.5f}, {}, {});
-    s->AddComponent<eng::ui::Image>();
-    slider = s->AddComponent<eng::ui::Slider>();
-    eng::GameObject* handle = scene.CreateObject("Handle", &s->transform());
+    s->Add<eng::ui::Image>();
+    slider = s->Add<eng::ui::Slider>();
+    eng::SceneObject* handle = scene.CreateObject("Handle", &s->transform());
     eng::ui::RectLayout::Of(*handle).Set({0, 0}, {0, 1}, {0.5f, 0.5f}, {}, {30, 0});
-    handle->AddComponent<eng::ui::Image>();
+    handle->Add<eng::ui::Image>();
     slider->handleRect = &eng::ui::RectLayout::Of(*handle);
 }
 

@@ -9,9 +9,9 @@
 #include <string>
 
 #include "TestWorld.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
 #include "game/core/CatalogueLoader.h"
 #include "game/core/StaticData.h"
 
@@ -48,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CatalogueLoadReport report;
     {
         eng::BuildScope scope(world.scene());
-        d = world.Create("StaticData")->AddComponent<StaticData>();
+        d = world.Create("StaticData")->Add<StaticData>();
         // One item in every list beforehand, to see which lists were replaced.
         for (const List& l : kLists) {
             LoadoutItemInfo before;

@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "TestWorld.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
 #include "engine/platform/DeviceFacts.h"
 #include "engine/platform/LocalDateTime.h"
 #include "engine/platform/Resources.h"
@@ -138,10 +138,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     eng::ui::Text* label = nullptr;
     {
         eng::BuildScope scope(world.scene());
-        eng::GameObject* go = world.Create("FactLabel");
-        label = go->AddComponent<eng::ui::Text>();
+        eng::SceneObject* go = world.Create("FactLabel");
+        label = go->Add<eng::ui::Text>();
         label->text = "scene text";
-        go->AddComponent<RizurIvovideTip>()->tipText = label;
+        go->Add<RizurIvovideTip>()->tipText = label;
     }
     world.Step();
 

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "TestWorld.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
 #include "engine/platform/Resources.h"
 #include "engine/platform/Services.h"
 #include "engine/platform/SettingsStore.h"
@@ -72,10 +72,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     eng::ui::Text* label = nullptr;
     {
         eng::BuildScope scope(world.scene());
-        eng::GameObject* go = world.Create("Label");
-        label = go->AddComponent<eng::ui::Text>();
+        eng::SceneObject* go = world.Create("Label");
+        label = go->Add<eng::ui::Text>();
         label->text = "scene text";
-        go->AddComponent<LocalizedText>()->localizationKey = keys.back();
+        go->Add<LocalizedText>()->localizationKey = keys.back();
     }
     world.Step();
 

@@ -4,15 +4,15 @@
 #include <cmath>
 
 #include "engine/core/Check.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/LiveList.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
 
 namespace eng {
 
 bool Animator::CheckLayer(int layer, const char* who) const {
     if (layer == 0) return true;
-    Log(std::string(who) + ": '" + gameObject().name + "' has no layer " + std::to_string(layer));
+    Log(std::string(who) + ": '" + sceneObject().name + "' has no layer " + std::to_string(layer));
     return false;
 }
 
@@ -20,7 +20,7 @@ int Animator::FindState(std::string_view state, const char* who) const {
     int i = controller ? controller->IndexOf(state) : -1;
     if (i < 0)
         Log(std::string(who) + ": no state '" + std::string(state) + "' in the controller of '" +
-            gameObject().name + "'");
+            sceneObject().name + "'");
     return i;
 }
 
@@ -98,7 +98,7 @@ void Animator::Bind() {
             if (p == paths.size()) {
                 Transform* t = curve.path.empty() ? &transform() : transform().Find(curve.path);
                 if (!t)
-                    GS_LOG_HERE("'" + gameObject().name + "' has no object '" + curve.path +
+                    GS_LOG_HERE("'" + sceneObject().name + "' has no object '" + curve.path +
                                 "' (state '" + state.name + "')");
                 paths.push_back(curve.path);
                 targets_.emplace_back(t);

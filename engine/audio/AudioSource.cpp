@@ -4,8 +4,8 @@
 
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Check.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Trace.h"
 
 namespace eng {
@@ -25,12 +25,12 @@ void AudioSource::Release() {
 }
 
 void AudioSource::Play() {
-    if (!IsActiveAndEnabled()) {
-        GS_LOG_HERE("'" + gameObject().Path() + "' is disabled or hidden");
+    if (!IsShownAndEnabled()) {
+        GS_LOG_HERE("'" + sceneObject().Path() + "' is disabled or hidden");
         return;
     }
     if (!clip) {
-        GS_LOG_HERE("'" + gameObject().Path() + "' has no clip");
+        GS_LOG_HERE("'" + sceneObject().Path() + "' has no clip");
         return;
     }
     AudioDevice* d = Device();
@@ -46,7 +46,7 @@ void AudioSource::Play() {
     started_ = clip;
     if (TraceEvent t("audio"); t.Active())
         t.Add("event", "start")
-            .Add("source", gameObject().Path())
+            .Add("source", sceneObject().Path())
             .Add("clip", clip->name)
             .Add("loop", loop)
             .Emit();
@@ -58,7 +58,7 @@ void AudioSource::Stop() {
     std::shared_ptr<const AudioClip> was = std::move(started_);
     started_.reset();
     if (TraceEvent t("audio"); t.Active())
-        t.Add("event", "stop").Add("source", gameObject().Path()).Add("clip", was->name).Emit();
+        t.Add("event", "stop").Add("source", sceneObject().Path()).Add("clip", was->name).Emit();
 }
 
 bool AudioSource::IsPlaying() const {

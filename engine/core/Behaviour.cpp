@@ -4,9 +4,9 @@
 #include <string>
 
 #include "engine/core/Check.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
 #include "engine/sched/Scheduler.h"
 
 namespace eng {
@@ -19,8 +19,8 @@ Behaviour::~Behaviour() {
 void Behaviour::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
-    GameObject& go = gameObject();
-    if (!go.born_ || !go.activeInHierarchy_ || !awoken_ || destroyed_) return;
+    SceneObject& go = sceneObject();
+    if (!go.born_ || !go.shownInTree_ || !awoken_ || destroyed_) return;
     if (enabled) {
         if (!live_) {
             live_ = true;
@@ -37,7 +37,7 @@ void Behaviour::Update() {
     stepless_ = true;
 }
 
-bool Behaviour::IsActiveAndEnabled() const {
+bool Behaviour::IsShownAndEnabled() const {
     return live_;
 }
 
@@ -48,10 +48,10 @@ void Behaviour::Activate() {
         Awake();
     }
     // Awake may have hidden the object or disabled this behaviour.
-    if (enabled_ && !live_ && gameObject().activeInHierarchy_ && !destroyed_) {
+    if (enabled_ && !live_ && sceneObject().shownInTree_ && !destroyed_) {
         live_ = true;
         OnEnable();
-        if (!started_) gameObject().scene().QueueStart(this);
+        if (!started_) sceneObject().scene().QueueStart(this);
     }
 }
 
@@ -68,10 +68,10 @@ SequenceRef Behaviour::StartSequence(Sequence seq) {
 }
 
 SequenceRef Behaviour::StartSequence(std::string_view name, Sequence seq) {
-    GameObject& go = gameObject();
-    if (!go.born_ || !go.activeInHierarchy_ || destroyed_) {
+    SceneObject& go = sceneObject();
+    if (!go.born_ || !go.shownInTree_ || destroyed_) {
         GS_LOG_HERE("sequence '" + std::string(name) + "' not started: '" + go.name +
-                    "' is inactive");
+                    "' is hidden");
         return {};
     }
     return Scheduler::Current().Start(this, name, std::move(seq));

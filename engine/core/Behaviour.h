@@ -1,5 +1,5 @@
 #pragma once
-// A component with a life: created (Awake), enabled/disabled (also through its object being
+// A attachment with a life: created (Awake), enabled/disabled (also through its object being
 // shown or hidden), first started (before its first per-frame step), stepped every frame, and
 // destroyed. It hosts sequences, which stop when its object is hidden or destroyed.
 
@@ -7,23 +7,23 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/Component.h"
+#include "engine/core/Attachment.h"
 #include "engine/sched/Sequence.h"
 
 namespace eng {
 
-class Behaviour : public Component {
+class Behaviour : public Attachment {
   public:
     ~Behaviour() override;
 
     bool IsEnabled() const { return enabled_; }
     void SetEnabled(bool enabled);
-    // Enabled, on an object active in the hierarchy, and created.
-    bool IsActiveAndEnabled() const;
+    // Enabled, on an object shown in the tree, and created.
+    bool IsShownAndEnabled() const;
     bool HasStarted() const { return started_; }
 
     // Starts a sequence hosted by this behaviour; its first step runs inside this call.
-    // Refused (with a log line) while the object is inactive.
+    // Refused (with a log line) while the object is hidden.
     SequenceRef StartSequence(Sequence seq);
     SequenceRef StartSequence(std::string_view name, Sequence seq);
     void StopSequence(std::string_view name);
@@ -44,16 +44,16 @@ class Behaviour : public Component {
     virtual void OnDestroy() {}
 
   private:
-    friend class GameObject;
+    friend class SceneObject;
     friend class Scene;
     friend class Scheduler;
 
     void RememberSequence(SequenceRef ref) { sequences_.push_back(ref); }
     void ForgetSequence(SequenceRef ref);
 
-    // Lifecycle driven by GameObject/Scene.
+    // Lifecycle driven by SceneObject/Scene.
     void Activate();    // object became active (and is born): Awake once, then OnEnable
-    void Deactivate();  // object became inactive: stop sequences, OnDisable
+    void Deactivate();  // object became hidden: stop sequences, OnDisable
 
     std::vector<SequenceRef> sequences_;
     size_t sceneIndex_ = 0;

@@ -1,5 +1,5 @@
 #pragma once
-// The live members of one component type: a component adds itself when it is enabled on an
+// The live members of one attachment type: a attachment adds itself when it is enabled on an
 // active object and removes itself when it is disabled or destroyed, so per-frame systems and
 // scene queries walk only what takes part, without searching the tree or allocating.
 // Members of every engine share one list; queries filter by scene. Main thread only.

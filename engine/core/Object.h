@@ -1,5 +1,5 @@
 #pragma once
-// Identity shared by scene objects and their components: a slot with a generation counter,
+// Identity shared by scene objects and their attachments: a slot with a generation counter,
 // so that handles (Ref<T>) can tell when the thing they point at is gone.
 
 #include <cstdint>

@@ -1,5 +1,5 @@
 #pragma once
-// Non-owning handle to a scene object or component that reads as empty once it is destroyed.
+// Non-owning handle to a scene object or attachment that reads as empty once it is destroyed.
 
 #include <type_traits>
 

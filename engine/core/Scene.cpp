@@ -10,9 +10,9 @@ Scene::~Scene() {
     Clear();
 }
 
-GameObject* Scene::CreateObject(std::string name, Transform* parent) {
-    std::unique_ptr<GameObject> go(new GameObject(*this, std::move(name)));
-    GameObject* raw = go.get();
+SceneObject* Scene::CreateObject(std::string name, Transform* parent) {
+    std::unique_ptr<SceneObject> go(new SceneObject(*this, std::move(name)));
+    SceneObject* raw = go.get();
     raw->flatIndex_ = objects_.size();
     objects_.push_back(std::move(go));
     raw->transform_.parent_ = parent;
@@ -21,7 +21,7 @@ GameObject* Scene::CreateObject(std::string name, Transform* parent) {
         parent->children_.push_back(&raw->transform_);
     else
         roots_.push_back(&raw->transform_);
-    raw->activeInHierarchy_ = parent ? parent->gameObject().activeInHierarchy_ : true;
+    raw->shownInTree_ = parent ? parent->sceneObject().shownInTree_ : true;
     if (Building())
         unborn_.push_back(raw);
     else
@@ -35,40 +35,40 @@ void Scene::BeginBuild() {
 
 void Scene::EndBuild() {
     if (buildDepth_ == 0 || --buildDepth_ > 0) return;
-    std::vector<Ref<GameObject>> born;
+    std::vector<Ref<SceneObject>> born;
     born.reserve(unborn_.size());
-    for (GameObject* go : unborn_) {
+    for (SceneObject* go : unborn_) {
         go->born_ = true;
         born.emplace_back(go);
     }
     unborn_.clear();
     // Creation order: parents come before their children.
     for (auto& r : born)
-        if (GameObject* go = r.Get(); go && go->activeInHierarchy_ && !go->destroying_)
+        if (SceneObject* go = r.Get(); go && go->shownInTree_ && !go->destroying_)
             go->ActivateBehaviours();
 }
 
-void Scene::Destroy(GameObject* object) {
+void Scene::Destroy(SceneObject* object) {
     if (!object || object->destroying_) return;
     ++destroyRequests_;
-    std::vector<GameObject*> stack{object};
+    std::vector<SceneObject*> stack{object};
     while (!stack.empty()) {
-        GameObject* g = stack.back();
+        SceneObject* g = stack.back();
         stack.pop_back();
         g->destroying_ = true;
         for (Transform* c : g->transform_.children_)
-            stack.push_back(&c->gameObject());
+            stack.push_back(&c->sceneObject());
     }
     destroyQueue_.emplace_back(object);
 }
 
-GameObject* Scene::Find(std::string_view path) const {
+SceneObject* Scene::Find(std::string_view path) const {
     size_t slash = path.find('/');
     std::string_view first = path.substr(0, slash);
     for (Transform* r : roots_) {
-        if (r->gameObject().name != first) continue;
-        if (slash == std::string_view::npos) return &r->gameObject();
-        if (Transform* t = r->Find(path.substr(slash + 1))) return &t->gameObject();
+        if (r->sceneObject().name != first) continue;
+        if (slash == std::string_view::npos) return &r->sceneObject();
+        if (Transform* t = r->Find(path.substr(slash + 1))) return &t->sceneObject();
     }
     return nullptr;
 }
@@ -76,7 +76,7 @@ GameObject* Scene::Find(std::string_view path) const {
 void Scene::UnloadScene() {
     std::vector<Transform*> roots = roots_;
     for (Transform* r : roots)
-        if (!r->gameObject().persistent_) Destroy(&r->gameObject());
+        if (!r->sceneObject().persistent_) Destroy(&r->sceneObject());
 }
 
 void Scene::RunStarts() {
@@ -134,19 +134,19 @@ void Scene::Unlink(Transform* t) {
     ++Transform::hierarchyChanges_;
 }
 
-void Scene::DestroyNow(GameObject* object) {
-    std::vector<GameObject*> subtree;  // parents before children
+void Scene::DestroyNow(SceneObject* object) {
+    std::vector<SceneObject*> subtree;  // parents before children
     subtree.push_back(object);
     for (size_t i = 0; i < subtree.size(); ++i)
         for (Transform* c : subtree[i]->transform_.children_)
-            subtree.push_back(&c->gameObject());
-    for (GameObject* g : subtree)
+            subtree.push_back(&c->sceneObject());
+    for (SceneObject* g : subtree)
         g->destroying_ = true;
 
-    for (GameObject* g : subtree)
-        if (g->born_ && g->activeInHierarchy_) g->DeactivateBehaviours();
-    for (GameObject* g : subtree)
-        for (auto& c : g->components_)
+    for (SceneObject* g : subtree)
+        if (g->born_ && g->shownInTree_) g->DeactivateBehaviours();
+    for (SceneObject* g : subtree)
+        for (auto& c : g->attachments_)
             if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
                 b->StopAllSequences();
                 if (b->awoken_ && !b->destroyed_) {
@@ -159,8 +159,8 @@ void Scene::DestroyNow(GameObject* object) {
     Unlink(&object->transform_);
     std::erase(unborn_, object);
     for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
-        GameObject* g = *it;
-        for (auto& c : g->components_)
+        SceneObject* g = *it;
+        for (auto& c : g->attachments_)
             if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
                 behaviours_[b->sceneIndex_] = nullptr;
                 behavioursDirty_ = true;
@@ -175,16 +175,16 @@ void Scene::DestroyNow(GameObject* object) {
             std::swap(objects_[idx], objects_.back());
             objects_[idx]->flatIndex_ = idx;
         }
-        objects_.pop_back();  // deletes the object and its components
+        objects_.pop_back();  // deletes the object and its attachments
     }
 }
 
 void Scene::ApplyDestroys() {
     while (!destroyQueue_.empty()) {
-        std::vector<Ref<GameObject>> queue;
+        std::vector<Ref<SceneObject>> queue;
         std::swap(queue, destroyQueue_);
         for (auto& r : queue)
-            if (GameObject* g = r.Get()) DestroyNow(g);
+            if (SceneObject* g = r.Get()) DestroyNow(g);
     }
     if (behavioursDirty_) {
         std::erase(behaviours_, nullptr);
@@ -197,7 +197,7 @@ void Scene::ApplyDestroys() {
 
 void Scene::Clear() {
     while (!roots_.empty() || !destroyQueue_.empty()) {
-        if (!roots_.empty()) DestroyNow(&roots_.back()->gameObject());
+        if (!roots_.empty()) DestroyNow(&roots_.back()->sceneObject());
         ApplyDestroys();
     }
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The scene: every object, the creation-ordered list of behaviours, the per-frame start and
-// update steps, deferred destruction, templates (prefabs) and scene changes.
+// update steps, deferred destruction, templates and scene changes.
 
 #include <functional>
 #include <memory>
@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "engine/core/SceneObject.h"
 
 namespace eng {
 
@@ -22,9 +22,9 @@ class Scene {
 
     // Creates an object, the last child of `parent` (a root when null). Outside a build scope
     // it is live at once; inside one, its behaviours are created when the scope ends.
-    GameObject* CreateObject(std::string name, Transform* parent = nullptr);
+    SceneObject* CreateObject(std::string name, Transform* parent = nullptr);
     // Marks an object (and its subtree) for destruction at the end of the frame.
-    void Destroy(GameObject* object);
+    void Destroy(SceneObject* object);
 
     // Objects built inside a scope come to life together when the outermost scope ends, so a
     // builder can set every designer value before any creation call runs.
@@ -33,12 +33,12 @@ class Scene {
     bool Building() const { return buildDepth_ > 0; }
 
     const std::vector<Transform*>& Roots() const { return roots_; }
-    // Object by its path from the roots ("Canvas/StartScreen/PlayButton"), inactive included.
-    GameObject* Find(std::string_view path) const;
+    // Object by its path from the roots ("Canvas/StartScreen/PlayButton"), hidden included.
+    SceneObject* Find(std::string_view path) const;
     template <class T>
-    T* FindObjectOfType(bool includeInactive = false) const {
+    T* FindFirst(bool includeHidden = false) const {
         for (Transform* r : roots_)
-            if (T* t = r->gameObject().GetComponentInChildren<T>(includeInactive)) return t;
+            if (T* t = r->sceneObject().FindFirstBelow<T>(includeHidden)) return t;
         return nullptr;
     }
     size_t ObjectCount() const { return objects_.size(); }
@@ -57,17 +57,17 @@ class Scene {
     void Clear();
 
   private:
-    friend class GameObject;
+    friend class SceneObject;
     friend class Transform;
     friend class Behaviour;
 
     void RegisterBehaviour(Behaviour* b);
     void QueueStart(Behaviour* b) { startQueue_.emplace_back(b); }
-    void DestroyNow(GameObject* object);
+    void DestroyNow(SceneObject* object);
     void Unlink(Transform* t);  // out of its parent's or the root list
     std::vector<Transform*>& SiblingsOf(Transform* t);
 
-    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<std::unique_ptr<SceneObject>> objects_;
     std::vector<Transform*> roots_;
     std::vector<Behaviour*> behaviours_;  // creation order; null where destroyed
     // Those with a per-frame step of their own, creation order; null where gone.
@@ -75,8 +75,8 @@ class Scene {
     bool steppersDirty_ = false;
     void CompactSteppers();
     std::vector<Ref<Behaviour>> startQueue_, startSwap_;
-    std::vector<Ref<GameObject>> destroyQueue_;
-    std::vector<GameObject*> unborn_;
+    std::vector<Ref<SceneObject>> destroyQueue_;
+    std::vector<SceneObject*> unborn_;
     uint64_t destroyRequests_ = 0;
     int buildDepth_ = 0;
     bool behavioursDirty_ = false;
@@ -94,16 +94,16 @@ class BuildScope {
     Scene& scene_;
 };
 
-// A template ("prefab"): a factory that builds a fresh object tree under `parent` and returns
-// its root behaviour. Instantiate builds it in a scope, so creation calls see the finished tree.
+// A template: a factory that builds a fresh object tree under `parent` and returns
+// its root behaviour. Clone builds it in a scope, so creation calls see the finished tree.
 template <class T>
-using Prefab = std::function<T*(Scene&, Transform* parent)>;
+using Template = std::function<T*(Scene&, Transform* parent)>;
 
 template <class T>
-T* Instantiate(Scene& scene, const Prefab<T>& prefab, Transform* parent = nullptr) {
-    if (!prefab) return nullptr;
+T* Clone(Scene& scene, const Template<T>& tmpl, Transform* parent = nullptr) {
+    if (!tmpl) return nullptr;
     BuildScope scope(scene);
-    return prefab(scene, parent);
+    return tmpl(scene, parent);
 }
 
 }  // namespace eng

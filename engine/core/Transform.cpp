@@ -4,16 +4,16 @@
 #include <cstring>
 
 #include "engine/core/Check.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
 
 namespace eng {
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent == parent_) return;
     if (parent && parent->IsChildOf(this)) {
-        GS_LOG_HERE("'" + gameObject().name + "' cannot become a child of its own descendant");
+        GS_LOG_HERE("'" + sceneObject().name + "' cannot become a child of its own descendant");
         return;
     }
     Vec3 wp, ws;
@@ -23,7 +23,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         wr = Rotation();
         ws = LossyScale();
     }
-    Scene& scene = gameObject().scene();
+    Scene& scene = sceneObject().scene();
     ++hierarchyChanges_;
     scene.Unlink(this);
     parent_ = parent;
@@ -38,7 +38,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         auto div = [](float a, float b) { return b != 0 ? a / b : a; };
         localScale = {div(ws.x, ps.x), div(ws.y, ps.y), div(ws.z, ps.z)};
     }
-    gameObject().RefreshActive();
+    sceneObject().RefreshShown();
 }
 
 Transform* Transform::GetChild(int index) const {
@@ -47,14 +47,14 @@ Transform* Transform::GetChild(int index) const {
 }
 
 int Transform::GetSiblingIndex() const {
-    auto& sib =
-        const_cast<Transform*>(this)->gameObject().scene().SiblingsOf(const_cast<Transform*>(this));
+    auto& sib = const_cast<Transform*>(this)->sceneObject().scene().SiblingsOf(
+        const_cast<Transform*>(this));
     auto it = std::find(sib.begin(), sib.end(), this);
     return static_cast<int>(it - sib.begin());
 }
 
 void Transform::SetSiblingIndex(int index) {
-    auto& sib = gameObject().scene().SiblingsOf(this);
+    auto& sib = sceneObject().scene().SiblingsOf(this);
     auto it = std::find(sib.begin(), sib.end(), this);
     if (it == sib.end()) return;
     ++hierarchyChanges_;
@@ -84,7 +84,7 @@ Transform* Transform::Find(std::string_view path) const {
         path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
         const Transform* next = nullptr;
         for (Transform* c : cur->children_)
-            if (c->gameObject().name == part) {
+            if (c->sceneObject().name == part) {
                 next = c;
                 break;
             }

@@ -8,12 +8,12 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/Component.h"
+#include "engine/core/Attachment.h"
 #include "engine/core/Math.h"
 
 namespace eng {
 
-class Transform final : public Component {
+class Transform final : public Attachment {
   public:
     Vec3 localPosition;
     Quat localRotation;
@@ -70,7 +70,7 @@ class Transform final : public Component {
     void Rotate(Vec3 axis, float degrees, bool worldSpace = false);
 
   private:
-    friend class GameObject;
+    friend class SceneObject;
     friend class Scene;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;

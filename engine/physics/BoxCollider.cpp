@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 
 namespace eng {
 
@@ -14,7 +14,7 @@ float Det3(const Mat4& m) {
            m.at(0, 1) * (m.at(1, 0) * m.at(2, 2) - m.at(1, 2) * m.at(2, 0)) +
            m.at(0, 2) * (m.at(1, 0) * m.at(2, 1) - m.at(1, 1) * m.at(2, 0));
 }
-float Get(Vec3 v, int i) {
+float AxisOf(Vec3 v, int i) {
     return i == 0 ? v.x : (i == 1 ? v.y : v.z);
 }
 }  // namespace
@@ -36,7 +36,7 @@ bool BoxCollider::CastShape(const Ray& ray, RaycastHit& hit, float maxDistance) 
 
     SlabCast slab;
     for (int i = 0; i < 3; ++i)
-        if (!slab.Clip(i, Get(o, i), Get(d, i), Get(lo, i), Get(hi, i))) return false;
+        if (!slab.Clip(i, AxisOf(o, i), AxisOf(d, i), AxisOf(lo, i), AxisOf(hi, i))) return false;
     if (!slab.Hit(maxDistance)) return false;
     const int axis = slab.axis;
     const float sign = slab.sign, tNear = slab.tNear;

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "engine/core/GameObject.h"
 #include "engine/core/LiveList.h"
+#include "engine/core/SceneObject.h"
 
 namespace eng {
 
@@ -13,9 +13,9 @@ bool Finite(Vec3 v) {
 }
 }  // namespace
 
-GameObject* RaycastHit::gameObject() const {
+SceneObject* RaycastHit::sceneObject() const {
     Collider* c = collider.Get();
-    return c ? &c->gameObject() : nullptr;
+    return c ? &c->sceneObject() : nullptr;
 }
 
 Vec3 Collider::WorldCenter() const {
@@ -23,7 +23,7 @@ Vec3 Collider::WorldCenter() const {
 }
 
 bool Collider::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) const {
-    if (!IsActiveAndEnabled() || !(maxDistance >= 0)) return false;
+    if (!IsShownAndEnabled() || !(maxDistance >= 0)) return false;
     if (!Finite(ray.origin) || !Finite(ray.direction)) return false;
     Ray unit{ray.origin, ray.direction.Normalized()};
     if (unit.direction.SqrLength() < 0.5f) return false;  // zero direction

@@ -2,14 +2,14 @@
 
 #include <cmath>
 
-#include "engine/core/GameObject.h"
 #include "engine/core/LiveList.h"
+#include "engine/core/SceneObject.h"
 
 namespace eng {
 
-GameObject* RaycastHit2D::gameObject() const {
+SceneObject* RaycastHit2D::sceneObject() const {
     Collider2D* c = collider.Get();
-    return c ? &c->gameObject() : nullptr;
+    return c ? &c->sceneObject() : nullptr;
 }
 
 bool Collider2D::Frame2D::Invertible() const {
@@ -40,12 +40,12 @@ Collider2D::Frame2D Collider2D::WorldFrame() const {
 }
 
 bool Collider2D::OverlapPoint(Vec2 p) const {
-    if (!IsActiveAndEnabled() || !std::isfinite(p.x) || !std::isfinite(p.y)) return false;
+    if (!IsShownAndEnabled() || !std::isfinite(p.x) || !std::isfinite(p.y)) return false;
     return ContainsShape(p);
 }
 
 bool Collider2D::Raycast(Vec2 origin, Vec2 direction, RaycastHit2D& hit, float maxDistance) const {
-    if (!IsActiveAndEnabled() || !(maxDistance >= 0)) return false;
+    if (!IsShownAndEnabled() || !(maxDistance >= 0)) return false;
     if (!std::isfinite(origin.x) || !std::isfinite(origin.y) || !std::isfinite(direction.x) ||
         !std::isfinite(direction.y))
         return false;

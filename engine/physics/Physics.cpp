@@ -1,8 +1,8 @@
 #include "engine/physics/Physics.h"
 
 #include "engine/core/Engine.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/LiveList.h"
+#include "engine/core/SceneObject.h"
 #include "engine/physics/Collider.h"
 
 namespace eng::Physics {
@@ -16,7 +16,7 @@ bool Raycast(const Scene& scene, const Ray& ray, RaycastHit& hit, float maxDista
     bool found = false;
     RaycastHit best, h;
     for (Collider* c : LiveList<Collider>::All()) {
-        if (c->ignoreRaycasts || &c->gameObject().scene() != &scene) continue;
+        if (c->ignoreRaycasts || &c->sceneObject().scene() != &scene) continue;
         float limit = found ? best.distance : maxDistance;
         if (c->Raycast(ray, h, limit) && (!found || h.distance < best.distance)) {
             best = h;

@@ -1,8 +1,8 @@
 #include "engine/physics/Physics2D.h"
 
 #include "engine/core/Engine.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/LiveList.h"
+#include "engine/core/SceneObject.h"
 #include "engine/physics/Collider2D.h"
 
 namespace eng::Physics2D {
@@ -16,7 +16,7 @@ RaycastHit2D Raycast(const Scene& scene, Vec2 origin, Vec2 direction, float maxD
     RaycastHit2D best, h;
     float bestZ = 0;
     for (Collider2D* c : LiveList<Collider2D>::All()) {
-        if (c->ignoreRaycasts || &c->gameObject().scene() != &scene) continue;
+        if (c->ignoreRaycasts || &c->sceneObject().scene() != &scene) continue;
         if (!c->Raycast(origin, direction, h, maxDistance)) continue;
         float z = c->transform().Position().z;
         if (!best || h.distance < best.distance || (h.distance == best.distance && z < bestZ)) {

@@ -10,7 +10,7 @@ namespace eng {
 
 class Collider;
 class Collider2D;
-class GameObject;
+class SceneObject;
 
 constexpr float kInfinity = std::numeric_limits<float>::infinity();
 
@@ -29,7 +29,7 @@ struct RaycastHit {
     Ref<Collider> collider;
 
     // The object carrying the hit shape, or null once it is gone.
-    GameObject* gameObject() const;
+    SceneObject* sceneObject() const;
 };
 
 struct RaycastHit2D {
@@ -38,7 +38,7 @@ struct RaycastHit2D {
     float distance = 0;
     Ref<Collider2D> collider;
 
-    GameObject* gameObject() const;
+    SceneObject* sceneObject() const;
     explicit operator bool() const { return static_cast<bool>(collider); }
 };
 

@@ -5,21 +5,21 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 
 namespace eng {
 
 namespace {
 bool Eligible(const Camera* c) {
-    const GameObject& go = c->gameObject();
-    return c->IsEnabled() && go.ActiveInHierarchy() && !go.IsDestroying();
+    const SceneObject& go = c->sceneObject();
+    return c->IsEnabled() && go.IsShownInTree() && !go.IsDestroying();
 }
 
 // Depth first in child order, like the hierarchy; stops at the first tagged camera.
 void Walk(const Transform* t, Camera*& tagged, Camera*& first) {
-    const GameObject& go = t->gameObject();
-    if (!go.ActiveInHierarchy()) return;
-    for (const auto& comp : go.Components()) {
+    const SceneObject& go = t->sceneObject();
+    if (!go.IsShownInTree()) return;
+    for (const auto& comp : go.Attachments()) {
         auto* c = dynamic_cast<Camera*>(comp.get());
         if (!c || !Eligible(c)) continue;
         if (!first) first = c;
@@ -57,8 +57,8 @@ Cameras& AllCameras() {
 uint64_t CameraFlags(const Cameras& cams) {
     uint64_t h = 1469598103934665603ULL;
     for (const Camera* c : cams.all) {
-        const GameObject& go = c->gameObject();
-        uint64_t bits = (c->IsEnabled() ? 1u : 0u) | (go.ActiveInHierarchy() ? 2u : 0u) |
+        const SceneObject& go = c->sceneObject();
+        uint64_t bits = (c->IsEnabled() ? 1u : 0u) | (go.IsShownInTree() ? 2u : 0u) |
                         (go.IsDestroying() ? 4u : 0u) |
                         (go.tag == Camera::kMainCameraTag ? 8u : 0u);
         h = (h ^ bits) * 1099511628211ULL;

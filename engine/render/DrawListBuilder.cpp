@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "engine/core/Engine.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/LiveList.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -48,8 +48,8 @@ Rgba Mul(Rgba a, Rgba b) {
     return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
 }
 
-bool InScene(const Component& c, Engine& engine) {
-    return &c.gameObject().scene() == &engine.scene();
+bool InScene(const Attachment& c, Engine& engine) {
+    return &c.sceneObject().scene() == &engine.scene();
 }
 
 // Whether a box in model space lies wholly outside one clip plane of `mvp`.
@@ -142,7 +142,7 @@ void DrawListBuilder::Meshes(Engine& engine, DrawList& out) {
     out.lightColor = kLightColor;
     out.ambient = kAmbient;
     for (Light* light : LiveList<Light>::All()) {
-        if (!InScene(*light, engine) || !light->IsActiveAndEnabled()) continue;
+        if (!InScene(*light, engine) || !light->IsShownAndEnabled()) continue;
         Vec3 d = light->Direction();
         if (d.SqrLength() > 0) out.lightTowards = -d;
         float k = std::max(light->intensity, 0.0f);
@@ -154,7 +154,7 @@ void DrawListBuilder::Meshes(Engine& engine, DrawList& out) {
     // Merged parts first: the batches bring their bakes up to date before the renderers they
     // took over are passed by below.
     for (StaticBatch* batch : LiveList<StaticBatch>::All()) {
-        if (!InScene(*batch, engine) || !batch->IsActiveAndEnabled()) continue;
+        if (!InScene(*batch, engine) || !batch->IsShownAndEnabled()) continue;
         batch->Refresh();
         const Mat4& model = batch->transform().LocalToWorldMatrix();
         const Mat4 mvp = out.viewProj * model;
@@ -171,7 +171,7 @@ void DrawListBuilder::Meshes(Engine& engine, DrawList& out) {
         }
     }
     for (MeshRenderer* mr : LiveList<MeshRenderer>::All()) {
-        if (!mr->mesh || !InScene(*mr, engine) || !mr->IsActiveAndEnabled()) continue;
+        if (!mr->mesh || !InScene(*mr, engine) || !mr->IsShownAndEnabled()) continue;
         if (mr->InStaticBatch()) continue;
         const Bounds& b = BoundsOf(mr->mesh);
         const Mat4& model = mr->transform().LocalToWorldMatrix();
@@ -256,7 +256,7 @@ void DrawListBuilder::Sprites(Engine& engine, const Mat4& view, DrawList& out) {
     std::vector<Item>& items = sprites_;
     items.clear();
     for (SpriteRenderer* sr : LiveList<SpriteRenderer>::All()) {
-        if (!sr->sprite || !InScene(*sr, engine) || !sr->IsActiveAndEnabled()) continue;
+        if (!sr->sprite || !InScene(*sr, engine) || !sr->IsShownAndEnabled()) continue;
         // Eye space looks down -z, so the distance in front is -z.
         float depth = -view.MultiplyPoint3x4(sr->transform().Position()).z;
         items.push_back({sr, depth, items.size()});
@@ -295,7 +295,7 @@ void DrawListBuilder::Particles(Engine& engine, DrawList& out, Quat rot) {
     (void)out;
     Vec3 right = rot * Vec3::Right(), up = rot * Vec3::Up();
     for (ParticleEmitter* e : LiveList<ParticleEmitter>::All()) {
-        if (!InScene(*e, engine) || !e->IsActiveAndEnabled() || e->Particles().empty()) continue;
+        if (!InScene(*e, engine) || !e->IsShownAndEnabled() || e->Particles().empty()) continue;
         Begin(DrawList::Space::World, DrawList::Blend::Additive, true);  // sparks add light
         Rgba tint = e->material ? e->material->color : Rgba::White();
         const std::shared_ptr<const Texture>& tex =

@@ -10,7 +10,7 @@
 namespace eng {
 
 ui::TextRoom FontTextMeasurer::Measure(ui::Text& label) {
-    ui::RectLayout& layout = ui::RectLayout::Of(label.gameObject());
+    ui::RectLayout& layout = ui::RectLayout::Of(label.sceneObject());
     // Pixels per local unit: the canvas scale and the object's own scale together.
     const Vec2 o = layout.LocalToScreen({0, 0}), ux = layout.LocalToScreen({1, 0});
     const float scale = std::hypot(ux.x - o.x, ux.y - o.y);

@@ -1,12 +1,12 @@
 #include "engine/render/Light.h"
 
-#include "engine/core/GameObject.h"
 #include "engine/core/LiveList.h"
+#include "engine/core/SceneObject.h"
 
 namespace eng {
 
 Vec3 Light::Direction() const {
-    return gameObject().transform().Forward().Normalized();
+    return sceneObject().transform().Forward().Normalized();
 }
 
 void Light::OnEnable() {

@@ -18,7 +18,7 @@ template <class T, class Fn>
 void ForEachIn(const Scene& scene, Fn fn) {
     const auto& all = LiveList<T>::All();
     for (size_t i = 0; i < all.size(); ++i)
-        if (&all[i]->gameObject().scene() == &scene) fn(*all[i]);
+        if (&all[i]->sceneObject().scene() == &scene) fn(*all[i]);
 }
 }  // namespace
 

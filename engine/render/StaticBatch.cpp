@@ -3,8 +3,8 @@
 #include <cmath>
 #include <string>
 
-#include "engine/core/GameObject.h"
 #include "engine/core/LiveList.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
@@ -65,18 +65,18 @@ void StaticBatch::Refresh() {
 // material, leaving out subtrees that have a batch of their own.
 template <class Fn>
 void StaticBatch::ForEachEligible(Fn fn) {
-    auto walk = [&](auto& self, GameObject& go) -> void {
-        if (!go.ActiveInHierarchy()) return;
-        for (const auto& c : go.Components()) {
+    auto walk = [&](auto& self, SceneObject& go) -> void {
+        if (!go.IsShownInTree()) return;
+        for (const auto& c : go.Attachments()) {
             auto* r = dynamic_cast<MeshRenderer*>(c.get());
-            if (r && r->IsActiveAndEnabled() && r->mesh && Opaque(r->sharedMaterial.get()) &&
+            if (r && r->IsShownAndEnabled() && r->mesh && Opaque(r->sharedMaterial.get()) &&
                 Drawable(*r->mesh))
                 fn(r);
         }
         for (Transform* child : go.transform().Children())
-            if (!child->gameObject().GetComponent<StaticBatch>()) self(self, child->gameObject());
+            if (!child->sceneObject().Get<StaticBatch>()) self(self, child->sceneObject());
     };
-    walk(walk, gameObject());
+    walk(walk, sceneObject());
 }
 
 bool StaticBatch::MovedLately(int node) const {
@@ -122,7 +122,7 @@ bool StaticBatch::Changed() {
     }
     for (const Part& p : parts_) {
         const MeshRenderer* r = p.renderer.Get();
-        if (!r || !r->IsActiveAndEnabled() || r->mesh != p.mesh || MovedLately(p.node)) {
+        if (!r || !r->IsShownAndEnabled() || r->mesh != p.mesh || MovedLately(p.node)) {
             changed = true;
             continue;
         }
@@ -203,7 +203,7 @@ void StaticBatch::Bake() {
             ++d;
         if (d == draws_.size()) {
             auto mesh = std::make_shared<Mesh>();
-            mesh->name = "StaticBatch/" + gameObject().name + "/" + std::to_string(d);
+            mesh->name = "StaticBatch/" + sceneObject().name + "/" + std::to_string(d);
             made.push_back(mesh);
             draws_.push_back({mesh, part.texture, lit});
         }

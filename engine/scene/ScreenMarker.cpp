@@ -1,6 +1,6 @@
 #include "engine/scene/ScreenMarker.h"
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Trace.h"
 
 namespace eng {
@@ -30,7 +30,7 @@ void ScreenMarker::Report(bool shown) {
     shown_ = shown;
     TraceEvent t("screen");
     if (!t.Active()) return;
-    t.Add("name", name.empty() ? gameObject().name : name)
+    t.Add("name", name.empty() ? sceneObject().name : name)
         .Add("type", KindName(kind))
         .Add("shown", shown)
         .Emit();

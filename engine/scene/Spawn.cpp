@@ -11,19 +11,19 @@ Parent::Parent(Transform* t) {
         missing_ = true;
         return;
     }
-    scene_ = &t->gameObject().scene();
+    scene_ = &t->sceneObject().scene();
     transform_ = t;
 }
 
-Parent::Parent(GameObject* g) : Parent(g ? &g->transform() : nullptr) {}
+Parent::Parent(SceneObject* g) : Parent(g ? &g->transform() : nullptr) {}
 
-GameObject* build::CreateUnder(const Parent& parent, std::string name, const char* caller) {
+SceneObject* build::CreateUnder(const Parent& parent, std::string name, const char* caller) {
     if (parent.Missing() || !parent.scene()) {
         Log(std::string(caller) + ": '" + name + "' has no parent (a missing object); not made");
         return nullptr;
     }
-    if (Transform* t = parent.transform(); t && t->gameObject().IsDestroying()) {
-        Log(std::string(caller) + ": '" + name + "' would go under '" + t->gameObject().Path() +
+    if (Transform* t = parent.transform(); t && t->sceneObject().IsDestroying()) {
+        Log(std::string(caller) + ": '" + name + "' would go under '" + t->sceneObject().Path() +
             "', which is being destroyed; not made");
         return nullptr;
     }

@@ -19,8 +19,8 @@
 #include <string>
 #include <utility>
 
-#include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
 
 namespace eng {
 
@@ -32,10 +32,10 @@ class ObjectBuilder;
 class Parent {
   public:
     Parent(Scene& scene) : scene_(&scene) {}
-    Parent(Transform& t) : scene_(&t.gameObject().scene()), transform_(&t) {}
-    Parent(GameObject& g) : Parent(g.transform()) {}
+    Parent(Transform& t) : scene_(&t.sceneObject().scene()), transform_(&t) {}
+    Parent(SceneObject& g) : Parent(g.transform()) {}
     Parent(Transform* t);
-    Parent(GameObject* g);
+    Parent(SceneObject* g);
     template <class S>
     Parent(const ObjectBuilder<S>& b) : Parent(b.object()) {}
 
@@ -54,11 +54,11 @@ class Parent {
 template <class Self>
 class ObjectBuilder {
   public:
-    explicit ObjectBuilder(GameObject* object) : object_(object) {}
+    explicit ObjectBuilder(SceneObject* object) : object_(object) {}
 
-    GameObject* object() const { return object_; }
-    operator GameObject*() const { return object_; }
-    GameObject* operator->() const { return object_; }
+    SceneObject* object() const { return object_; }
+    operator SceneObject*() const { return object_; }
+    SceneObject* operator->() const { return object_; }
     explicit operator bool() const { return object_ != nullptr; }
 
     // Local position, rotation (Euler degrees: z, then x, then y) and scale.
@@ -77,7 +77,7 @@ class ObjectBuilder {
     }
     // Built hidden: its behaviours are created when it is first shown.
     Self& Hidden() {
-        if (object_) object_->SetActive(false);
+        if (object_) object_->SetShown(false);
         return self();
     }
     Self& Tag(std::string tag) {
@@ -85,41 +85,41 @@ class ObjectBuilder {
         return self();
     }
 
-    // Adds a component; `init` sets it up.
+    // Adds a attachment; `init` sets it up.
     template <class T>
     Self& Add() {
-        if (object_) object_->AddComponent<T>();
+        if (object_) object_->Add<T>();
         return self();
     }
     template <class T, class F>
     requires std::invocable<F&, T&> Self& Add(F&& init) {
-        if (object_) init(*object_->AddComponent<T>());
+        if (object_) init(*object_->Add<T>());
         return self();
     }
-    // Adds a component and hands it out.
+    // Adds a attachment and hands it out.
     template <class T>
     Self& Add(T*& out) {
-        out = object_ ? object_->AddComponent<T>() : nullptr;
+        out = object_ ? object_->Add<T>() : nullptr;
         return self();
     }
-    // Sets up the component of this type on the object (added when there is none).
+    // Sets up the attachment of this type on the object (added when there is none).
     template <class T, class F>
     requires std::invocable<F&, T&> Self& With(F&& init) {
         if (!object_) return self();
-        T* t = object_->GetComponent<T>();
-        init(t ? *t : *object_->AddComponent<T>());
+        T* t = object_->Get<T>();
+        init(t ? *t : *object_->Add<T>());
         return self();
     }
 
     template <class T>
     T* Get() const {
-        return object_ ? object_->GetComponent<T>() : nullptr;
+        return object_ ? object_->Get<T>() : nullptr;
     }
 
   protected:
     Self& self() { return static_cast<Self&>(*this); }
 
-    GameObject* object_;
+    SceneObject* object_;
 };
 
 // The handle Spawn returns.
@@ -133,7 +133,7 @@ Spawned Spawn(const Parent& parent, std::string name);
 
 namespace build {
 // The new object, or null with a log line naming `caller` when the parent is missing.
-GameObject* CreateUnder(const Parent& parent, std::string name, const char* caller);
+SceneObject* CreateUnder(const Parent& parent, std::string name, const char* caller);
 }  // namespace build
 
 }  // namespace eng

@@ -2,7 +2,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Check.h"
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Trace.h"
 #include "engine/sched/FramePool.h"
 
@@ -355,7 +355,7 @@ const char* RunningSequence::WaitName(Wait w) {
 
 namespace {
 std::string HostPath(const Behaviour* host) {
-    return host ? host->gameObject().Path() : std::string();
+    return host ? host->sceneObject().Path() : std::string();
 }
 }  // namespace
 

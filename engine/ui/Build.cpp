@@ -19,12 +19,12 @@ namespace eng::ui {
 
 namespace {
 
-void Missing(const GameObject& go, const std::string& place, const char* what) {
+void Missing(const SceneObject& go, const std::string& place, const char* what) {
     Log(place + ": '" + go.Path() + "' has no " + what);
 }
 
 Element Make(const Parent& parent, std::string name, const std::string& place) {
-    GameObject* go = build::CreateUnder(parent, std::move(name), place.c_str());
+    SceneObject* go = build::CreateUnder(parent, std::move(name), place.c_str());
     if (go) RectLayout::Of(*go);
     return Element(go);
 }
@@ -116,7 +116,7 @@ eng::ui::Text* Element::LabelText(const std::string& place) const {
     if (!object_) return nullptr;
     if (auto* t = Get<eng::ui::Text>()) return t;
     if (Transform* c = object_->transform().Find("Label"))
-        if (auto* t = c->gameObject().GetComponent<eng::ui::Text>()) return t;
+        if (auto* t = c->sceneObject().Get<eng::ui::Text>()) return t;
     Missing(*object_, place, "label");
     return nullptr;
 }
@@ -184,7 +184,7 @@ Element& Element::SortOrder(int order) {
 
 Element Element::Child(std::string_view path) const {
     if (!object_) return Element(nullptr);
-    if (Transform* t = object_->transform().Find(path)) return Element(&t->gameObject());
+    if (Transform* t = object_->transform().Find(path)) return Element(&t->sceneObject());
     GS_LOG_HERE("'" + object_->Path() + "' has no child '" + std::string(path) + "'");
     return Element(nullptr);
 }

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Engine.h"
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/ui/RectLayout.h"
 #include "engine/ui/UiSystem.h"
 
@@ -29,12 +29,12 @@ const std::vector<Canvas*>& Canvas::Live() {
 }
 
 void Canvas::Awake() {
-    RectLayout& r = RectLayout::Of(gameObject());
+    RectLayout& r = RectLayout::Of(sceneObject());
     if (!r.canvas_) r.canvas_ = this;
 }
 
 void Canvas::OnDestroy() {
-    if (auto* r = GetComponent<RectLayout>(); r && r->canvas_ == this) r->canvas_ = nullptr;
+    if (auto* r = Get<RectLayout>(); r && r->canvas_ == this) r->canvas_ = nullptr;
 }
 
 void Canvas::OnEnable() {
@@ -47,12 +47,12 @@ void Canvas::OnDisable() {
 }
 
 RectLayout& Canvas::Layout() {
-    return RectLayout::Of(gameObject());
+    return RectLayout::Of(sceneObject());
 }
 
 bool Canvas::IsRootCanvas() const {
     Transform* p = transform().Parent();
-    return !p || !p->gameObject().GetComponent<RectLayout>();
+    return !p || !p->sceneObject().Get<RectLayout>();
 }
 
 Vec2 Canvas::ScreenSize() {
@@ -80,7 +80,7 @@ float Canvas::ScaleFactor() const {
 Vec2 Canvas::CanvasSize() const {
     if (!IsRootCanvas()) {
         // Nested: an ordinary element of its parent's tree.
-        const RectLayout* r = GetComponent<RectLayout>();
+        const RectLayout* r = Get<RectLayout>();
         return r ? r->Size() : Vec2{};
     }
     return ScreenSize() / ScaleFactor();

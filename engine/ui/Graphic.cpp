@@ -2,13 +2,13 @@
 
 #include <vector>
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/ui/RectLayout.h"
 
 namespace eng::ui {
 
 RectLayout& Graphic::Layout() {
-    return RectLayout::Of(gameObject());
+    return RectLayout::Of(sceneObject());
 }
 
 void Graphic::Awake() {
@@ -16,8 +16,8 @@ void Graphic::Awake() {
 }
 
 void Graphic::OnDestroy() {
-    // GetComponent, not Layout(): nothing may be added while the object is torn down.
-    if (auto* r = GetComponent<RectLayout>()) std::erase(r->graphics_, this);
+    // Get, not Layout(): nothing may be added while the object is torn down.
+    if (auto* r = Get<RectLayout>()) std::erase(r->graphics_, this);
 }
 
 bool Graphic::Hit(Vec2 screen) {

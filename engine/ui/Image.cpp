@@ -3,14 +3,14 @@
 #include <cmath>
 
 #include "engine/core/Check.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
 
 namespace eng::ui {
 
 void Image::SetFillAmount(float amount) {
     if (std::isnan(amount)) {
-        GS_LOG_HERE("'" + gameObject().name + "' got NaN, using 0");
+        GS_LOG_HERE("'" + sceneObject().name + "' got NaN, using 0");
         amount = 0;
     }
     fillAmount_ = Clamp01(amount);

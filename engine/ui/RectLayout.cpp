@@ -4,25 +4,25 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/ui/Canvas.h"
 
 namespace eng::ui {
 
-RectLayout& RectLayout::Of(GameObject& object) {
-    if (RectLayout* r = object.GetComponent<RectLayout>()) return *r;
-    return *object.AddComponent<RectLayout>();
+RectLayout& RectLayout::Of(SceneObject& object) {
+    if (RectLayout* r = object.Get<RectLayout>()) return *r;
+    return *object.Add<RectLayout>();
 }
 
 RectLayout* RectLayout::ParentLayout() const {
     Transform* p = transform().Parent();
-    return p ? p->gameObject().GetComponent<RectLayout>() : nullptr;
+    return p ? p->sceneObject().Get<RectLayout>() : nullptr;
 }
 
 Canvas* RectLayout::RootCanvas() const {
     if (ParentLayout()) return nullptr;
     // Before it is created a canvas has not registered yet.
-    return canvas_ ? canvas_ : GetComponent<Canvas>();
+    return canvas_ ? canvas_ : Get<Canvas>();
 }
 
 const Rect* RectLayout::ParentRect(Rect& out) const {
@@ -35,7 +35,7 @@ const Rect* RectLayout::ParentRect(Rect& out) const {
 Rect RectLayout::RectIn(const Rect* parent, bool rootCanvas) const {
     Vec2 size, piv = pivot;
     if (rootCanvas) {
-        Canvas* c = canvas_ ? canvas_ : GetComponent<Canvas>();
+        Canvas* c = canvas_ ? canvas_ : Get<Canvas>();
         size = c->CanvasSize();
         piv = {0.5f, 0.5f};
     } else {
@@ -48,7 +48,7 @@ Rect RectLayout::RectIn(const Rect* parent, bool rootCanvas) const {
 
 void RectLayout::ApplyIn(const Rect* parent, bool rootCanvas) {
     if (rootCanvas) {
-        (canvas_ ? canvas_ : GetComponent<Canvas>())->ApplyScreen();
+        (canvas_ ? canvas_ : Get<Canvas>())->ApplyScreen();
         appliedRef_ = {};
         return;
     }

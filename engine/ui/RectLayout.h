@@ -13,11 +13,11 @@
 
 #include <vector>
 
-#include "engine/core/Component.h"
+#include "engine/core/Attachment.h"
 #include "engine/core/Math.h"
 
 namespace eng {
-class GameObject;
+class SceneObject;
 }
 
 namespace eng::ui {
@@ -44,7 +44,7 @@ struct Rect {
     constexpr bool operator==(const Rect&) const = default;
 };
 
-class RectLayout final : public Component {
+class RectLayout final : public Attachment {
   public:
     Vec2 anchorMin{0.5f, 0.5f};
     Vec2 anchorMax{0.5f, 0.5f};
@@ -54,7 +54,7 @@ class RectLayout final : public Component {
     RectLayout() = default;
 
     // The object's layout, added when it has none.
-    static RectLayout& Of(GameObject& object);
+    static RectLayout& Of(SceneObject& object);
 
     Vec2 AnchoredPosition();
     void SetAnchoredPosition(Vec2 position);

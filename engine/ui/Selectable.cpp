@@ -1,13 +1,13 @@
 #include "engine/ui/Selectable.h"
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/ui/RectLayout.h"
 #include "engine/ui/UiSystem.h"
 
 namespace eng::ui {
 
 RectLayout& Selectable::Layout() {
-    return RectLayout::Of(gameObject());
+    return RectLayout::Of(sceneObject());
 }
 
 void Selectable::OnSubmit() {

@@ -27,7 +27,7 @@ class Selectable : public Behaviour {
     // Reached by Tab (the keyboard focus); a slider is moved by its screen's own keys instead.
     bool focusable = true;
 
-    bool IsInteractable() const { return interactable && IsActiveAndEnabled(); }
+    bool IsInteractable() const { return interactable && IsShownAndEnabled(); }
     // A pointer went down on this widget and has not been released yet.
     bool IsPressed() const { return pressCount_ > 0; }
     RectLayout& Layout();

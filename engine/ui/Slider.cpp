@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "engine/core/Check.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
 
 namespace eng::ui {
 
@@ -42,7 +42,7 @@ float Slider::Constrain(float v) const {
 
 void Slider::Set(float v, bool notify) {
     if (std::isnan(v)) {
-        GS_LOG_HERE("'" + gameObject().name + "' got NaN, value kept");
+        GS_LOG_HERE("'" + sceneObject().name + "' got NaN, value kept");
         return;
     }
     float next = Constrain(v);
@@ -54,7 +54,7 @@ void Slider::Set(float v, bool notify) {
 
 void Slider::SetRange(float min, float max) {
     if (std::isnan(min) || std::isnan(max)) {
-        GS_LOG_HERE("'" + gameObject().name + "' got NaN, range kept");
+        GS_LOG_HERE("'" + sceneObject().name + "' got NaN, range kept");
         return;
     }
     min_ = whole_ ? std::round(min) : min;
@@ -137,7 +137,7 @@ void Slider::OnPointerDown(const PointerEvent& e) {
     grabOffset_ = 0;
     RectLayout* h = handleRect.Get();
     Vec2 local;
-    if (h && h->gameObject().ActiveInHierarchy() && h->ContainsScreenPoint(e.position) &&
+    if (h && h->sceneObject().IsShownInTree() && h->ContainsScreenPoint(e.position) &&
         Track().ScreenToLocal(e.position, local)) {
         // Grab the handle where it was pressed.
         Vec2 handleLocal;

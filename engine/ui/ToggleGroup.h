@@ -1,6 +1,6 @@
 #pragma once
 // Makes its toggles exclusive: at most one is on. With allowSwitchOff false, the toggle that is
-// on stays on until another one is turned on. The rule holds while the group component is
+// on stays on until another one is turned on. The rule holds while the group attachment is
 // enabled, whether or not its object is shown (hidden selectors keep a consistent state).
 
 #include <vector>

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Engine.h"
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Trace.h"
 #include "engine/ui/RectLayout.h"
 
@@ -49,8 +49,8 @@ void PathOf(const Transform& t, std::vector<int>& path) {
         path.push_back(p->GetSiblingIndex());
     std::reverse(path.begin(), path.end());
 }
-bool Usable(const GameObject& go) {
-    return go.ActiveInHierarchy() && !go.IsDestroying();
+bool Usable(const SceneObject& go) {
+    return go.IsShownInTree() && !go.IsDestroying();
 }
 }  // namespace
 
@@ -58,8 +58,8 @@ void UiSystem::Refresh() {
     // Slots are reused frame to frame, so a steady frame allocates nothing.
     size_t n = 0;
     for (Canvas* c : Canvas::Live()) {
-        if (&c->gameObject().scene() != &engine_.scene()) continue;
-        if (!c->IsActiveAndEnabled() || !c->HasOwnOrder() || !Usable(c->gameObject())) continue;
+        if (&c->sceneObject().scene() != &engine_.scene()) continue;
+        if (!c->IsShownAndEnabled() || !c->HasOwnOrder() || !Usable(c->sceneObject())) continue;
         if (n == orders_.size()) orders_.emplace_back();
         orders_[n].canvas = c;
         PathOf(c->transform(), orders_[n].path);
@@ -77,7 +77,7 @@ void UiSystem::Refresh() {
         RectLayout& layout = it->canvas->Layout();
         layout.SyncUp();
         Rect pr;
-        Collect(it->canvas->gameObject(), layout.ParentRect(pr), true);
+        Collect(it->canvas->sceneObject(), layout.ParentRect(pr), true);
     }
 }
 
@@ -93,10 +93,10 @@ bool UiSystem::DrawnPassHolds() const {
            drawn_.resumes == engine_.scheduler().Resumes() && drawn_.screen == screen_;
 }
 
-void UiSystem::Collect(GameObject& go, const Rect* parentRect, bool orderRoot) {
+void UiSystem::Collect(SceneObject& go, const Rect* parentRect, bool orderRoot) {
     if (!Usable(go)) return;
     // Looked up once per object per frame; the rest comes from what the layout has registered.
-    RectLayout* r = go.GetComponent<RectLayout>();
+    RectLayout* r = go.Get<RectLayout>();
     bool rootCanvas = r && r->canvas_ && !parentRect;
     if (!orderRoot && r && r->canvas_) {
         // A disabled canvas hides its tree; one with its own order is listed on its own.
@@ -109,14 +109,14 @@ void UiSystem::Collect(GameObject& go, const Rect* parentRect, bool orderRoot) {
         own = r->RectIn(parentRect, rootCanvas);
         passOn = &own;
         for (Graphic* g : r->graphics_)
-            if (g->IsActiveAndEnabled()) {
+            if (g->IsShownAndEnabled()) {
                 drawList_.emplace_back(g);
                 drawRects_.push_back(own);
             }
     }
     const auto& children = go.transform().Children();
     for (size_t i = 0; i < children.size(); ++i)
-        Collect(children[i]->gameObject(), passOn, false);
+        Collect(children[i]->sceneObject(), passOn, false);
 }
 
 namespace {
@@ -135,7 +135,7 @@ Graphic* UiSystem::Raycast(Vec2 screen) const {
     for (size_t i = drawList_.size(); i-- > 0;) {
         Graphic* g = drawList_[i].Get();
         // Handlers run during routing may have hidden things since the list was made.
-        if (!g || !g->raycastTarget || !g->IsActiveAndEnabled() || g->gameObject().IsDestroying())
+        if (!g || !g->raycastTarget || !g->IsShownAndEnabled() || g->sceneObject().IsDestroying())
             continue;
         if (Lands(g->transform().LocalToWorldMatrix(), drawRects_[i], screen)) return g;
     }
@@ -144,8 +144,8 @@ Graphic* UiSystem::Raycast(Vec2 screen) const {
 
 Selectable* UiSystem::WidgetOf(const Graphic& g) {
     for (const Transform* t = &g.transform(); t; t = t->Parent())
-        for (const auto& comp : t->gameObject().Components())
-            if (auto* s = dynamic_cast<Selectable*>(comp.get()); s && s->IsActiveAndEnabled())
+        for (const auto& comp : t->sceneObject().Attachments())
+            if (auto* s = dynamic_cast<Selectable*>(comp.get()); s && s->IsShownAndEnabled())
                 return s;
     return nullptr;
 }
@@ -276,7 +276,7 @@ void UiSystem::RouteMouse() {
 // ---- keyboard focus -------------------------------------------------------------------
 
 bool UiSystem::InFocusOrder(Selectable& w) const {
-    if (!w.focusable || !w.IsInteractable() || w.gameObject().IsDestroying()) return false;
+    if (!w.focusable || !w.IsInteractable() || w.sceneObject().IsDestroying()) return false;
     return WidgetAt(w.Layout().ScreenCenter()) == &w;
 }
 
@@ -300,7 +300,7 @@ void UiSystem::Focus(Selectable* w) {
     if (focused_.Get() == w) return;
     focused_ = w;
     TraceEvent t("focus");
-    if (t.Active()) t.Add("widget", w ? w->gameObject().name : std::string()).Emit();
+    if (t.Active()) t.Add("widget", w ? w->sceneObject().name : std::string()).Emit();
 }
 
 void UiSystem::MoveFocus(bool backwards) {

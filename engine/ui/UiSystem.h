@@ -116,7 +116,7 @@ class UiSystem {
     };
     bool DrawnPassHolds() const;
 
-    void Collect(GameObject& go, const Rect* parentRect, bool orderRoot);
+    void Collect(SceneObject& go, const Rect* parentRect, bool orderRoot);
     Pointer* Find(int id);
     void Press(int id, Vec2 at);
     void Drag(int id, Vec2 at);

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/ui/RectLayout.h"
 
 namespace eng::ui {
@@ -23,8 +23,8 @@ void VerticalStack::Capture() {
     captured = true;
     built.clear();
     std::vector<Rect> rects;
-    for (const Ref<GameObject>& ref : items) {
-        GameObject* item = ref.Get();
+    for (const Ref<SceneObject>& ref : items) {
+        SceneObject* item = ref.Get();
         if (!item) continue;
         RectLayout& layout = RectLayout::Of(*item);
         built.push_back({ref, layout.AnchoredPosition(), layout.sizeDelta.y, {}, {}});
@@ -45,7 +45,7 @@ void VerticalStack::Capture() {
 void VerticalStack::Reset() {
     if (!captured) Capture();
     for (const Built& b : built)
-        if (GameObject* item = b.item.Get()) RectLayout::Of(*item).SetAnchoredPosition(b.position);
+        if (SceneObject* item = b.item.Get()) RectLayout::Of(*item).SetAnchoredPosition(b.position);
 }
 
 void VerticalStack::Arrange() {
@@ -57,8 +57,8 @@ void VerticalStack::Arrange() {
         if (pushed[b] >= 0) return pushed[b];
         float most = 0;
         for (size_t a : built[b].above) {
-            GameObject* other = built[a].item.Get();
-            if (!other || !other->ActiveInHierarchy()) continue;
+            SceneObject* other = built[a].item.Get();
+            if (!other || !other->IsShownInTree()) continue;
             RectLayout& o = RectLayout::Of(*other);
             const float grew = std::max(0.0f, o.sizeDelta.y - built[a].height) * PixelsPerUnit(o);
             most = std::max(most, self(self, a) + grew);
@@ -75,17 +75,17 @@ void VerticalStack::Arrange() {
         const float pixels = parent ? PixelsPerUnit(*parent) : 1;
         float most = 0;
         for (const Below& c : built[a].below) {
-            GameObject* other = built[c.index].item.Get();
-            if (!other || !other->ActiveInHierarchy()) continue;
+            SceneObject* other = built[c.index].item.Get();
+            if (!other || !other->IsShownInTree()) continue;
             const float height = RectLayout::Of(*other).ScreenRect().height;
             most = std::max(most, c.gap * pixels + height + self(self, c.index));
         }
         return room[a] = most;
     };
-    RectLayout& own = RectLayout::Of(gameObject());
+    RectLayout& own = RectLayout::Of(sceneObject());
     const float floorAt = own.ScreenRect().y + floor * PixelsPerUnit(own);
     for (size_t b = 0; b < built.size(); ++b) {
-        GameObject* item = built[b].item.Get();
+        SceneObject* item = built[b].item.Get();
         if (!item) continue;
         RectLayout& layout = RectLayout::Of(*item);
         RectLayout* parent = layout.ParentLayout();

@@ -8,19 +8,19 @@
 
 #include <vector>
 
-#include "engine/core/Component.h"
+#include "engine/core/Attachment.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 
 namespace eng {
-class GameObject;
+class SceneObject;
 }
 
 namespace eng::ui {
 
-class VerticalStack final : public Component {
+class VerticalStack final : public Attachment {
   public:
-    std::vector<Ref<GameObject>> items;
+    std::vector<Ref<SceneObject>> items;
     // How close to its own bottom edge a pushed item may come, with the items below it, in its
     // units (room kept for what sits at the bottom); nothing is pushed further, so a crowded
     // column overlaps its texts before it loses a control.
@@ -37,7 +37,7 @@ class VerticalStack final : public Component {
         float gap;  // built, from this one's bottom to its top, in the parent's units
     };
     struct Built {
-        Ref<GameObject> item;
+        Ref<SceneObject> item;
         Vec2 position;  // anchored position as built
         float height;   // size delta's height as built
         std::vector<size_t> above;

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <utility>
 
-#include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
 #include "engine/sched/Sequence.h"
 
 eng::SharedInstance<AudioManager> AudioManager::instance;
@@ -25,17 +25,17 @@ void AudioManager::SetAudioVolume(float volume) {
 void AudioManager::Awake() {
     if (!instance.Claim(this, eng::SharedRule::FirstWins)) {
         // A later scene brought its own manager: the first one's channels stay in use.
-        gameObject().scene().Destroy(&gameObject());
+        sceneObject().scene().Destroy(&sceneObject());
         return;
     }
-    gameObject().DontDestroyOnLoad();
+    sceneObject().KeepAcrossScenes();
 
     audioSources.clear();
     hosts.clear();
-    for (eng::AudioSource* source : gameObject().GetComponentsInChildren<eng::AudioSource>())
+    for (eng::AudioSource* source : sceneObject().FindBelow<eng::AudioSource>())
         audioSources.emplace_back(source);
     for (const eng::Ref<eng::AudioSource>& source : audioSources)
-        hosts.emplace_back(source->gameObject().AddComponent<SequenceHost>());
+        hosts.emplace_back(source->sceneObject().Add<SequenceHost>());
 }
 
 int AudioManager::ChannelIndex(AudioList audioID) const {

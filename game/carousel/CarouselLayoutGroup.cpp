@@ -4,8 +4,8 @@
 #include <string>
 
 #include "engine/core/Check.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
 
 namespace {
 
@@ -38,13 +38,13 @@ void CarouselLayoutGroup::Update() {
 int32_t CarouselLayoutGroup::GetActiveChildCount() const {
     int32_t n = 0;
     for (const eng::Transform* child : transform().Children())
-        if (child->gameObject().ActiveInHierarchy()) ++n;
+        if (child->sceneObject().IsShownInTree()) ++n;
     return n;
 }
 
 void CarouselLayoutGroup::SetPosition(float scrollPos) {
     if (!std::isfinite(scrollPos)) {
-        GS_LOG_HERE("'" + gameObject().name +
+        GS_LOG_HERE("'" + sceneObject().name +
                     "' got a scroll position that is not a number; 0 used");
         scrollPos = 0;
     }
@@ -69,7 +69,7 @@ void CarouselLayoutGroup::SetPosition(float scrollPos) {
     int32_t slot = 0;
     for (eng::Transform* child : self.Children()) {
         itemTransform = child;
-        if (!child->gameObject().ActiveInHierarchy()) continue;
+        if (!child->sceneObject().IsShownInTree()) continue;
         const float angle = static_cast<float>(slot) * degreesOfDifference + scrollPosition;
         const eng::Quat r = eng::Quat::Euler(axis * angle);
         const eng::Vec3 pos = centre + r * arm;
@@ -99,7 +99,7 @@ int32_t CarouselLayoutGroup::GetIndex() const {
     // The first n children: the active ones come first in every layout this group makes.
     for (int32_t i = 0; i < n; ++i) {
         const eng::Transform* child = self.GetChild(i);
-        if (!child->gameObject().ActiveInHierarchy()) continue;
+        if (!child->sceneObject().IsShownInTree()) continue;
         const float d = eng::Vec3::Distance(child->Position(), p);
         if (d < best) {
             result = i;
@@ -124,7 +124,7 @@ float CarouselLayoutGroup::GetSnappingPosition() {
 
 void CarouselLayoutGroup::SetChildCount(int32_t childCount) {
     if (childCount < 0) {
-        GS_LOG_HERE("'" + gameObject().name + "' got " + std::to_string(childCount) +
+        GS_LOG_HERE("'" + sceneObject().name + "' got " + std::to_string(childCount) +
                     " children; left as they are");
         return;
     }
@@ -133,7 +133,7 @@ void CarouselLayoutGroup::SetChildCount(int32_t childCount) {
     if (total < childCount) childCount = total;
     // Index walk: showing or hiding a child may run its callbacks.
     for (int32_t i = 0; i < self.ChildCount(); ++i)
-        self.GetChild(i)->gameObject().SetActive(i < childCount);
+        self.GetChild(i)->sceneObject().SetShown(i < childCount);
 }
 
 float CarouselLayoutGroup::IndexToDistance(int32_t indexes) const {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "game/audio/AudioManager.h"
@@ -86,7 +86,7 @@ void CarouselLayoutScrollController::MoveWithMomentum(float mov) {
 void CarouselLayoutScrollController::StartMovement(Turn turn, float amount) {
     // The newest movement wins: two at once would fight over the scroll position.
     if (movementCo) StopSequence(movementCo);
-    if (gameObject().ActiveInHierarchy()) finishWhenShown = false;  // else the start is refused
+    if (sceneObject().IsShownInTree()) finishWhenShown = false;  // else the start is refused
     movementCo = StartSequence(Movement(turn, amount));
 }
 

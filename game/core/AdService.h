@@ -3,7 +3,7 @@
 // indicator shown while one is on its way. The director talks to the ad manager itself unless
 // something is put in this place (a test's stand-in).
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "game/shell/AdEvents.h"
 
 class AdService {
@@ -13,5 +13,5 @@ class AdService {
     virtual void RequestInterstitial() = 0;
     virtual void ShowInterstitial(InterstitialCallback OnComplete) = 0;
     // The waiting indicator, or null when the scene has none.
-    virtual eng::GameObject* Preloader() = 0;
+    virtual eng::SceneObject* Preloader() = 0;
 };

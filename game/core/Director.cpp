@@ -5,9 +5,9 @@
 #include <string>
 
 #include "engine/core/Check.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
 #include "game/core/StaticData.h"
 
 eng::SharedInstance<Director> Director::SharedDirector;
@@ -16,11 +16,11 @@ eng::SharedInstance<Director> Director::SharedDirector;
 
 void Director::Awake() {
     // One being destroyed this frame (a scene being replaced) counts as gone.
-    if (Director* shared = SharedDirector.Get(); shared && shared->gameObject().IsDestroying())
+    if (Director* shared = SharedDirector.Get(); shared && shared->sceneObject().IsDestroying())
         SharedDirector.Release(shared);
     if (!SharedDirector.Claim(this, eng::SharedRule::FirstWins)) {
         // A second director gives way to the first and does nothing before it is gone.
-        gameObject().scene().Destroy(&gameObject());
+        sceneObject().scene().Destroy(&sceneObject());
         return;
     }
 
@@ -35,7 +35,7 @@ void Director::Awake() {
         GS_LOG_HERE("no camera; camera moves only keep their timing");
     }
     if (Button3D* button = showLoadoutButtonItem.Get())
-        button->gameObject().SetActive(false);
+        button->sceneObject().SetShown(false);
     else
         GS_LOG_HERE("no loadout button (showLoadoutButtonItem)");
 }

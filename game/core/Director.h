@@ -18,9 +18,9 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/SharedInstance.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
@@ -47,7 +47,7 @@ class Director : public eng::Behaviour {
     // The touchable 3D button shown at the loadout view (its click is bound in the scene), and
     // the grinder standing there.
     eng::Ref<Button3D> showLoadoutButtonItem;
-    eng::Ref<eng::GameObject> grinder;
+    eng::Ref<eng::SceneObject> grinder;
     // The screen controller it reports to.
     eng::Ref<ScreenFlow> uiManager;
     // Full-screen overlay flashed in an accident; its first child carries a text label.
@@ -163,7 +163,7 @@ class Director : public eng::Behaviour {
     eng::Sequence WebResponse();
     void RequestInterstitialAd(const char* who);
     void ShowInterstitialAd(const char* who);
-    eng::GameObject* Preloader() const;
+    eng::SceneObject* Preloader() const;
 
     eng::Ref<GripController> gripController;
     float timeHeldDown = 0;
@@ -175,7 +175,7 @@ class Director : public eng::Behaviour {
     // Bumped by every change of the attempt's state; a pause resumes only its own step.
     uint64_t loopStep = 0;
     // The object to grind that the attempt showed, hidden again when it is left.
-    eng::Ref<eng::GameObject> shownObjectModel;
+    eng::Ref<eng::SceneObject> shownObjectModel;
 
     // Pending work of the attempt.
     TweenHandle successDelay;

@@ -10,8 +10,8 @@
 #include <utility>
 
 #include "engine/core/Check.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
 #include "game/audio/AudioManager.h"
 #include "game/core/Director.h"
 #include "game/core/StaticData.h"
@@ -109,13 +109,13 @@ void Director::ShowShowLoadoutButtonItem() {
     // Each arrival at the loadout view asks again; an earlier check still waiting goes on.
     StartSequence("WebResponse", WebResponse());
     if (Button3D* button = showLoadoutButtonItem.Get())
-        button->gameObject().SetActive(true);
+        button->sceneObject().SetShown(true);
     else
         GS_LOG_HERE(
             "no loadout button "
             "(showLoadoutButtonItem)");
-    if (eng::GameObject* g = grinder.Get())
-        g->SetActive(true);
+    if (eng::SceneObject* g = grinder.Get())
+        g->SetShown(true);
     else
         GS_LOG_HERE("no grinder");
 }
@@ -146,13 +146,13 @@ void Director::LeaveGrindingView(const char* who, int toView, float duration,
     warningCount = 1;
 
     // The model the attempt showed; before any attempt, the current choice's.
-    eng::GameObject* object = shownObjectModel.Get();
+    eng::SceneObject* object = shownObjectModel.Get();
     if (!object) {
         StaticData* catalogue = StaticData::data.Get();
         LoadoutItemInfo* choice = catalogue ? catalogue->selectedGrindingObject : nullptr;
         object = choice ? choice->model.Get() : nullptr;
     }
-    if (object) object->SetActive(false);
+    if (object) object->SetShown(false);
     shownObjectModel.Reset();
 
     isGrinding = false;

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "engine/core/Check.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "game/audio/AudioManager.h"
 #include "game/core/Director.h"
@@ -42,17 +42,17 @@ void Director::InitGrinding() {
     LoadoutItemInfo* grip = catalogue ? catalogue->selectedGrip : nullptr;
 
     shownObjectModel.Reset();
-    if (eng::GameObject* model = object ? object->model.Get() : nullptr) {
-        model->SetActive(true);
+    if (eng::SceneObject* model = object ? object->model.Get() : nullptr) {
+        model->SetShown(true);
         shownObjectModel = model;
     } else {
         GS_LOG_HERE("no object to grind chosen, or it has no model");
     }
 
     gripController.Reset();
-    if (eng::GameObject* model = grip ? grip->model.Get() : nullptr) {
-        model->SetActive(true);
-        gripController = model->GetComponent<GripController>();
+    if (eng::SceneObject* model = grip ? grip->model.Get() : nullptr) {
+        model->SetShown(true);
+        gripController = model->Get<GripController>();
         if (GripController* controller = gripController.Get())
             controller->StartHolding();
         else

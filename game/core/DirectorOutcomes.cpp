@@ -10,8 +10,8 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Check.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
 #include "game/audio/AudioManager.h"
 #include "game/core/Director.h"
 #include "game/shell/AccessibilitySettings.h"
@@ -94,7 +94,7 @@ eng::Sequence Director::ShowGameOver(std::vector<AccidentType> option) {
 eng::ui::Text* Director::HurtScreenLabel() const {
     eng::ui::Image* overlay = hurtScreenEffect.Get();
     if (!overlay || overlay->transform().ChildCount() == 0) return nullptr;
-    return overlay->transform().GetChild(0)->gameObject().GetComponent<eng::ui::Text>();
+    return overlay->transform().GetChild(0)->sceneObject().Get<eng::ui::Text>();
 }
 
 void Director::ShowHurtScreenEffect() {
@@ -108,7 +108,7 @@ void Director::ShowHurtScreenEffect() {
     flash->flashes = ++flashes;
     flash->lessFlashing = AccessibilitySettings::Current().LessFlashing();
 
-    overlay->gameObject().SetActive(true);
+    overlay->sceneObject().SetShown(true);
     FlashImageStep(flash, 0);
 
     if (overlay->transform().ChildCount() == 0) {
@@ -123,7 +123,7 @@ void Director::ShowHurtScreenEffect() {
             "its text is not flashed");
         return;
     }
-    overlay->transform().GetChild(0)->gameObject().SetActive(true);
+    overlay->transform().GetChild(0)->sceneObject().SetShown(true);
     FlashTextStep(flash, 0);
 }
 
@@ -138,7 +138,7 @@ void Director::FlashImageStep(std::shared_ptr<FlashRecord> flash, int step) {
     if (flash->flashes != flashes) return;  // cancelled, or a newer set of flashes runs
     eng::ui::Image* overlay = hurtScreenEffect.Get();
     if (step >= kFlashSteps) {
-        if (overlay) overlay->gameObject().SetActive(false);
+        if (overlay) overlay->sceneObject().SetShown(false);
         return;
     }
     const bool fade = step % 2 == 0;
@@ -155,7 +155,7 @@ void Director::FlashTextStep(std::shared_ptr<FlashRecord> flash, int step) {
     // Found again each step: the label may have gone meanwhile.
     eng::ui::Text* label = HurtScreenLabel();
     if (step >= kFlashSteps) {
-        if (label) label->gameObject().SetActive(false);
+        if (label) label->sceneObject().SetShown(false);
         return;
     }
     const bool fade = step % 2 == 0;
@@ -173,8 +173,8 @@ void Director::StopHurtScreenEffect() {
     TweenUtility::Stop(flashImageTween);
     TweenUtility::Stop(flashTextTween);
     if (!running) return;
-    if (eng::ui::Text* label = HurtScreenLabel()) label->gameObject().SetActive(false);
-    if (eng::ui::Image* overlay = hurtScreenEffect.Get()) overlay->gameObject().SetActive(false);
+    if (eng::ui::Text* label = HurtScreenLabel()) label->sceneObject().SetShown(false);
+    if (eng::ui::Image* overlay = hurtScreenEffect.Get()) overlay->sceneObject().SetShown(false);
 }
 
 // ---- success ------------------------------------------------------------------------------

@@ -8,8 +8,8 @@
 #include <string_view>
 
 #include "engine/core/Check.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
 #include "engine/platform/Config.h"
 #include "engine/platform/HttpClient.h"
 #include "game/core/Director.h"
@@ -97,7 +97,7 @@ void Director::ShowInterstitialAd(const char* who) {
     }
 }
 
-eng::GameObject* Director::Preloader() const {
+eng::SceneObject* Director::Preloader() const {
     if (adService) return adService->Preloader();
     GoogleMobileAdsManager* ads = GoogleMobileAdsManager::Instance();
     return ads ? ads->preloader.Get() : nullptr;
@@ -132,12 +132,12 @@ eng::Sequence Director::WebResponse() {
     // Compared whole: "1" with a line break or spaces is not "1".
     if (body != "1") co_return;
 
-    if (eng::GameObject* preloader = Preloader()) preloader->SetActive(true);
+    if (eng::SceneObject* preloader = Preloader()) preloader->SetShown(true);
     co_await eng::Seconds{kInterstitialDelay};
     // The ad is for the loadout view: once the player is grinding it would interrupt the work.
     if (attemptsStarted != attemptsAtStart || isGrinding) {
         GS_LOG_HERE("grinding has started; no interstitial");
-        if (eng::GameObject* preloader = Preloader()) preloader->SetActive(false);
+        if (eng::SceneObject* preloader = Preloader()) preloader->SetShown(false);
         co_return;
     }
     ShowInterstitialAd("WebResponse");

@@ -22,24 +22,24 @@ void GripController::OnDisable() {
 void GripController::Reset() {
     // Sparks kept elsewhere in the scene go out with the model.
     SetSparks(false);
-    gameObject().SetActive(false);
+    sceneObject().SetShown(false);
 }
 
 void GripController::SetSparks(bool shown) {
-    if (eng::GameObject* sparks = sparksParticleSystem.Get()) sparks->SetActive(shown);
+    if (eng::SceneObject* sparks = sparksParticleSystem.Get()) sparks->SetShown(shown);
 }
 
 void GripController::ShowGlove(size_t index) {
     if (index < gloves.size())
-        if (eng::GameObject* glove = gloves[index].Get()) glove->SetActive(true);
+        if (eng::SceneObject* glove = gloves[index].Get()) glove->SetShown(true);
 }
 
 void GripController::Init() {
     // A model without its own animator keeps the one set in the scene.
-    if (auto* own = GetComponent<eng::Animator>()) animator = own;
+    if (auto* own = Get<eng::Animator>()) animator = own;
     SetSparks(false);
-    for (const eng::Ref<eng::GameObject>& glove : gloves)
-        if (glove) glove->SetActive(false);
+    for (const eng::Ref<eng::SceneObject>& glove : gloves)
+        if (glove) glove->SetShown(false);
 }
 
 void GripController::StartHolding() {

@@ -9,9 +9,9 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Behaviour.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/core/SceneObject.h"
 #include "engine/sched/Sequence.h"
 
 class GripController : public eng::Behaviour {
@@ -19,9 +19,9 @@ class GripController : public eng::Behaviour {
     // Rebound by Init to the animator on the model's own object.
     eng::Ref<eng::Animator> animator;
     // The sparks at the disc; may be empty.
-    eng::Ref<eng::GameObject> sparksParticleSystem;
+    eng::Ref<eng::SceneObject> sparksParticleSystem;
     // Entries 0 and 1: the gloves of hand gear 1; entries 2 and 3: those of hand gear 0.
-    std::vector<eng::Ref<eng::GameObject>> gloves;
+    std::vector<eng::Ref<eng::SceneObject>> gloves;
     std::string holdingAnimationName;
     std::string grindingAnimationName;
     std::string accidentAnimationName;

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "engine/core/SceneObject.h"
 #include "engine/render/Sprite.h"
 #include "game/core/LoadoutObjectType.h"
 
@@ -24,7 +24,7 @@ struct LoadoutItemInfo {
     // Disc: its RPM tolerance. Grinder: its RPM setting. Unused elsewhere.
     int32_t rpm = 0;
     // Object to grind, or the hands-and-grinder model of a grip.
-    eng::Ref<eng::GameObject> model;
+    eng::Ref<eng::SceneObject> model;
 };
 
 // The current choices and the carousel entries hold ItemRef handles into these lists, never

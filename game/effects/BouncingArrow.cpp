@@ -1,6 +1,6 @@
 #include "game/effects/BouncingArrow.h"
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 
 void BouncingArrow::OnEnable() {

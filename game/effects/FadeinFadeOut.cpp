@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
 
 void FadeinFadeOut::OnEnable() {
     once = true;
@@ -28,7 +28,7 @@ void FadeinFadeOut::OnDisable() {
 
 bool FadeinFadeOut::Broken(eng::ui::Image& image) {
     if (!std::isnan(image.color.a)) return false;
-    eng::Log("FadeinFadeOut: '" + gameObject().name +
+    eng::Log("FadeinFadeOut: '" + sceneObject().name +
              "' faded to an alpha that is not a number; pulse stopped, image left opaque");
     image.color.a = 1;
     return true;

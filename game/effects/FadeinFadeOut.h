@@ -21,7 +21,7 @@ class FadeinFadeOut : public eng::Behaviour {
     void StartPulse();
     eng::Sequence FadeOut();
     eng::Sequence FadeIn();
-    eng::ui::Image* Target() const { return GetComponent<eng::ui::Image>(); }
+    eng::ui::Image* Target() const { return Get<eng::ui::Image>(); }
     // Stops a pulse whose alpha is not a number (which would never cross 0 or 1).
     bool Broken(eng::ui::Image& image);
 

@@ -1,10 +1,10 @@
 #include "game/effects/LoadingImage.h"
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 
 void LoadingImage::Awake() {
-    gameObject().DontDestroyOnLoad();
+    sceneObject().KeepAcrossScenes();
 }
 
 void LoadingImage::Update() {

@@ -1,13 +1,13 @@
 #include "game/effects/ModelViewRotation.h"
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/input/Input.h"
 #include "engine/physics/BoxCollider.h"
 
 void ModelViewRotation::OnEnable() {
     if (eng::Transform* start = init.Get()) transform().SetRotation(start->Rotation());
     // The model's own box is switched off; a model without one has nothing to switch off.
-    if (auto* box = GetComponent<eng::BoxCollider>()) box->SetEnabled(false);
+    if (auto* box = Get<eng::BoxCollider>()) box->SetEnabled(false);
     isDragging = false;
 }
 

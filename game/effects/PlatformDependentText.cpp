@@ -1,16 +1,16 @@
 #include "game/effects/PlatformDependentText.h"
 
 #include "engine/core/Check.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
 #include "engine/input/Input.h"
 #include "game/localization/Localization.h"
 
 void PlatformDependentText::OnEnable() {
-    if (!text) text = GetComponent<eng::ui::Text>();
+    if (!text) text = Get<eng::ui::Text>();
     eng::ui::Text* label = text.Get();
     if (!label) {
-        GS_LOG_HERE("'" + gameObject().name + "' has no text label to fill");
+        GS_LOG_HERE("'" + sceneObject().name + "' has no text label to fill");
         return;
     }
     const std::string* key = &standaloneText;

@@ -12,7 +12,7 @@ void SelectedItemAnimatedPopup::Awake() {
 }
 
 void SelectedItemAnimatedPopup::HidePopup() {
-    if (eng::GameObject* p = popup.Get()) p->SetActive(false);
+    if (eng::SceneObject* p = popup.Get()) p->SetShown(false);
 }
 
 eng::Ref<eng::Transform> SelectedItemAnimatedPopup::Target(int32_t index) const {
@@ -24,7 +24,7 @@ void SelectedItemAnimatedPopup::Play(std::shared_ptr<const eng::Sprite> sprite,
                                      const std::string& name, int32_t targetPositionIndex,
                                      std::function<void()> OnComplete) {
     isInitialized = true;
-    if (eng::GameObject* p = popup.Get()) p->SetActive(true);
+    if (eng::SceneObject* p = popup.Get()) p->SetShown(true);
     eng::Log("index" + std::to_string(targetPositionIndex));
     if (!Target(targetPositionIndex))
         GS_LOG_HERE("no target position for slot " + std::to_string(targetPositionIndex) +

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Sprite.h"
 #include "engine/sched/Sequence.h"
@@ -23,7 +23,7 @@ class UIManager;
 
 class SelectedItemAnimatedPopup : public eng::Behaviour {
   public:
-    eng::Ref<eng::GameObject> popup;
+    eng::Ref<eng::SceneObject> popup;
     eng::Ref<eng::ui::Image> selectedItemImage;
     eng::Ref<UIManager> uiManager;
     eng::Ref<eng::Transform> startingPosition;

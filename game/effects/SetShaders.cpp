@@ -12,14 +12,14 @@ void SetShaders::Start() {
     if (!shader) {
         // Better the designer's shaders than none at all.
         GS_LOG_HERE("no shader named '" + shaderName + "'; the materials under '" +
-                    gameObject().name + "' are left as they are");
+                    sceneObject().name + "' are left as they are");
         return;
     }
-    for (eng::Renderer* r : gameObject().GetComponentsInChildren<eng::Renderer>(true)) {
-        const eng::GameObject* owner = &r->gameObject();
+    for (eng::Renderer* r : sceneObject().FindBelow<eng::Renderer>(true)) {
+        const eng::SceneObject* owner = &r->sceneObject();
         bool ignored =
             std::any_of(ignoreChildren.begin(), ignoreChildren.end(),
-                        [owner](const eng::Ref<eng::GameObject>& g) { return g == owner; });
+                        [owner](const eng::Ref<eng::SceneObject>& g) { return g == owner; });
         if (!ignored && r->sharedMaterial) r->sharedMaterial->shader = shader;
     }
 }

@@ -12,8 +12,8 @@
 namespace {
 
 template <class Fn>
-void Notify(eng::GameObject* object, Fn fn) {
-    for (ITouchable* touchable : object->GetComponents<ITouchable>())
+void Notify(eng::SceneObject* object, Fn fn) {
+    for (ITouchable* touchable : object->GetAll<ITouchable>())
         fn(*touchable);
 }
 
@@ -33,26 +33,26 @@ eng::Camera* ButtonPressGestureRecognizer::PickCamera() {
     return uiCamera.Get();
 }
 
-eng::GameObject* ButtonPressGestureRecognizer::Raycast(eng::Vec3 pos) {
+eng::SceneObject* ButtonPressGestureRecognizer::Raycast(eng::Vec3 pos) {
     return use3D ? Raycast3D(pos) : Raycast2D(pos);
 }
 
-eng::GameObject* ButtonPressGestureRecognizer::Raycast3D(eng::Vec3 pos) {
+eng::SceneObject* ButtonPressGestureRecognizer::Raycast3D(eng::Vec3 pos) {
     const eng::Camera* cam = PickCamera();
     if (!cam) return nullptr;
     const eng::Ray ray = cam->ScreenPointToRay(pos);
-    if (!eng::Physics::Raycast(gameObject().scene(), ray, hit)) return nullptr;
-    return hit.gameObject();
+    if (!eng::Physics::Raycast(sceneObject().scene(), ray, hit)) return nullptr;
+    return hit.sceneObject();
 }
 
-eng::GameObject* ButtonPressGestureRecognizer::Raycast2D(eng::Vec3 pos) {
+eng::SceneObject* ButtonPressGestureRecognizer::Raycast2D(eng::Vec3 pos) {
     const eng::Camera* cam = PickCamera();
     if (!cam) return nullptr;
     const eng::Ray ray = cam->ScreenPointToRay(pos);
     // A camera looking straight along z gives a zero direction: the shape under the point.
     const eng::RaycastHit2D found = eng::Physics2D::Raycast(
-        gameObject().scene(), {ray.origin.x, ray.origin.y}, {ray.direction.x, ray.direction.y});
-    return found ? found.gameObject() : nullptr;
+        sceneObject().scene(), {ray.origin.x, ray.origin.y}, {ray.direction.x, ray.direction.y});
+    return found ? found.sceneObject() : nullptr;
 }
 
 void ButtonPressGestureRecognizer::Update() {
@@ -83,16 +83,17 @@ void ButtonPressGestureRecognizer::Began(eng::Vec2 screen) {
     // scene object's behind it.
     if (const eng::ui::UiSystem* ui = eng::ui::UiSystem::Current())
         if (ui->Raycast(screen)) return;
-    eng::GameObject* p = Raycast(ScreenPoint(screen));
+    eng::SceneObject* p = Raycast(ScreenPoint(screen));
     if (!p) return;
     Notify(p, [](ITouchable& t) { t.OnTouchDown(); });
     touchedObjects.emplace_back(p);
 }
 
 void ButtonPressGestureRecognizer::Ended(eng::Vec2 screen) {
-    if (eng::GameObject* p = Raycast(ScreenPoint(screen))) {
-        auto first = std::find_if(touchedObjects.begin(), touchedObjects.end(),
-                                  [p](const eng::Ref<eng::GameObject>& r) { return r.Get() == p; });
+    if (eng::SceneObject* p = Raycast(ScreenPoint(screen))) {
+        auto first =
+            std::find_if(touchedObjects.begin(), touchedObjects.end(),
+                         [p](const eng::Ref<eng::SceneObject>& r) { return r.Get() == p; });
         if (first != touchedObjects.end()) {
             Notify(p, [](ITouchable& t) {
                 t.OnTouchUpInside();
@@ -103,7 +104,7 @@ void ButtonPressGestureRecognizer::Ended(eng::Vec2 screen) {
     }
     // Everyone else still remembered is released outside, even if another finger holds it.
     for (size_t i = 0; i < touchedObjects.size(); ++i)
-        if (eng::GameObject* o = touchedObjects[i].Get())
+        if (eng::SceneObject* o = touchedObjects[i].Get())
             Notify(o, [](ITouchable& t) {
                 t.OnTouchUpOutside();
                 t.OnTouchUp();

@@ -1,7 +1,7 @@
 #pragma once
 // Turns touches into press and release notifications for scene objects. A touch that begins
 // picks the object under it (a 3D or a 2D ray cast through the camera) and tells its
-// ITouchable components it was touched down. The end of any touch releases every remembered
+// ITouchable attachments it was touched down. The end of any touch releases every remembered
 // object: the one under that touch inside, all others outside, even those still held by other
 // fingers. On a desktop the left mouse button stands in for a touch. A touch that begins on an
 // interface element catching the pointer picks nothing.
@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/core/SceneObject.h"
 #include "engine/physics/Ray.h"
 #include "engine/render/Camera.h"
 
@@ -27,9 +27,9 @@ class ButtonPressGestureRecognizer : public eng::Behaviour {
     void Update() override;
 
   private:
-    eng::GameObject* Raycast(eng::Vec3 pos);
-    eng::GameObject* Raycast3D(eng::Vec3 pos);
-    eng::GameObject* Raycast2D(eng::Vec3 pos);
+    eng::SceneObject* Raycast(eng::Vec3 pos);
+    eng::SceneObject* Raycast3D(eng::Vec3 pos);
+    eng::SceneObject* Raycast2D(eng::Vec3 pos);
     eng::Camera* PickCamera();
 
     void TouchControl();
@@ -39,5 +39,5 @@ class ButtonPressGestureRecognizer : public eng::Behaviour {
 
     eng::RaycastHit hit;
     // Touched down and not yet released, in order of touch-down; duplicates allowed.
-    std::vector<eng::Ref<eng::GameObject>> touchedObjects;
+    std::vector<eng::Ref<eng::SceneObject>> touchedObjects;
 };

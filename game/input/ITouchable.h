@@ -1,6 +1,6 @@
 #pragma once
 // Receives press and release notifications from ButtonPressGestureRecognizer. Implemented by
-// behaviours; every such component of a touched object is told.
+// behaviours; every such attachment of a touched object is told.
 
 class ITouchable {
   public:

@@ -1,9 +1,9 @@
 #include "game/input/MultiButtonClickEvent.h"
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 
 void MultiButtonClickEvent::Awake() {
-    for (eng::ui::Button* button : gameObject().GetComponentsInChildren<eng::ui::Button>(true)) {
+    for (eng::ui::Button* button : sceneObject().FindBelow<eng::ui::Button>(true)) {
         button->OnClick.Add([this] { OnClick.Raise(); }, this);
         wired.emplace_back(button);
     }

@@ -1,6 +1,6 @@
 #pragma once
 // One click event for a group: raises OnClick for each click of any interface button on its
-// object or below it, inactive ones included. Buttons added after creation are not wired.
+// object or below it, hidden ones included. Buttons added after creation are not wired.
 
 #include <vector>
 

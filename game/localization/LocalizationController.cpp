@@ -10,11 +10,11 @@ void LocalizationController::OnClickLanguageButton(const std::string& language) 
     const std::string name = language;
     Localization::ChangeLanguage(name);
 
-    if (eng::GameObject* label = languageButtonText.Get())
-        if (auto* text = label->GetComponent<eng::ui::Text>()) text->text = name;
+    if (eng::SceneObject* label = languageButtonText.Get())
+        if (auto* text = label->Get<eng::ui::Text>()) text->text = name;
 
-    if (eng::GameObject* flag = languageButtonFlag.Get()) {
-        if (auto* image = flag->GetComponent<eng::ui::Image>()) {
+    if (eng::SceneObject* flag = languageButtonFlag.Get()) {
+        if (auto* image = flag->Get<eng::ui::Image>()) {
             for (const auto& sprite : flags)
                 if (sprite && sprite->name == name) image->sprite = sprite;
         }
@@ -24,7 +24,7 @@ void LocalizationController::OnClickLanguageButton(const std::string& language) 
 }
 
 void LocalizationController::OnClickButton() {
-    eng::GameObject* popup = languagePopup.Get();
+    eng::SceneObject* popup = languagePopup.Get();
     if (!popup) return;
-    popup->SetActive(!popup->ActiveInHierarchy());
+    popup->SetShown(!popup->IsShownInTree());
 }

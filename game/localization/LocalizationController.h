@@ -8,17 +8,17 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "engine/core/SceneObject.h"
 #include "engine/render/Sprite.h"
 
 class LocalizationController : public eng::Behaviour {
   public:
     // Set in the scene: the object carrying the button's text label, the object carrying its
     // flag image, and the popup of languages.
-    eng::Ref<eng::GameObject> languageButtonText;
-    eng::Ref<eng::GameObject> languageButtonFlag;
-    eng::Ref<eng::GameObject> languagePopup;
+    eng::Ref<eng::SceneObject> languageButtonText;
+    eng::Ref<eng::SceneObject> languageButtonFlag;
+    eng::Ref<eng::SceneObject> languagePopup;
     // One flag per offered language, each named exactly like its language ("English").
     std::vector<std::shared_ptr<const eng::Sprite>> flags;
 

@@ -1,6 +1,6 @@
 #include "game/localization/LocalizedText.h"
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "game/localization/Localization.h"
 
 void LocalizedText::OnEnable() {
@@ -19,7 +19,7 @@ void LocalizedText::OnLanguageChanged() {
 }
 
 void LocalizedText::SetValue(const std::string& val) {
-    if (!text) text = GetComponent<eng::ui::Text>();
+    if (!text) text = Get<eng::ui::Text>();
     std::optional<std::string> localized = Localization::LocalizedString(val);
     if (localized && text) text->text = std::move(*localized);
 }

@@ -27,8 +27,8 @@ void BuildAccessibility(GameScene& s, eng::Scene& scene) {
     s.accessibilityPanel = panel;
     // Between the title and Play, where a first look finds it; the card makes room for it
     // (still clear of the partner link above and the fact below).
-    if (card) Element(&card->gameObject()).Pos({60, 100}).Size({700, 550});
-    Element(&panel->gearButton->gameObject()).Anchor(anchor::Bottom).Pos({0, 232}).Size({440, 90});
+    if (card) Element(&card->sceneObject()).Pos({60, 100}).Size({700, 550});
+    Element(&panel->gearButton->sceneObject()).Anchor(anchor::Bottom).Pos({0, 232}).Size({440, 90});
     Element dialog(panel->dialog.Get());
     dialog.Add<eng::ScreenMarker>([](eng::ScreenMarker& m) { m.kind = eng::ScreenKind::Dialog; });
     // In the game's skin, like the other dialogs, and above the banner strip like them.
@@ -38,7 +38,7 @@ void BuildAccessibility(GameScene& s, eng::Scene& scene) {
     if (auto skin = SpriteOrNull(names::kButton)) {
         dialog.Child("Frame/CloseButton").Sprite(skin).Color(look::kLight);
         // A quiet button beside Play, as Back is beside Confirm.
-        Element(&panel->gearButton->gameObject()).Sprite(skin).Color(look::kQuiet);
+        Element(&panel->gearButton->sceneObject()).Sprite(skin).Color(look::kQuiet);
     }
 
     s.captionCanvas = make::Canvas(scene, "CaptionCanvas", 20)
@@ -47,7 +47,7 @@ void BuildAccessibility(GameScene& s, eng::Scene& scene) {
     s.captions = Captions::Build(s.captionCanvas.Get());
 
     // The captions size their strip themselves.
-    for (eng::GameObject* canvas : {s.canvas.Get(), s.dialogCanvas.Get()})
+    for (eng::SceneObject* canvas : {s.canvas.Get(), s.dialogCanvas.Get()})
         if (canvas) Element(canvas).Add<TextBoxGrowth>();
 }
 

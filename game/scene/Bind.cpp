@@ -46,7 +46,7 @@ UIManager* BuildScreenController(GameScene& s, eng::Scene& scene, Director* dire
     ui->languageButton = s.languageButton;
     using T = LoadoutObjectType;
     auto view = [&](T t) { return s.views[static_cast<int>(t)]; };
-    auto prefab = [&](T t) { return s.prefabs[static_cast<int>(t)]; };
+    auto tmpl = [&](T t) { return s.templates[static_cast<int>(t)]; };
     ui->attireGearView = view(T::EyeGear);
     ui->handGearView = view(T::HandGear);
     ui->headGearView = view(T::HeadGear);
@@ -54,13 +54,13 @@ UIManager* BuildScreenController(GameScene& s, eng::Scene& scene, Director* dire
     ui->grindingObjectsView = view(T::GrindingObject);
     ui->grinderView = view(T::Grinder);
     ui->poseView = view(T::Pose);
-    ui->attireGearPrefab = prefab(T::EyeGear);
-    ui->handGearPrefab = prefab(T::HandGear);
-    ui->headGearPrefab = prefab(T::HeadGear);
-    ui->grinderDiscPrefab = prefab(T::GrinderDisc);
-    ui->grindingObjectsPrefab = prefab(T::GrindingObject);
-    ui->grinderPrefab = prefab(T::Grinder);
-    ui->poseObjectsPrefab = prefab(T::Pose);
+    ui->attireGearPrefab = tmpl(T::EyeGear);
+    ui->handGearPrefab = tmpl(T::HandGear);
+    ui->headGearPrefab = tmpl(T::HeadGear);
+    ui->grinderDiscPrefab = tmpl(T::GrinderDisc);
+    ui->grindingObjectsPrefab = tmpl(T::GrindingObject);
+    ui->grinderPrefab = tmpl(T::Grinder);
+    ui->poseObjectsPrefab = tmpl(T::Pose);
     ui->rpmSlider = s.rpmSlider;
     ui->warningPopup = s.warningPopup;
     ui->introPopup = s.introPopup;
@@ -78,8 +78,8 @@ UIManager* BuildScreenController(GameScene& s, eng::Scene& scene, Director* dire
     ui->facebreakSprite = s.facebreakSprite;
     ui->handbreakSprite = s.handbreakSprite;
     ui->successSprite = s.successSprite;
-    if (s.canvas) ui->canvas0 = s.canvas->GetComponent<eng::ui::Canvas>();
-    if (s.dialogCanvas) ui->canvas1 = s.dialogCanvas->GetComponent<eng::ui::Canvas>();
+    if (s.canvas) ui->canvas0 = s.canvas->Get<eng::ui::Canvas>();
+    if (s.dialogCanvas) ui->canvas1 = s.dialogCanvas->Get<eng::ui::Canvas>();
     ui->localizationController = s.localizationController;
     ui->overLay.assign(s.overLay.begin(), s.overLay.end());
     ui->overLaySprites.assign(s.overLaySprites.begin(), s.overLaySprites.end());
@@ -122,19 +122,18 @@ void BindScene(GameScene& s, eng::Scene& scene) {
             d->grindingObjectInfos[i].model = s.grindingObjects[i];
         for (size_t i = 0; i < d->grinderGripInfos.size() && i < s.gripRigs.size(); ++i)
             if (GripController* rig = s.gripRigs[i].Get())
-                d->grinderGripInfos[i].model = &rig->gameObject();
+                d->grinderGripInfos[i].model = &rig->sceneObject();
     }
     eng::Camera* cam = s.camera.Get();
     for (auto& view : s.views)
         if (view && view->carousel) view->carousel->cam = cam;
-    if (auto* touch = scene.FindObjectOfType<ButtonPressGestureRecognizer>(true))
-        touch->uiCamera = cam;
+    if (auto* touch = scene.FindFirst<ButtonPressGestureRecognizer>(true)) touch->uiCamera = cam;
     if (s.model)
-        if (auto* turn = s.model->GetComponent<ModelViewRotation>()) turn->cam = cam;
+        if (auto* turn = s.model->Get<ModelViewRotation>()) turn->cam = cam;
 
     // The director on its object, beside its markers.
     Director* director = nullptr;
-    if (eng::GameObject* d = scene.Find("Director")) director = d->AddComponent<Director>();
+    if (eng::SceneObject* d = scene.Find("Director")) director = d->Add<Director>();
     if (director) {
         director->camera = cam;
         director->camPos1 = s.camPos1;
@@ -152,9 +151,9 @@ void BindScene(GameScene& s, eng::Scene& scene) {
     eng::Spawn(scene, "ApplicationExit").Add<ApplicationExit>([&](ApplicationExit& e) {
         e.quitPrompt = s.quitPrompt;
     });
-    if (eng::GameObject* partner = s.partnerLink.Get()) {
-        eng::Ref<MorvellLink> link = partner->AddComponent<MorvellLink>();
-        if (auto* b = partner->GetComponent<eng::ui::Button>())
+    if (eng::SceneObject* partner = s.partnerLink.Get()) {
+        eng::Ref<MorvellLink> link = partner->Add<MorvellLink>();
+        if (auto* b = partner->Get<eng::ui::Button>())
             b->OnClick.Add([link] {
                 if (MorvellLink* l = link.Get()) l->OnClick();
             });

@@ -50,7 +50,7 @@ void BuildCarousels(GameScene& s, eng::Scene& scene) {
     s.itemLoadOut = anchor.object();
     for (int t = 0; t < 7; ++t) {
         auto type = static_cast<LoadoutObjectType>(t);
-        s.prefabs[t] = ItemTemplate(type);
+        s.templates[t] = ItemTemplate(type);
         auto view = eng::Spawn(anchor, kViewNames[t]).Hidden();
         CarouselLayoutGroup* group = nullptr;
         view.Add(group);

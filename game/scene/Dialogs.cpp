@@ -93,7 +93,7 @@ DialogueBox* Dialog(const eng::Parent& parent, std::string name, eng::Vec2 size,
 }  // namespace
 
 void BuildDialogs(GameScene& s) {
-    eng::GameObject* on = s.dialogCanvas.Get();
+    eng::SceneObject* on = s.dialogCanvas.Get();
     s.introPopup = Dialog(on, "IntroPopup", {1100, 520}, look::kDanger, {{"OkButton", "OK", true}});
     // Button 0 changes the gear, button 1 carries on.
     s.warningPopup =

@@ -10,9 +10,9 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
@@ -53,26 +53,26 @@ struct GameScene {
     eng::Ref<eng::Transform> camPos1, camPos2, camPos3;
 
     // 3D side of the loadout view.
-    eng::Ref<eng::GameObject> grinder;  // the grinder shown beside the 3D button
+    eng::Ref<eng::SceneObject> grinder;  // the grinder shown beside the 3D button
     eng::Ref<Button3D> showLoadoutButtonItem;
-    eng::Ref<eng::GameObject> model;  // the worker who wears the front items
+    eng::Ref<eng::SceneObject> model;  // the worker who wears the front items
     eng::Ref<eng::BoxCollider> modelBox;
-    eng::Ref<eng::GameObject> itemLoadOut;  // the carousels' anchor
-    eng::Ref<eng::GameObject> selectedItemIndicator;
+    eng::Ref<eng::SceneObject> itemLoadOut;  // the carousels' anchor
+    eng::Ref<eng::SceneObject> selectedItemIndicator;
     std::array<eng::Ref<CarouselLayoutScrollController>, 7> views;  // by LoadoutObjectType
     // One template per category (by LoadoutObjectType; the grinder's is unused).
-    std::array<std::function<LoadoutItemDisplay*(eng::Scene&, eng::Transform*)>, 7> prefabs;
-    std::vector<eng::Ref<GripController>> gripRigs;          // catalogue grip order
-    std::vector<eng::Ref<eng::GameObject>> grindingObjects;  // catalogue object order
+    std::array<std::function<LoadoutItemDisplay*(eng::Scene&, eng::Transform*)>, 7> templates;
+    std::vector<eng::Ref<GripController>> gripRigs;           // catalogue grip order
+    std::vector<eng::Ref<eng::SceneObject>> grindingObjects;  // catalogue object order
 
     // Canvases and screens.
-    eng::Ref<eng::GameObject> canvas, dialogCanvas;
-    eng::Ref<eng::GameObject> splashScreen, splashFill;
-    eng::Ref<eng::GameObject> startScreen, languageButton;
+    eng::Ref<eng::SceneObject> canvas, dialogCanvas;
+    eng::Ref<eng::SceneObject> splashScreen, splashFill;
+    eng::Ref<eng::SceneObject> startScreen, languageButton;
     eng::Ref<eng::ui::Button> playButton;
     eng::Ref<LocalizationController> localizationController;
     eng::Ref<RizurIvovideTip> factOfTheDay;
-    eng::Ref<eng::GameObject> loadoutScreen, loadoutPopup, selectedItemsHUD;
+    eng::Ref<eng::SceneObject> loadoutScreen, loadoutPopup, selectedItemsHUD;
     eng::Ref<eng::ui::Text> loadoutHeader, itemNameDisplay, itemDescriptionDisplay,
         GrindingSpeedText;
     eng::Ref<RPMSlider> rpmSlider;
@@ -81,27 +81,27 @@ struct GameScene {
     std::array<eng::Ref<eng::ui::Button>, 7> categoryButtons;
     std::array<eng::Ref<eng::ui::Image>, 7> selectedItemsImageList;  // by LoadoutObjectType
     eng::Ref<SelectedItemAnimatedPopup> selectedItemAnimation;
-    std::array<eng::Ref<eng::GameObject>, 5> overLay;  // apron, gloves, face, disc, grip
+    std::array<eng::Ref<eng::SceneObject>, 5> overLay;  // apron, gloves, face, disc, grip
     std::array<std::shared_ptr<const eng::Sprite>, 2> overLaySprites;  // alert, plain
-    eng::Ref<eng::GameObject> modelView;  // its first child holds confirm and back
+    eng::Ref<eng::SceneObject> modelView;  // its first child holds confirm and back
     eng::Ref<eng::ui::Button> modelConfirmButton, modelBackButton;
     eng::Ref<eng::ui::Text> loadoutSummary;  // the loadout in words, on the confirmation
-    eng::Ref<eng::GameObject> simulationHUD;
+    eng::Ref<eng::SceneObject> simulationHUD;
     eng::Ref<eng::ui::Button> backToLoadoutButton, backToMenuButton;
     eng::Ref<eng::ui::Image> hurtScreenEffect;
-    eng::Ref<eng::GameObject> accidentScreen;
+    eng::Ref<eng::SceneObject> accidentScreen;
     eng::Ref<eng::ui::Text> accidentNameDisplay, accidentDescriptionDisplay;
     eng::Ref<eng::ui::Image> accidentImage;
     eng::Ref<eng::ui::Button> outcomeRetryButton, outcomeMenuButton;
     std::shared_ptr<const eng::Sprite> facebreakSprite, handbreakSprite, successSprite;
     eng::Ref<DialogueBox> introPopup, warningPopup, quitPrompt;
-    eng::Ref<eng::GameObject> preloader;
-    eng::Ref<eng::GameObject> partnerLink;
+    eng::Ref<eng::SceneObject> preloader;
+    eng::Ref<eng::SceneObject> partnerLink;
 
     // Accessibility: the settings panel, the captions and their canvas.
     eng::Ref<AccessibilityPanel> accessibilityPanel;
     eng::Ref<Captions> captions;
-    eng::Ref<eng::GameObject> captionCanvas;
+    eng::Ref<eng::SceneObject> captionCanvas;
 };
 
 // Builds the whole scene into the engine's scene (one build scope, so every creation call sees

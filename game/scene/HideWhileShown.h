@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "engine/core/SceneObject.h"
 
 class HideWhileShown : public eng::Behaviour {
   public:
-    std::vector<eng::Ref<eng::GameObject>> hides;
+    std::vector<eng::Ref<eng::SceneObject>> hides;
 
   protected:
     void OnEnable() override { Apply(false); }
@@ -20,6 +20,6 @@ class HideWhileShown : public eng::Behaviour {
   private:
     void Apply(bool shown) {
         for (const auto& o : hides)
-            if (eng::GameObject* g = o.Get()) g->SetActive(shown);
+            if (eng::SceneObject* g = o.Get()) g->SetShown(shown);
     }
 };

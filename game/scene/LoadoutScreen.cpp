@@ -214,7 +214,7 @@ void BuildLoadoutScreen(GameScene& s) {
              {"Header", "LoadoutPopup/ItemName", "LoadoutPopup/ItemDescription",
               "RPMSlider/GrindingSpeedText", "RPMSlider/Slider", "RPMSlider/Steps"})
             if (eng::Transform* t = inner->transform().Find(path))
-                stack.items.push_back(&t->gameObject());
+                stack.items.push_back(&t->sceneObject());
     });
 
     // Right of the arrows, to the column's edge.

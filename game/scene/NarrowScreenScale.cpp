@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/ui/Canvas.h"
 
 void NarrowScreenScale::Awake() {
@@ -19,8 +19,7 @@ void NarrowScreenScale::Fit() {
     const eng::Vec2 screen = eng::ui::Canvas::ScreenSize();
     float factor = 0;
     for (eng::Transform* t = transform().Parent(); t; t = t->Parent())
-        if (auto* canvas = t->gameObject().GetComponent<eng::ui::Canvas>())
-            factor = canvas->ScaleFactor();
+        if (auto* canvas = t->sceneObject().Get<eng::ui::Canvas>()) factor = canvas->ScaleFactor();
     if (factor <= 0 || screen.x <= 0 || referenceWidth <= 0) return;  // no shape yet: kept
     const float scale = std::clamp(screen.x / factor / referenceWidth, minimum, 1.0f);
     if (scale == applied) return;

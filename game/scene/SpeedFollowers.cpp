@@ -38,7 +38,7 @@ void GrinderLabels::Update() {
 }
 
 void LoopSpeed::Start() {
-    if (auto* source = GetComponent<eng::AudioSource>()) base = source->clip;
+    if (auto* source = Get<eng::AudioSource>()) base = source->clip;
     Update();
 }
 
@@ -46,7 +46,7 @@ void LoopSpeed::Update() {
     const int rpm = ChosenRpm();
     if (rpm < 0 || rpm == shownRpm) return;
     shownRpm = rpm;
-    auto* source = GetComponent<eng::AudioSource>();
+    auto* source = Get<eng::AudioSource>();
     if (!source) return;
     auto clip = eng::AssetRegistry::Current().FindAudioClip(names::GrindingLoopAt(rpm));
     // A sound still playing keeps its clip; the next start takes the new one.

@@ -4,13 +4,13 @@
 
 #include <algorithm>
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/RectLayout.h"
 #include "engine/ui/Text.h"
 
 void WidenWithText::Fit() {
-    eng::ui::RectLayout& box = eng::ui::RectLayout::Of(gameObject());
+    eng::ui::RectLayout& box = eng::ui::RectLayout::Of(sceneObject());
     if (builtWidth < 0) builtWidth = box.sizeDelta.x;
     float width = builtWidth + std::max(0.0f, eng::ui::TextScale() - 1) * perScale;
     if (eng::ui::RectLayout* parent = box.ParentLayout()) {

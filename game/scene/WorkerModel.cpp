@@ -27,7 +27,7 @@ constexpr eng::Vec3 kFacing{0, 20, 0};
 void BuildWorkerModel(GameScene& s, eng::Scene& scene) {
     art::WorkerModel worker = art::BuildWorker(scene, nullptr, "Model");
     if (!worker.root) return;
-    eng::GameObject* model = worker.root;
+    eng::SceneObject* model = worker.root;
     for (eng::Transform* child : model->transform().Children()) {
         child->localPosition = child->localPosition * kUnit;
         child->localScale = child->localScale * kUnit;
@@ -56,16 +56,16 @@ void BuildWorkerModel(GameScene& s, eng::Scene& scene) {
     }
     // The worker turns and grows as a whole, so its parts draw as a few merged meshes that
     // follow the root (the see-through visor and lenses on their own, sorted).
-    model->AddComponent<eng::StaticBatch>();
+    model->Add<eng::StaticBatch>();
     model->transform().localPosition = layout::kModelPosition;
     model->transform().SetLocalEulerAngles(kFacing);
     model->transform().localScale = eng::Vec3::One() * layout::kModelScale;
-    model->SetActive(false);
+    model->SetShown(false);
     s.model = model;
 
     auto startPose = eng::Spawn(scene, "ModelStartPose").Rotate(kFacing);
-    model->AddComponent<ModelViewRotation>();
-    if (auto* turn = model->GetComponent<ModelViewRotation>()) {
+    model->Add<ModelViewRotation>();
+    if (auto* turn = model->Get<ModelViewRotation>()) {
         turn->rotationSpeed = 6.0f;
         turn->init = &startPose->transform();
         turn->modelArea = s.modelBox.Get();

@@ -25,7 +25,7 @@ namespace {
 constexpr eng::Vec3 kButtonOnShelf{0.3f, 1.46f, 2.72f};
 
 // Puts `object` where `marker` stands (both under the workshop's frame).
-void PlaceAt(eng::GameObject* object, const eng::Transform* marker) {
+void PlaceAt(eng::SceneObject* object, const eng::Transform* marker) {
     if (!object || !marker) return;
     object->transform().localPosition = marker->localPosition;
     object->transform().localRotation = marker->localRotation;
@@ -48,17 +48,17 @@ void BuildWorkshop(GameScene& s, eng::Scene& scene) {
     // The objects to grind, in catalogue order, each at the vice's jaws.
     if (StaticData* d = s.catalogue.Get()) {
         for (const LoadoutItemInfo& item : d->grindingObjectInfos) {
-            eng::GameObject* object = art::BuildGrindingObject(scene, frame, item.id);
+            eng::SceneObject* object = art::BuildGrindingObject(scene, frame, item.id);
             if (!object) continue;
             object->transform().SetPosition(room.viceJaws ? room.viceJaws->Position()
                                                           : layout::kCutPoint);
-            object->SetActive(false);
+            object->SetShown(false);
             s.grindingObjects.push_back(object);
         }
     }
 
     // The grinder on its stand, and the button that opens the loadout beside it.
-    eng::GameObject* grinder =
+    eng::SceneObject* grinder =
         art::BuildGrinder(scene, frame, art::SideHandle::Left, "DisplayGrinder");
     PlaceAt(grinder, room.grinderStand);
     s.grinder = grinder;

@@ -1,14 +1,14 @@
 #include "game/shell/ApplicationExit.h"
 
 #include "engine/core/Check.h"
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Application.h"
 #include "game/training/TrainingRecord.h"
 
 void ApplicationExit::Update() {
     // Hidden by something else: the player stays, so what the prompt paused goes on.
-    if (promptOpen && !(quitPrompt && quitPrompt->gameObject().ActiveSelf())) {
+    if (promptOpen && !(quitPrompt && quitPrompt->sceneObject().IsShown())) {
         promptOpen = false;
         ResumeGrinding(tempPause);
     }
@@ -16,7 +16,7 @@ void ApplicationExit::Update() {
     if (promptOpen) return;  // already asking: keep the prompt and what it paused
     if (!quitPrompt) {
         if (!warnedNoPrompt)
-            GS_LOG_HERE("'" + gameObject().name +
+            GS_LOG_HERE("'" + sceneObject().name +
                         "' has no quit prompt; the back key does nothing");
         warnedNoPrompt = true;
         return;

@@ -1,6 +1,6 @@
 #include "game/shell/BannerSafeArea.h"
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/sdk/AdNetwork.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectLayout.h"
@@ -20,10 +20,9 @@ void BannerSafeArea::Fit() {
     // Pixels become canvas units through the scale of the root canvas above.
     float scale = 1;
     for (eng::Transform* t = transform().Parent(); t; t = t->Parent())
-        if (auto* canvas = t->gameObject().GetComponent<eng::ui::Canvas>())
-            scale = canvas->ScaleFactor();
+        if (auto* canvas = t->sceneObject().Get<eng::ui::Canvas>()) scale = canvas->ScaleFactor();
     const float units = scale > 0 ? pixels / scale : pixels;
-    eng::ui::RectLayout& layout = eng::ui::RectLayout::Of(gameObject());
+    eng::ui::RectLayout& layout = eng::ui::RectLayout::Of(sceneObject());
     if (units == inset && layout.anchorMin == eng::Vec2{0, 0} &&
         layout.anchorMax == eng::Vec2{1, 1})
         return;

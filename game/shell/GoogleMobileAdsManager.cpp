@@ -15,10 +15,10 @@ GoogleMobileAdsManager* GoogleMobileAdsManager::Instance() {
 void GoogleMobileAdsManager::Awake() {
     if (!instance.Claim(this, eng::SharedRule::FirstWins)) {
         // A later scene brought its own manager: the first one keeps the banner and the ads.
-        gameObject().scene().Destroy(&gameObject());
+        sceneObject().scene().Destroy(&sceneObject());
         return;
     }
-    gameObject().DontDestroyOnLoad();
+    sceneObject().KeepAcrossScenes();
     ShowBanner();
 }
 
@@ -54,7 +54,7 @@ const std::string& GoogleMobileAdsManager::RewardedVideoUnit() const {
 }
 
 void GoogleMobileAdsManager::HidePreloader() {
-    if (preloader) preloader->SetActive(false);
+    if (preloader) preloader->SetShown(false);
 }
 
 // Callbacks are copied before the call: one may ask for another ad and replace itself.

@@ -15,8 +15,8 @@
 #include <string>
 
 #include "engine/core/Behaviour.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/SharedInstance.h"
 #include "game/shell/AdEvents.h"
 
@@ -39,7 +39,7 @@ class GoogleMobileAdsManager : public eng::Behaviour {
     // rewarded-video loads one ShowRewardedVideo makes (at least one).
     int32_t loadAttempts = 0;
     // Waiting indicator; may be empty.
-    eng::Ref<eng::GameObject> preloader;
+    eng::Ref<eng::SceneObject> preloader;
 
     // The one manager, or null before it is created (or once it is gone).
     static GoogleMobileAdsManager* Instance();

@@ -10,12 +10,12 @@ void SetDesignerAdValues(GoogleMobileAdsManager& m) {
     m.loadAttempts = 3;
 }
 
-GoogleMobileAdsManager* InstallAdManager(eng::Scene& scene, eng::GameObject* preloader) {
+GoogleMobileAdsManager* InstallAdManager(eng::Scene& scene, eng::SceneObject* preloader) {
     if (GoogleMobileAdsManager* existing = GoogleMobileAdsManager::Instance()) return existing;
     // Built in a scope so that the manager's creation call sees its finished values.
     eng::BuildScope build(scene);
-    eng::GameObject* go = scene.CreateObject("GoogleMobileAdsManager");
-    auto* manager = go->AddComponent<GoogleMobileAdsManager>();
+    eng::SceneObject* go = scene.CreateObject("GoogleMobileAdsManager");
+    auto* manager = go->Add<GoogleMobileAdsManager>();
     SetDesignerAdValues(*manager);
     manager->preloader = preloader;
     return manager;

@@ -83,18 +83,18 @@ SequenceHost* TweenUtility::GetPooledObject() {
 
     // Marked for destruction counts as gone: it vanishes at the end of this frame, taking its
     // tweens along.
-    eng::GameObject* container = poolContainer.Get();
+    eng::SceneObject* container = poolContainer.Get();
     if (container && (container->IsDestroying() || &container->scene() != &scene)) {
         container = nullptr;
     }
-    if (container && !container->ActiveInHierarchy()) {
+    if (container && !container->IsShownInTree()) {
         // Hiding the pool stopped every tween on it, so every runner is free again. The
         // container is shown again (and lifted to the root if a hidden parent still hides it)
         // so that a runner can run at all.
         for (auto& r : tweenerPool)
-            if (SequenceHost* h = r.Get()) h->gameObject().SetActive(false);
-        container->SetActive(true);
-        if (!container->ActiveInHierarchy()) container->transform().SetParent(nullptr);
+            if (SequenceHost* h = r.Get()) h->sceneObject().SetShown(false);
+        container->SetShown(true);
+        if (!container->IsShownInTree()) container->transform().SetParent(nullptr);
     }
 
     // Entries gone or going are dropped, but only looked for once something was destroyed.
@@ -102,7 +102,7 @@ SequenceHost* TweenUtility::GetPooledObject() {
         seenDestroys_ = scene.DestroyRequests();
         std::erase_if(tweenerPool, [](const eng::Ref<SequenceHost>& r) {
             SequenceHost* h = r.Get();
-            return !h || h->gameObject().IsDestroying();
+            return !h || h->sceneObject().IsDestroying();
         });
     }
 
@@ -114,9 +114,9 @@ SequenceHost* TweenUtility::GetPooledObject() {
         auto* h = static_cast<PooledRunner*>(ref.Get());
         if (!h) continue;
         h->queued = false;
-        eng::GameObject& go = h->gameObject();
+        eng::SceneObject& go = h->sceneObject();
         // A runner of another engine's scene (tests run several) is not ours to use.
-        if (go.IsDestroying() || &go.scene() != &scene || go.ActiveInHierarchy()) continue;
+        if (go.IsDestroying() || &go.scene() != &scene || go.IsShownInTree()) continue;
         return h;
     }
 
@@ -124,10 +124,10 @@ SequenceHost* TweenUtility::GetPooledObject() {
         container = scene.CreateObject("TweenerPool");
         poolContainer = container;
     }
-    eng::GameObject* go = scene.CreateObject("Tweener", &container->transform());
+    eng::SceneObject* go = scene.CreateObject("Tweener", &container->transform());
     // Hidden before the host is attached, so that it is created on its first use.
-    go->SetActive(false);
-    auto* host = go->AddComponent<PooledRunner>();
+    go->SetShown(false);
+    auto* host = go->Add<PooledRunner>();
     host->pool = free_;
     host->order = madeRunners_++;
     tweenerPool.emplace_back(host);
@@ -136,14 +136,14 @@ SequenceHost* TweenUtility::GetPooledObject() {
 
 SequenceHost* TweenUtility::TakeRunner() {
     SequenceHost* tweener = SharedUtility().GetPooledObject();
-    if (tweener) tweener->gameObject().SetActive(true);
+    if (tweener) tweener->sceneObject().SetShown(true);
     return tweener;
 }
 
 TweenHandle TweenUtility::Run(SequenceHost* tweener, eng::Sequence seq) {
     eng::SequenceRef ref = tweener->StartSequence(std::move(seq));
     // Refused (the runner could not host it): do not leave the runner marked busy.
-    if (ref == eng::SequenceRef{}) tweener->gameObject().SetActive(false);
+    if (ref == eng::SequenceRef{}) tweener->sceneObject().SetShown(false);
     return {tweener, ref};
 }
 
@@ -170,12 +170,12 @@ void TweenUtility::Stop(const TweenHandle& handle) {
 
 bool TweenUtility::CanHost(const SequenceHost* host) {
     if (!host) return false;
-    const eng::GameObject& go = host->gameObject();
-    return go.IsBorn() && go.ActiveInHierarchy() && !go.IsDestroying();
+    const eng::SceneObject& go = host->sceneObject();
+    return go.IsBorn() && go.IsShownInTree() && !go.IsDestroying();
 }
 
 void TweenUtility::Release(const eng::Ref<SequenceHost>& tweener) {
-    if (SequenceHost* h = tweener.Get()) h->gameObject().SetActive(false);
+    if (SequenceHost* h = tweener.Get()) h->sceneObject().SetShown(false);
 }
 
 // ---- tweens -------------------------------------------------------------------------------

@@ -2,7 +2,7 @@
 // The one place where timed changes run: moves, scales, turns and colour fades of a target,
 // and callbacks after a delay. Each operation takes a free runner ("Tweener", a SequenceHost
 // under "TweenerPool") from the pool, runs on it and frees it by deactivating it when done. A
-// runner is free exactly when its object is inactive. Delays and frame animations run as one
+// runner is free exactly when its object is hidden. Delays and frame animations run as one
 // sequence on their runner; the running tweens are plain records stepped in one loop in the
 // scheduler's resume pass, where their sequences used to resume.
 //
@@ -22,9 +22,9 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/core/SceneObject.h"
 #include "engine/sched/Sequence.h"
 #include "game/core/Callbacks.h"
 #include "game/tween/SequenceHost.h"
@@ -51,7 +51,7 @@ struct TweenHandle {
 class TweenUtility {
   public:
     // Parent of every runner; made again when destroyed.
-    eng::Ref<eng::GameObject> poolContainer;
+    eng::Ref<eng::SceneObject> poolContainer;
     // Every runner ever made, in creation order (destroyed ones are dropped when met).
     std::vector<eng::Ref<SequenceHost>> tweenerPool;
 
@@ -150,7 +150,7 @@ class TweenUtility {
     static TweenValue Pack(eng::Quat q) { return {q.x, q.y, q.z, q.w}; }
     static TweenValue Pack(eng::Rgba c) { return {c.r, c.g, c.b, c.a}; }
 
-    // A free runner, inactive, under the container; made when none is free.
+    // A free runner, hidden, under the container; made when none is free.
     SequenceHost* GetPooledObject();
 
     // Runners that have gone free, the first made on top; each runner puts itself here when

@@ -217,22 +217,22 @@ void AccessibilityPanel::ShowSettings() {
 }
 
 bool AccessibilityPanel::IsOpen() const {
-    const eng::GameObject* d = dialog.Get();
-    return d && d->ActiveSelf();
+    const eng::SceneObject* d = dialog.Get();
+    return d && d->IsShown();
 }
 
 void AccessibilityPanel::Open() {
-    eng::GameObject* d = dialog.Get();
+    eng::SceneObject* d = dialog.Get();
     if (!d) {
         GS_LOG_HERE("no dialog; nothing to open");
         return;
     }
     ShowSettings();
-    d->SetActive(true);
+    d->SetShown(true);
 }
 
 void AccessibilityPanel::Close() {
-    if (eng::GameObject* d = dialog.Get()) d->SetActive(false);
+    if (eng::SceneObject* d = dialog.Get()) d->SetShown(false);
 }
 
 void AccessibilityPanel::OnClickButton() {

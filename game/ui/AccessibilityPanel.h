@@ -11,8 +11,8 @@
 #include <array>
 
 #include "engine/core/Behaviour.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "engine/core/SceneObject.h"
 #include "engine/scene/Spawn.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Toggle.h"
@@ -20,7 +20,7 @@
 class AccessibilityPanel : public eng::Behaviour {
   public:
     // Set by the scene (Build sets them all).
-    eng::Ref<eng::GameObject> dialog;  // hidden until opened; catches the pointer while shown
+    eng::Ref<eng::SceneObject> dialog;  // hidden until opened; catches the pointer while shown
     eng::Ref<eng::ui::Button> gearButton;
     eng::Ref<eng::ui::Button> closeButton;
     eng::Ref<eng::ui::Toggle> captionsToggle;

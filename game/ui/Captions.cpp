@@ -166,7 +166,7 @@ void Captions::Refresh() {
 }
 
 void Captions::Write() {
-    eng::GameObject* box = panel.Get();
+    eng::SceneObject* box = panel.Get();
     eng::ui::Text* t = label.Get();
     // The panel grows upwards with its lines and the text size (sized for one line while
     // hidden, so it is ready at any text size).
@@ -177,7 +177,7 @@ void Captions::Write() {
             lineHeight * static_cast<float>(lines) + 2 * kPadding;
     }
     if (shown.empty()) {
-        if (box) box->SetActive(false);
+        if (box) box->SetShown(false);
         return;
     }
     std::string text;
@@ -187,5 +187,5 @@ void Captions::Write() {
         text += Localization::LocalizedString(key).value_or(key);
     }
     if (t) t->text = text;
-    if (box) box->SetActive(true);
+    if (box) box->SetShown(true);
 }

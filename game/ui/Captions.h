@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "engine/core/SceneObject.h"
 #include "engine/scene/Spawn.h"
 #include "engine/ui/Text.h"
 #include "game/audio/AudioList.h"
@@ -23,7 +23,7 @@
 class Captions : public eng::Behaviour {
   public:
     // Set by the scene: the backing panel (shown while a caption is due) and its label.
-    eng::Ref<eng::GameObject> panel;
+    eng::Ref<eng::SceneObject> panel;
     eng::Ref<eng::ui::Text> label;
     // Game seconds a caption stays at least, so a click's caption can be read.
     float minimumSeconds = 1.0f;

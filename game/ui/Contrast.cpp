@@ -6,8 +6,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Image.h"
@@ -53,17 +53,16 @@ bool ImageColourAt(eng::ui::Image& image, eng::Vec2 screen, eng::Rgba& out) {
 
 // The images under `label` from the bottom up: its ancestors' (root first), then its earlier
 // siblings'.
-std::vector<eng::ui::Image*> Backdrop(eng::GameObject& label) {
+std::vector<eng::ui::Image*> Backdrop(eng::SceneObject& label) {
     std::vector<eng::ui::Image*> under;
     std::vector<eng::Transform*> chain;
     for (eng::Transform* t = label.transform().Parent(); t; t = t->Parent())
         chain.push_back(t);
     for (auto it = chain.rbegin(); it != chain.rend(); ++it)
-        if (auto* image = (*it)->gameObject().GetComponent<eng::ui::Image>())
-            under.push_back(image);
+        if (auto* image = (*it)->sceneObject().Get<eng::ui::Image>()) under.push_back(image);
     if (eng::Transform* parent = label.transform().Parent())
         for (int i = 0; i < label.transform().GetSiblingIndex(); ++i)
-            if (auto* image = parent->GetChild(i)->gameObject().GetComponent<eng::ui::Image>())
+            if (auto* image = parent->GetChild(i)->sceneObject().Get<eng::ui::Image>())
                 under.push_back(image);
     return under;
 }
@@ -88,7 +87,7 @@ eng::ui::Rect TextArea(eng::ui::Text& label, eng::ui::RectLayout& layout) {
 void CheckLabel(eng::ui::Text& label, std::vector<Finding>& findings) {
     // Nothing shows (yet): an empty label, or one faded out.
     if (!(label.color.a > 0) || label.text.empty()) return;
-    eng::GameObject& object = label.gameObject();
+    eng::SceneObject& object = label.sceneObject();
     const std::vector<eng::ui::Image*> under = Backdrop(object);
     eng::ui::RectLayout& layout = eng::ui::RectLayout::Of(object);
     const eng::ui::Rect r = TextArea(label, layout);
@@ -136,7 +135,7 @@ void CheckLabel(eng::ui::Text& label, std::vector<Finding>& findings) {
 }
 
 void Walk(eng::Transform& t, std::vector<Finding>& findings) {
-    for (auto* label : t.gameObject().GetComponents<eng::ui::Text>())
+    for (auto* label : t.sceneObject().GetAll<eng::ui::Text>())
         CheckLabel(*label, findings);
     for (int i = 0; i < t.ChildCount(); ++i)
         Walk(*t.GetChild(i), findings);

@@ -1,8 +1,8 @@
 #include "game/ui/DialogueBox.h"
 
 #include "engine/core/Check.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
 #include "game/localization/Localization.h"
 
 namespace {
@@ -15,7 +15,7 @@ void DialogueBox::Awake() {
     for (size_t i = 0; i < buttons.size(); ++i) {
         eng::ui::Button* b = buttons[i].Get();
         if (!b) {
-            GS_LOG_HERE("'" + gameObject().name + "' button " + std::to_string(i) + " is missing");
+            GS_LOG_HERE("'" + sceneObject().name + "' button " + std::to_string(i) + " is missing");
             continue;
         }
         const int32_t id = static_cast<int32_t>(i);
@@ -24,7 +24,7 @@ void DialogueBox::Awake() {
     // A language change while the dialog shows writes its labels again.
     Localization::SubscribeLanguageChanged(
         [this] {
-            if (gameObject().ActiveInHierarchy()) Retext();
+            if (sceneObject().IsShownInTree()) Retext();
         },
         this);
 }
@@ -48,7 +48,7 @@ void DialogueBox::Show(const std::string& titleKey, const std::string& messageKe
     joined_ = false;
     Retext();
     OnDismissed = std::move(onDismissed);
-    gameObject().SetActive(true);
+    sceneObject().SetShown(true);
 }
 
 void DialogueBox::ShowAllWarning(const std::string& titleKey,
@@ -59,7 +59,7 @@ void DialogueBox::ShowAllWarning(const std::string& titleKey,
     joined_ = true;
     Retext();
     OnDismissed = std::move(onDismissed);
-    gameObject().SetActive(true);
+    sceneObject().SetShown(true);
 }
 
 void DialogueBox::Retext() {
@@ -75,5 +75,5 @@ void DialogueBox::Retext() {
 }
 
 void DialogueBox::Hide() {
-    gameObject().SetActive(false);
+    sceneObject().SetShown(false);
 }

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
 #include "engine/input/Input.h"
 #include "engine/ui/UiSystem.h"
 #include "game/input/Button3D.h"
@@ -19,7 +19,7 @@ bool Pressed(eng::KeyCode key) {
 
 void KeyboardPlay::Start() {
     if (ui) return;
-    ui = gameObject().scene().FindObjectOfType<UIManager>(true);
+    ui = sceneObject().scene().FindFirst<UIManager>(true);
     if (!ui) eng::Log("KeyboardPlay::Start(): no UIManager in the scene; the keys do nothing");
 }
 
@@ -28,7 +28,7 @@ void KeyboardPlay::Update() {
     if (!manager) return;
     // The 3D button at the loadout view (the only one the scene shows at a time).
     if (Pressed(eng::KeyCode::Return) && manager->AwaitsLoadoutButton())
-        if (Button3D* button = gameObject().scene().FindObjectOfType<Button3D>()) {
+        if (Button3D* button = sceneObject().scene().FindFirst<Button3D>()) {
             button->OnTouchUpInside();
             return;
         }

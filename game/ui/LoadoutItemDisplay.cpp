@@ -1,6 +1,6 @@
 #include "game/ui/LoadoutItemDisplay.h"
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 
 void LoadoutItemDisplay::SetData(const std::any& data) {
     if (const auto* ref = std::any_cast<ItemRef>(&data))
@@ -14,7 +14,7 @@ void LoadoutItemDisplay::SetData(const std::any& data) {
 
 void LoadoutItemDisplay::Start() {
     if (eng::Transform* parent = transform().Parent())
-        group = parent->gameObject().GetComponent<CarouselLayoutGroup>();
+        group = parent->sceneObject().Get<CarouselLayoutGroup>();
 }
 
 void LoadoutItemDisplay::Update() {

@@ -25,7 +25,7 @@ float PixelsPerUnit(eng::ui::RectLayout& layout) {
 
 // The nearest box of a fixed height a label can grow: itself unless it stretches vertically in
 // its parent, then its parent, and so on; null when only a root canvas is left.
-eng::ui::RectLayout* FixedHeightBox(eng::GameObject& label) {
+eng::ui::RectLayout* FixedHeightBox(eng::SceneObject& label) {
     eng::ui::RectLayout* box = &eng::ui::RectLayout::Of(label);
     while (box && !box->RootCanvas()) {
         if (box->anchorMin.y == box->anchorMax.y) return box;
@@ -51,8 +51,8 @@ float RoomInParent(eng::ui::RectLayout& box) {
 // The labels under `t` (shown ones only unless includeHidden), into `out`, which keeps its room
 // from frame to frame.
 void CollectLabels(eng::Transform& t, bool includeHidden, std::vector<eng::ui::Text*>& out) {
-    if (!includeHidden && !t.gameObject().ActiveInHierarchy()) return;
-    if (auto* label = t.gameObject().GetComponent<eng::ui::Text>()) out.push_back(label);
+    if (!includeHidden && !t.sceneObject().IsShownInTree()) return;
+    if (auto* label = t.sceneObject().Get<eng::ui::Text>()) out.push_back(label);
     for (int i = 0; i < t.ChildCount(); ++i)
         CollectLabels(*t.GetChild(i), includeHidden, out);
 }
@@ -88,7 +88,7 @@ void TextBoxGrowth::Update() {
 
 void TextBoxGrowth::Restore() {
     for (const Grown& g : grown)
-        if (eng::GameObject* box = g.box.Get())
+        if (eng::SceneObject* box = g.box.Get())
             eng::ui::RectLayout::Of(*box).sizeDelta = g.builtSize;
     grown.clear();
 }
@@ -100,8 +100,7 @@ void TextBoxGrowth::Fit(bool includeHidden) {
     // Columns back as built, so each box's room is measured from its built place; once the
     // boxes have grown, the columns push what lies below them down.
     stacks.clear();
-    for (eng::ui::VerticalStack* stack :
-         gameObject().GetComponentsInChildren<eng::ui::VerticalStack>(true))
+    for (eng::ui::VerticalStack* stack : sceneObject().FindBelow<eng::ui::VerticalStack>(true))
         stacks.push_back(stack);
     for (eng::ui::VerticalStack* stack : stacks)
         stack->Reset();
@@ -110,17 +109,17 @@ void TextBoxGrowth::Fit(bool includeHidden) {
     labels.clear();
     CollectLabels(transform(), includeHidden, labels);
     for (eng::ui::Text* label : labels) {
-        eng::ui::RectLayout& layout = eng::ui::RectLayout::Of(label->gameObject());
+        eng::ui::RectLayout& layout = eng::ui::RectLayout::Of(label->sceneObject());
         const eng::ui::TextRoom room = measurer->Measure(*label);
         if (!room.measured) continue;
         const float lacking = room.height - layout.LocalRect().height;
         if (lacking <= 0.01f) continue;
-        eng::ui::RectLayout* box = FixedHeightBox(label->gameObject());
+        eng::ui::RectLayout* box = FixedHeightBox(label->sceneObject());
         if (!box) continue;
         const float boxPixels = PixelsPerUnit(*box);
         if (!(boxPixels > 1e-6f)) continue;
         const float extra = lacking * PixelsPerUnit(layout) / boxPixels;
-        eng::GameObject* object = &box->gameObject();
+        eng::SceneObject* object = &box->sceneObject();
         auto it = std::find_if(wanted.begin(), wanted.end(),
                                [&](const Grown& g) { return g.box.Get() == object; });
         if (it == wanted.end())

@@ -17,9 +17,9 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/core/SceneObject.h"
 #include "engine/ui/Text.h"
 
 namespace eng::ui {
@@ -39,7 +39,7 @@ class TextBoxGrowth : public eng::Behaviour {
 
   private:
     struct Grown {
-        eng::Ref<eng::GameObject> box;
+        eng::Ref<eng::SceneObject> box;
         eng::Vec2 builtSize;  // its size delta as built
         float extra = 0;      // height added, in the box's units
     };

@@ -50,10 +50,10 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Sprite.h"
 #include "engine/sched/Sequence.h"
@@ -81,15 +81,15 @@ class UIManager : public ScreenFlow {
   public:
     eng::Ref<eng::Camera> uiCamera;   // scene link; nothing reads it
     float splashScreenDuration = 12;  // nothing reads it: the splash counts frames
-    eng::Ref<eng::GameObject> splashScreen;
-    eng::Ref<eng::GameObject> startScreen;
-    eng::Ref<eng::GameObject> loadoutScreen;
-    eng::Ref<eng::GameObject> loadoutPopup;  // shown while a carousel category is open
-    eng::Ref<eng::GameObject> simulationHUD;
-    eng::Ref<eng::GameObject> accidentScreen;
-    eng::Ref<eng::GameObject> selectedItemIndicator;  // marks the open carousel's front item
-    eng::Ref<eng::GameObject> selectedItemsHUD;       // the selected-items bar
-    eng::Ref<eng::GameObject> languageButton;
+    eng::Ref<eng::SceneObject> splashScreen;
+    eng::Ref<eng::SceneObject> startScreen;
+    eng::Ref<eng::SceneObject> loadoutScreen;
+    eng::Ref<eng::SceneObject> loadoutPopup;  // shown while a carousel category is open
+    eng::Ref<eng::SceneObject> simulationHUD;
+    eng::Ref<eng::SceneObject> accidentScreen;
+    eng::Ref<eng::SceneObject> selectedItemIndicator;  // marks the open carousel's front item
+    eng::Ref<eng::SceneObject> selectedItemsHUD;       // the selected-items bar
+    eng::Ref<eng::SceneObject> languageButton;
     // One carousel per category: face, gloves, apron, disc, object to grind, grinder, grip.
     // grinderView is never filled or shown (the grinder speed has the RPM slider).
     eng::Ref<CarouselLayoutScrollController> headGearView;
@@ -100,13 +100,13 @@ class UIManager : public ScreenFlow {
     eng::Ref<CarouselLayoutScrollController> grinderView;
     eng::Ref<CarouselLayoutScrollController> poseView;
     // Templates cloned once per catalogue item; grinderPrefab is never used.
-    eng::Prefab<LoadoutItemDisplay> handGearPrefab;
-    eng::Prefab<LoadoutItemDisplay> headGearPrefab;
-    eng::Prefab<LoadoutItemDisplay> attireGearPrefab;
-    eng::Prefab<LoadoutItemDisplay> grinderDiscPrefab;
-    eng::Prefab<LoadoutItemDisplay> grinderPrefab;
-    eng::Prefab<LoadoutItemDisplay> grindingObjectsPrefab;
-    eng::Prefab<LoadoutItemDisplay> poseObjectsPrefab;
+    eng::Template<LoadoutItemDisplay> handGearPrefab;
+    eng::Template<LoadoutItemDisplay> headGearPrefab;
+    eng::Template<LoadoutItemDisplay> attireGearPrefab;
+    eng::Template<LoadoutItemDisplay> grinderDiscPrefab;
+    eng::Template<LoadoutItemDisplay> grinderPrefab;
+    eng::Template<LoadoutItemDisplay> grindingObjectsPrefab;
+    eng::Template<LoadoutItemDisplay> poseObjectsPrefab;
     eng::Ref<RPMSlider> rpmSlider;
     eng::Ref<DialogueBox> warningPopup;
     eng::Ref<DialogueBox> introPopup;
@@ -142,16 +142,16 @@ class UIManager : public ScreenFlow {
 
   public:
     eng::Ref<LocalizationController> localizationController;
-    std::vector<eng::Ref<eng::GameObject>> overLay;  // 0 apron, 1 gloves, 2 face, 3 disc, 4 grip
+    std::vector<eng::Ref<eng::SceneObject>> overLay;  // 0 apron, 1 gloves, 2 face, 3 disc, 4 grip
     std::vector<std::shared_ptr<const eng::Sprite>> overLaySprites;  // 0 alert, 1 plain
     // The warning dialog's title ("Warning!" once a warning was shown), and a text nothing
     // uses. Both start empty in every run.
     static std::string& title();
     static std::string& description();
-    eng::Ref<eng::GameObject> model;      // the 3D character wearing the chosen gear
-    eng::Ref<eng::GameObject> modelView;  // the confirmation's frame; child 0 holds its controls
-    eng::Ref<eng::GameObject> itemLoadOut;
-    eng::Ref<eng::GameObject> splashFill;  // carries the splash's filled Image
+    eng::Ref<eng::SceneObject> model;      // the 3D character wearing the chosen gear
+    eng::Ref<eng::SceneObject> modelView;  // the confirmation's frame; child 0 holds its controls
+    eng::Ref<eng::SceneObject> itemLoadOut;
+    eng::Ref<eng::SceneObject> splashFill;  // carries the splash's filled Image
 
   private:
     eng::Vec3 origPos;  // the model on the loadout screen (after the start-up layout)
@@ -275,10 +275,10 @@ class UIManager : public ScreenFlow {
     // Writes the key's text and remembers the key for Retext.
     static void SetLabel(const eng::Ref<eng::ui::Text>& label, const std::string& key,
                          std::optional<std::string>& remembered);
-    static void SetShown(const eng::Ref<eng::GameObject>& object, bool shown);
+    static void SetShown(const eng::Ref<eng::SceneObject>& object, bool shown);
 
     // ---- Loadout ----
-    void SetListData(LoadoutItemList& infos, const eng::Prefab<LoadoutItemDisplay>& displayPrefab,
+    void SetListData(LoadoutItemList& infos, const eng::Template<LoadoutItemDisplay>& displayPrefab,
                      CarouselLayoutScrollController* viewController);
     void DeactivateAllCarousels();
     void OpenCategory(int32_t index);
@@ -306,7 +306,7 @@ class UIManager : public ScreenFlow {
     void StartConfirmModel();
     eng::Sequence ConfirmModel();
     eng::Sequence BackFromConfirmModel();
-    eng::GameObject* ConfirmControls() const;
+    eng::SceneObject* ConfirmControls() const;
     void SetModelBox(bool enabled);
 
     ScreenState state_ = ScreenState::Splash;

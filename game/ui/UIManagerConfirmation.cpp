@@ -8,16 +8,16 @@
 
 // ---- Helpers ----
 
-eng::GameObject* UIManager::ConfirmControls() const {
-    eng::GameObject* frame = modelView.Get();
+eng::SceneObject* UIManager::ConfirmControls() const {
+    eng::SceneObject* frame = modelView.Get();
     eng::Transform* controls = frame ? frame->transform().GetChild(0) : nullptr;
     if (!controls) eng::Log("UIManager: the model view has no controls (its first child)");
-    return controls ? &controls->gameObject() : nullptr;
+    return controls ? &controls->sceneObject() : nullptr;
 }
 
 void UIManager::SetModelBox(bool enabled) {
-    eng::GameObject* m = model.Get();
-    auto* box = m ? m->GetComponent<eng::BoxCollider>() : nullptr;
+    eng::SceneObject* m = model.Get();
+    auto* box = m ? m->Get<eng::BoxCollider>() : nullptr;
     if (!box) {
         eng::Log("UIManager: the model has no box to turn it by");
         return;
@@ -41,18 +41,18 @@ eng::Sequence UIManager::ConfirmModel() {
     SetShown(modelView, true);
     SetShown(loadoutPopup, false);
     SetShown(selectedItemIndicator, false);
-    if (RPMSlider* slider = rpmSlider.Get()) slider->gameObject().SetActive(false);
+    if (RPMSlider* slider = rpmSlider.Get()) slider->sceneObject().SetShown(false);
 
     for (int c = 0; c <= 30; ++c) {
         const float t = static_cast<float>(c) / 30;
-        if (eng::GameObject* m = model.Get()) {
+        if (eng::SceneObject* m = model.Get()) {
             m->transform().SetPosition(eng::Vec3::Lerp(origPos, tarPos, t));
             m->transform().localScale = eng::Vec3::Lerp(oScale, tScale, t);
         }
         co_await eng::EndOfFrame{};
     }
     SetModelBox(true);
-    if (eng::GameObject* controls = ConfirmControls()) controls->SetActive(true);
+    if (eng::SceneObject* controls = ConfirmControls()) controls->SetShown(true);
     modelPhase_ = ModelPhase::Controls;
 }
 
@@ -65,10 +65,10 @@ void UIManager::OnClickModelConfirm() {
         return;
     }
     OnDone();
-    if (eng::GameObject* controls = ConfirmControls()) controls->SetActive(false);
+    if (eng::SceneObject* controls = ConfirmControls()) controls->SetShown(false);
     SetShown(modelView, false);
     // Hidden now, and shown in its loadout pose next time.
-    if (eng::GameObject* m = model.Get()) {
+    if (eng::SceneObject* m = model.Get()) {
         m->transform().SetPosition(origPos);
         m->transform().localScale = oScale;
         m->transform().SetRotation(oRot);
@@ -102,13 +102,13 @@ void UIManager::OnClickBackFromConfirmModel() {
 
 eng::Sequence UIManager::BackFromConfirmModel() {
     // Whatever turning the player did is undone at once.
-    if (eng::GameObject* m = model.Get()) m->transform().SetRotation(oRot);
+    if (eng::SceneObject* m = model.Get()) m->transform().SetRotation(oRot);
     SetModelBox(false);
-    if (eng::GameObject* controls = ConfirmControls()) controls->SetActive(false);
+    if (eng::SceneObject* controls = ConfirmControls()) controls->SetShown(false);
 
     for (int c = 0; c <= 20; ++c) {
         const float t = static_cast<float>(c) / 20;
-        if (eng::GameObject* m = model.Get()) {
+        if (eng::SceneObject* m = model.Get()) {
             m->transform().SetPosition(eng::Vec3::Lerp(tarPos, origPos, t));
             m->transform().localScale = eng::Vec3::Lerp(tScale, oScale, t);
         }

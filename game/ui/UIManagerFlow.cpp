@@ -122,8 +122,8 @@ void UIManager::SetLabel(const eng::Ref<eng::ui::Text>& label, const std::string
     if (eng::ui::Text* text = label.Get()) text->text = Localized(key);
 }
 
-void UIManager::SetShown(const eng::Ref<eng::GameObject>& object, bool shown) {
-    if (eng::GameObject* o = object.Get()) o->SetActive(shown);
+void UIManager::SetShown(const eng::Ref<eng::SceneObject>& object, bool shown) {
+    if (eng::SceneObject* o = object.Get()) o->SetShown(shown);
 }
 
 eng::Analytics& UIManager::Hits() const {
@@ -233,7 +233,7 @@ void UIManager::Start() {
     SetShown(selectedItemIndicator, false);
     SetShown(simulationHUD, false);
     if (RPMSlider* s = rpmSlider.Get()) {
-        s->gameObject().SetActive(false);
+        s->sceneObject().SetShown(false);
         s->OnValueChanged.Add([this] { OnGrinderSpeedChanged(); }, this);
     } else {
         eng::Log("UIManager::Start(): no RPM slider; the grinder speed cannot be chosen");
@@ -241,7 +241,7 @@ void UIManager::Start() {
 
     LayOutForScreen();
 
-    if (eng::GameObject* m = model.Get()) {
+    if (eng::SceneObject* m = model.Get()) {
         origPos = m->transform().Position();
         oScale = m->transform().localScale;
         oRot = m->transform().Rotation();
@@ -259,17 +259,17 @@ void UIManager::LayOutForScreen() {
         return;
     }
     const int64_t k = static_cast<int64_t>(width) * 10 / height;
-    eng::GameObject* m = model.Get();
+    eng::SceneObject* m = model.Get();
     auto placeModel = [m](eng::Vec3 p) {
         if (m) m->transform().SetPosition(p);
     };
     auto placeLoadout = [this](eng::Vec3 p) {
-        if (eng::GameObject* o = itemLoadOut.Get()) o->transform().SetPosition(p);
+        if (eng::SceneObject* o = itemLoadOut.Get()) o->transform().SetPosition(p);
     };
     if (k == 13) {
         placeModel({2.9f, -2.62f, 0});
         if (m) m->transform().localScale = {14, 14, 14};
-        if (eng::GameObject* i = selectedItemIndicator.Get())
+        if (eng::SceneObject* i = selectedItemIndicator.Get())
             i->transform().localPosition = {30, -57, 0};
         placeLoadout({1.31f, -1.42f, 0});
     } else if (k == 17) {
@@ -328,7 +328,7 @@ bool UIManager::CheckLocalLanguage() {
 
 eng::Sequence UIManager::SplashScreen() {
     eng::Ref<eng::ui::Image> fill;
-    if (eng::GameObject* o = splashFill.Get()) fill = o->GetComponent<eng::ui::Image>();
+    if (eng::SceneObject* o = splashFill.Get()) fill = o->Get<eng::ui::Image>();
     if (!fill) eng::Log("UIManager::SplashScreen(): no fill image; the splash only waits");
     auto setFill = [&fill](int c) {
         if (eng::ui::Image* image = fill.Get()) image->SetFillAmount(static_cast<float>(c) / 240);

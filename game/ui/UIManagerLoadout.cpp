@@ -40,8 +40,8 @@ const char* GroupName(int child) {
 bool ShowOnly(eng::Transform& group, int32_t index) {
     if (index < 0 || index >= group.ChildCount()) return false;
     for (eng::Transform* child : group.Children())
-        child->gameObject().SetActive(false);
-    group.GetChild(index)->gameObject().SetActive(true);
+        child->sceneObject().SetShown(false);
+    group.GetChild(index)->sceneObject().SetShown(true);
     return true;
 }
 
@@ -49,14 +49,14 @@ std::vector<bool> ActiveChildren(const eng::Transform* group) {
     std::vector<bool> out;
     if (group)
         for (const eng::Transform* child : group->Children())
-            out.push_back(child->gameObject().ActiveSelf());
+            out.push_back(child->sceneObject().IsShown());
     return out;
 }
 
 void RestoreChildren(eng::Transform* group, const std::vector<bool>& shown) {
     if (!group) return;
     for (size_t i = 0; i < shown.size() && i < group->Children().size(); ++i)
-        group->Children()[i]->gameObject().SetActive(shown[i]);
+        group->Children()[i]->sceneObject().SetShown(shown[i]);
 }
 
 }  // namespace
@@ -64,7 +64,7 @@ void RestoreChildren(eng::Transform* group, const std::vector<bool>& shown) {
 // ---- Carousels ----
 
 void UIManager::SetListData(LoadoutItemList& infos,
-                            const eng::Prefab<LoadoutItemDisplay>& displayPrefab,
+                            const eng::Template<LoadoutItemDisplay>& displayPrefab,
                             CarouselLayoutScrollController* viewController) {
     if (!viewController) {
         eng::Log("UIManager::SetListData(): a carousel is missing; its " +
@@ -73,15 +73,14 @@ void UIManager::SetListData(LoadoutItemList& infos,
     }
     eng::Transform& ring = viewController->transform();
     if (!displayPrefab) {
-        eng::Log("UIManager::SetListData(): '" + viewController->gameObject().name +
+        eng::Log("UIManager::SetListData(): '" + viewController->sceneObject().name +
                  "' has no display template; it stays empty");
     } else {
         for (LoadoutItemInfo& item : infos) {
-            LoadoutItemDisplay* display =
-                eng::Instantiate(gameObject().scene(), displayPrefab, &ring);
+            LoadoutItemDisplay* display = eng::Clone(sceneObject().scene(), displayPrefab, &ring);
             if (!display) {
                 eng::Log("UIManager::SetListData(): the template of '" +
-                         viewController->gameObject().name + "' built nothing");
+                         viewController->sceneObject().name + "' built nothing");
                 continue;
             }
             // The item's place on the ring is its place in the catalogue list.
@@ -96,7 +95,7 @@ void UIManager::SetListData(LoadoutItemList& infos,
 void UIManager::DeactivateAllCarousels() {
     for (auto* view : {&handGearView, &headGearView, &attireGearView, &grinderDiscView,
                        &grindingObjectsView, &poseView})
-        if (CarouselLayoutScrollController* c = view->Get()) c->gameObject().SetActive(false);
+        if (CarouselLayoutScrollController* c = view->Get()) c->sceneObject().SetShown(false);
 }
 
 CarouselLayoutScrollController* UIManager::CarouselFor(int32_t index) const {
@@ -158,7 +157,7 @@ void UIManager::OpenCategory(int32_t index) {
             eng::Log("UIManager::OnShowGearLoadoutPressed(): no RPM slider; nothing opened");
             return;
         }
-        slider->gameObject().SetActive(true);
+        slider->sceneObject().SetShown(true);
         SelectGrinder(slider->value, "OnShowGearLoadoutPressed");
         WriteGrindingSpeedText();
         categoryOpen_ = true;
@@ -172,12 +171,12 @@ void UIManager::OpenCategory(int32_t index) {
         return;
     }
     activeController = view;
-    if (RPMSlider* slider = rpmSlider.Get()) slider->gameObject().SetActive(false);
+    if (RPMSlider* slider = rpmSlider.Get()) slider->sceneObject().SetShown(false);
     SetShown(loadoutPopup, true);
     // Hidden and shown again, so whatever the indicator does when shown starts over.
     SetShown(selectedItemIndicator, false);
     SetShown(selectedItemIndicator, true);
-    view->gameObject().SetActive(true);
+    view->sceneObject().SetShown(true);
     categoryOpen_ = true;
     OnItemSelected(view);
 }
@@ -190,16 +189,15 @@ void UIManager::OnItemSelected(CarouselLayoutScrollController* viewController) {
     }
     CarouselLayoutGroup* ring = viewController->carousel.Get();
     if (!ring) {
-        eng::Log("UIManager::OnItemSelected(): '" + viewController->gameObject().name +
+        eng::Log("UIManager::OnItemSelected(): '" + viewController->sceneObject().name +
                  "' has no carousel group");
         return;
     }
     const int32_t index = ring->GetIndex();
     eng::Transform* child = ring->transform().GetChild(index);
-    LoadoutItemDisplay* display =
-        child ? child->gameObject().GetComponent<LoadoutItemDisplay>() : nullptr;
+    LoadoutItemDisplay* display = child ? child->sceneObject().Get<LoadoutItemDisplay>() : nullptr;
     if (!display || !display->info) {
-        eng::Log("UIManager::OnItemSelected(): '" + viewController->gameObject().name +
+        eng::Log("UIManager::OnItemSelected(): '" + viewController->sceneObject().name +
                  "' has no item in front (index " + std::to_string(index) + ")");
         return;
     }
@@ -234,7 +232,7 @@ bool UIManager::ApplyLook(LoadoutObjectType type, int32_t itemIndex, const char*
         default:
             return true;  // the disc, the object to grind and the grinder do not show on it
     }
-    eng::GameObject* m = model.Get();
+    eng::SceneObject* m = model.Get();
     eng::Transform* group = m ? m->transform().GetChild(node) : nullptr;
     if (!group) {
         eng::Log(where + "the model has no child " + std::to_string(node) + " (" + GroupName(node) +
@@ -255,7 +253,7 @@ bool UIManager::ApplyLook(LoadoutObjectType type, int32_t itemIndex, const char*
         for (eng::Transform* pose : group->Children()) {
             eng::Transform* gloves = pose->GetChild(0);
             if (!gloves || itemIndex < 0 || itemIndex >= gloves->ChildCount()) {
-                eng::Log(where + "pose node '" + pose->gameObject().name +
+                eng::Log(where + "pose node '" + pose->sceneObject().name +
                          "' has no glove variant " + std::to_string(itemIndex));
                 return false;
             }
@@ -274,7 +272,7 @@ bool UIManager::ApplyLook(LoadoutObjectType type, int32_t itemIndex, const char*
 
 void UIManager::CaptureSceneLook() {
     sceneLook_ = {};
-    eng::GameObject* m = model.Get();
+    eng::SceneObject* m = model.Get();
     if (!m) return;
     eng::Transform& t = m->transform();
     sceneLook_.aprons = ActiveChildren(t.GetChild(kApronNode));
@@ -287,7 +285,7 @@ void UIManager::CaptureSceneLook() {
 }
 
 void UIManager::RestoreSceneLook(LoadoutObjectType type) {
-    eng::GameObject* m = model.Get();
+    eng::SceneObject* m = model.Get();
     if (!m) return;
     eng::Transform& t = m->transform();
     switch (type) {
@@ -440,7 +438,7 @@ void UIManager::HideOverlayOf(LoadoutObjectType category) {
         eng::Log("UIManager::OnDoneButtonPressed(): no overlay " + std::to_string(index));
         return;
     }
-    overLay[index]->SetActive(false);
+    overLay[index]->SetShown(false);
 }
 
 void UIManager::OnDoneButtonPressed() {

@@ -88,14 +88,14 @@ bool Contains(const std::vector<AccidentType>& list, AccidentType kind) {
 // ---- Warning ----
 
 void UIManager::ShowOverlay(size_t index, size_t spriteIndex, bool pulse) {
-    eng::GameObject* overlay = index < overLay.size() ? overLay[index].Get() : nullptr;
+    eng::SceneObject* overlay = index < overLay.size() ? overLay[index].Get() : nullptr;
     if (!overlay) {
         eng::Log("UIManager::ShowWarning(): no overlay " + std::to_string(index));
         return;
     }
     const eng::Sprite* sprite =
         spriteIndex < overLaySprites.size() ? overLaySprites[spriteIndex].get() : nullptr;
-    eng::ui::Image* image = overlay->GetComponent<eng::ui::Image>();
+    eng::ui::Image* image = overlay->Get<eng::ui::Image>();
     if (!sprite)
         eng::Log("UIManager::ShowWarning(): no overlay sprite " + std::to_string(spriteIndex) +
                  "; overlay " + std::to_string(index) + " keeps its picture");
@@ -104,13 +104,13 @@ void UIManager::ShowOverlay(size_t index, size_t spriteIndex, bool pulse) {
     else
         image->sprite = overLaySprites[spriteIndex];
     if (pulse) {
-        if (auto* fade = overlay->GetComponent<FadeinFadeOut>())
+        if (auto* fade = overlay->Get<FadeinFadeOut>())
             fade->isAnim = true;
         else
             eng::Log("UIManager::ShowWarning(): overlay " + std::to_string(index) +
                      " cannot pulse");
     }
-    overlay->SetActive(true);
+    overlay->SetShown(true);
 }
 
 void UIManager::ShowWarning(const std::vector<AccidentType>& type) {

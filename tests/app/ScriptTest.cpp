@@ -3,7 +3,7 @@
 #include "TestWorld.h"
 #include "TraceCapture.h"
 #include "app/Script.h"
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Trace.h"
 
 using namespace eng;
@@ -73,7 +73,7 @@ class PointerProbe : public Behaviour {
 TEST_F(ScriptFixture, CommandsDriveFramesAndPointerOnBothPlatforms) {
     for (PlatformKind kind : {PlatformKind::Desktop, PlatformKind::Android}) {
         Engine engine(EngineConfig{kind});
-        auto* probe = engine.scene().CreateObject("probe")->AddComponent<PointerProbe>();
+        auto* probe = engine.scene().CreateObject("probe")->Add<PointerProbe>();
         app::ParsedScript s;
         std::string error;
         ASSERT_TRUE(
@@ -124,7 +124,7 @@ class KeyProbe : public Behaviour {
 
 TEST_F(ScriptFixture, KeysGoDownStayHeldAndComeUp) {
     Engine engine;
-    auto* probe = engine.scene().CreateObject("probe")->AddComponent<KeyProbe>();
+    auto* probe = engine.scene().CreateObject("probe")->Add<KeyProbe>();
     app::ParsedScript s;
     std::string error;
     // Space is key 2, Enter (Return) key 1.
@@ -224,7 +224,7 @@ TEST_F(ScriptFixture, TraceRecordsEachStepWithFrameAndTime) {
 TEST_F(ScriptFixture, SequencesListsWhatIsRunningWithoutTakingAFrame) {
     struct Host : Behaviour {};
     test::TestWorld world;
-    auto* host = world.Create("Host")->AddComponent<Host>();
+    auto* host = world.Create("Host")->Add<Host>();
     host->StartSequence("Blink", [](float s) -> Sequence { co_await Seconds{s}; }(1.0f));
     test::TraceCapture trace;
     app::ParsedScript s;

@@ -7,8 +7,8 @@
 
 #include "app/Script.h"
 #include "engine/core/Engine.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/SphereCollider.h"
@@ -37,45 +37,45 @@ class UiScript : public ::testing::TestWithParam<eng::PlatformKind> {
         eng::ui::InstallUiSystem(*engine);
         eng::Scene& s = engine->scene();
         eng::BuildScope build(s);
-        eng::GameObject* canvas = s.CreateObject("Canvas");
-        auto* c = canvas->AddComponent<eng::ui::Canvas>();
+        eng::SceneObject* canvas = s.CreateObject("Canvas");
+        auto* c = canvas->Add<eng::ui::Canvas>();
         c->scaleMode = eng::ui::CanvasScaleMode::ScaleWithScreenSize;
         c->referenceResolution = {1920, 1080};
         c->matchWidthOrHeight = 1;
-        eng::GameObject* start = s.CreateObject("StartScreen", &canvas->transform());
+        eng::SceneObject* start = s.CreateObject("StartScreen", &canvas->transform());
         RectLayout::Of(*start).Set({0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {});
         play = MakeButton(s, "PlayButton", start, {0.5f, 0.2f}, {400, 120});
         play->OnClick.Add([this] { ++clicks; });
-        MakeButton(s, "QuitButton", start, {0.9f, 0.9f}, {100, 100})->gameObject().SetActive(false);
+        MakeButton(s, "QuitButton", start, {0.9f, 0.9f}, {100, 100})->sceneObject().SetShown(false);
 
-        eng::GameObject* speed = Element(s, "Speed Slider", start, {0.5f, 0.5f}, {800, 40});
-        speed->AddComponent<eng::ui::Image>();
-        slider = speed->AddComponent<eng::ui::Slider>();
-        eng::GameObject* area = s.CreateObject("Area", &speed->transform());
+        eng::SceneObject* speed = Element(s, "Speed Slider", start, {0.5f, 0.5f}, {800, 40});
+        speed->Add<eng::ui::Image>();
+        slider = speed->Add<eng::ui::Slider>();
+        eng::SceneObject* area = s.CreateObject("Area", &speed->transform());
         RectLayout::Of(*area).Set({0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {-40, 0});
-        eng::GameObject* handle = Element(s, "Handle", area, {0, 0.5f}, {30, 60});
-        handle->AddComponent<eng::ui::Image>();
+        eng::SceneObject* handle = Element(s, "Handle", area, {0, 0.5f}, {30, 60});
+        handle->Add<eng::ui::Image>();
         slider->handleRect = &RectLayout::Of(*handle);
         slider->SetWholeNumbers(true);
         slider->SetRange(0, 4);
         slider->OnValueChanged.Add([this](float) { ++sliderEvents; });
 
-        eng::GameObject* opt = Element(s, "Option", start, {0.8f, 0.5f}, {60, 60});
-        opt->AddComponent<eng::ui::Image>();
-        toggle = opt->AddComponent<eng::ui::Toggle>();
+        eng::SceneObject* opt = Element(s, "Option", start, {0.8f, 0.5f}, {60, 60});
+        opt->Add<eng::ui::Image>();
+        toggle = opt->Add<eng::ui::Toggle>();
     }
 
-    static eng::GameObject* Element(eng::Scene& s, const char* name, eng::GameObject* parent,
-                                    Vec2 anchor, Vec2 size) {
-        eng::GameObject* go = s.CreateObject(name, &parent->transform());
+    static eng::SceneObject* Element(eng::Scene& s, const char* name, eng::SceneObject* parent,
+                                     Vec2 anchor, Vec2 size) {
+        eng::SceneObject* go = s.CreateObject(name, &parent->transform());
         RectLayout::Of(*go).Set(anchor, anchor, {0.5f, 0.5f}, {}, size);
         return go;
     }
-    static eng::ui::Button* MakeButton(eng::Scene& s, const char* name, eng::GameObject* parent,
+    static eng::ui::Button* MakeButton(eng::Scene& s, const char* name, eng::SceneObject* parent,
                                        Vec2 anchor, Vec2 size) {
-        eng::GameObject* go = Element(s, name, parent, anchor, size);
-        go->AddComponent<eng::ui::Image>();
-        return go->AddComponent<eng::ui::Button>();
+        eng::SceneObject* go = Element(s, name, parent, anchor, size);
+        go->Add<eng::ui::Image>();
+        return go->Add<eng::ui::Button>();
     }
 
     // Parses and runs `text` on a 1024 x 768 screen; returns the exit code.
@@ -160,10 +160,10 @@ TEST_P(UiScript, BlockedSliderFailsTheDrag) {
 
 TEST_P(UiScript, CoveredButtonIsTappedButGetsNothing) {
     // A full-screen overlay drawn over the start screen.
-    eng::GameObject* overlay =
+    eng::SceneObject* overlay =
         engine->scene().CreateObject("Overlay", &engine->scene().Find("Canvas")->transform());
     RectLayout::Of(*overlay).Set({0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {});
-    overlay->AddComponent<eng::ui::Image>();
+    overlay->Add<eng::ui::Image>();
     eng::LogCapture log;
     std::string error;
     EXPECT_EQ(Run("tap Canvas/StartScreen/PlayButton\n", error), 0) << error;
@@ -196,7 +196,7 @@ struct Workshop {
             if (!eng::Input::PointerPressed()) return;
             eng::RaycastHit hit;
             eng::Ray ray = eng::Camera::Main()->ScreenPointToRay(eng::Input::PointerPosition());
-            hits.push_back(eng::Physics::Raycast(ray, hit) ? hit.gameObject()->name : "nothing");
+            hits.push_back(eng::Physics::Raycast(ray, hit) ? hit.sceneObject()->name : "nothing");
         }
     };
 
@@ -207,24 +207,24 @@ struct Workshop {
         engine = std::make_unique<eng::Engine>(eng::EngineConfig{platform});
         eng::ui::InstallUiSystem(*engine);
         eng::Scene& s = engine->scene();
-        eng::GameObject* cam = s.CreateObject("Camera");
+        eng::SceneObject* cam = s.CreateObject("Camera");
         cam->tag = eng::Camera::kMainCameraTag;
-        cam->AddComponent<eng::Camera>();
-        probe = cam->AddComponent<Probe>();
+        cam->Add<eng::Camera>();
+        probe = cam->Add<Probe>();
         Box(s, "Grinder", {0, 0, 10});
-        eng::GameObject* ball = s.CreateObject("Ball");
+        eng::SceneObject* ball = s.CreateObject("Ball");
         ball->transform().localPosition = {-2, 3, 10};
-        ball->AddComponent<eng::SphereCollider>()->center = {2, 0, 0};
+        ball->Add<eng::SphereCollider>()->center = {2, 0, 0};
         Box(s, "Behind", {0, 0, -5});
         Box(s, "Aside", {100, 0, 10});
         Box(s, "Front", {0, -2, 8});  // on the line from the camera to Back
         Box(s, "Back", {0, -3, 12});
-        Box(s, "Off", {0, 3, 20})->GetComponent<eng::BoxCollider>()->SetEnabled(false);
+        Box(s, "Off", {0, 3, 20})->Get<eng::BoxCollider>()->SetEnabled(false);
     }
-    static eng::GameObject* Box(eng::Scene& s, const char* name, eng::Vec3 at) {
-        eng::GameObject* go = s.CreateObject(name);
+    static eng::SceneObject* Box(eng::Scene& s, const char* name, eng::Vec3 at) {
+        eng::SceneObject* go = s.CreateObject(name);
         go->transform().localPosition = at;
-        go->AddComponent<eng::BoxCollider>();
+        go->Add<eng::BoxCollider>();
         return go;
     }
     int Run(const std::string& text, std::string& error) {
@@ -276,7 +276,7 @@ TEST(Tap3D, FailsClearlyWhenTheCameraCannotSeeIt) {
         EXPECT_TRUE(w.probe->hits.empty());
     }
     Workshop w(eng::PlatformKind::Desktop);
-    w.engine->scene().Find("Camera")->SetActive(false);
+    w.engine->scene().Find("Camera")->SetShown(false);
     std::string error;
     EXPECT_EQ(w.Run("tap Grinder\n", error), 2);
     EXPECT_EQ(error, "line 1: tap: no main camera to see 'Grinder' through");

@@ -58,7 +58,7 @@ class TestWorld {
     // Raw access for touch-level tests: the touches of the next frame (cleared after it).
     std::vector<eng::Touch>& NextTouches() { return nextTouches_; }
 
-    eng::GameObject* Create(const std::string& name, eng::Transform* parent = nullptr) {
+    eng::SceneObject* Create(const std::string& name, eng::Transform* parent = nullptr) {
         return scene().CreateObject(name, parent);
     }
 

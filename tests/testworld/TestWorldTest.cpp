@@ -45,8 +45,8 @@ TEST(TestWorld, RunsTheSceneAndUiSystemsUnlessBare) {
         clip->AddPosition("", 0, {0, 0, 0}).AddPosition("", 1, {2, 0, 0});
         auto controller = std::make_shared<eng::AnimatorController>();
         controller->AddState("Slide", 1.0f, false, clip);
-        eng::GameObject* go = world.Create("Slider");
-        go->AddComponent<eng::Animator>()->controller = controller;
+        eng::SceneObject* go = world.Create("Slider");
+        go->Add<eng::Animator>()->controller = controller;
         world.Step(2);
         EXPECT_EQ(go->transform().localPosition.x > 0.5f, c.animates);
         EXPECT_EQ(eng::ui::UiSystem::Of(world.engine()) != nullptr, c.ui);
@@ -73,7 +73,7 @@ TEST(TestWorld, ATapIsAPressThenAReleaseAndClicks) {
             auto canvas = eng::ui::make::Canvas(world.scene(), "Canvas");
             eng::ui::make::Button(canvas, "Ok", "Ok").OnClick([&] { ++clicks; });
         }
-        auto* journal = world.Create("Journal")->AddComponent<PointerJournal>();
+        auto* journal = world.Create("Journal")->Add<PointerJournal>();
         world.Tap({200, 150});
         world.Step();
         EXPECT_EQ(clicks, 0);
@@ -97,7 +97,7 @@ struct KeyJournal : eng::Behaviour {
 
 TEST(TestWorld, KeysGoDownStayHeldAndComeUp) {
     test::TestWorld world;
-    auto* journal = world.Create("Journal")->AddComponent<KeyJournal>();
+    auto* journal = world.Create("Journal")->Add<KeyJournal>();
     world.KeyDown(eng::KeyCode::Space);
     world.Step(2);
     world.KeyUp(eng::KeyCode::Space);

@@ -14,7 +14,7 @@
 
 #include "app/Png.h"
 #include "engine/core/Engine.h"
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SceneSystems.h"
 #include "engine/render/gl/GlRenderer.h"
@@ -123,11 +123,11 @@ bool Take(Gl& gl, eng::GlRenderer& renderer, const std::string& folder, const Sh
     engine.SetScreenSize(kW, kH);
     art::RegisterAll(eng::AssetRegistry::Current());
     eng::Scene& scene = engine.scene();
-    eng::GameObject* cam = scene.CreateObject("Camera");
+    eng::SceneObject* cam = scene.CreateObject("Camera");
     cam->tag = eng::Camera::kMainCameraTag;
     cam->transform().localPosition = shot.eye;
     cam->transform().localRotation = Look(shot.eye, shot.at);
-    auto* c = cam->AddComponent<eng::Camera>();
+    auto* c = cam->Add<eng::Camera>();
     c->fieldOfView = shot.fov;
     c->nearClipPlane = 0.05f;
     c->clearColor = {0.2f, 0.16f, 0.13f, 1};
@@ -143,9 +143,9 @@ bool Take(Gl& gl, eng::GlRenderer& renderer, const std::string& folder, const Sh
     return Save(folder + "/" + shot.file);
 }
 
-void ShowOnly(eng::GameObject* group, int index) {
+void ShowOnly(eng::SceneObject* group, int index) {
     for (int i = 0; i < group->transform().ChildCount(); ++i)
-        group->transform().GetChild(i)->gameObject().SetActive(i == index);
+        group->transform().GetChild(i)->sceneObject().SetShown(i == index);
 }
 
 }  // namespace
@@ -204,7 +204,7 @@ bool WriteModelShots(const std::string& folder) {
                              ShowOnly(m.poses, k);
                              for (int n = 0; n < m.poses->transform().ChildCount(); ++n)
                                  ShowOnly(
-                                     &m.poses->transform().GetChild(n)->GetChild(0)->gameObject(),
+                                     &m.poses->transform().GetChild(n)->GetChild(0)->sceneObject(),
                                      (k - 1) % 3);
                          }});
     }
@@ -254,16 +254,16 @@ bool WriteModelShots(const std::string& folder) {
                           *rig = art::BuildGripRig(s, w.cutPoint, id);
                       },
                       [rig, id, state, grinding] {
-                          rig->root->SetActive(true);
+                          rig->root->SetShown(true);
                           // Show each glove kind on some rig: leather, rubber, bare.
                           int glove = id % 3;
                           if (glove < 2)
                               for (int k = 0; k < 2; ++k)
                                   rig->controller
                                       ->gloves[static_cast<size_t>(glove == 0 ? 2 + k : k)]
-                                      ->SetActive(true);
+                                      ->SetShown(true);
                           rig->animator->Play(state);
-                          if (grinding) rig->sparks->SetActive(true);
+                          if (grinding) rig->sparks->SetShown(true);
                       },
                       grinding ? 24 : 10};
             shots.push_back(shot);

@@ -98,12 +98,12 @@ void RegisterGrinderMeshes(eng::AssetRegistry& reg) {
     }
 }
 
-eng::GameObject* BuildGrinder(eng::Scene& scene, eng::Transform* parent, SideHandle handle,
-                              std::string name) {
+eng::SceneObject* BuildGrinder(eng::Scene& scene, eng::Transform* parent, SideHandle handle,
+                               std::string name) {
     using kit3d::Node;
     using kit3d::Part;
     eng::BuildScope scope(scene);
-    eng::GameObject* root = Node(scene, parent, std::move(name));
+    eng::SceneObject* root = Node(scene, parent, std::move(name));
     eng::Transform* t = &root->transform();
     Part(scene, t, "Body", "Mesh/Grinder/Body", "GrinderBody", kWho);
     Part(scene, t, "RearGrip", "Mesh/Grinder/Grip", "GrinderGrip", kWho);
@@ -117,7 +117,7 @@ eng::GameObject* BuildGrinder(eng::Scene& scene, eng::Transform* parent, SideHan
         Quat turn = side > 0 ? Quat::Identity() : Quat::AngleAxis(180, {0, 1, 0});
         Part(scene, t, "SideHandle", "Mesh/Grinder/SideHandle", "GrinderGrip", kWho, at, turn);
     }
-    eng::GameObject* disc = Node(scene, t, "Disc", grinder::kDiscCentre);
+    eng::SceneObject* disc = Node(scene, t, "Disc", grinder::kDiscCentre);
     Part(scene, &disc->transform(), "Wheel", "Mesh/Grinder/Disc", "Disc", kWho);
     Part(scene, &disc->transform(), "Label", "Mesh/Grinder/DiscLabel", "DiscLabel", kWho);
     return root;

@@ -14,9 +14,9 @@
 #include <string>
 
 #include "engine/assets/AssetRegistry.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
 
 namespace art {
 
@@ -34,8 +34,8 @@ inline constexpr eng::Vec3 kGearHeadGrip{-0.028f, 0.0f, 0.075f};
 }  // namespace grinder
 
 // Builds a grinder under `parent` (names its root `name`); returns the root.
-eng::GameObject* BuildGrinder(eng::Scene& scene, eng::Transform* parent,
-                              SideHandle handle = SideHandle::Left, std::string name = "Grinder");
+eng::SceneObject* BuildGrinder(eng::Scene& scene, eng::Transform* parent,
+                               SideHandle handle = SideHandle::Left, std::string name = "Grinder");
 
 // Every grinder's nameplate shows `rpm` (painted and registered on first use of a speed).
 void ShowNameplateRpm(int32_t rpm);

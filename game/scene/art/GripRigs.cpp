@@ -79,8 +79,8 @@ Vec3 GrinderPosition(Quat turn) {
 }
 
 struct Gloves {
-    eng::GameObject* rubber = nullptr;
-    eng::GameObject* leather = nullptr;
+    eng::SceneObject* rubber = nullptr;
+    eng::SceneObject* leather = nullptr;
 };
 
 // The arm from the shoulder to the wrist: sleeve, upper arm, forearm.
@@ -103,7 +103,7 @@ Gloves HoldingHand(eng::Scene& scene, eng::Transform* parent, const char* name, 
         HoldPose(grip, axis, elbow, wrist, turn);
         elbow = kit3d::Elbow(shoulder, wrist, kUpperArm, kForearm, {side * 0.7f, -0.7f, 0});
     }
-    eng::GameObject* hand = kit3d::Node(scene, parent, name);
+    eng::SceneObject* hand = kit3d::Node(scene, parent, name);
     eng::Transform* t = &hand->transform();
     Arm(scene, t, shoulder, elbow, wrist);
     BuildHand(scene, t, "Bare", Glove::Bare, wrist, turn, left);
@@ -119,7 +119,7 @@ Gloves RestingHand(eng::Scene& scene, eng::Transform* parent, bool left) {
     Vec3 wrist{left ? -0.3f : 0.3f, benchBelowCut + 0.022f, -0.08f};
     Quat turn = kit3d::FromAxes({1, 0, 0}, {left ? 0.25f : -0.25f, 0, 1});
     turn = turn * Quat::AngleAxis(left ? 70.f : -70.f, {0, 1, 0}) * Quat::AngleAxis(-80, {1, 0, 0});
-    eng::GameObject* hand = kit3d::Node(scene, parent, "RestingHand");
+    eng::SceneObject* hand = kit3d::Node(scene, parent, "RestingHand");
     eng::Transform* t = &hand->transform();
     Vec3 shoulder = left ? kLeftShoulder : kRightShoulder;
     Vec3 elbow =
@@ -250,12 +250,12 @@ GripRig BuildGripRig(eng::Scene& scene, eng::Transform* parent, int32_t gripId) 
     GripRig rig;
     rig.root = kit3d::Node(scene, parent, "GripRig" + std::to_string(gripId));
     eng::Transform* root = &rig.root->transform();
-    eng::GameObject* pivot = kit3d::Node(scene, root, kPivot);
+    eng::SceneObject* pivot = kit3d::Node(scene, root, kPivot);
     eng::Transform* p = &pivot->transform();
     // The animation shakes the pivot as a whole (and spins the disc under it): what it holds
     // draws as a few merged meshes that follow it; the resting hand merges under the root.
-    pivot->AddComponent<eng::StaticBatch>();
-    rig.root->AddComponent<eng::StaticBatch>();
+    pivot->Add<eng::StaticBatch>();
+    rig.root->Add<eng::StaticBatch>();
 
     Quat turn = GrinderTurn(shape);
     Vec3 at = GrinderPosition(turn);
@@ -292,7 +292,7 @@ GripRig BuildGripRig(eng::Scene& scene, eng::Transform* parent, int32_t gripId) 
     left = shape.rightOnBody ? other : onBody;
 
     rig.sparks = kit3d::Node(scene, root, "Sparks");
-    rig.emitter = rig.sparks->AddComponent<eng::ParticleEmitter>();
+    rig.emitter = rig.sparks->Add<eng::ParticleEmitter>();
     eng::ParticleEmitter& e = *rig.emitter;
     e.seed = 17u + static_cast<uint32_t>(id);
     e.rate = 650;
@@ -307,18 +307,18 @@ GripRig BuildGripRig(eng::Scene& scene, eng::Transform* parent, int32_t gripId) 
     e.endColor = {1.0f, 0.42f, 0.08f, 0.0f};
     e.startSize = 0.02f;
     e.endSize = 0.006f;
-    rig.sparks->SetActive(false);
+    rig.sparks->SetShown(false);
 
-    rig.animator = rig.root->AddComponent<eng::Animator>();
+    rig.animator = rig.root->Add<eng::Animator>();
     rig.animator->controller = GripAnimatorController(id);
-    rig.controller = rig.root->AddComponent<GripController>();
+    rig.controller = rig.root->Add<GripController>();
     GripController& g = *rig.controller;
     g.animator = rig.animator;
     g.sparksParticleSystem = rig.sparks;
     // Rubber (hand gear 1) first, then leather (hand gear 0); right hand, then left.
     g.gloves = {right.rubber, left.rubber, right.leather, left.leather};
     for (const auto& glove : g.gloves)
-        if (glove) glove->SetActive(false);
+        if (glove) glove->SetShown(false);
     g.holdingAnimationName = std::string(kHoldingState);
     g.grindingAnimationName = std::string(kGrindingState);
     g.accidentAnimationName = std::string(kAccidentState);

@@ -19,20 +19,20 @@
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/assets/AssetRegistry.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
 #include "engine/render/ParticleEmitter.h"
 #include "game/core/GripController.h"
 
 namespace art {
 
 struct GripRig {
-    eng::GameObject* root = nullptr;
+    eng::SceneObject* root = nullptr;
     GripController* controller = nullptr;
     eng::Animator* animator = nullptr;
-    eng::GameObject* sparks = nullptr;
+    eng::SceneObject* sparks = nullptr;
     eng::ParticleEmitter* emitter = nullptr;
-    eng::GameObject* grinder = nullptr;
+    eng::SceneObject* grinder = nullptr;
 };
 
 // The rig of grip `gripId` (0, 1, 2 or 3); an unknown id logs and builds the safe grip 0's

@@ -75,11 +75,11 @@ void RegisterHandMeshes(eng::AssetRegistry& reg) {
     Add(reg, limb);
 }
 
-eng::GameObject* BuildHand(eng::Scene& scene, eng::Transform* parent, std::string name, Glove glove,
-                           Vec3 wrist, Quat rotation, bool mirror) {
+eng::SceneObject* BuildHand(eng::Scene& scene, eng::Transform* parent, std::string name,
+                            Glove glove, Vec3 wrist, Quat rotation, bool mirror) {
     using kit3d::Node;
     using kit3d::Part;
-    eng::GameObject* root = Node(scene, parent, std::move(name), wrist, rotation);
+    eng::SceneObject* root = Node(scene, parent, std::move(name), wrist, rotation);
     eng::Transform* t = &root->transform();
     std::string s = Suffix(mirror);
     switch (glove) {

@@ -11,9 +11,9 @@
 #include <string>
 
 #include "engine/assets/AssetRegistry.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
 
 namespace art {
 
@@ -25,8 +25,8 @@ inline constexpr eng::Vec3 kGripCentre{0.0f, 0.058f, 0.012f};
 
 // One hand in `glove` under `parent`, its wrist at `wrist` turned by `rotation`; `mirror`
 // puts the thumb on the other side (a left hand).
-eng::GameObject* BuildHand(eng::Scene& scene, eng::Transform* parent, std::string name, Glove glove,
-                           eng::Vec3 wrist, eng::Quat rotation, bool mirror);
+eng::SceneObject* BuildHand(eng::Scene& scene, eng::Transform* parent, std::string name,
+                            Glove glove, eng::Vec3 wrist, eng::Quat rotation, bool mirror);
 
 // The wrist position and rotation that put a hand on a handle: the handle's axis through
 // `grip` along `axis`, the forearm coming from `elbow`.

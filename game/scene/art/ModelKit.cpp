@@ -10,9 +10,9 @@
 
 namespace art::kit3d {
 
-eng::GameObject* Node(eng::Scene& scene, eng::Transform* parent, std::string name, Vec3 position,
-                      Quat rotation, Vec3 scale) {
-    eng::GameObject* go = scene.CreateObject(std::move(name), parent);
+eng::SceneObject* Node(eng::Scene& scene, eng::Transform* parent, std::string name, Vec3 position,
+                       Quat rotation, Vec3 scale) {
+    eng::SceneObject* go = scene.CreateObject(std::move(name), parent);
     go->transform().localPosition = position;
     go->transform().localRotation = rotation;
     go->transform().localScale = scale;
@@ -22,8 +22,8 @@ eng::GameObject* Node(eng::Scene& scene, eng::Transform* parent, std::string nam
 eng::MeshRenderer* Part(eng::Scene& scene, eng::Transform* parent, std::string name,
                         std::string_view mesh, std::string_view material, std::string_view caller,
                         Vec3 position, Quat rotation, Vec3 scale) {
-    eng::GameObject* go = Node(scene, parent, std::move(name), position, rotation, scale);
-    auto* r = go->AddComponent<eng::MeshRenderer>();
+    eng::SceneObject* go = Node(scene, parent, std::move(name), position, rotation, scale);
+    auto* r = go->Add<eng::MeshRenderer>();
     r->mesh = eng::AssetRegistry::Current().GetMesh(mesh, caller);
     r->sharedMaterial = SharedMaterial(material);
     return r;

@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
-#include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
 #include "engine/render/MeshRenderer.h"
 
 namespace art::kit3d {
@@ -16,8 +16,9 @@ using eng::Quat;
 using eng::Vec3;
 
 // An empty object (a group or a marker) under `parent`.
-eng::GameObject* Node(eng::Scene& scene, eng::Transform* parent, std::string name,
-                      Vec3 position = {}, Quat rotation = Quat::Identity(), Vec3 scale = {1, 1, 1});
+eng::SceneObject* Node(eng::Scene& scene, eng::Transform* parent, std::string name,
+                       Vec3 position = {}, Quat rotation = Quat::Identity(),
+                       Vec3 scale = {1, 1, 1});
 // An object drawing the registered mesh `mesh` with the shared material `material`; `caller`
 // names the builder in the log line of a missing mesh.
 eng::MeshRenderer* Part(eng::Scene& scene, eng::Transform* parent, std::string name,

@@ -216,7 +216,7 @@ void Arm(eng::Scene& scene, eng::Transform* arms, const char* name, float side,
          const ArmPose& pose) {
     Vec3 s = Shoulder(side);
     Vec3 sleeveEnd = s + (pose.elbow - s) * 0.45f;
-    eng::GameObject* arm = kit3d::Node(scene, arms, name);
+    eng::SceneObject* arm = kit3d::Node(scene, arms, name);
     eng::Transform* t = &arm->transform();
     kit3d::Limb(scene, t, "Sleeve", s, sleeveEnd, 0.062f, "TShirt", kWho);
     kit3d::Limb(scene, t, "UpperArm", sleeveEnd - (pose.elbow - s) * 0.05f, pose.elbow, 0.046f,
@@ -227,24 +227,24 @@ void Arm(eng::Scene& scene, eng::Transform* arms, const char* name, float side,
 // One pose node: gloves first, then the arms and, for a grip, the grinder.
 void PoseNode(eng::Scene& scene, eng::Transform* poses, std::string name, const ArmPose& right,
               const ArmPose& left, SideHandle handle, bool withGrinder, Quat grinderTurn) {
-    eng::GameObject* node = kit3d::Node(scene, poses, std::move(name));
+    eng::SceneObject* node = kit3d::Node(scene, poses, std::move(name));
     eng::Transform* t = &node->transform();
-    eng::GameObject* gloves = kit3d::Node(scene, t, "Gloves");
+    eng::SceneObject* gloves = kit3d::Node(scene, t, "Gloves");
     const std::array<std::pair<Glove, const char*>, 3> variants = {
         std::pair{Glove::Leather, "Leather"}, {Glove::Rubber, "Rubber"}, {Glove::Bare, "Bare"}};
     for (size_t i = 0; i < variants.size(); ++i) {
-        eng::GameObject* v = kit3d::Node(scene, &gloves->transform(), variants[i].second);
+        eng::SceneObject* v = kit3d::Node(scene, &gloves->transform(), variants[i].second);
         BuildHand(scene, &v->transform(), "RightHand", variants[i].first, right.wrist, right.hand,
                   false);
         BuildHand(scene, &v->transform(), "LeftHand", variants[i].first, left.wrist, left.hand,
                   true);
-        if (i > 0) v->SetActive(false);
+        if (i > 0) v->SetShown(false);
     }
-    eng::GameObject* arms = kit3d::Node(scene, t, "Arms");
+    eng::SceneObject* arms = kit3d::Node(scene, t, "Arms");
     Arm(scene, &arms->transform(), "RightArm", -1.0f, right);
     Arm(scene, &arms->transform(), "LeftArm", 1.0f, left);
     if (withGrinder) {
-        eng::GameObject* g = BuildGrinder(scene, t, handle);
+        eng::SceneObject* g = BuildGrinder(scene, t, handle);
         g->transform().localPosition = kGrinderAt;
         g->transform().localRotation = grinderTurn;
         g->transform().localScale = {kGrinderScale, kGrinderScale, kGrinderScale};
@@ -268,41 +268,41 @@ WorkerModel BuildWorker(eng::Scene& scene, eng::Transform* parent, std::string n
     Part(scene, body, "Belt", "Mesh/Worker/Belt", "LeatherDark", kWho);
     Part(scene, body, "Buckle", "Mesh/Worker/Buckle", "Brass", kWho);
     Part(scene, body, "Torso", "Mesh/Worker/Torso", "TShirt", kWho);
-    eng::GameObject* head = Node(scene, body, "Head");
+    eng::SceneObject* head = Node(scene, body, "Head");
     Part(scene, &head->transform(), "Skin", "Mesh/Worker/Skin", "Skin", kWho);
     Part(scene, &head->transform(), "Hair", "Mesh/Worker/Hair", "Hair", kWho);
     Part(scene, &head->transform(), "Face", "Mesh/Worker/Face", "Eyes", kWho);
 
     m.aprons = Node(scene, root, "Aprons");
     eng::Transform* aprons = &m.aprons->transform();
-    eng::GameObject* leather = Node(scene, aprons, "LeatherApron");
+    eng::SceneObject* leather = Node(scene, aprons, "LeatherApron");
     Part(scene, &leather->transform(), "Apron", "Mesh/Worker/LeatherApron", "Leather", kWho);
     Part(scene, &leather->transform(), "Straps", "Mesh/Worker/LeatherApronStraps", "LeatherDark",
          kWho);
-    eng::GameObject* jacket = Node(scene, aprons, "NylonJacket");
+    eng::SceneObject* jacket = Node(scene, aprons, "NylonJacket");
     Part(scene, &jacket->transform(), "Shell", "Mesh/Worker/Jacket", "Nylon", kWho);
     Part(scene, &jacket->transform(), "Trim", "Mesh/Worker/JacketTrim", "NylonTrim", kWho);
     Part(scene, &jacket->transform(), "Zip", "Mesh/Worker/JacketZip", "Iron", kWho);
-    eng::GameObject* shirt = Node(scene, aprons, "CottonTShirt");
+    eng::SceneObject* shirt = Node(scene, aprons, "CottonTShirt");
     Part(scene, &shirt->transform(), "Print", "Mesh/Worker/TShirtPrint", "Print", kWho);
-    jacket->SetActive(false);
-    shirt->SetActive(false);
+    jacket->SetShown(false);
+    shirt->SetShown(false);
 
     m.facePieces = Node(scene, root, "FacePieces");
     eng::Transform* faces = &m.facePieces->transform();
-    eng::GameObject* shield = Node(scene, faces, "FaceShield");
+    eng::SceneObject* shield = Node(scene, faces, "FaceShield");
     Part(scene, &shield->transform(), "Visor", "Mesh/Worker/Visor", "Visor", kWho);
     Part(scene, &shield->transform(), "Frame", "Mesh/Worker/VisorFrame", "VisorFrame", kWho);
     Part(scene, &shield->transform(), "Lens", "Mesh/Worker/GlassesLens", "GlassesLens", kWho);
     Part(scene, &shield->transform(), "GlassesFrame", "Mesh/Worker/GlassesFrame", "GlassesFrame",
          kWho);
-    eng::GameObject* glasses = Node(scene, faces, "SafetyGlasses");
+    eng::SceneObject* glasses = Node(scene, faces, "SafetyGlasses");
     Part(scene, &glasses->transform(), "Lens", "Mesh/Worker/GlassesLens", "GlassesLens", kWho);
     Part(scene, &glasses->transform(), "Frame", "Mesh/Worker/GlassesFrame", "GlassesFrame", kWho);
-    eng::GameObject* cap = Node(scene, faces, "BaseballCap");
+    eng::SceneObject* cap = Node(scene, faces, "BaseballCap");
     Part(scene, &cap->transform(), "Cap", "Mesh/Worker/Cap", "Cap", kWho);
-    glasses->SetActive(false);
-    cap->SetActive(false);
+    glasses->SetShown(false);
+    cap->SetShown(false);
 
     m.poses = Node(scene, root, "Poses");
     eng::Transform* poses = &m.poses->transform();
@@ -338,9 +338,9 @@ WorkerModel BuildWorker(eng::Scene& scene, eng::Transform* parent, std::string n
         PoseNode(scene, poses, "PoseGrip" + std::to_string(id), right, left, handle, true, turn);
     }
     for (int i = 1; i < m.poses->transform().ChildCount(); ++i)
-        m.poses->transform().GetChild(i)->gameObject().SetActive(false);
+        m.poses->transform().GetChild(i)->sceneObject().SetShown(false);
 
-    m.box = m.root->AddComponent<eng::BoxCollider>();
+    m.box = m.root->Add<eng::BoxCollider>();
     m.box->center = {0, 0.88f, 0};
     m.box->size = {0.62f, 1.8f, 0.5f};
     m.box->SetEnabled(false);

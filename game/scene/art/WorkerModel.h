@@ -19,18 +19,18 @@
 #include <string>
 
 #include "engine/assets/AssetRegistry.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
 #include "engine/physics/BoxCollider.h"
 
 namespace art {
 
 struct WorkerModel {
-    eng::GameObject* root = nullptr;
-    eng::GameObject* body = nullptr;
-    eng::GameObject* aprons = nullptr;
-    eng::GameObject* facePieces = nullptr;
-    eng::GameObject* poses = nullptr;
+    eng::SceneObject* root = nullptr;
+    eng::SceneObject* body = nullptr;
+    eng::SceneObject* aprons = nullptr;
+    eng::SceneObject* facePieces = nullptr;
+    eng::SceneObject* poses = nullptr;
     eng::BoxCollider* box = nullptr;
 };
 

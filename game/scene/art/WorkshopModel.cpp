@@ -294,25 +294,25 @@ Workshop BuildWorkshop(eng::Scene& scene, eng::Transform* parent) {
     Part(scene, t, "Ceiling", "Mesh/Workshop/Ceiling", "WoodDark", kWho);
     Part(scene, t, "WallTrim", "Mesh/Workshop/WallTrim", "WallTrim", kWho);
     Part(scene, t, "Window", "Mesh/Workshop/Window", "Window", kWho);
-    eng::GameObject* bench = Node(scene, t, "Bench");
+    eng::SceneObject* bench = Node(scene, t, "Bench");
     Part(scene, &bench->transform(), "Top", "Mesh/Workshop/BenchTop", "Wood", kWho);
     Part(scene, &bench->transform(), "Frame", "Mesh/Workshop/BenchFrame", "WoodDark", kWho);
     Part(scene, &bench->transform(), "Boxes", "Mesh/Workshop/ShelfBox", "Cardboard", kWho);
-    eng::GameObject* vice = Node(scene, t, "Vice");
+    eng::SceneObject* vice = Node(scene, t, "Vice");
     Part(scene, &vice->transform(), "Body", "Mesh/Workshop/ViceBody", "ViceBlue", kWho);
     Part(scene, &vice->transform(), "Steel", "Mesh/Workshop/ViceSteel", "SteelDark", kWho);
     w.viceJaws = &Node(scene, &vice->transform(), "Jaws", kViceJaws)->transform();
     w.cutPoint = &Node(scene, t, "CutPoint", kCutPoint)->transform();
-    eng::GameObject* cabinet = Node(scene, t, "Cabinet");
+    eng::SceneObject* cabinet = Node(scene, t, "Cabinet");
     Part(scene, &cabinet->transform(), "Body", "Mesh/Workshop/Cabinet", "RedPaint", kWho);
     Part(scene, &cabinet->transform(), "Trim", "Mesh/Workshop/CabinetTrim", "Iron", kWho);
-    eng::GameObject* wall = Node(scene, t, "Pegboard");
+    eng::SceneObject* wall = Node(scene, t, "Pegboard");
     Part(scene, &wall->transform(), "Board", "Mesh/Workshop/Pegboard", "Pegboard", kWho);
     Part(scene, &wall->transform(), "Tools", "Mesh/Workshop/Tools", "SteelDark", kWho);
     Part(scene, &wall->transform(), "Handles", "Mesh/Workshop/Handles", "WoodDark", kWho);
     Part(scene, &wall->transform(), "Shelf", "Mesh/Workshop/Shelf", "Wood", kWho);
     Part(scene, &wall->transform(), "Cans", "Mesh/Workshop/Cans", "NylonTrim", kWho);
-    eng::GameObject* lamp = Node(scene, t, "Lamp");
+    eng::SceneObject* lamp = Node(scene, t, "Lamp");
     Part(scene, &lamp->transform(), "Shade", "Mesh/Workshop/LampShade", "LampShade", kWho);
     Part(scene, &lamp->transform(), "Bulb", "Mesh/Workshop/LampBulb", "LampGlow", kWho);
 
@@ -323,37 +323,37 @@ Workshop BuildWorkshop(eng::Scene& scene, eng::Transform* parent) {
     w.modelSpot = &Node(scene, t, "ModelSpot", {-0.5f, 0.0f, 1.55f})->transform();
 
     // Warm key light from the lamp's side, over a warm ambient.
-    eng::GameObject* light = Node(scene, t, "WorkshopLight", {},
-                                  Quat::LookRotation(Vec3{0.35f, -0.8f, 0.5f}.Normalized()));
-    w.light = light->AddComponent<eng::Light>();
+    eng::SceneObject* light = Node(scene, t, "WorkshopLight", {},
+                                   Quat::LookRotation(Vec3{0.35f, -0.8f, 0.5f}.Normalized()));
+    w.light = light->Add<eng::Light>();
     w.light->color = {1.0f, 0.86f, 0.66f, 1};
     w.light->intensity = 1.0f;
     w.light->ambient = {0.36f, 0.32f, 0.3f, 1};
     return w;
 }
 
-eng::GameObject* BuildGrindingObject(eng::Scene& scene, eng::Transform* parent, int32_t id) {
+eng::SceneObject* BuildGrindingObject(eng::Scene& scene, eng::Transform* parent, int32_t id) {
     using kit3d::Node;
     using kit3d::Part;
     constexpr const char* who = "art::BuildGrindingObject()";
     eng::BuildScope scope(scene);
     switch (id) {
         case 0: {
-            eng::GameObject* root = Node(scene, parent, "SteelPipe");
+            eng::SceneObject* root = Node(scene, parent, "SteelPipe");
             Part(scene, &root->transform(), "Bore", "Mesh/Object/PipeBore", "Iron", who);
             Part(scene, &root->transform(), "Pipe", "Mesh/Object/Pipe", "Steel", who);
             Part(scene, &root->transform(), "Mark", "Mesh/Object/PipeMark", "Chalk", who);
             return root;
         }
         case 1: {
-            eng::GameObject* root = Node(scene, parent, "RustedBolt");
+            eng::SceneObject* root = Node(scene, parent, "RustedBolt");
             Part(scene, &root->transform(), "Block", "Mesh/Object/BoltBlock", "SteelDark", who);
             Part(scene, &root->transform(), "Bolt", "Mesh/Object/Bolt", "Rust", who);
             Part(scene, &root->transform(), "Rust", "Mesh/Object/BoltRust", "RustDark", who);
             return root;
         }
         case 2: {
-            eng::GameObject* root = Node(scene, parent, "WeldSeam");
+            eng::SceneObject* root = Node(scene, parent, "WeldSeam");
             Part(scene, &root->transform(), "Plates", "Mesh/Object/WeldPlates", "SteelDark", who);
             Part(scene, &root->transform(), "Tint", "Mesh/Object/HeatTint", "HeatTint", who);
             Part(scene, &root->transform(), "Bead", "Mesh/Object/WeldBead", "Weld", who);
@@ -377,10 +377,10 @@ LoadoutButton BuildLoadoutButton(eng::Scene& scene, eng::Transform* parent) {
     Part(scene, t, "Post", "Mesh/Button/Post", "ButtonPost", who);
     Part(scene, t, "Rim", "Mesh/Button/Rim", "Print", who);
     Part(scene, t, "Face", "Mesh/Button/Face", "ButtonFace", who);
-    b.collider = b.root->AddComponent<eng::BoxCollider>();
+    b.collider = b.root->Add<eng::BoxCollider>();
     b.collider->center = {0, 0.3f, 0};
     b.collider->size = {0.32f, 0.44f, 0.08f};
-    b.button = b.root->AddComponent<Button3D>();
+    b.button = b.root->Add<Button3D>();
     return b;
 }
 

@@ -13,9 +13,9 @@
 #include <cstdint>
 
 #include "engine/assets/AssetRegistry.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Light.h"
 #include "game/input/Button3D.h"
@@ -32,7 +32,7 @@ inline constexpr eng::Vec3 kCutPoint{kViceJaws.x + kCutOffset.x, kViceJaws.y + k
 }  // namespace workshop
 
 struct Workshop {
-    eng::GameObject* root = nullptr;
+    eng::SceneObject* root = nullptr;
     eng::Transform* viceJaws = nullptr;      // place the object to grind here
     eng::Transform* cutPoint = nullptr;      // place the grip rigs here
     eng::Transform* grinderStand = nullptr;  // the grinder of the loadout view lies here
@@ -56,10 +56,10 @@ Workshop BuildWorkshop(eng::Scene& scene, eng::Transform* parent);
 
 // The object to grind `id` (0 steel pipe, 1 rusted bolt, 2 weld seam), its origin at the
 // vice's jaws; an unknown id logs and gives an empty object.
-eng::GameObject* BuildGrindingObject(eng::Scene& scene, eng::Transform* parent, int32_t id);
+eng::SceneObject* BuildGrindingObject(eng::Scene& scene, eng::Transform* parent, int32_t id);
 
 struct LoadoutButton {
-    eng::GameObject* root = nullptr;
+    eng::SceneObject* root = nullptr;
     eng::BoxCollider* collider = nullptr;
     Button3D* button = nullptr;
 };

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "engine/anim/Animator.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
 #include "engine/render/SceneSystems.h"
 #include "support/TestWorld.h"
 
@@ -33,9 +33,9 @@ struct AnimScene {
     Transform* arm;
     AnimScene() {
         InstallSceneSystems(world.engine());
-        GameObject* model = world.Create("Model");
+        SceneObject* model = world.Create("Model");
         arm = &world.Create("Arm", &model->transform())->transform();
-        animator = model->AddComponent<Animator>();
+        animator = model->Add<Animator>();
         animator->controller = MakeController();
     }
     float ArmX() const { return arm->localPosition.x; }
@@ -61,7 +61,7 @@ TEST(Animator, PlaysTheDefaultStateAndLoops) {
 
 TEST(Animator, ARequestTakesEffectAtTheFramesEvaluationSoTheLengthIsReadableNextFrame) {
     AnimScene s;
-    Host* host = s.world.Create("Host")->AddComponent<Host>();
+    Host* host = s.world.Create("Host")->Add<Host>();
     std::vector<float> lengths;
     auto run = [](Animator* a, std::vector<float>* out) -> Sequence {
         co_await Seconds{0.3f};
@@ -170,9 +170,9 @@ TEST(Animator, UnknownStatesAndLayersAreRefusedWithALogLine) {
 TEST(Animator, HiddenAnimatorsKeepTheirStateAndDoNotAdvance) {
     AnimScene s;
     s.world.Step(4);  // Swing at 0.3 s
-    s.animator->gameObject().SetActive(false);
+    s.animator->sceneObject().SetShown(false);
     s.world.Step(7);
-    s.animator->gameObject().SetActive(true);
+    s.animator->sceneObject().SetShown(true);
     s.world.Step();
     EXPECT_EQ(s.State(), "Swing");
     EXPECT_NEAR(s.ArmX(), 0.4f, 1e-5f);
@@ -182,8 +182,8 @@ TEST(Animator, MissingObjectsAreLoggedOnceAndSkipped) {
     test::TestWorld world{{}, 0.1f};
     InstallSceneSystems(world.engine());
     LogCapture log;
-    GameObject* model = world.Create("Lonely");
-    auto* a = model->AddComponent<Animator>();
+    SceneObject* model = world.Create("Lonely");
+    auto* a = model->Add<Animator>();
     a->controller = MakeController();
     world.Step(3);
     EXPECT_EQ(log.Count("Animator::Bind(): 'Lonely' has no object 'Arm' (state 'Swing')"), 1u);

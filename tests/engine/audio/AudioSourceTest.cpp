@@ -6,8 +6,8 @@
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/NullAudioDevice.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Trace.h"
 #include "support/TestWorld.h"
 
@@ -33,8 +33,8 @@ struct AudioScene {
     test::TestWorld world{{}, 0.1f};
     AudioSource* source;
     explicit AudioScene(float clipSeconds = 2.0f) {
-        GameObject* root = world.Create("Audio");
-        source = world.Create("Loop", &root->transform())->AddComponent<AudioSource>();
+        SceneObject* root = world.Create("Audio");
+        source = world.Create("Loop", &root->transform())->Add<AudioSource>();
         source->clip = AudioClip::Silence("hum", clipSeconds);
         world.Step();
     }
@@ -118,7 +118,7 @@ TEST(AudioSource, StartsAndStopsGoToTheTrace) {
     EXPECT_EQ(trace.Count(R"("event":"stop")"), 2u);
     // Hiding a playing source silences it.
     s.source->Play();
-    s.source->gameObject().SetActive(false);
+    s.source->sceneObject().SetShown(false);
     EXPECT_FALSE(s.source->IsPlaying());
     EXPECT_EQ(trace.Count(R"("event":"stop")"), 3u);
 }
@@ -126,10 +126,10 @@ TEST(AudioSource, StartsAndStopsGoToTheTrace) {
 TEST(AudioSource, RefusesToPlayHiddenOrWithoutAClip) {
     AudioScene s;
     LogCapture log;
-    s.source->gameObject().SetActive(false);
+    s.source->sceneObject().SetShown(false);
     s.source->Play();
     EXPECT_TRUE(log.Contains("AudioSource::Play(): 'Audio/Loop' is disabled or hidden"));
-    s.source->gameObject().SetActive(true);
+    s.source->sceneObject().SetShown(true);
     s.source->clip = nullptr;
     s.source->Play();
     EXPECT_TRUE(log.Contains("AudioSource::Play(): 'Audio/Loop' has no clip"));
@@ -144,19 +144,19 @@ TEST(AudioSource, SourcesHaveAChannelEachAndFindEachOtherInChildOrder) {
     test::TestWorld world;
     auto device = std::make_shared<NullAudioDevice>();
     world.engine().Provide<AudioDevice>(device);
-    GameObject* root = world.Create("Manager");
-    GameObject* a = world.Create("A", &root->transform());
-    GameObject* a1 = world.Create("A1", &a->transform());
-    GameObject* b = world.Create("B", &root->transform());
-    auto* sb = b->AddComponent<AudioSource>();
-    auto* sa1 = a1->AddComponent<AudioSource>();
-    auto* sa = a->AddComponent<AudioSource>();
-    auto* sroot = root->AddComponent<AudioSource>();
+    SceneObject* root = world.Create("Manager");
+    SceneObject* a = world.Create("A", &root->transform());
+    SceneObject* a1 = world.Create("A1", &a->transform());
+    SceneObject* b = world.Create("B", &root->transform());
+    auto* sb = b->Add<AudioSource>();
+    auto* sa1 = a1->Add<AudioSource>();
+    auto* sa = a->Add<AudioSource>();
+    auto* sroot = root->Add<AudioSource>();
     std::vector<AudioSource*> expected{sroot, sa, sa1, sb};  // depth first, child order
-    EXPECT_EQ(root->GetComponentsInChildren<AudioSource>(), expected);
+    EXPECT_EQ(root->FindBelow<AudioSource>(), expected);
 
     for (AudioSource* s : expected) {
-        s->clip = AudioClip::Silence(s->gameObject().name, 1);
+        s->clip = AudioClip::Silence(s->sceneObject().name, 1);
         s->Play();
     }
     EXPECT_EQ(device->OpenChannelCount(), 4u);
@@ -174,7 +174,7 @@ TEST(AudioSource, VolumeIsPassedToTheDevice) {
     test::TestWorld world;
     auto device = std::make_shared<NullAudioDevice>();
     world.engine().Provide<AudioDevice>(device);
-    auto* s = world.Create("S")->AddComponent<AudioSource>();
+    auto* s = world.Create("S")->Add<AudioSource>();
     s->clip = AudioClip::Silence("c", 1);
     s->volume = 0.25f;
     s->Play();

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "TestWorld.h"
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 
 using namespace eng;
 
@@ -34,25 +34,25 @@ class Recorder : public Behaviour {
     void OnDestroy() override { calls->v.push_back(tag + ".destroy"); }
 };
 
-// On a live object the creation call runs inside AddComponent, so the recorder gets its
+// On a live object the creation call runs inside Add, so the recorder gets its
 // journal through the constructor.
-Recorder* Add(GameObject* go, Calls& c, std::string tag) {
-    return go->AddComponent<Recorder>(&c, std::move(tag));
+Recorder* Add(SceneObject* go, Calls& c, std::string tag) {
+    return go->Add<Recorder>(&c, std::move(tag));
 }
 
 TEST(Behaviour, LifecycleOnShowHideAndDestroy) {
     Calls c;  // outlives the world, whose teardown still calls into the recorders
     test::TestWorld w;
-    GameObject* go = w.Create("a");
+    SceneObject* go = w.Create("a");
     Add(go, c, "a");  // live object: created and enabled at once
     EXPECT_EQ(c.v, (std::vector<std::string>{"a.awake", "a.enable"}));
     w.Step(2);
     EXPECT_EQ(c.v,
               (std::vector<std::string>{"a.awake", "a.enable", "a.start", "a.update", "a.update"}));
     c.v.clear();
-    go->SetActive(false);
+    go->SetShown(false);
     w.Step(1);
-    go->SetActive(true);
+    go->SetShown(true);
     w.Step(1);
     // Start runs once only; hidden objects do not update.
     EXPECT_EQ(c.v, (std::vector<std::string>{"a.disable", "a.enable", "a.update"}));
@@ -66,19 +66,19 @@ TEST(Behaviour, LifecycleOnShowHideAndDestroy) {
 TEST(Behaviour, ParentHidingDisablesChildrenAndHiddenObjectsAreCreatedWhenFirstShown) {
     Calls c;  // outlives the world, whose teardown still calls into the recorders
     test::TestWorld w;
-    GameObject* parent = w.Create("p");
-    GameObject* child = w.Create("c", &parent->transform());
-    child->SetActive(false);
+    SceneObject* parent = w.Create("p");
+    SceneObject* child = w.Create("c", &parent->transform());
+    child->SetShown(false);
     Add(child, c, "c");
     EXPECT_TRUE(c.v.empty());  // built hidden: no creation call yet
-    child->SetActive(true);
+    child->SetShown(true);
     EXPECT_EQ(c.v, (std::vector<std::string>{"c.awake", "c.enable"}));
     c.v.clear();
-    parent->SetActive(false);
-    EXPECT_FALSE(child->ActiveInHierarchy());
-    EXPECT_TRUE(child->ActiveSelf());
+    parent->SetShown(false);
+    EXPECT_FALSE(child->IsShownInTree());
+    EXPECT_TRUE(child->IsShown());
     EXPECT_EQ(c.v, (std::vector<std::string>{"c.disable"}));
-    parent->SetActive(true);
+    parent->SetShown(true);
     EXPECT_EQ(c.v, (std::vector<std::string>{"c.disable", "c.enable"}));
 }
 
@@ -97,14 +97,14 @@ TEST(Behaviour, EnabledFlagIsItsOwn) {
 TEST(Behaviour, BuildScopeDefersCreationUntilValuesAreSet) {
     Calls c;  // outlives the world, whose teardown still calls into the recorders
     test::TestWorld w;
-    Prefab<Recorder> prefab = [&](Scene& s, Transform* parent) {
-        GameObject* go = s.CreateObject("item", parent);
+    Template<Recorder> tmpl = [&](Scene& s, Transform* parent) {
+        SceneObject* go = s.CreateObject("item", parent);
         Recorder* r = Add(go, c, "item");
-        r->setting = 7;  // set after AddComponent, seen by Awake
+        r->setting = 7;  // set after Add, seen by Awake
         return r;
     };
-    Recorder* a = Instantiate(w.scene(), prefab);
-    Recorder* b = Instantiate(w.scene(), prefab);
+    Recorder* a = Clone(w.scene(), tmpl);
+    Recorder* b = Clone(w.scene(), tmpl);
     EXPECT_EQ(a->settingSeenInAwake, 7);
     EXPECT_NE(a, b);
     EXPECT_EQ(w.scene().Roots().size(), 2u);
@@ -121,11 +121,11 @@ TEST(Behaviour, AddedDuringUpdateStartsNextFrameAndUpdatesInCreationOrder) {
             calls->v.push_back("spawner.update");
             if (done) return;
             done = true;
-            gameObject().scene().CreateObject("late")->AddComponent<Recorder>(calls, "late");
+            sceneObject().scene().CreateObject("late")->Add<Recorder>(calls, "late");
         }
     };
     Add(w.Create("first"), c, "first");
-    auto* s = w.Create("spawner")->AddComponent<Spawner>();
+    auto* s = w.Create("spawner")->Add<Spawner>();
     s->calls = &c;
     c.v.clear();
     w.Step(2);
@@ -134,13 +134,13 @@ TEST(Behaviour, AddedDuringUpdateStartsNextFrameAndUpdatesInCreationOrder) {
                                              "first.update", "spawner.update", "late.update"}));
 }
 
-TEST(Ref, ReadsEmptyOnceDestroyedIncludingChildrenAndComponents) {
+TEST(Ref, ReadsEmptyOnceDestroyedIncludingChildrenAndBehaviours) {
     Calls c;  // outlives the world, whose teardown still calls into the recorders
     test::TestWorld w;
-    GameObject* parent = w.Create("p");
-    GameObject* child = w.Create("c", &parent->transform());
+    SceneObject* parent = w.Create("p");
+    SceneObject* child = w.Create("c", &parent->transform());
     Recorder* rec = Add(child, c, "c");
-    Ref<GameObject> pr(parent), cr(child);
+    Ref<SceneObject> pr(parent), cr(child);
     Ref<Recorder> rr(rec);
     Ref<Behaviour> asBase = rr;
     w.scene().Destroy(parent);
@@ -153,17 +153,17 @@ TEST(Ref, ReadsEmptyOnceDestroyedIncludingChildrenAndComponents) {
     EXPECT_FALSE(asBase);
     EXPECT_EQ(rr.Get(), nullptr);
     // A new object in the freed slot is not mistaken for the old one.
-    GameObject* fresh = w.Create("fresh");
+    SceneObject* fresh = w.Create("fresh");
     EXPECT_FALSE(pr);
-    EXPECT_TRUE(Ref<GameObject>(fresh));
+    EXPECT_TRUE(Ref<SceneObject>(fresh));
 }
 
-// Watched objects count their deaths: the component and the object it is on alike, each once,
+// Watched objects count their deaths: the attachment and the object it is on alike, each once,
 // and only when it is really deleted; a new object in a watched one's slot starts unwatched.
 TEST(Ref, WatchedDeathsCountOnlyWatchedObjectsWhenDeleted) {
     test::TestWorld w;
-    GameObject* watched = w.Create("watched");
-    GameObject* plain = w.Create("plain");
+    SceneObject* watched = w.Create("watched");
+    SceneObject* plain = w.Create("plain");
     Transform* watchedTransform = &watched->transform();
     const ObjectId watchedId = watched->Id();
     Object::Watch(watchedId);
@@ -182,7 +182,7 @@ TEST(Ref, WatchedDeathsCountOnlyWatchedObjectsWhenDeleted) {
 
     // Dead ids are ignored; the slot's next owner is not watched.
     Object::Watch(watchedId);
-    GameObject* fresh = w.Create("fresh");
+    SceneObject* fresh = w.Create("fresh");
     const uint32_t slots[] = {fresh->Id().slot, fresh->transform().Id().slot};
     ASSERT_TRUE(slots[0] == watchedId.slot ||
                 slots[1] == watchedId.slot);  // freed slots are reused
@@ -191,13 +191,13 @@ TEST(Ref, WatchedDeathsCountOnlyWatchedObjectsWhenDeleted) {
     EXPECT_EQ(Object::WatchedDeaths(), before + 2);
 }
 
-TEST(Hierarchy, SiblingsPathsAndComponentLookup) {
+TEST(Hierarchy, SiblingsPathsAndBehaviourLookup) {
     Calls c;  // outlives the world, whose teardown still calls into the recorders
     test::TestWorld w;
-    GameObject* root = w.Create("Canvas");
-    GameObject* a = w.Create("A", &root->transform());
-    GameObject* b = w.Create("B", &root->transform());
-    GameObject* bb = w.Create("Button", &b->transform());
+    SceneObject* root = w.Create("Canvas");
+    SceneObject* a = w.Create("A", &root->transform());
+    SceneObject* b = w.Create("B", &root->transform());
+    SceneObject* bb = w.Create("Button", &b->transform());
     Add(a, c, "a");
     Add(bb, c, "bb");
     EXPECT_EQ(a->transform().GetSiblingIndex(), 0);
@@ -207,23 +207,23 @@ TEST(Hierarchy, SiblingsPathsAndComponentLookup) {
     EXPECT_EQ(w.scene().Find("Canvas/B/Button"), bb);
     EXPECT_EQ(w.scene().Find("Canvas/Missing"), nullptr);
     EXPECT_EQ(bb->Path(), "Canvas/B/Button");
-    // Depth first in child order; inactive subtrees only on request.
-    auto all = root->GetComponentsInChildren<Recorder>();
+    // Depth first in child order; hidden subtrees only on request.
+    auto all = root->FindBelow<Recorder>();
     ASSERT_EQ(all.size(), 2u);
     EXPECT_EQ(all[0]->tag, "bb");
-    b->SetActive(false);
-    EXPECT_EQ(root->GetComponentsInChildren<Recorder>().size(), 1u);
-    EXPECT_EQ(root->GetComponentsInChildren<Recorder>(true).size(), 2u);
-    EXPECT_EQ(root->GetComponent<Transform>(), &root->transform());
+    b->SetShown(false);
+    EXPECT_EQ(root->FindBelow<Recorder>().size(), 1u);
+    EXPECT_EQ(root->FindBelow<Recorder>(true).size(), 2u);
+    EXPECT_EQ(root->Get<Transform>(), &root->transform());
 }
 
 TEST(Hierarchy, WorldPoseFollowsParents) {
     test::TestWorld w;
-    GameObject* p = w.Create("p");
+    SceneObject* p = w.Create("p");
     p->transform().localPosition = {1, 2, 3};
     p->transform().localRotation = Quat::Euler(0, 90, 0);
     p->transform().localScale = {2, 2, 2};
-    GameObject* c = w.Create("c", &p->transform());
+    SceneObject* c = w.Create("c", &p->transform());
     c->transform().localPosition = {0, 0, 1};
     Vec3 wp = c->transform().Position();
     EXPECT_NEAR(wp.x, 3, 1e-5);  // (0,0,1) turned 90 about y is (1,0,0), scaled by 2
@@ -241,10 +241,10 @@ TEST(Hierarchy, WorldPoseFollowsParents) {
 
 TEST(SceneChange, OnlyMarkedRootsSurvive) {
     test::TestWorld w;
-    GameObject* keep = w.Create("keep");
-    GameObject* child = w.Create("child", &keep->transform());
-    child->DontDestroyOnLoad();  // marks its root
-    Ref<GameObject> gone(w.Create("gone"));
+    SceneObject* keep = w.Create("keep");
+    SceneObject* child = w.Create("child", &keep->transform());
+    child->KeepAcrossScenes();  // marks its root
+    Ref<SceneObject> gone(w.Create("gone"));
     w.scene().UnloadScene();
     w.Step(1);
     EXPECT_FALSE(gone);

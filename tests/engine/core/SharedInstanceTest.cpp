@@ -5,8 +5,8 @@
 
 #include "TestWorld.h"
 #include "engine/core/Behaviour.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/SharedInstance.h"
 
 namespace {
@@ -16,8 +16,8 @@ eng::SharedInstance<Thing> shared;
 
 TEST(SharedInstance, FirstWinsKeepsTheFirstAndLastWinsTakesTheNewest) {
     test::TestWorld world;
-    Thing* a = world.Create("A")->AddComponent<Thing>();
-    Thing* b = world.Create("B")->AddComponent<Thing>();
+    Thing* a = world.Create("A")->Add<Thing>();
+    Thing* b = world.Create("B")->Add<Thing>();
 
     EXPECT_TRUE(shared.Claim(a, eng::SharedRule::FirstWins));
     EXPECT_TRUE(shared.Claim(a, eng::SharedRule::FirstWins)) << "claiming again is fine";
@@ -30,7 +30,7 @@ TEST(SharedInstance, FirstWinsKeepsTheFirstAndLastWinsTakesTheNewest) {
     EXPECT_EQ(shared.Get(), b);
 
     // A destroyed holder reads as empty, and a new one may claim.
-    world.scene().Destroy(&b->gameObject());
+    world.scene().Destroy(&b->sceneObject());
     world.Step();
     EXPECT_FALSE(shared);
     EXPECT_TRUE(shared.Claim(a, eng::SharedRule::FirstWins));
@@ -39,11 +39,11 @@ TEST(SharedInstance, FirstWinsKeepsTheFirstAndLastWinsTakesTheNewest) {
 TEST(SharedInstance, GoesWithItsWorld) {
     {
         test::TestWorld world;
-        shared.Claim(world.Create("A")->AddComponent<Thing>(), eng::SharedRule::FirstWins);
+        shared.Claim(world.Create("A")->Add<Thing>(), eng::SharedRule::FirstWins);
         ASSERT_TRUE(shared);
     }
     EXPECT_FALSE(shared);
     test::TestWorld next;
-    Thing* fresh = next.Create("B")->AddComponent<Thing>();
+    Thing* fresh = next.Create("B")->Add<Thing>();
     EXPECT_TRUE(shared.Claim(fresh, eng::SharedRule::FirstWins));
 }

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Physics2D.h"
@@ -17,16 +17,16 @@ struct Scene2D {
     BoxCollider2D* bar;    // a thin bar turned 45 degrees
     BoxCollider2D* front;  // overlaps `box`, nearer a camera looking along +z
     Scene2D() {
-        box = world.Create("Box")->AddComponent<BoxCollider2D>();
+        box = world.Create("Box")->Add<BoxCollider2D>();
         box->size = {2, 2};
-        circle = world.Create("Circle")->AddComponent<CircleCollider2D>();
+        circle = world.Create("Circle")->Add<CircleCollider2D>();
         circle->transform().localPosition = {4, 0, 0};
         circle->transform().localScale = {2, 1, 1};  // radius 0.5 x 2
-        bar = world.Create("Bar")->AddComponent<BoxCollider2D>();
+        bar = world.Create("Bar")->Add<BoxCollider2D>();
         bar->transform().localPosition = {0, 6, 0};
         bar->transform().SetLocalEulerAngles({0, 0, 45});
         bar->size = {4, 0.2f};
-        front = world.Create("Front")->AddComponent<BoxCollider2D>();
+        front = world.Create("Front")->Add<BoxCollider2D>();
         front->transform().localPosition = {0.75f, 0.75f, -1};
         front->size = {0.5f, 0.5f};
     }
@@ -93,7 +93,7 @@ TEST(Raycast2D, PicksTheShapeUnderThePointerThroughAnOrthographicCamera) {
     Scene2D s;
     s.world.SetScreen(1000, 500);
     s.world.Step();
-    auto* cam = s.world.Create("Cam")->AddComponent<Camera>();
+    auto* cam = s.world.Create("Cam")->Add<Camera>();
     cam->projection = CameraProjection::Orthographic;
     cam->orthographicSize = 5;  // the view is 20 by 10 units around (4, 0)
     cam->transform().localPosition = {4, 0, -10};

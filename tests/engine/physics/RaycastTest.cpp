@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/SphereCollider.h"
@@ -103,9 +103,9 @@ TEST(Raycast, BoxesFollowTheirTransform) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         test::TestWorld world;
-        GameObject* parent = world.Create("Parent");
+        SceneObject* parent = world.Create("Parent");
         parent->transform().localScale = c.parentScale;
-        auto* box = world.Create("Box", &parent->transform())->AddComponent<BoxCollider>();
+        auto* box = world.Create("Box", &parent->transform())->Add<BoxCollider>();
         box->transform().localPosition = c.position;
         box->transform().SetLocalEulerAngles(c.euler);
         box->transform().localScale = c.scale;
@@ -118,14 +118,14 @@ TEST(Raycast, BoxesFollowTheirTransform) {
         ExpectVec(single.normal, c.normal);
         ExpectVec(single.point, c.ray.origin + c.ray.direction.Normalized() * c.distance);
         EXPECT_EQ(single.collider, box);
-        EXPECT_EQ(single.gameObject(), &box->gameObject());
+        EXPECT_EQ(single.sceneObject(), &box->sceneObject());
         EXPECT_EQ(scene.collider, box);
     }
 }
 
 TEST(Raycast, SpheresStayRoundUnderScale) {
     test::TestWorld world;
-    auto* sphere = world.Create("Ball")->AddComponent<SphereCollider>();
+    auto* sphere = world.Create("Ball")->Add<SphereCollider>();
     sphere->transform().localPosition = {0, 0, 5};
     sphere->transform().localScale = {2, 0.5f, 1};  // the largest factor sets the radius
     RaycastHit hit;
@@ -140,14 +140,14 @@ TEST(Raycast, SpheresStayRoundUnderScale) {
 TEST(Raycast, SceneCastReturnsTheNearestHitWithinReach) {
     test::TestWorld world;
     auto make = [&](const char* name, float z) {
-        auto* b = world.Create(name)->AddComponent<BoxCollider>();
+        auto* b = world.Create(name)->Add<BoxCollider>();
         b->transform().localPosition = {0, 0, z};
         return b;
     };
     BoxCollider* far = make("Far", 8);
     BoxCollider* near = make("Near", 4);
     BoxCollider* mid = make("Mid", 6);
-    auto* ball = world.Create("Ball")->AddComponent<SphereCollider>();
+    auto* ball = world.Create("Ball")->Add<SphereCollider>();
     ball->transform().localPosition = {0, 0, 12};
     const Ray ray = Ray::Make({0, 0, 0}, {0, 0, 1});
 
@@ -163,12 +163,12 @@ TEST(Raycast, SceneCastReturnsTheNearestHitWithinReach) {
         {"reach exactly to the nearest face", [] {}, 3.5f, near},
         {"nearest disabled", [&] { near->SetEnabled(false); }, kInfinity, mid},
         {"next one left out of default casts", [&] { mid->ignoreRaycasts = true; }, kInfinity, far},
-        {"its object hidden", [&] { far->gameObject().SetActive(false); }, kInfinity, ball},
+        {"its object hidden", [&] { far->sceneObject().SetShown(false); }, kInfinity, ball},
         {"all back",
          [&] {
              near->SetEnabled(true);
              mid->ignoreRaycasts = false;
-             far->gameObject().SetActive(true);
+             far->sceneObject().SetShown(true);
          },
          kInfinity, near},
     };
@@ -193,20 +193,20 @@ TEST(Raycast, SceneCastReturnsTheNearestHitWithinReach) {
 
 TEST(Raycast, DestroyedShapesDropOutAndHitsForgetThem) {
     test::TestWorld world;
-    auto* box = world.Create("Box")->AddComponent<BoxCollider>();
+    auto* box = world.Create("Box")->Add<BoxCollider>();
     box->transform().localPosition = {0, 0, 5};
     RaycastHit hit;
     ASSERT_TRUE(Physics::Raycast(Ray::Make({}, {0, 0, 1}), hit));
-    world.scene().Destroy(&box->gameObject());
+    world.scene().Destroy(&box->sceneObject());
     world.Step();
     EXPECT_EQ(hit.collider.Get(), nullptr);
-    EXPECT_EQ(hit.gameObject(), nullptr);
+    EXPECT_EQ(hit.sceneObject(), nullptr);
     EXPECT_FALSE(Physics::Raycast(Ray::Make({}, {0, 0, 1}), hit));
 }
 
 TEST(Raycast, ShapesOfAnotherEngineAreNotHit) {
     test::TestWorld a;
-    auto* box = a.Create("Box")->AddComponent<BoxCollider>();
+    auto* box = a.Create("Box")->Add<BoxCollider>();
     box->transform().localPosition = {0, 0, 5};
     {
         test::TestWorld b;  // current while it lives

@@ -30,7 +30,7 @@ struct HttpWorld {
     explicit HttpWorld(const HttpConfig& config = {}) {
         client = std::make_shared<eng::CurlHttpClient>(config);
         eng::ProvideService<eng::HttpClient>(world.engine(), client);
-        host = world.Create("host")->AddComponent<Host>();
+        host = world.Create("host")->Add<Host>();
     }
 
     // Runs `co_await Http::Get(url)` in a sequence; returns the response and the frame the
@@ -196,7 +196,7 @@ TEST(Http, StoppedSequenceDropsItsRequest) {
     };
     w.host->StartSequence("check", seq(server.Url("/ad.php"), resumed));
     ASSERT_TRUE(test::WaitFor([&] { return !server.Requests().empty(); }, [&] { w.world.Step(); }));
-    w.host->gameObject().SetActive(false);  // hiding stops its sequences
+    w.host->sceneObject().SetShown(false);  // hiding stops its sequences
     EXPECT_TRUE(test::WaitFor([&] { return w.client->InFlight() == 0; }, [&] { w.world.Step(); }));
     w.world.Step(5);
     EXPECT_FALSE(resumed);

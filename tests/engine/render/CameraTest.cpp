@@ -17,9 +17,9 @@ struct CameraScene {
     explicit CameraScene(CameraProjection projection) {
         world.SetScreen(800, 600);
         world.Step();  // the screen size arrives with a frame
-        cam = world.Create("Camera")->AddComponent<Camera>();
+        cam = world.Create("Camera")->Add<Camera>();
         cam->projection = projection;
-        box = world.Create("Box")->AddComponent<BoxCollider>();
+        box = world.Create("Box")->Add<BoxCollider>();
         box->transform().localPosition = {0, 0, 10};
     }
     bool Hits(Vec2 screen) {
@@ -122,21 +122,21 @@ TEST(Camera, ProjectionMatricesMapTheViewOntoClipSpace) {
 TEST(Camera, MainIsTheTaggedEnabledCameraElseTheFirstEnabled) {
     test::TestWorld world;
     EXPECT_EQ(Camera::Main(), nullptr);
-    Camera* first = world.Create("First")->AddComponent<Camera>();
-    GameObject* group = world.Create("Group");
-    Camera* second = world.Create("Second", &group->transform())->AddComponent<Camera>();
+    Camera* first = world.Create("First")->Add<Camera>();
+    SceneObject* group = world.Create("Group");
+    Camera* second = world.Create("Second", &group->transform())->Add<Camera>();
     EXPECT_EQ(Camera::Main(), first);
 
-    second->gameObject().tag = "MainCamera";
+    second->sceneObject().tag = "MainCamera";
     EXPECT_EQ(Camera::Main(), second);
     second->SetEnabled(false);
     EXPECT_EQ(Camera::Main(), first);
     second->SetEnabled(true);
-    group->SetActive(false);  // tagged, but on a hidden object
+    group->SetShown(false);  // tagged, but on a hidden object
     EXPECT_EQ(Camera::Main(), first);
     first->SetEnabled(false);
     EXPECT_EQ(Camera::Main(), nullptr);
-    group->SetActive(true);
+    group->SetShown(true);
     EXPECT_EQ(Camera::Main(), second);
 }
 
@@ -151,10 +151,10 @@ TEST(Camera, MainIsFoundWhileTheSceneIsStillBeingBuilt) {
     Camera* cam = nullptr;
     {
         BuildScope scope(world.scene());
-        seeker = world.Create("Seeker")->AddComponent<Seeker>();
-        GameObject* c = world.Create("Cam");
+        seeker = world.Create("Seeker")->Add<Seeker>();
+        SceneObject* c = world.Create("Cam");
         c->tag = "MainCamera";
-        cam = c->AddComponent<Camera>();
+        cam = c->Add<Camera>();
     }
     EXPECT_EQ(seeker->found, cam);
 }

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "TestWorld.h"
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DrawListBuilder.h"
@@ -68,15 +68,15 @@ struct DrawLists : ::testing::Test {
 
     void SetUp() override {
         world.SetScreen(400, 300);
-        canvas = world.Create("Canvas")->AddComponent<eng::ui::Canvas>();
+        canvas = world.Create("Canvas")->Add<eng::ui::Canvas>();
     }
-    eng::GameObject* Element(Vec2 min, Vec2 size) {
-        eng::GameObject* go = world.Create("Element", &canvas->transform());
+    eng::SceneObject* Element(Vec2 min, Vec2 size) {
+        eng::SceneObject* go = world.Create("Element", &canvas->transform());
         eng::ui::RectLayout::Of(*go).Set({0, 0}, {0, 0}, {0, 0}, min, size);
         return go;
     }
     eng::ui::Text* Label(Vec2 min, const std::string& text) {
-        auto* t = Element(min, {200, 30})->AddComponent<eng::ui::Text>();
+        auto* t = Element(min, {200, 30})->Add<eng::ui::Text>();
         t->text = text;
         t->fontSize = 20;
         return t;
@@ -91,8 +91,7 @@ TEST_F(DrawLists, ABusyScreenIsOneBatchAndABigPictureItsOwn) {
     auto small = eng::Sprite::Make("small", eng::Texture::Solid("small", 32, 32, {1, 0, 0, 1}));
     auto other = eng::Sprite::Make("other", eng::Texture::Solid("other", 16, 16, {0, 1, 0, 1}));
     for (int i = 0; i < 20; ++i) {
-        auto* img =
-            Element({static_cast<float>(i * 10), 0}, {20, 20})->AddComponent<eng::ui::Image>();
+        auto* img = Element({static_cast<float>(i * 10), 0}, {20, 20})->Add<eng::ui::Image>();
         img->sprite = i % 3 == 0 ? nullptr : i % 3 == 1 ? small : other;
         Label({static_cast<float>(i * 10), 40}, "Item " + std::to_string(i));
     }
@@ -105,9 +104,8 @@ TEST_F(DrawLists, ABusyScreenIsOneBatchAndABigPictureItsOwn) {
 
     // Too big for the atlas: drawn from its own texture, between two runs of atlas quads.
     auto big = eng::Texture::Solid("big", 512, 512, {0, 0, 1, 1});
-    Element({0, 100}, {100, 100})->AddComponent<eng::ui::Image>()->sprite =
-        eng::Sprite::Make("big", big);
-    Element({0, 200}, {10, 10})->AddComponent<eng::ui::Image>();
+    Element({0, 100}, {100, 100})->Add<eng::ui::Image>()->sprite = eng::Sprite::Make("big", big);
+    Element({0, 200}, {10, 10})->Add<eng::ui::Image>();
     Frame();
     ASSERT_EQ(list.batches.size(), 3u);
     EXPECT_EQ(list.batches[1].texture, big);
@@ -192,15 +190,15 @@ TEST_F(DrawLists, GlyphsArePlacedAlongTheLineInTheLabelsRectangle) {
 }
 
 TEST_F(DrawLists, MeshesOutOfViewAreLeftOut) {
-    eng::GameObject* cam = world.Create("Camera");
+    eng::SceneObject* cam = world.Create("Camera");
     cam->tag = eng::Camera::kMainCameraTag;
     cam->transform().localPosition = {0, 0, -5};
-    cam->AddComponent<eng::Camera>();
+    cam->Add<eng::Camera>();
     auto box = eng::Mesh::Box();
     for (float x : {-1.0f, 1.0f, 40.0f}) {
-        eng::GameObject* go = world.Create("Box");
+        eng::SceneObject* go = world.Create("Box");
         go->transform().localPosition = {x, 0, 0};
-        auto* mr = go->AddComponent<eng::MeshRenderer>();
+        auto* mr = go->Add<eng::MeshRenderer>();
         mr->mesh = box;
         mr->sharedMaterial = eng::Material::Make("m", eng::Shader::kStandard);
     }
@@ -228,14 +226,14 @@ std::vector<size_t> QuadsOfColour(const eng::DrawList& list, eng::Rgba c) {
 TEST_F(DrawLists, TheFocusRingSurroundsTheFocusedButtonUnderWhatIsDrawnOverIt) {
     const eng::Rgba red{1, 0, 0, 1}, blue{0, 0, 1, 1}, grey{0.5f, 0.5f, 0.5f, 1};
     auto button = [&](Vec2 min, eng::Rgba c) {
-        eng::GameObject* go = Element(min, {100, 40});
-        go->AddComponent<eng::ui::Image>()->color = c;
-        return go->AddComponent<eng::ui::Button>();
+        eng::SceneObject* go = Element(min, {100, 40});
+        go->Add<eng::ui::Image>()->color = c;
+        return go->Add<eng::ui::Button>();
     };
     button({20, 20}, red);
     eng::ui::Button* focused = button({200, 20}, blue);
     // A label's backdrop drawn later, over the right end of the focused button.
-    Element({280, 30}, {60, 20})->AddComponent<eng::ui::Image>()->color = grey;
+    Element({280, 30}, {60, 20})->Add<eng::ui::Image>()->color = grey;
     Frame();
     const eng::Rgba ring{1.0f, 0.78f, 0.1f, 1};
     EXPECT_TRUE(QuadsOfColour(list, ring).empty()) << "no focus, no ring";

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "engine/core/GameObject.h"
 #include "engine/core/LiveList.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SceneSystems.h"
 #include "engine/render/SpriteRenderer.h"
@@ -15,9 +15,9 @@ TEST(Material, ASharedMaterialChangeShowsOnEveryRendererUsingIt) {
     InstallSceneSystems(world.engine());
     auto shared = Material::Make("Skin", "Standard", {1, 0.8f, 0.6f});
     ASSERT_NE(shared->shader, nullptr);
-    auto* a = world.Create("A")->AddComponent<MeshRenderer>();
-    auto* b = world.Create("B")->AddComponent<MeshRenderer>();
-    auto* other = world.Create("C")->AddComponent<MeshRenderer>();
+    auto* a = world.Create("A")->Add<MeshRenderer>();
+    auto* b = world.Create("B")->Add<MeshRenderer>();
+    auto* other = world.Create("C")->Add<MeshRenderer>();
     a->sharedMaterial = b->sharedMaterial = shared;
     other->sharedMaterial = Material::Make("Steel", "Standard");
 
@@ -76,8 +76,8 @@ TEST(SpriteRenderer, SharesTheDefaultSpriteMaterialAndCarriesSpriteAndTint) {
     auto whole = Sprite::Make("English", flagTexture);
     EXPECT_FLOAT_EQ(whole->rect.width, 64);
 
-    auto* r1 = world.Create("Flag1")->AddComponent<SpriteRenderer>();
-    auto* r2 = world.Create("Flag2")->AddComponent<SpriteRenderer>();
+    auto* r1 = world.Create("Flag1")->Add<SpriteRenderer>();
+    auto* r2 = world.Create("Flag2")->Add<SpriteRenderer>();
     EXPECT_EQ(r1->sharedMaterial, r2->sharedMaterial);
     EXPECT_EQ(r1->sharedMaterial->shader->Name(), "Sprites/Default");
     r1->sprite = german;
@@ -89,11 +89,11 @@ TEST(SpriteRenderer, SharesTheDefaultSpriteMaterialAndCarriesSpriteAndTint) {
     auto live = [] {
         size_t n = 0;
         for (Renderer* r : LiveList<Renderer>::All())
-            n += r->GetComponent<SpriteRenderer>() ? 1 : 0;
+            n += r->Get<SpriteRenderer>() ? 1 : 0;
         return n;
     };
     EXPECT_EQ(live(), 2u);
-    r2->gameObject().SetActive(false);
+    r2->sceneObject().SetShown(false);
     EXPECT_EQ(live(), 1u);
 }
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/render/ParticleEmitter.h"
 #include "engine/render/SceneSystems.h"
 #include "support/TestWorld.h"
@@ -17,13 +17,13 @@ struct SparkScene {
     explicit SparkScene(uint32_t seed) {
         InstallSceneSystems(world.engine());
         InstallSceneSystems(world.engine());  // a second install adds nothing
-        GameObject* go = world.Create("Sparks");
+        SceneObject* go = world.Create("Sparks");
         go->transform().localPosition = {1, 2, 3};
         go->transform().SetLocalEulerAngles({0, 0, 30});
-        sparks = go->AddComponent<ParticleEmitter>();
+        sparks = go->Add<ParticleEmitter>();
         sparks->seed = seed;
-        sparks->gameObject().SetActive(false);
-        sparks->gameObject().SetActive(true);  // reseeds with the seed just set
+        sparks->sceneObject().SetShown(false);
+        sparks->sceneObject().SetShown(true);  // reseeds with the seed just set
     }
 };
 
@@ -54,11 +54,11 @@ TEST(ParticleEmitter, TheSameSeedGivesTheSameSparks) {
         d.world.Step(10);
         first = d.sparks->Particles();
     }
-    a.sparks->gameObject().SetActive(false);
+    a.sparks->sceneObject().SetShown(false);
     EXPECT_TRUE(a.sparks->Particles().empty());
     a.world.Step(5);
     EXPECT_TRUE(a.sparks->Particles().empty());
-    a.sparks->gameObject().SetActive(true);
+    a.sparks->sceneObject().SetShown(true);
     a.world.Step(10);
     EXPECT_TRUE(Same(a.sparks->Particles(), first));
 }
@@ -66,9 +66,9 @@ TEST(ParticleEmitter, TheSameSeedGivesTheSameSparks) {
 TEST(ParticleEmitter, ParticlesFallFadeShrinkAndDie) {
     test::TestWorld world{{}, 0.1f};
     InstallSceneSystems(world.engine());
-    GameObject* go = world.Create("Sparks");
+    SceneObject* go = world.Create("Sparks");
     go->transform().SetLocalEulerAngles({0, 0, 90});  // local up now points to -x
-    auto* e = go->AddComponent<ParticleEmitter>();
+    auto* e = go->Add<ParticleEmitter>();
     e->rate = 0;
     e->spreadAngle = 0;
     e->speedMin = e->speedMax = 2;
@@ -101,7 +101,7 @@ TEST(ParticleEmitter, ParticlesFallFadeShrinkAndDie) {
 TEST(ParticleEmitter, EmitsAtItsRateUpToItsCap) {
     test::TestWorld world{{}, 0.1f};
     InstallSceneSystems(world.engine());
-    auto* e = world.Create("Sparks")->AddComponent<ParticleEmitter>();
+    auto* e = world.Create("Sparks")->Add<ParticleEmitter>();
     e->rate = 25;  // 2.5 a frame
     e->lifetimeMin = e->lifetimeMax = 10;
     e->maxParticles = 12;

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "TestWorld.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/LiveList.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DrawListBuilder.h"
@@ -64,7 +64,7 @@ std::vector<WorldVertex> Drawn(const eng::DrawList& list) {
 std::vector<WorldVertex> Held(eng::Scene& scene) {
     std::vector<WorldVertex> out;
     for (eng::MeshRenderer* r : eng::LiveList<eng::MeshRenderer>::All()) {
-        if (&r->gameObject().scene() != &scene || !r->IsActiveAndEnabled() || !r->mesh) continue;
+        if (&r->sceneObject().scene() != &scene || !r->IsShownAndEnabled() || !r->mesh) continue;
         const eng::Material* m = r->sharedMaterial.get();
         bool lit = !m || !m->shader || m->shader->Name() == eng::Shader::kStandard;
         for (Vec3 v : r->mesh->vertices)
@@ -82,21 +82,21 @@ struct Set {
     eng::DrawListBuilder builder{nullptr};
     eng::DrawList list;
     std::shared_ptr<eng::Mesh> box = eng::Mesh::Box();
-    eng::GameObject* root = nullptr;
-    eng::GameObject* group = nullptr;
+    eng::SceneObject* root = nullptr;
+    eng::SceneObject* group = nullptr;
     eng::StaticBatch* batch = nullptr;
     std::vector<eng::MeshRenderer*> parts;  // red, green, blue (in the group), unlit white
 
     Set() {
-        eng::GameObject* cam = world.Create("Camera");
+        eng::SceneObject* cam = world.Create("Camera");
         cam->tag = eng::Camera::kMainCameraTag;
         cam->transform().localPosition = {0, 0, -30};
-        cam->AddComponent<eng::Camera>();
+        cam->Add<eng::Camera>();
         root = world.Create("Set");
         root->transform().localPosition = {1, 0.5f, 2};
         root->transform().localRotation = Quat::Euler(0, 90, 0);
         root->transform().localScale = {2, 2, 2};
-        batch = root->AddComponent<eng::StaticBatch>();
+        batch = root->Add<eng::StaticBatch>();
         group = world.Create("Group", &root->transform());
         group->transform().localPosition = {0, 1, 0};
         group->transform().localRotation = Quat::Euler(0, 0, 90);
@@ -110,11 +110,11 @@ struct Set {
     std::shared_ptr<eng::Material> Paint(Rgba c) {
         return eng::Material::Make("Paint", eng::Shader::kStandard, c);
     }
-    eng::MeshRenderer* Part(const std::string& name, eng::GameObject* parent, Vec3 at,
+    eng::MeshRenderer* Part(const std::string& name, eng::SceneObject* parent, Vec3 at,
                             std::shared_ptr<eng::Material> material) {
-        eng::GameObject* go = world.Create(name, &parent->transform());
+        eng::SceneObject* go = world.Create(name, &parent->transform());
         go->transform().localPosition = at;
-        auto* r = go->AddComponent<eng::MeshRenderer>();
+        auto* r = go->Add<eng::MeshRenderer>();
         r->mesh = box;
         r->sharedMaterial = std::move(material);
         return r;
@@ -140,11 +140,11 @@ TEST_F(StaticBatches, PartsThatDifferOnlyInColourAreOneDraw) {
     EXPECT_EQ(list.meshes[0].mesh->vertices.size(), 3 * box->vertices.size());
     EXPECT_EQ(Drawn(list), Held(world.scene()));
     for (eng::MeshRenderer* r : parts)
-        EXPECT_TRUE(r->InStaticBatch()) << r->gameObject().name;
+        EXPECT_TRUE(r->InStaticBatch()) << r->sceneObject().name;
     // Steady frames, and things shown and hidden elsewhere, leave the bake alone.
-    eng::GameObject* other = world.Create("Elsewhere");
+    eng::SceneObject* other = world.Create("Elsewhere");
     for (int i = 0; i < 10; ++i) {
-        other->SetActive(i % 2 == 0);
+        other->SetShown(i % 2 == 0);
         Frame();
     }
     EXPECT_EQ(batch->Bakes(), 1);
@@ -158,10 +158,10 @@ TEST(StaticBatch, WhatHappensToAPartShowsInTheNextFrame) {
         std::function<void(Set&)> change, undo;  // undo: brings the part back into the set
     };
     const Case cases[] = {
-        {"hidden", [](Set& t) { t.parts[0]->gameObject().SetActive(false); },
-         [](Set& t) { t.parts[0]->gameObject().SetActive(true); }},
-        {"its group hidden", [](Set& t) { t.group->SetActive(false); },
-         [](Set& t) { t.group->SetActive(true); }},
+        {"hidden", [](Set& t) { t.parts[0]->sceneObject().SetShown(false); },
+         [](Set& t) { t.parts[0]->sceneObject().SetShown(true); }},
+        {"its group hidden", [](Set& t) { t.group->SetShown(false); },
+         [](Set& t) { t.group->SetShown(true); }},
         {"renderer disabled", [](Set& t) { t.parts[1]->SetEnabled(false); },
          [](Set& t) { t.parts[1]->SetEnabled(true); }},
         {"moved out of the set",
@@ -183,7 +183,7 @@ TEST(StaticBatch, WhatHappensToAPartShowsInTheNextFrame) {
              t.parts[2]->sharedMaterial->color = {0, 0, 1, 0.5f};
          },
          nullptr},
-        {"destroyed", [](Set& t) { t.world.scene().Destroy(&t.parts[0]->gameObject()); }, nullptr},
+        {"destroyed", [](Set& t) { t.world.scene().Destroy(&t.parts[0]->sceneObject()); }, nullptr},
         {"a new part",
          [](Set& t) {
              t.Part("New", t.group, {1, 1, 1}, t.Paint({1, 0, 1, 1}));
@@ -241,10 +241,10 @@ TEST_F(StaticBatches, TheMergedMeshesFollowTheRootWithoutBakingAgain) {
     }
     EXPECT_EQ(batch->Bakes(), 1);
     // Hidden with its root, and shown again.
-    root->SetActive(false);
+    root->SetShown(false);
     Frame();
     EXPECT_TRUE(list.meshes.empty());
-    root->SetActive(true);
+    root->SetShown(true);
     Frame();
     EXPECT_EQ(list.meshes.size(), 2u);
     EXPECT_EQ(Drawn(list), Held(world.scene()));
@@ -261,9 +261,9 @@ TEST_F(StaticBatches, SeeThroughPartsStaySortedFarToNearAfterTheOpaqueOnes) {
     eng::MeshRenderer* farPane = Part("Far", root, {0, 0, 0}, Paint({1, 1, 1, 0.4f}));
     nearPane->transform().SetPosition({0, 0, -4});
     farPane->transform().SetPosition({0, 0, 6});
-    eng::GameObject* middle = world.Create("Middle");
+    eng::SceneObject* middle = world.Create("Middle");
     middle->transform().localPosition = {0, 0, 1};
-    auto* mid = middle->AddComponent<eng::MeshRenderer>();
+    auto* mid = middle->Add<eng::MeshRenderer>();
     mid->mesh = box;
     mid->sharedMaterial = Paint({1, 1, 1, 0.3f});
     Frame();

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "TestWorld.h"
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/render/Font.h"
 #include "engine/render/FontTextMeasurer.h"
 #include "engine/render/TextLayout.h"
@@ -55,13 +55,13 @@ struct Labels : ::testing::Test {
 
     void SetUp() override {
         world.SetScreen(400, 300);
-        canvas = world.Create("Canvas")->AddComponent<eng::ui::Canvas>();
+        canvas = world.Create("Canvas")->Add<eng::ui::Canvas>();
     }
     // A label 60 wide (ten letters of size 10) and 20 high.
     eng::ui::Text* Label(const std::string& text) {
-        eng::GameObject* go = world.Create("Label", &canvas->transform());
+        eng::SceneObject* go = world.Create("Label", &canvas->transform());
         eng::ui::RectLayout::Of(*go).Set({0, 0}, {0, 0}, {0, 0}, {0, 0}, {60, 20});
-        auto* t = go->AddComponent<eng::ui::Text>();
+        auto* t = go->Add<eng::ui::Text>();
         t->text = text;
         t->fontSize = 10;
         world.Step();
@@ -107,7 +107,7 @@ TEST_F(Labels, ANewTextScaleLaysTheLabelOutAgain) {
     eng::UiAtlas atlas;
     eng::TextLayout layout(font.get(), atlas);
     eng::ui::Text* t = Label("abc");
-    const eng::ui::Rect rect = eng::ui::RectLayout::Of(t->gameObject()).LocalRect();
+    const eng::ui::Rect rect = eng::ui::RectLayout::Of(t->sceneObject()).LocalRect();
     const float normal =
         layout.Layout(*t, rect, 1, 1).front().y1 - layout.Layout(*t, rect, 1, 1).front().y0;
     eng::ui::SetTextScale(1.5f);

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -117,28 +117,26 @@ class GlScene : public ::testing::Test {
     }
 
     eng::Camera* MakeCamera(Vec3 at, eng::Quat rot = eng::Quat::Identity()) {
-        eng::GameObject* go = world_->Create("Camera");
+        eng::SceneObject* go = world_->Create("Camera");
         go->tag = eng::Camera::kMainCameraTag;
         go->transform().localPosition = at;
         go->transform().localRotation = rot;
-        auto* cam = go->AddComponent<eng::Camera>();
+        auto* cam = go->Add<eng::Camera>();
         cam->clearColor = {0, 0, 1, 1};
         return cam;
     }
     eng::MeshRenderer* MakeMesh(std::shared_ptr<eng::Mesh> mesh, Vec3 at, Rgba color) {
-        eng::GameObject* go = world_->Create("Mesh");
+        eng::SceneObject* go = world_->Create("Mesh");
         go->transform().localPosition = at;
-        auto* mr = go->AddComponent<eng::MeshRenderer>();
+        auto* mr = go->Add<eng::MeshRenderer>();
         mr->mesh = std::move(mesh);
         mr->sharedMaterial = eng::Material::Make("m", eng::Shader::kStandard, color);
         return mr;
     }
-    eng::ui::Canvas* MakeCanvas() {
-        return world_->Create("Canvas")->AddComponent<eng::ui::Canvas>();
-    }
+    eng::ui::Canvas* MakeCanvas() { return world_->Create("Canvas")->Add<eng::ui::Canvas>(); }
     // An element with its lower-left corner at `min` (screen pixels) of `size`.
-    eng::GameObject* Element(eng::ui::Canvas* canvas, Vec2 min, Vec2 size) {
-        eng::GameObject* go = world_->Create("Element", &canvas->transform());
+    eng::SceneObject* Element(eng::ui::Canvas* canvas, Vec2 min, Vec2 size) {
+        eng::SceneObject* go = world_->Create("Element", &canvas->transform());
         eng::ui::RectLayout::Of(*go).Set({0, 0}, {0, 0}, {0, 0}, min, size);
         return go;
     }
@@ -184,8 +182,8 @@ TEST_F(GlScene, LitBoxUiImageAndLabel) {
     MakeCamera({0, 0, -5});
     MakeMesh(eng::Mesh::Box({2, 2, 2}), {0, 0, 0}, {1, 0, 0, 1});
     eng::ui::Canvas* canvas = MakeCanvas();
-    Element(canvas, {0, 0}, {20, 20})->AddComponent<eng::ui::Image>();
-    auto* label = Element(canvas, {4, 84}, {70, 32})->AddComponent<eng::ui::Text>();
+    Element(canvas, {0, 0}, {20, 20})->Add<eng::ui::Image>();
+    auto* label = Element(canvas, {4, 84}, {70, 32})->Add<eng::ui::Text>();
     label->text = "Hi <b>there</b>";
     label->fontSize = 16;
     Draw();
@@ -232,8 +230,8 @@ TEST_F(GlScene, ASceneLightReplacesTheDefaultOne) {
     if (RanUnderXvfb()) return;
     MakeCamera({0, 0, -5});
     MakeMesh(eng::Mesh::Box({2, 2, 2}), {0, 0, 0}, {1, 1, 1, 1});
-    eng::GameObject* go = world_->Create("Light");
-    auto* light = go->AddComponent<eng::Light>();
+    eng::SceneObject* go = world_->Create("Light");
+    auto* light = go->Add<eng::Light>();
     light->color = {1, 0, 0, 1};
     light->ambient = {0, 0, 0.2f, 1};
     struct Case {
@@ -331,9 +329,9 @@ TEST_F(GlScene, SpritesBlendBackToFrontOverMeshes) {
     auto tex = eng::Texture::Solid("white", 4, 4, Rgba::White());
     auto sprite = eng::Sprite::Make("s", tex, 4);  // one unit square
     auto add = [&](Vec3 at, Rgba color) {
-        eng::GameObject* go = world_->Create("Sprite");
+        eng::SceneObject* go = world_->Create("Sprite");
         go->transform().localPosition = at;
-        auto* sr = go->AddComponent<eng::SpriteRenderer>();
+        auto* sr = go->Add<eng::SpriteRenderer>();
         sr->sprite = sprite;
         sr->color = color;
     };
@@ -351,13 +349,13 @@ TEST_F(GlScene, FilledImageAndWrappedLabel) {
     if (RanUnderXvfb()) return;
     MakeCamera({0, 0, -5});
     eng::ui::Canvas* canvas = MakeCanvas();
-    auto* bar = Element(canvas, {0, 0}, {100, 10})->AddComponent<eng::ui::Image>();
+    auto* bar = Element(canvas, {0, 0}, {100, 10})->Add<eng::ui::Image>();
     bar->filled = true;
     bar->SetFillAmount(0.5f);
-    auto* wrapped = Element(canvas, {0, 30}, {60, 80})->AddComponent<eng::ui::Text>();
+    auto* wrapped = Element(canvas, {0, 30}, {60, 80})->Add<eng::ui::Text>();
     wrapped->text = "one two three four";
     wrapped->fontSize = 14;
-    auto* single = Element(canvas, {80, 30}, {60, 80})->AddComponent<eng::ui::Text>();
+    auto* single = Element(canvas, {80, 30}, {60, 80})->Add<eng::ui::Text>();
     single->text = wrapped->text;
     single->fontSize = 14;
     single->horizontalOverflow = eng::ui::HorizontalOverflow::Overflow;
@@ -403,7 +401,7 @@ TEST_F(GlScene, LabelsAlignColourRunsAndReuseTheirTextures) {
     if (RanUnderXvfb()) return;
     MakeCamera({0, 0, -5});
     eng::ui::Canvas* canvas = MakeCanvas();
-    auto* label = Element(canvas, {0, 0}, {kW, kH})->AddComponent<eng::ui::Text>();
+    auto* label = Element(canvas, {0, 0}, {kW, kH})->Add<eng::ui::Text>();
     label->text = "<color=#FF0000>MW</color>";
     label->fontSize = 20;
     label->alignment = eng::ui::TextAnchor::LowerRight;
@@ -453,11 +451,11 @@ TEST_F(GlScene, MeshesUploadOnceAndGoWhenDropped) {
 TEST_F(GlScene, MergedPartsDrawThePixelsTheyDrawOnTheirOwn) {
     if (RanUnderXvfb()) return;
     MakeCamera({0, 1, -6}, eng::Quat::Euler(10, 0, 0));
-    eng::GameObject* root = world_->Create("Set");
+    eng::SceneObject* root = world_->Create("Set");
     root->transform().localPosition = {0.3f, -0.2f, 0.5f};
     root->transform().localRotation = eng::Quat::Euler(0, 35, 0);
     root->transform().localScale = {1.2f, 0.9f, 1.1f};
-    auto* batch = root->AddComponent<eng::StaticBatch>();
+    auto* batch = root->Add<eng::StaticBatch>();
     const Rgba colours[] = {{0.9f, 0.2f, 0.1f, 1}, {0.2f, 0.7f, 0.3f, 1}, {0.8f, 0.8f, 0.1f, 1}};
     for (int i = 0; i < 3; ++i) {
         eng::MeshRenderer* r =
@@ -494,8 +492,8 @@ TEST_F(GlScene, MergedPartsDrawThePixelsTheyDrawOnTheirOwn) {
 TEST_F(GlScene, ParticlesAddLight) {
     if (RanUnderXvfb()) return;
     MakeCamera({0, 0, -5});
-    eng::GameObject* go = world_->Create("Sparks");
-    auto* e = go->AddComponent<eng::ParticleEmitter>();
+    eng::SceneObject* go = world_->Create("Sparks");
+    auto* e = go->Add<eng::ParticleEmitter>();
     e->rate = 0;
     e->speedMin = e->speedMax = 0;
     e->gravity = {};
@@ -512,7 +510,7 @@ TEST_F(GlScene, ParticlesAddLight) {
 TEST_F(GlScene, UnusedLabelTexturesAreLetGo) {
     if (RanUnderXvfb()) return;
     eng::ui::Canvas* canvas = MakeCanvas();
-    auto* label = Element(canvas, {0, 0}, {kW, kH})->AddComponent<eng::ui::Text>();
+    auto* label = Element(canvas, {0, 0}, {kW, kH})->Add<eng::ui::Text>();
     label->text = "first";
     Draw();
     label->text = "second";
@@ -535,11 +533,11 @@ TEST_F(GlScene, AdsDrawOverEverythingAndTheCloseControlClosesTheInterstitial) {
     eng::ProvideService<eng::AdNetwork>(world_->engine(), ads);
     // The game: a red screen with a button over its middle.
     eng::ui::Canvas* canvas = MakeCanvas();
-    Element(canvas, {0, 0}, {kW, kH})->AddComponent<eng::ui::Image>()->color = {1, 0, 0, 1};
-    eng::GameObject* middle = Element(canvas, {40, 40}, {80, 40});
-    middle->AddComponent<eng::ui::Image>()->color = {0, 1, 0, 1};
+    Element(canvas, {0, 0}, {kW, kH})->Add<eng::ui::Image>()->color = {1, 0, 0, 1};
+    eng::SceneObject* middle = Element(canvas, {40, 40}, {80, 40});
+    middle->Add<eng::ui::Image>()->color = {0, 1, 0, 1};
     int clicks = 0;
-    middle->AddComponent<eng::ui::Button>()->OnClick.Add([&] { ++clicks; });
+    middle->Add<eng::ui::Button>()->OnClick.Add([&] { ++clicks; });
     auto isRed = [&](int x, int y) {
         Px p = At(x, y);
         return p.r > 247 && p.g < 8 && p.b < 8;

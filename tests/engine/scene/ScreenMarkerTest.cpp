@@ -40,13 +40,13 @@ TEST(ScreenMarker, ReportsShownAndHiddenInTheHierarchy) {
         never = eng::Spawn(world.scene(), "Credits").Hidden().Add<ScreenMarker>();
         EXPECT_TRUE(trace.lines.empty());  // nothing is shown before the scope ends
     }
-    quit->SetActive(true);
-    start->SetActive(false);
+    quit->SetShown(true);
+    start->SetShown(false);
     world.Step();
     world.scene().Destroy(quit);
     world.scene().Destroy(never);
-    world.Step();             // destroyed at the end of the frame
-    start->SetActive(false);  // no change, nothing to say
+    world.Step();            // destroyed at the end of the frame
+    start->SetShown(false);  // no change, nothing to say
 
     EXPECT_EQ(trace.OfKind("screen"), (std::vector<std::string>{
                                           Line(0, "StartScreen", "screen", true),

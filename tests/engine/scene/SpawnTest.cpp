@@ -1,4 +1,4 @@
-// The object builder: chained setters inside a build scope, components handed out, and a
+// The object builder: chained setters inside a build scope, attachments handed out, and a
 // missing parent that makes nothing and says so.
 
 #include <gtest/gtest.h>
@@ -18,8 +18,8 @@ struct Probe : eng::Behaviour {
     int value = 0;
     std::vector<std::string>* journal = nullptr;
     void Awake() override {
-        journal->push_back(gameObject().Path() + " awake " + std::to_string(value) +
-                           (gameObject().ActiveInHierarchy() ? " shown" : " hidden"));
+        journal->push_back(sceneObject().Path() + " awake " + std::to_string(value) +
+                           (sceneObject().IsShownInTree() ? " shown" : " hidden"));
     }
 };
 
@@ -39,7 +39,7 @@ TEST(Spawn, ChainsSetEverythingBeforeAnyCreationCall) {
                         p.journal = &journal;
                         p.value = 7;
                     });
-        // Hidden after the component was added: still built hidden.
+        // Hidden after the attachment was added: still built hidden.
         eng::Spawn(bench, "Vice").Add<Probe>(kept).Hidden();
         kept->journal = &journal;
         kept->value = 8;
@@ -47,7 +47,7 @@ TEST(Spawn, ChainsSetEverythingBeforeAnyCreationCall) {
     }
     EXPECT_EQ(journal, std::vector<std::string>{"Bench awake 7 shown"});
 
-    eng::GameObject* go = bench;
+    eng::SceneObject* go = bench;
     ASSERT_NE(go, nullptr);
     EXPECT_EQ(go->tag, "Furniture");
     EXPECT_TRUE(test::Near(go->transform().localPosition, eng::Vec3{1, 2, 3}));
@@ -55,11 +55,11 @@ TEST(Spawn, ChainsSetEverythingBeforeAnyCreationCall) {
     EXPECT_TRUE(test::Near(go->transform().localScale, eng::Vec3{2, 2, 2}));
     EXPECT_EQ(bench.Get<Probe>()->value, 7);
 
-    eng::GameObject* vice = world.scene().Find("Bench/Vice");
+    eng::SceneObject* vice = world.scene().Find("Bench/Vice");
     ASSERT_NE(vice, nullptr);
-    EXPECT_EQ(vice->GetComponent<Probe>(), kept);
-    EXPECT_FALSE(vice->ActiveSelf());
-    vice->SetActive(true);
+    EXPECT_EQ(vice->Get<Probe>(), kept);
+    EXPECT_FALSE(vice->IsShown());
+    vice->SetShown(true);
     EXPECT_EQ(journal.back(), "Bench/Vice awake 8 shown");
 }
 
@@ -69,14 +69,14 @@ TEST(Spawn, WithSetsUpTheComponentAlreadyThere) {
     eng::BuildScope scope(world.scene());
     auto s = eng::Spawn(world.scene(), "A").Add<Probe>([&](Probe& p) { p.journal = &journal; });
     s.With<Probe>([](Probe& p) { p.value = 3; }).With<Probe>([](Probe& p) { p.value += 1; });
-    EXPECT_EQ(s->GetComponents<Probe>().size(), 1u);
+    EXPECT_EQ(s->GetAll<Probe>().size(), 1u);
     EXPECT_EQ(s.Get<Probe>()->value, 4);
 }
 
 TEST(Spawn, AMissingParentMakesNothingAndSaysSo) {
     test::TestWorld world;
     eng::LogCapture log;
-    eng::GameObject* none = world.scene().Find("Nowhere");
+    eng::SceneObject* none = world.scene().Find("Nowhere");
     int calls = 0;
     auto s = eng::Spawn(none, "Lamp").At({1, 1, 1}).Hidden().Add<Probe>([&](Probe&) { ++calls; });
     EXPECT_FALSE(s);
@@ -89,7 +89,7 @@ TEST(Spawn, AMissingParentMakesNothingAndSaysSo) {
                                "Spawn(): 'Bulb' has no parent (a missing object); not made"}));
 
     // Under an object on its way out nothing is made either.
-    eng::GameObject* old = world.Create("Old");
+    eng::SceneObject* old = world.Create("Old");
     world.scene().Destroy(old);
     log.Clear();
     EXPECT_FALSE(eng::Spawn(old, "Late"));

@@ -47,9 +47,9 @@ TEST(SequenceList, TellsWhatEachSequenceWaitsFor) {
     auto http = std::make_shared<ScriptedHttpClient>();
     http->delayFrames = 1000;
     ProvideService<HttpClient>(world.engine(), http);
-    GameObject* workshop = world.Create("Workshop");
-    auto* grinder = world.Create("Grinder", &workshop->transform())->AddComponent<Host>();
-    auto* ads = world.Create("Ads")->AddComponent<Host>();
+    SceneObject* workshop = world.Create("Workshop");
+    auto* grinder = world.Create("Grinder", &workshop->transform())->Add<Host>();
+    auto* ads = world.Create("Ads")->Add<Host>();
 
     grinder->StartSequence("Spin", WaitFrames());
     grinder->StartSequence("Flash", WaitEnd());
@@ -81,7 +81,7 @@ TEST(SequenceList, TellsWhatEachSequenceWaitsFor) {
 
 TEST(SequenceList, TheSequenceAskingIsRunning) {
     test::TestWorld world;
-    auto* host = world.Create("Host")->AddComponent<Host>();
+    auto* host = world.Create("Host")->Add<Host>();
     std::vector<RunningSequence> seen;
     host->StartSequence("Ask", ListWhileRunning(&seen));
     ASSERT_EQ(seen.size(), 1u);

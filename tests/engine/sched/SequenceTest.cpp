@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "TestWorld.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
 #include "engine/sched/Scheduler.h"
 
 using namespace eng;
@@ -64,8 +64,8 @@ struct Fixture : ::testing::Test {
     test::TestWorld world;
     Host* host = nullptr;
     void SetUp() override {
-        GameObject* go = world.Create("host");
-        host = go->AddComponent<Host>();
+        SceneObject* go = world.Create("host");
+        host = go->Add<Host>();
         host->journal = &j;
     }
     std::vector<std::string> Only(const std::string& prefix) const {
@@ -226,20 +226,20 @@ TEST_F(Fixture, StopDestroysFrameWithoutRunningTheRest) {
 TEST_F(Fixture, HidingHostStopsItsSequencesAndDisablesIt) {
     host->StartSequence(WaitFrames(j, "a", 5));
     world.Step(1);
-    host->gameObject().SetActive(false);
+    host->sceneObject().SetShown(false);
     EXPECT_EQ(host->SequenceCount(), 0u);
-    host->gameObject().SetActive(true);
+    host->sceneObject().SetShown(true);
     world.Step(5);
     EXPECT_EQ(Only("a:"), (std::vector<std::string>{"a:begin@0", "a:1@1"}));
     EXPECT_EQ(Only("disable"), (std::vector<std::string>{"disable@1"}));
 }
 
 TEST_F(Fixture, HidingParentStopsChildSequences) {
-    GameObject* child = world.Create("child", &host->transform());
-    auto* h2 = child->AddComponent<Host>();
+    SceneObject* child = world.Create("child", &host->transform());
+    auto* h2 = child->Add<Host>();
     h2->journal = &j;
     h2->StartSequence(WaitFrames(j, "c", 3));
-    host->gameObject().SetActive(false);
+    host->sceneObject().SetShown(false);
     world.Step(4);
     EXPECT_EQ(Only("c:"), (std::vector<std::string>{"c:begin@0"}));
 }
@@ -248,7 +248,7 @@ TEST_F(Fixture, SequenceThatHidesItsOwnHostEndsAtItsNextWait) {
     bool rest = false;
     host->StartSequence([](Host& h, bool* rs) -> Sequence {
         co_await NextFrame{};
-        h.gameObject().SetActive(false);
+        h.sceneObject().SetShown(false);
         co_await NextFrame{};
         *rs = true;
     }(*host, &rest));
@@ -259,7 +259,7 @@ TEST_F(Fixture, SequenceThatHidesItsOwnHostEndsAtItsNextWait) {
 
 TEST_F(Fixture, StartOnInactiveHostIsRefusedWithLogLine) {
     LogCapture log;
-    host->gameObject().SetActive(false);
+    host->sceneObject().SetShown(false);
     SequenceRef r = host->StartSequence("x", WaitFrames(j, "x", 1));
     EXPECT_FALSE(r.IsRunning());
     EXPECT_TRUE(Only("x").empty());
@@ -268,7 +268,7 @@ TEST_F(Fixture, StartOnInactiveHostIsRefusedWithLogLine) {
 
 TEST_F(Fixture, DestroyingHostStopsSequencesAtEndOfFrame) {
     host->StartSequence(WaitFrames(j, "a", 5));
-    world.scene().Destroy(&host->gameObject());
+    world.scene().Destroy(&host->sceneObject());
     world.Step(3);
     EXPECT_EQ(Scheduler::Current().RunningCount(), 0u);
 }
@@ -290,15 +290,15 @@ TEST(FrameOrder, StartUpdateResumeEndOfFrameDestroy) {
         }
         void OnDestroy() override { jr->Add("destroy"); }
     };
-    GameObject* go = world.Create("probe");
-    auto* p = go->AddComponent<Probe>();
+    SceneObject* go = world.Create("probe");
+    auto* p = go->Add<Probe>();
     p->jr = &j;
-    p->StartSequence([](Journal& j2, Scene& s, GameObject* g) -> Sequence {
+    p->StartSequence([](Journal& j2, Scene& s, SceneObject* g) -> Sequence {
         co_await NextFrame{};
         j2.Add("resume");
         s.Destroy(g);
     }(j, world.scene(), go));
-    Ref<GameObject> ref(go);
+    Ref<SceneObject> ref(go);
     world.Step(1);
     std::vector<std::string> expected = {"start@1", "update@1", "resume@1", "eof@1", "destroy@1"};
     EXPECT_EQ(j.events, expected);

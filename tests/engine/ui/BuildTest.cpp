@@ -56,7 +56,7 @@ TEST_F(Built, AnchorsPlaceElementsOnTheScreen) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        eng::GameObject* go = u.world.scene().Find(c.name);
+        eng::SceneObject* go = u.world.scene().Find(c.name);
         ASSERT_NE(go, nullptr);
         EXPECT_TRUE(RectNear(RectLayout::Of(*go).ScreenRect(), c.want));
     }
@@ -77,8 +77,7 @@ TEST_F(Built, WidgetsWorkWhenTapped) {
         slider = make::Slider(canvas, "Rpm", 0, 4, 1, true).Anchor(anchor::Center).Size({430, 40});
     });
     u.world.Step();
-    EXPECT_EQ(u.world.scene().Find("Canvas/Play/Label")->GetComponent<eng::ui::Text>()->text,
-              "Play");
+    EXPECT_EQ(u.world.scene().Find("Canvas/Play/Label")->Get<eng::ui::Text>()->text, "Play");
     auto* slow = a.Get<eng::ui::Toggle>();
     auto* fast = b.Get<eng::ui::Toggle>();
     EXPECT_TRUE(slow->IsOn());
@@ -91,8 +90,8 @@ TEST_F(Built, WidgetsWorkWhenTapped) {
     u.Tap(RectLayout::Of(*b.Child("Label").object()).ScreenCenter());
     EXPECT_TRUE(fast->IsOn());
     EXPECT_FALSE(slow->IsOn());
-    EXPECT_TRUE(b.Child("Background/Checkmark")->GetComponent<eng::ui::Image>()->IsEnabled());
-    EXPECT_FALSE(a.Child("Background/Checkmark")->GetComponent<eng::ui::Image>()->IsEnabled());
+    EXPECT_TRUE(b.Child("Background/Checkmark")->Get<eng::ui::Image>()->IsEnabled());
+    EXPECT_FALSE(a.Child("Background/Checkmark")->Get<eng::ui::Image>()->IsEnabled());
 
     // The handle sits at the value's place; tapping the track at 3 moves it there.
     auto* s = slider.Get<eng::ui::Slider>();
@@ -110,14 +109,14 @@ TEST_F(Built, ADialogCatchesThePointerWhileShown) {
         make::Button(canvas, "Behind", "Behind").Size({800, 600}).OnClick([&] { ++clicks; });
         dialog = make::Dialog(canvas, "Quit", {400, 200});
         make::Button(dialog.Child("Frame"), "Ok", "Ok").Size({100, 50}).OnClick([&] {
-            dialog->SetActive(false);
+            dialog->SetShown(false);
         });
     });
     u.world.Step();
     u.Tap({50, 50});    // on the dimmer, outside the frame
     u.Tap({400, 300});  // on the frame's button
     EXPECT_EQ(clicks, 0);
-    EXPECT_FALSE(dialog->ActiveSelf());
+    EXPECT_FALSE(dialog->IsShown());
     u.Tap({50, 50});
     EXPECT_EQ(clicks, 1);
 }
@@ -138,7 +137,7 @@ TEST_F(Built, PartsAnObjectLacksAreALogLine) {
                   "Element::Child(): 'Canvas' has no child 'Nope'",
                   "make::Button(): 'Ok' has no parent (a missing object); not made",
               }));
-    auto* flag = u.world.scene().Find("Canvas/Flag")->GetComponent<eng::ui::Image>();
+    auto* flag = u.world.scene().Find("Canvas/Flag")->Get<eng::ui::Image>();
     EXPECT_EQ(flag->sprite, eng::AssetRegistry::Current().PlaceholderSprite());
 }
 

@@ -32,8 +32,8 @@ struct DrawnPass {
     }
     eng::ui::Button* Make(const std::string& name, Vec2 at) {
         auto* b = u.ImageBox(name, &canvas->transform(), at, {100, 100})
-                      ->gameObject()
-                      .AddComponent<eng::ui::Button>();
+                      ->sceneObject()
+                      .Add<eng::ui::Button>();
         b->OnClick.Add([this, name] { clicks.push_back(name); });
         return b;
     }
@@ -71,7 +71,7 @@ TEST(DrawnPass, WhatMovesAfterTheDrawingIsPickedWhereItIsNow) {
         {"widened by a sequence at the end of the frame",
          [](DrawnPass& t) {
              t.u.world.engine().scheduler().Start(
-                 nullptr, "move", WidenAtEndOfFrame(&RectLayout::Of(t.button->gameObject()), 400));
+                 nullptr, "move", WidenAtEndOfFrame(&RectLayout::Of(t.button->sceneObject()), 400));
              t.u.world.Step();
          },
          {450, 150},
@@ -84,16 +84,16 @@ TEST(DrawnPass, WhatMovesAfterTheDrawingIsPickedWhereItIsNow) {
          {"Other"}},
         {"shown between frames",
          [](DrawnPass& t) {
-             eng::GameObject& hidden = t.Make("Hidden", {600, 100})->gameObject();
-             hidden.SetActive(false);
+             eng::SceneObject& hidden = t.Make("Hidden", {600, 100})->sceneObject();
+             hidden.SetShown(false);
              t.u.world.Step();
-             hidden.SetActive(true);
+             hidden.SetShown(true);
          },
          {650, 150},
          {"Hidden"}},
         {"a new screen size (anchored to the top right)",
          [](DrawnPass& t) {
-             RectLayout& r = RectLayout::Of(t.button->gameObject());
+             RectLayout& r = RectLayout::Of(t.button->sceneObject());
              r.Set({1, 1}, {1, 1}, {0, 0}, {-200, -200}, {100, 100});
              t.u.world.Step();
              t.u.world.SetScreen(1000, 800);

@@ -32,25 +32,22 @@ class Focus : public ::testing::Test {
         first = MakeButton("First", {100, 100});
         MakeButton("Off", {250, 100})->interactable = false;
         second = MakeButton("Second", {400, 100});
-        check = u.ImageBox("Check", root, {550, 100}, {100, 50})
-                    ->gameObject()
-                    .AddComponent<eng::ui::Toggle>();
-        u.ImageBox("Speed", root, {100, 300}, {600, 30})
-            ->gameObject()
-            .AddComponent<eng::ui::Slider>();
+        check =
+            u.ImageBox("Check", root, {550, 100}, {100, 50})->sceneObject().Add<eng::ui::Toggle>();
+        u.ImageBox("Speed", root, {100, 300}, {600, 30})->sceneObject().Add<eng::ui::Slider>();
         last = MakeButton("Last", {100, 400});
         u.world.Step();
     }
 
     Button* MakeButton(const std::string& name, Vec2 min) {
-        auto* b = u.ImageBox(name, root, min, {100, 50})->gameObject().AddComponent<Button>();
+        auto* b = u.ImageBox(name, root, min, {100, 50})->sceneObject().Add<Button>();
         b->OnClick.Add([this, name] { clicks.push_back(name); });
         return b;
     }
 
     std::string FocusedName() const {
         Selectable* f = u.ui.Focused();
-        return f ? f->gameObject().name : "";
+        return f ? f->sceneObject().name : "";
     }
 
     void Key(KeyCode k) {
@@ -124,7 +121,7 @@ TEST_F(Focus, LeavesWidgetsThatDropOutOfTheOrder) {
         std::function<void()> drop;
     };
     const Case cases[] = {
-        {"hidden", [&] { second->gameObject().SetActive(false); }},
+        {"hidden", [&] { second->sceneObject().SetShown(false); }},
         {"not interactable", [&] { second->interactable = false; }},
         {"disabled", [&] { second->SetEnabled(false); }},
         {"covered by a dialog's backdrop",
@@ -148,10 +145,10 @@ TEST_F(Focus, LeavesWidgetsThatDropOutOfTheOrder) {
         // Put the scene back for the next case.
         u.world.Release();
         u.world.Step();
-        second->gameObject().SetActive(true);
+        second->sceneObject().SetShown(true);
         second->interactable = true;
         second->SetEnabled(true);
-        if (eng::GameObject* b = u.world.scene().Find("Canvas/Backdrop"))
+        if (eng::SceneObject* b = u.world.scene().Find("Canvas/Backdrop"))
             u.world.scene().Destroy(b);
         u.world.Step();
     }
@@ -159,9 +156,8 @@ TEST_F(Focus, LeavesWidgetsThatDropOutOfTheOrder) {
 
 TEST_F(Focus, ADialogOverTheScreenTakesTheOrderToItself) {
     eng::Transform* dialog = &u.ImageBox("Dialog", root, {0, 0}, {800, 600})->transform();
-    auto* yes =
-        u.ImageBox("Yes", dialog, {200, 250}, {100, 50})->gameObject().AddComponent<Button>();
-    auto* no = u.ImageBox("No", dialog, {500, 250}, {100, 50})->gameObject().AddComponent<Button>();
+    auto* yes = u.ImageBox("Yes", dialog, {200, 250}, {100, 50})->sceneObject().Add<Button>();
+    auto* no = u.ImageBox("No", dialog, {500, 250}, {100, 50})->sceneObject().Add<Button>();
     u.world.Step();
     std::vector<Selectable*> order;
     u.ui.FocusOrder(order);

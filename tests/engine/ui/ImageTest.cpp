@@ -28,7 +28,7 @@ TEST(ImageFill, DrawnPartFollowsAmountAndDirection) {
     auto* canvas = u.MakeCanvas("Canvas");
     RectLayout& r = u.Element("Fill", &canvas->transform(), {0.5f, 0.5f}, {0.5f, 0.5f},
                               {0.5f, 0.5f}, {}, {200, 100});
-    Image* img = r.gameObject().AddComponent<Image>();
+    Image* img = r.sceneObject().Add<Image>();
     img->filled = true;
     for (const Case& c : cases) {
         img->fillDirection = c.dir;
@@ -42,7 +42,7 @@ TEST(ImageFill, DrawnPartFollowsAmountAndDirection) {
 
 TEST(ImageFill, AmountStaysInRange) {
     test::TestWorld w;
-    Image* img = w.Create("Img")->AddComponent<Image>();
+    Image* img = w.Create("Img")->Add<Image>();
     img->SetFillAmount(1.7f);
     EXPECT_EQ(img->FillAmount(), 1);
     img->SetFillAmount(-0.2f);

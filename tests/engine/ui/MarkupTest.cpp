@@ -141,7 +141,7 @@ TEST(Markup, RandomInputNeverBreaks) {
 
 TEST(TextLabel, RunsFollowTheTextAndTheLabelStyle) {
     test::TestWorld w;
-    auto* label = w.Create("Label")->AddComponent<eng::ui::Text>();
+    auto* label = w.Create("Label")->Add<eng::ui::Text>();
     EXPECT_FALSE(label->raycastTarget);
     label->fontSize = 30;
     label->color = {1, 1, 1, 0.5f};

@@ -17,7 +17,7 @@ struct ClickLog {
     std::vector<std::string> clicks;
     Button* Make(UiWorld& u, const std::string& name, eng::Transform* parent, Vec2 min, Vec2 size) {
         Image* img = u.ImageBox(name, parent, min, size);
-        auto* b = img->gameObject().AddComponent<Button>();
+        auto* b = img->sceneObject().Add<Button>();
         b->OnClick.Add([this, name] { clicks.push_back(name); });
         return b;
     }
@@ -39,13 +39,13 @@ class Routing : public ::testing::Test {
         eng::Transform* root = &canvas->transform();
         log.Make(u, "A", root, {100, 100}, {300, 200});
         Button* b = log.Make(u, "B", root, {300, 200}, {300, 200});
-        u.ImageBox("Hidden", root, {100, 100}, {100, 100})->gameObject().SetActive(false);
+        u.ImageBox("Hidden", root, {100, 100}, {100, 100})->sceneObject().SetShown(false);
         u.ImageBox("Glass", root, {350, 120}, {100, 60})->raycastTarget = false;
         u.ImageBox("Wall", root, {120, 250}, {60, 40});
         log.Make(u, "Off", root, {200, 110}, {60, 50})->interactable = false;
         // The label's rectangle is placed in B's local space (B's pivot is its lower-left).
         RectLayout& label = u.Box("Label", &b->transform(), {200, 100}, {80, 80});
-        label.gameObject().AddComponent<eng::ui::Text>()->raycastTarget = true;
+        label.sceneObject().Add<eng::ui::Text>()->raycastTarget = true;
         u.world.Step();
     }
 
@@ -92,7 +92,7 @@ TEST_F(Routing, PressAndReleaseGoToTheTopmostCatchingElement) {
 }
 
 TEST_F(Routing, WidgetsChangedDuringThePressGetNoClick) {
-    Button* a = u.world.scene().Find("Canvas/A")->GetComponent<Button>();
+    Button* a = u.world.scene().Find("Canvas/A")->Get<Button>();
     u.world.Press({250, 250});
     u.world.Step();
     EXPECT_TRUE(a->IsPressed());
@@ -105,20 +105,20 @@ TEST_F(Routing, WidgetsChangedDuringThePressGetNoClick) {
     a->interactable = true;
     u.world.Press({250, 250});
     u.world.Step();
-    a->gameObject().SetActive(false);
-    a->gameObject().SetActive(true);
+    a->sceneObject().SetShown(false);
+    a->sceneObject().SetShown(true);
     u.world.Release();
     u.world.Step();
     EXPECT_TRUE(log.clicks.empty()) << "hidden between press and release";
 
-    a->gameObject().SetActive(false);
+    a->sceneObject().SetShown(false);
     u.Tap({250, 250});
     EXPECT_TRUE(log.clicks.empty()) << "a hidden button never gets the press";
 }
 
 TEST_F(Routing, ClickHandlerMayHideItsOwnScreen) {
-    Button* b = u.world.scene().Find("Canvas/B")->GetComponent<Button>();
-    b->OnClick.Add([&] { canvas->gameObject().SetActive(false); });
+    Button* b = u.world.scene().Find("Canvas/B")->Get<Button>();
+    b->OnClick.Add([&] { canvas->sceneObject().SetShown(false); });
     u.Tap({550, 350});
     EXPECT_EQ(log.clicks, std::vector<std::string>{"B"});
     u.world.Step();
@@ -147,13 +147,13 @@ TEST(CanvasOrder, SortOrderThenHierarchy) {
     EXPECT_EQ(log.clicks, (std::vector<std::string>{"InTop", "InTop", "InSecond", "InFirst"}));
 
     ASSERT_EQ(u.ui.DrawList().size(), 3u);
-    EXPECT_EQ(u.ui.DrawList().back()->gameObject().name, "InTop");
+    EXPECT_EQ(u.ui.DrawList().back()->sceneObject().name, "InTop");
     // Handles, so a graphic destroyed since the last refresh reads as gone.
     u.world.scene().Destroy(u.world.scene().Find("Top/InTop"));
     u.world.scene().ApplyDestroys();
     ASSERT_EQ(u.ui.DrawList().size(), 3u);
     EXPECT_FALSE(u.ui.DrawList().back());
-    EXPECT_EQ(u.ui.Raycast({50, 50})->gameObject().name, "InFirst");
+    EXPECT_EQ(u.ui.Raycast({50, 50})->sceneObject().name, "InFirst");
     log.Make(u, "InTop", &top->transform(), {0, 0}, {200, 200});
     u.world.Step();
 
@@ -178,7 +178,7 @@ TEST(CanvasOrder, NestedCanvasCanSortOnItsOwn) {
     // A popup nested in the back canvas, lifted above the front one.
     RectLayout& popup =
         u.Element("Popup", &back->transform(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {});
-    auto* nested = popup.gameObject().AddComponent<Canvas>();
+    auto* nested = popup.sceneObject().Add<Canvas>();
     log.Make(u, "InPopup", &popup.transform(), {0, 0}, {100, 100});
     log.Make(u, "InFront", &front->transform(), {0, 0}, {100, 100});
     u.world.Step();

@@ -34,7 +34,7 @@ TEST(SliderValue, ClampsAndRounds) {
     test::TestWorld w;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        auto* s = w.Create(c.name)->AddComponent<Slider>();
+        auto* s = w.Create(c.name)->Add<Slider>();
         s->SetWholeNumbers(c.whole);
         s->SetRange(c.min, c.max);
         s->SetValue(c.set);
@@ -44,7 +44,7 @@ TEST(SliderValue, ClampsAndRounds) {
 
 TEST(SliderValue, EventOncePerChange) {
     test::TestWorld w;
-    auto* s = w.Create("S")->AddComponent<Slider>();
+    auto* s = w.Create("S")->Add<Slider>();
     s->SetWholeNumbers(true);
     s->SetRange(0, 4);
     std::vector<float> seen;
@@ -81,7 +81,7 @@ class SliderDrag : public ::testing::Test {
         u.Screen(800, 600);
         auto* canvas = u.MakeCanvas("Canvas");
         eng::ui::Image* bg = u.ImageBox("Slider", &canvas->transform(), {100, 100}, {400, 40});
-        slider = bg->gameObject().AddComponent<Slider>();
+        slider = bg->sceneObject().Add<Slider>();
         RectLayout& area =
             u.Element("Handle Slide Area", &bg->transform(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {});
         area.SetOffsets({10, 0}, {-10, 0});
@@ -90,10 +90,10 @@ class SliderDrag : public ::testing::Test {
         fillArea.SetOffsets({10, 0}, {-10, 0});
         RectLayout& fill =
             u.Element("Fill", &fillArea.transform(), {0, 0}, {0, 1}, {0.5f, 0.5f}, {}, {0, 0});
-        fill.gameObject().AddComponent<eng::ui::Image>();
+        fill.sceneObject().Add<eng::ui::Image>();
         RectLayout& handle =
             u.Element("Handle", &area.transform(), {0, 0}, {0, 1}, {0.5f, 0.5f}, {}, {20, 0});
-        handle.gameObject().AddComponent<eng::ui::Image>();
+        handle.sceneObject().Add<eng::ui::Image>();
         slider->fillRect = &fill;
         slider->handleRect = &handle;
         slider->SetWholeNumbers(true);

@@ -9,13 +9,13 @@
 #include <string>
 
 #include "TestWorld.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
 #include "engine/ui/Text.h"
 
 TEST(TextScale, ScalesEveryRunOfEveryLabel) {
     test::TestWorld world;
-    auto* label = world.Create("Label")->AddComponent<eng::ui::Text>();
+    auto* label = world.Create("Label")->Add<eng::ui::Text>();
     label->fontSize = 30;
     label->text = "Speed<size=120> 9600</size>";
     ASSERT_EQ(label->Runs().size(), 2u);

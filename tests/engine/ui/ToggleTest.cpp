@@ -16,14 +16,14 @@ class Toggles : public ::testing::Test {
     void SetUp() override {
         u.Screen(800, 600);
         auto* canvas = u.MakeCanvas("Canvas");
-        group = canvas->gameObject().AddComponent<ToggleGroup>();
+        group = canvas->sceneObject().Add<ToggleGroup>();
         for (int i = 0; i < 3; ++i) {
             std::string name = "T" + std::to_string(i);
             eng::ui::Image* box =
                 u.ImageBox(name, &canvas->transform(), {100.0f + 200 * i, 100}, {100, 100});
-            Toggle* t = box->gameObject().AddComponent<Toggle>();
+            Toggle* t = box->sceneObject().Add<Toggle>();
             RectLayout& check = u.Box("Check", &box->transform(), {10, 10}, {20, 20});
-            t->graphic = check.gameObject().AddComponent<eng::ui::Image>();
+            t->graphic = check.sceneObject().Add<eng::ui::Image>();
             t->OnValueChanged.Add(
                 [this, name](bool on) { events.push_back(name + (on ? "+" : "-")); });
             toggles.push_back(t);
@@ -84,7 +84,7 @@ TEST_F(Toggles, GroupKeepsOneOn) {
     group->SetAllTogglesOff();
     EXPECT_FALSE(group->AnyTogglesOn());
 
-    // A disabled group component stops enforcing.
+    // A disabled group attachment stops enforcing.
     group->SetEnabled(false);
     toggles[0]->SetIsOn(true);
     toggles[1]->SetIsOn(true);
@@ -108,7 +108,7 @@ TEST_F(Toggles, DestroyedToggleLeavesItsGroup) {
     for (Toggle* t : toggles)
         t->SetGroup(group);
     toggles[1]->SetIsOn(true);
-    u.world.scene().Destroy(&toggles[1]->gameObject());
+    u.world.scene().Destroy(&toggles[1]->sceneObject());
     u.world.Step();
     EXPECT_EQ(group->Toggles().size(), 2u);
     EXPECT_FALSE(group->AnyTogglesOn());

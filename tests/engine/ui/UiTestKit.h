@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectLayout.h"
@@ -41,8 +41,8 @@ struct UiWorld {
     }
 
     eng::ui::Canvas* MakeCanvas(const std::string& name, int sortOrder = 0) {
-        eng::GameObject* go = world.Create(name);
-        auto* c = go->AddComponent<eng::ui::Canvas>();
+        eng::SceneObject* go = world.Create(name);
+        auto* c = go->Add<eng::ui::Canvas>();
         c->sortOrder = sortOrder;
         return c;
     }
@@ -50,7 +50,7 @@ struct UiWorld {
     // An element under `parent` laid out by anchors, pivot, anchored position and size.
     RectLayout& Element(const std::string& name, eng::Transform* parent, Vec2 aMin, Vec2 aMax,
                         Vec2 pivot, Vec2 pos, Vec2 size) {
-        eng::GameObject* go = world.Create(name, parent);
+        eng::SceneObject* go = world.Create(name, parent);
         RectLayout& r = RectLayout::Of(*go);
         r.Set(aMin, aMax, pivot, pos, size);
         return r;
@@ -64,7 +64,7 @@ struct UiWorld {
 
     eng::ui::Image* ImageBox(const std::string& name, eng::Transform* parent, Vec2 min, Vec2 size) {
         RectLayout& r = Box(name, parent, min, size);
-        return r.gameObject().AddComponent<eng::ui::Image>();
+        return r.sceneObject().Add<eng::ui::Image>();
     }
 
     // Press and release at `p` over two frames.

@@ -10,8 +10,8 @@
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/NullAudioDevice.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Trace.h"
 #include "game/audio/AudioManager.h"
 #include "game/tween/SequenceHost.h"
@@ -45,11 +45,11 @@ struct AudioScene {
         clipSeconds.resize(channels, 1.0f);
         {
             eng::BuildScope scope(world.scene());
-            eng::GameObject* root = world.Create("Audio");
-            manager = root->AddComponent<AudioManager>();
+            eng::SceneObject* root = world.Create("Audio");
+            manager = root->Add<AudioManager>();
             for (size_t i = 0; i < channels; ++i) {
                 auto* s = world.Create("Cue" + std::to_string(i), &root->transform())
-                              ->AddComponent<eng::AudioSource>();
+                              ->Add<eng::AudioSource>();
                 s->clip = eng::AudioClip::Silence("clip" + std::to_string(i), clipSeconds[i]);
             }
         }
@@ -186,7 +186,7 @@ TEST(AudioManager, StoppingOrRestartingAChannelDropsItsPendingCompletion) {
          {{0, "start Cue3 once"}, {0, "start Cue5 once"}, {2, "stop Cue3"}, {4, "done 5"}}},
         {"channel hidden",
          [](AudioScene& s) { s.manager->Play(A::SUCCESS, 0, s.Done("1")); },
-         [](AudioScene& s) { s.manager->Sources(A::SUCCESS)->gameObject().SetActive(false); },
+         [](AudioScene& s) { s.manager->Sources(A::SUCCESS)->sceneObject().SetShown(false); },
          {{0, "start Cue5 once"}, {2, "stop Cue5"}}},
         {"a completion that replays its own cue",
          [](AudioScene& s) {
@@ -245,7 +245,7 @@ TEST(AudioManager, CuesWithoutAChannelAreIgnored) {
         EXPECT_EQ(s.manager->Sources(A::NONE), nullptr);
         EXPECT_EQ(s.manager->Sources(static_cast<A>(-1)), nullptr);
         EXPECT_EQ(s.manager->Sources(A::CAROUSELSPIN),
-                  s.world.scene().Find("Audio/Cue8")->GetComponent<eng::AudioSource>());
+                  s.world.scene().Find("Audio/Cue8")->Get<eng::AudioSource>());
         s.manager->Play(A::NONE, 0, s.Done("a"));
         s.manager->PlayOneShot(A::NONE, s.Done("b"));
         s.manager->Play(static_cast<A>(-3), 0, s.Done("c"));
@@ -268,22 +268,22 @@ TEST(AudioManager, ChannelsAreTheActiveSourcesDepthFirstEachWithItsOwnRunner) {
     std::vector<eng::AudioSource*> expected;
     {
         eng::BuildScope scope(world.scene());
-        eng::GameObject* root = world.Create("Audio");
-        manager = root->AddComponent<AudioManager>();
-        auto add = [&](eng::GameObject* o) {
-            auto* s = o->AddComponent<eng::AudioSource>();
+        eng::SceneObject* root = world.Create("Audio");
+        manager = root->Add<AudioManager>();
+        auto add = [&](eng::SceneObject* o) {
+            auto* s = o->Add<eng::AudioSource>();
             s->clip = eng::AudioClip::Silence("c", 1.0f);
             return s;
         };
         expected.push_back(add(root));  // the manager's own object first
-        eng::GameObject* a = world.Create("A", &root->transform());
+        eng::SceneObject* a = world.Create("A", &root->transform());
         expected.push_back(add(a));
         expected.push_back(add(world.Create("A1", &a->transform())));
-        eng::GameObject* hidden = world.Create("Hidden", &root->transform());
+        eng::SceneObject* hidden = world.Create("Hidden", &root->transform());
         add(hidden);
         add(world.Create("Below", &hidden->transform()));
-        hidden->SetActive(false);
-        eng::GameObject* b = world.Create("B", &root->transform());
+        hidden->SetShown(false);
+        eng::SceneObject* b = world.Create("B", &root->transform());
         expected.push_back(add(b));
         expected.push_back(add(b));  // two channels on one object
     }
@@ -292,9 +292,9 @@ TEST(AudioManager, ChannelsAreTheActiveSourcesDepthFirstEachWithItsOwnRunner) {
         EXPECT_EQ(manager->audioSources[i].Get(), expected[i]) << i;
         EXPECT_EQ(manager->Sources(static_cast<A>(i)), expected[i]) << i;
     }
-    EXPECT_EQ(world.scene().Find("Audio")->GetComponents<SequenceHost>().size(), 1u);
-    EXPECT_EQ(world.scene().Find("Audio/B")->GetComponents<SequenceHost>().size(), 2u);
-    EXPECT_EQ(world.scene().Find("Audio/Hidden")->GetComponents<SequenceHost>().size(), 0u);
+    EXPECT_EQ(world.scene().Find("Audio")->GetAll<SequenceHost>().size(), 1u);
+    EXPECT_EQ(world.scene().Find("Audio/B")->GetAll<SequenceHost>().size(), 2u);
+    EXPECT_EQ(world.scene().Find("Audio/Hidden")->GetAll<SequenceHost>().size(), 0u);
 
     // The two channels on B keep their completions apart.
     int done = 0;
@@ -308,14 +308,14 @@ TEST(AudioManager, ChannelsAreTheActiveSourcesDepthFirstEachWithItsOwnRunner) {
 TEST(AudioManager, TheFirstManagerStaysAndSurvivesSceneChangesALaterOneRemovesItself) {
     AudioScene s;
     ASSERT_EQ(AudioManager::Instance(), s.manager);
-    EXPECT_TRUE(s.manager->gameObject().SurvivesSceneChange());
+    EXPECT_TRUE(s.manager->sceneObject().KeptAcrossScenes());
 
     AudioManager* second;
     {
         eng::BuildScope scope(s.world.scene());
-        eng::GameObject* root = s.world.Create("Audio2");
-        second = root->AddComponent<AudioManager>();
-        root->AddComponent<eng::AudioSource>()->clip = eng::AudioClip::Silence("x", 1.0f);
+        eng::SceneObject* root = s.world.Create("Audio2");
+        second = root->Add<AudioManager>();
+        root->Add<eng::AudioSource>()->clip = eng::AudioClip::Silence("x", 1.0f);
     }
     EXPECT_TRUE(second->audioSources.empty());
     EXPECT_EQ(AudioManager::Instance(), s.manager);

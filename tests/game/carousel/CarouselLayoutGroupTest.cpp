@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
 #include "engine/render/Camera.h"
 #include "game/carousel/CarouselLayoutGroup.h"
 #include "support/Near.h"
@@ -20,14 +20,14 @@ using test::Near;
 // A ring of `n` items turning about the vertical, its centre `radius` behind the group along +z.
 struct Ring {
     test::TestWorld world;
-    eng::GameObject* root = nullptr;
+    eng::SceneObject* root = nullptr;
     CarouselLayoutGroup* group = nullptr;
-    std::vector<eng::GameObject*> items;
+    std::vector<eng::SceneObject*> items;
 
     explicit Ring(int n, Vec3 at = {}) {
         root = world.Create("Carousel");
         root->transform().localPosition = at;
-        group = root->AddComponent<CarouselLayoutGroup>();
+        group = root->Add<CarouselLayoutGroup>();
         group->radius = 2;
         group->axis = {0, 1, 0};
         group->direction = {0, 0, 1};
@@ -116,13 +116,13 @@ TEST(CarouselLayoutGroup, PlacesTheActiveChildrenOnTheRingBehindTheFrontSlot) {
 TEST(CarouselLayoutGroup, AHiddenChildKeepsItsPlaceAndTheOthersCloseTheGap) {
     Ring r(4);
     r.group->projectionMethod = CarouselLayoutProjection::Orthographic;
-    auto* cam = r.world.Create("Camera")->AddComponent<eng::Camera>();
+    auto* cam = r.world.Create("Camera")->Add<eng::Camera>();
     cam->transform().localPosition = {0, 0, -10};
     r.group->SetPosition(0);
     const Vec3 kept = r.Pos(1);
     const Vec3 keptScale = r.items[1]->transform().localScale;
 
-    r.items[1]->SetActive(false);
+    r.items[1]->SetShown(false);
     r.group->SetPosition(0);
     EXPECT_TRUE(Near(r.Pos(1), kept));
     EXPECT_TRUE(Near(r.items[1]->transform().localScale, keptScale));
@@ -142,8 +142,8 @@ TEST(CarouselLayoutGroup, ArcLengthSpacingSetsTheRadiusFromTheActiveCount) {
     EXPECT_FLOAT_EQ(r.group->radius, 2.0f / (360.0f / 7.0f));
     EXPECT_NEAR(r.group->radius, 0.039f, 0.0005f);
 
-    r.items[6]->SetActive(false);
-    r.items[5]->SetActive(false);
+    r.items[6]->SetShown(false);
+    r.items[5]->SetShown(false);
     r.world.Step();
     EXPECT_FLOAT_EQ(r.group->radius, 2.0f * 5.0f / 360.0f);
 
@@ -157,7 +157,7 @@ TEST(CarouselLayoutGroup, OrthographicDepthScale) {
     Ring r(4);
     r.group->radius = 5;
     r.group->projectionMethod = CarouselLayoutProjection::Orthographic;
-    auto* cam = r.world.Create("Camera")->AddComponent<eng::Camera>();
+    auto* cam = r.world.Create("Camera")->Add<eng::Camera>();
     cam->projection = eng::CameraProjection::Orthographic;
     cam->transform().localPosition = {0, 0, -10};
 
@@ -204,7 +204,7 @@ TEST(CarouselLayoutGroup, SnapsToTheNearestSlotAndAnExactTieStays) {
                      << c.children << " children, " << c.hidden << " hidden, at " << c.at);
         Ring r(c.children);
         for (int i = 0; i < c.hidden; ++i)
-            r.items[static_cast<size_t>(c.children - 1 - i)]->SetActive(false);
+            r.items[static_cast<size_t>(c.children - 1 - i)]->SetShown(false);
         r.group->scrollPosition = c.at;
         EXPECT_FLOAT_EQ(r.group->GetSnappingPosition(), c.snap);
         EXPECT_EQ(r.group->scrollPosition, c.at);  // the caller moves the ring
@@ -232,7 +232,7 @@ TEST(CarouselLayoutGroup, GetIndexTakesTheNearestWithinAThousandUnits) {
         Ring r(static_cast<int>(c.at.size()));
         for (size_t i = 0; i < c.at.size(); ++i)
             r.items[i]->transform().localPosition = c.at[i];
-        if (c.hidden >= 0) r.items[static_cast<size_t>(c.hidden)]->SetActive(false);
+        if (c.hidden >= 0) r.items[static_cast<size_t>(c.hidden)]->SetShown(false);
         EXPECT_EQ(r.group->GetIndex(), c.want);
     }
 }
@@ -248,13 +248,13 @@ TEST(CarouselLayoutGroup, SetChildCountShowsTheFirstChildren) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.count);
         Ring r(7);
-        r.items[4]->SetActive(false);  // a state to keep or change
-        r.items[5]->SetActive(false);
-        r.items[6]->SetActive(false);
+        r.items[4]->SetShown(false);  // a state to keep or change
+        r.items[5]->SetShown(false);
+        r.items[6]->SetShown(false);
         eng::LogCapture log;
         r.group->SetChildCount(c.count);
         for (int i = 0; i < 7; ++i)
-            EXPECT_EQ(r.items[static_cast<size_t>(i)]->ActiveSelf(), i < c.wantActive) << i;
+            EXPECT_EQ(r.items[static_cast<size_t>(i)]->IsShown(), i < c.wantActive) << i;
         EXPECT_EQ(log.Contains("CarouselLayoutGroup::SetChildCount(): 'Carousel' got -1"),
                   c.logged);
     }
@@ -267,7 +267,7 @@ TEST(CarouselLayoutGroup, AnEmptyRingKeepsItsSpacingAndNeverDividesByZero) {
     r.group->SetPosition(10);
     EXPECT_FLOAT_EQ(r.group->radius, 0.4f);
     for (auto* item : r.items)
-        item->SetActive(false);
+        item->SetShown(false);
 
     r.group->SetPosition(-30.5f);
     r.world.Step(3);

@@ -6,8 +6,8 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
 #include "game/audio/AudioManager.h"
@@ -36,7 +36,7 @@ struct Settings {
 // A four-item ring 10 units in front of a perspective camera, with its touch area.
 struct Carousel {
     test::TestWorld world{{}, 0.1f};
-    eng::GameObject* object = nullptr;
+    eng::SceneObject* object = nullptr;
     CarouselLayoutGroup* group = nullptr;
     CarouselLayoutScrollController* ctl = nullptr;
     int changed = 0;
@@ -45,14 +45,14 @@ struct Carousel {
         world.SetScreen(s.screenWidth, 1080);
         world.Step();  // the screen size arrives with a frame
         eng::BuildScope scope(world.scene());
-        world.Create("Camera")->AddComponent<eng::Camera>();
-        auto* area = world.Create("TouchArea")->AddComponent<eng::BoxCollider>();
+        world.Create("Camera")->Add<eng::Camera>();
+        auto* area = world.Create("TouchArea")->Add<eng::BoxCollider>();
         area->transform().localPosition = {0, 0, 10};
         area->size = {8, 4, 0.1f};
 
         object = world.Create("Carousel");
         object->transform().localPosition = {0, 0, 10};
-        group = object->AddComponent<CarouselLayoutGroup>();
+        group = object->Add<CarouselLayoutGroup>();
         group->radius = 2;
         group->axis = {0, 1, 0};
         group->direction = {0, 0, 1};
@@ -60,7 +60,7 @@ struct Carousel {
         for (int i = 0; i < 4; ++i)
             world.Create("Item" + std::to_string(i), &object->transform());
 
-        ctl = object->AddComponent<CarouselLayoutScrollController>();
+        ctl = object->Add<CarouselLayoutScrollController>();
         ctl->carousel = group;
         ctl->touchableArea = area;
         ctl->movementMode = s.mode;
@@ -368,14 +368,14 @@ TEST(CarouselScrolling, HidingCutsAMovementShortAndShowingFinishesIt) {
     car.Flick({100, 0});
     car.world.Step();
     ASSERT_TRUE(car.ctl->IsMoving());
-    car.object->SetActive(false);
+    car.object->SetShown(false);
     EXPECT_FALSE(car.ctl->IsMoving());
     const float left = car.Scroll();
     car.world.Step(10);
     EXPECT_EQ(car.Scroll(), left);
     EXPECT_EQ(car.changed, 0);
 
-    car.object->SetActive(true);
+    car.object->SetShown(true);
     car.world.Step();
     EXPECT_TRUE(car.ctl->IsMoving());  // the snap it was cut off before
     car.Settle();
@@ -391,8 +391,8 @@ TEST(CarouselScrolling, HidingCutsAMovementShortAndShowingFinishesIt) {
     EXPECT_EQ(car.changed, 2);
 
     // Shown again without a movement cut short: nothing moves and nothing is raised.
-    car.object->SetActive(false);
-    car.object->SetActive(true);
+    car.object->SetShown(false);
+    car.object->SetShown(true);
     car.world.Step(3);
     EXPECT_FALSE(car.ctl->IsMoving());
     EXPECT_EQ(car.changed, 2);
@@ -412,11 +412,11 @@ TEST(CarouselScrolling, TimedTurnsPlayTheSpinCueOnceAndMomentumPlaysNone) {
         AudioManager* audio = nullptr;
         {
             eng::BuildScope scope(car.world.scene());
-            eng::GameObject* root = car.world.Create("Audio");
-            audio = root->AddComponent<AudioManager>();
+            eng::SceneObject* root = car.world.Create("Audio");
+            audio = root->Add<AudioManager>();
             for (int i = 0; i < 9; ++i)
                 car.world.Create("Cue" + std::to_string(i), &root->transform())
-                    ->AddComponent<eng::AudioSource>()
+                    ->Add<eng::AudioSource>()
                     ->clip = eng::AudioClip::Silence("cue", 5);
         }
         ASSERT_EQ(AudioManager::Instance(), audio);
@@ -426,7 +426,7 @@ TEST(CarouselScrolling, TimedTurnsPlayTheSpinCueOnceAndMomentumPlaysNone) {
         EXPECT_FALSE(spin->loop);
         car.Settle();
         EXPECT_FALSE(audio->Sources(AudioList::ITEMSELECTED)->IsPlaying());
-        car.world.scene().Destroy(&audio->gameObject());
+        car.world.scene().Destroy(&audio->sceneObject());
         car.world.Step();
     }
 

@@ -7,9 +7,9 @@
 #include <sstream>
 
 #include "TestWorld.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
 #include "game/core/CatalogueLoader.h"
 #include "game/core/StaticData.h"
 
@@ -25,7 +25,7 @@ std::string ReadAsset(const std::string& name) {
 StaticData* MakeCatalogue(test::TestWorld& world, std::string_view text,
                           CatalogueLoadReport* report = nullptr) {
     eng::BuildScope build(world.scene());
-    auto* d = world.Create("StaticData")->AddComponent<StaticData>();
+    auto* d = world.Create("StaticData")->Add<StaticData>();
     CatalogueLoadReport r = LoadCatalogue(text, *d);
     if (report) *report = r;
     return d;
@@ -119,7 +119,7 @@ TEST(CatalogueLoader, AMissingResourceIsALine) {
     test::TestWorld world;
     eng::LogCapture log;
     eng::BuildScope build(world.scene());
-    auto* d = world.Create("StaticData")->AddComponent<StaticData>();
+    auto* d = world.Create("StaticData")->Add<StaticData>();
     auto report = LoadCatalogueResource(*d, "NoSuchCatalogue");
     EXPECT_FALSE(report.parsed);
     EXPECT_TRUE(log.Contains("LoadCatalogue(): no catalogue resource 'NoSuchCatalogue'"));

@@ -29,7 +29,7 @@ bool Near(const eng::Transform& cam, const eng::Transform& marker) {
 int BusyRunners() {
     int n = 0;
     for (auto& r : TweenUtility::SharedUtility().tweenerPool)
-        if (r && r->gameObject().ActiveInHierarchy()) ++n;
+        if (r && r->sceneObject().IsShownInTree()) ++n;
     return n;
 }
 
@@ -117,8 +117,8 @@ TEST(DirectorCamera, LeavingTheGrindingViewStopsTheAttemptAtOnce) {
     s.director->Reset();
     EXPECT_FALSE(s.director->isGrinding);
     EXPECT_FALSE(s.Playing(AudioList::GRINDINGLOOP));
-    EXPECT_FALSE(s.objectModel->ActiveSelf());
-    EXPECT_FALSE(s.gripModel->ActiveSelf());
+    EXPECT_FALSE(s.objectModel->IsShown());
+    EXPECT_FALSE(s.gripModel->IsShown());
     EXPECT_EQ(s.director->WarningCount(), 1);
     s.Step(12);
     EXPECT_TRUE(At(s.camera->transform(), *s.marker[2]));
@@ -139,11 +139,11 @@ TEST(DirectorCamera, LeavingHidesTheObjectTheAttemptShowed) {
     s.StartAttempt();
     // The choice changes behind the attempt's back; the model on the bench is still the first.
     s.data->selectedGrindingObject = &s.data->grindingObjectInfos[1];
-    eng::GameObject* second = s.world.scene().Find("Workpiece2");
-    second->SetActive(true);  // shown by something else: not the director's to hide
+    eng::SceneObject* second = s.world.scene().Find("Workpiece2");
+    second->SetShown(true);  // shown by something else: not the director's to hide
     s.director->Reset();
-    EXPECT_FALSE(s.objectModel->ActiveSelf());
-    EXPECT_TRUE(second->ActiveSelf());
+    EXPECT_FALSE(s.objectModel->IsShown());
+    EXPECT_TRUE(second->IsShown());
 }
 
 TEST(DirectorCamera, LeavingBeforeAnyAttemptTouchesNoGripModel) {
@@ -160,7 +160,7 @@ TEST(DirectorCamera, LeavingBeforeAnyAttemptTouchesNoGripModel) {
 TEST(DirectorCamera, TheLoadoutViewShowsTheButtonAndTheGrinder) {
     DirectorScene s;
     s.Step();
-    EXPECT_FALSE(s.button->ActiveSelf());  // hidden since the director's creation
+    EXPECT_FALSE(s.button->IsShown());  // hidden since the director's creation
     eng::LogCapture log;
     s.director->ShowShowLoadoutButtonItem();
     s.director->ShowShowLoadoutButtonItem();
@@ -265,10 +265,10 @@ TEST(DirectorCamera, LeavingCancelsWhateverTheAttemptStillHasPending) {
             EXPECT_FALSE(s.director->isGrinding);
             for (AudioList cue : {AudioList::GRINDINGLOOP, AudioList::ACCIDENT})
                 EXPECT_FALSE(s.Playing(cue));
-            EXPECT_FALSE(s.overlay->gameObject().ActiveSelf());
-            EXPECT_FALSE(s.overlayText->gameObject().ActiveSelf());
-            EXPECT_FALSE(s.gripModel->ActiveSelf());
-            EXPECT_FALSE(s.objectModel->ActiveSelf());
+            EXPECT_FALSE(s.overlay->sceneObject().IsShown());
+            EXPECT_FALSE(s.overlayText->sceneObject().IsShown());
+            EXPECT_FALSE(s.gripModel->IsShown());
+            EXPECT_FALSE(s.objectModel->IsShown());
             EXPECT_EQ(s.Count("OnGameOver NONE") + s.Count("OnGameOver FACEBREAK"), screensBefore);
             EXPECT_EQ(s.Count("ShowInterstitial"), 0u);
         }

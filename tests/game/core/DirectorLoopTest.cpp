@@ -255,7 +255,7 @@ TEST(DirectorLoop, ASafeLoadoutSucceedsOnce) {
         EXPECT_EQ(log.Count("NONE"), 25u);
         EXPECT_EQ(s.Count("OnGameOver NONE"), 1u);
         // The grip is left as it was: the finger is down, so it still grinds with sparks.
-        EXPECT_TRUE(s.sparks->ActiveInHierarchy());
+        EXPECT_TRUE(s.sparks->IsShownInTree());
     }
 }
 
@@ -270,7 +270,7 @@ TEST(DirectorLoop, APauseFreezesGrindingAndResumesOnlyWhatItPaused) {
     EXPECT_TRUE(pause.wasGrinding);
     EXPECT_FALSE(s.director->isGrinding);
     EXPECT_FALSE(s.Playing(AudioList::GRINDINGLOOP));
-    EXPECT_FALSE(s.sparks->ActiveInHierarchy());
+    EXPECT_FALSE(s.sparks->IsShownInTree());
     EXPECT_EQ(s.animator->speed, 0.0f);
 
     // A second pause (the prompt asked again) finds nothing running and resumes nothing.
@@ -329,19 +329,19 @@ TEST(DirectorLoop, ASecondDirectorDoesNothingBeforeItIsGone) {
     s.director->ShowShowLoadoutButtonItem();
     s.Step();
     const eng::Vec3 at = s.camera->transform().Position();
-    ASSERT_TRUE(s.button->ActiveSelf());
+    ASSERT_TRUE(s.button->IsShown());
     const size_t entries = s.journal.size();
 
     Director* second = nullptr;
     {
         // Built like the first, so its creation sees the same scene links.
         eng::BuildScope scope(s.world.scene());
-        second = s.world.Create("Director2")->AddComponent<Director>();
+        second = s.world.Create("Director2")->Add<Director>();
         second->camera = s.camera;
         second->camPos1 = s.marker[1];
         second->camPos2 = s.marker[2];
         second->camPos3 = s.marker[3];
-        second->showLoadoutButtonItem = s.button->GetComponent<Button3D>();
+        second->showLoadoutButtonItem = s.button->Get<Button3D>();
         second->uiManager = s.screens;
         second->adService = &s.ads;
     }
@@ -353,7 +353,7 @@ TEST(DirectorLoop, ASecondDirectorDoesNothingBeforeItIsGone) {
     s.Step(30);
     EXPECT_EQ(s.world.scene().Find("Director2"), nullptr);
     EXPECT_EQ(s.camera->transform().Position(), at);
-    EXPECT_TRUE(s.button->ActiveSelf());
+    EXPECT_TRUE(s.button->IsShown());
     EXPECT_EQ(s.journal.size(), entries);  // no sound, no camera move, no second preload
     EXPECT_EQ(s.Count("RequestInterstitial"), 1u);
 }

@@ -124,8 +124,8 @@ TEST(DirectorOutcomes, TheHurtFlashesEndEachStepOnItsColour) {
         s.Step();
         EXPECT_EQ(s.overlay->color, e.colour);
         EXPECT_EQ(s.overlayText->color, e.colour);
-        EXPECT_EQ(s.overlay->gameObject().ActiveSelf(), e.step < 11);
-        EXPECT_EQ(s.overlayText->gameObject().ActiveSelf(), e.step < 11);
+        EXPECT_EQ(s.overlay->sceneObject().IsShown(), e.step < 11);
+        EXPECT_EQ(s.overlayText->sceneObject().IsShown(), e.step < 11);
     }
 }
 
@@ -141,13 +141,13 @@ FlashRun RunFlashes(bool lessFlashing) {
     AccessibilitySettings::Current().SetLessFlashing(lessFlashing);
     const int64_t judged = HoldUntilJudged(s);
     FlashRun run;
-    while (s.overlay->gameObject().ActiveSelf() && s.Frame() < judged + 200) {
+    while (s.overlay->sceneObject().IsShown() && s.Frame() < judged + 200) {
         EXPECT_EQ(s.overlay->color, s.overlayText->color);
         run.alpha.push_back(s.overlay->color.a);
         s.Step();
     }
     EXPECT_EQ(s.overlay->color, (eng::Rgba{0, 0, 0, 0}));
-    EXPECT_FALSE(s.overlayText->gameObject().ActiveSelf());
+    EXPECT_FALSE(s.overlayText->sceneObject().IsShown());
     s.Step(150);
     run.journal =
         s.Since(judged, {"overlay", "ACCIDENT", "GRINDINGLOOP", "OnGameOver", "ShowInterstitial"});
@@ -300,7 +300,7 @@ TEST(DirectorOutcomes, MissingScenePiecesAreLogLinesAndTheRestPlaysOut) {
         HoldUntilJudged(s);
         s.Step(150);
         EXPECT_TRUE(log.Contains(c.line)) << c.line;
-        EXPECT_FALSE(s.overlay->gameObject().ActiveSelf());
+        EXPECT_FALSE(s.overlay->sceneObject().IsShown());
         EXPECT_FALSE(s.director->isGrinding);
     }
 }
@@ -308,7 +308,7 @@ TEST(DirectorOutcomes, MissingScenePiecesAreLogLinesAndTheRestPlaysOut) {
 TEST(DirectorOutcomes, ADirectorWithNoSceneLinksLogsAndCarriesOn) {
     test::TestWorld world{{}, 1.0f / 16};
     eng::LogCapture log;
-    auto* director = world.Create("Director")->AddComponent<Director>();
+    auto* director = world.Create("Director")->Add<Director>();
     world.Step();
     director->OnPlayButtonPressed();
     director->ShowShowLoadoutButtonItem();

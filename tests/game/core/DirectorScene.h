@@ -25,8 +25,8 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Trace.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleEmitter.h"
@@ -70,14 +70,14 @@ class RecordingScreenFlow : public ScreenFlow {
 class StandInAds : public AdService {
   public:
     std::function<void(std::string)> record;
-    eng::Ref<eng::GameObject> preloader;
+    eng::Ref<eng::SceneObject> preloader;
     InterstitialCallback callback;
     void RequestInterstitial() override { record("RequestInterstitial"); }
     void ShowInterstitial(InterstitialCallback OnComplete) override {
         record("ShowInterstitial");
         callback = std::move(OnComplete);
     }
-    eng::GameObject* Preloader() override { return preloader.Get(); }
+    eng::SceneObject* Preloader() override { return preloader.Get(); }
 };
 
 // One item per catalogue list, so that creation chooses it. Safe as it stands.
@@ -116,15 +116,15 @@ struct DirectorScene {
     AudioManager* audio = nullptr;
     eng::Camera* camera = nullptr;
     eng::Transform* marker[4] = {};  // 1 start, 2 loadout, 3 grinding
-    eng::GameObject* button = nullptr;
-    eng::GameObject* grinder = nullptr;
+    eng::SceneObject* button = nullptr;
+    eng::SceneObject* grinder = nullptr;
     eng::ui::Image* overlay = nullptr;
     eng::ui::Text* overlayText = nullptr;
-    eng::GameObject* gripModel = nullptr;
+    eng::SceneObject* gripModel = nullptr;
     eng::Animator* animator = nullptr;
-    eng::GameObject* sparks = nullptr;
-    eng::GameObject* objectModel = nullptr;
-    eng::GameObject* preloader = nullptr;
+    eng::SceneObject* sparks = nullptr;
+    eng::SceneObject* objectModel = nullptr;
+    eng::SceneObject* preloader = nullptr;
     eng::Animator* secondAnimator = nullptr;
 
     explicit DirectorScene(const Options& o = {}) {
@@ -135,17 +135,17 @@ struct DirectorScene {
             Build(o);
         }
         Watch("grinding", [this] { return director && director->isGrinding; });
-        Watch("object", [this] { return objectModel->ActiveInHierarchy(); });
-        Watch("grip", [this] { return gripModel->ActiveInHierarchy(); });
-        Watch("sparks", [this] { return sparks->ActiveInHierarchy(); });
-        Watch("overlay", [this] { return overlay->gameObject().ActiveInHierarchy(); });
+        Watch("object", [this] { return objectModel->IsShownInTree(); });
+        Watch("grip", [this] { return gripModel->IsShownInTree(); });
+        Watch("sparks", [this] { return sparks->IsShownInTree(); });
+        Watch("overlay", [this] { return overlay->sceneObject().IsShownInTree(); });
         Watch("overlay text", [this] {
             return overlay->transform().ChildCount() > 0 &&
-                   overlay->transform().GetChild(0)->gameObject().ActiveInHierarchy();
+                   overlay->transform().GetChild(0)->sceneObject().IsShownInTree();
         });
-        Watch("button", [this] { return button->ActiveInHierarchy(); });
-        Watch("grinder", [this] { return grinder->ActiveInHierarchy(); });
-        Watch("preloader", [this] { return preloader->ActiveInHierarchy(); });
+        Watch("button", [this] { return button->IsShownInTree(); });
+        Watch("grinder", [this] { return grinder->IsShownInTree(); });
+        Watch("preloader", [this] { return preloader->IsShownInTree(); });
         world.engine().AddHook(eng::FramePhase::EndFrame, [this] { ReadWatches(); });
     }
     ~DirectorScene() { eng::Trace::Close(); }
@@ -262,7 +262,7 @@ struct DirectorScene {
     }
 
     static LoadoutItemList One(LoadoutObjectType type, int id, int rpm = 0,
-                               eng::GameObject* model = nullptr) {
+                               eng::SceneObject* model = nullptr) {
         LoadoutItemInfo item;
         item.type = type;
         item.id = id;
@@ -279,20 +279,20 @@ struct DirectorScene {
     }
 
     // A hands-and-grinder model with its animator, sparks and (unless told) its controller.
-    eng::GameObject* GripModel(const char* name,
-                               std::shared_ptr<const eng::AnimatorController> controller,
-                               bool withController, eng::Animator** animatorOut,
-                               eng::GameObject** sparksOut) {
-        eng::GameObject* model = world.Create(name);
-        *animatorOut = model->AddComponent<eng::Animator>();
+    eng::SceneObject* GripModel(const char* name,
+                                std::shared_ptr<const eng::AnimatorController> controller,
+                                bool withController, eng::Animator** animatorOut,
+                                eng::SceneObject** sparksOut) {
+        eng::SceneObject* model = world.Create(name);
+        *animatorOut = model->Add<eng::Animator>();
         (*animatorOut)->controller = std::move(controller);
         *sparksOut = world.Create("Sparks", &model->transform());
-        (*sparksOut)->AddComponent<eng::ParticleEmitter>();
+        (*sparksOut)->Add<eng::ParticleEmitter>();
         if (!withController) {
-            model->SetActive(false);
+            model->SetShown(false);
             return model;
         }
-        auto* grip = model->AddComponent<GripController>();
+        auto* grip = model->Add<GripController>();
         grip->holdingAnimationName = "Hold";
         grip->grindingAnimationName = "Grind";
         grip->accidentAnimationName = "Accident";
@@ -301,33 +301,33 @@ struct DirectorScene {
     }
 
     void Build(const Options& o) {
-        eng::GameObject* cam = world.Create("Main Camera");
+        eng::SceneObject* cam = world.Create("Main Camera");
         cam->tag = eng::Camera::kMainCameraTag;
-        camera = cam->AddComponent<eng::Camera>();
+        camera = cam->Add<eng::Camera>();
         cam->transform().localPosition = {40, 40, 40};
         marker[1] = Marker("CamPos1", {0, 2, -12}, {0, 0, 0});
         marker[2] = Marker("CamPos2", {3, 1.5f, -4}, {10, -30, 0});
         marker[3] = Marker("CamPos3", {0.5f, 1, -1}, {35, 15, 0});
 
         button = world.Create("LoadoutButton");
-        button->AddComponent<Button3D>();
+        button->Add<Button3D>();
         grinder = world.Create("Grinder");
-        grinder->SetActive(false);
+        grinder->SetShown(false);
 
         // The overlay and its label start hidden, as the scene builds them.
-        eng::GameObject* hurt = world.Create("HurtScreen");
-        overlay = hurt->AddComponent<eng::ui::Image>();
+        eng::SceneObject* hurt = world.Create("HurtScreen");
+        overlay = hurt->Add<eng::ui::Image>();
         if (o.overlayChild) {
-            eng::GameObject* label = world.Create("HurtText", &hurt->transform());
-            if (o.overlayLabel) overlayText = label->AddComponent<eng::ui::Text>();
-            label->SetActive(false);
+            eng::SceneObject* label = world.Create("HurtText", &hurt->transform());
+            if (o.overlayLabel) overlayText = label->Add<eng::ui::Text>();
+            label->SetShown(false);
         }
-        hurt->SetActive(false);
+        hurt->SetShown(false);
 
-        eng::GameObject* channels = world.Create("Audio");
-        audio = channels->AddComponent<AudioManager>();
+        eng::SceneObject* channels = world.Create("Audio");
+        audio = channels->Add<AudioManager>();
         for (const char* cue : kCueNames) {
-            auto* s = world.Create(cue, &channels->transform())->AddComponent<eng::AudioSource>();
+            auto* s = world.Create(cue, &channels->transform())->Add<eng::AudioSource>();
             s->clip = eng::AudioClip::Silence(cue, 1.0f);
         }
 
@@ -337,24 +337,24 @@ struct DirectorScene {
         controller->AddState("Grind", 0.5f, true);
         controller->AddState("Accident", o.accidentLength, false);
         gripModel = GripModel("Grip", controller, o.gripController, &animator, &sparks);
-        eng::GameObject* secondModel = nullptr;
+        eng::SceneObject* secondModel = nullptr;
         if (o.secondGrip) {
-            eng::GameObject* secondSparks = nullptr;
+            eng::SceneObject* secondSparks = nullptr;
             secondModel = GripModel("Grip2", controller, true, &secondAnimator, &secondSparks);
         }
         objectModel = world.Create("Workpiece");
-        objectModel->SetActive(false);
-        eng::GameObject* secondObject = nullptr;
+        objectModel->SetShown(false);
+        eng::SceneObject* secondObject = nullptr;
         if (o.secondObject) {
             secondObject = world.Create("Workpiece2");
-            secondObject->SetActive(false);
+            secondObject->SetShown(false);
         }
 
         preloader = world.Create("Preloader");
-        preloader->SetActive(false);
+        preloader->SetShown(false);
         ads.preloader = preloader;
 
-        data = world.Create("StaticData")->AddComponent<StaticData>();
+        data = world.Create("StaticData")->Add<StaticData>();
         const Loadout& l = o.loadout;
         data->headGearInfos = One(LoadoutObjectType::HeadGear, l.face);
         data->handGearInfos = One(LoadoutObjectType::HandGear, l.gloves);
@@ -370,15 +370,15 @@ struct DirectorScene {
             data->grindingObjectInfos.push_back(
                 One(LoadoutObjectType::GrindingObject, 1, 0, secondObject).front());
 
-        screens = world.Create("UIManager")->AddComponent<RecordingScreenFlow>();
+        screens = world.Create("UIManager")->Add<RecordingScreenFlow>();
         screens->record = screensRecord();
 
-        director = world.Create("Director")->AddComponent<Director>();
+        director = world.Create("Director")->Add<Director>();
         director->camera = camera;
         director->camPos1 = marker[1];
         director->camPos2 = marker[2];
         director->camPos3 = marker[3];
-        director->showLoadoutButtonItem = button->GetComponent<Button3D>();
+        director->showLoadoutButtonItem = button->Get<Button3D>();
         director->grinder = grinder;
         director->uiManager = screens;
         director->hurtScreenEffect = overlay;

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "TestWorld.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
 #include "game/core/Director.h"
 #include "game/core/StaticData.h"
 
@@ -24,7 +24,7 @@ struct Loadout {
 struct Fixture : ::testing::Test {
     test::TestWorld world;
     Director* director = nullptr;
-    void SetUp() override { director = world.Create("Director")->AddComponent<Director>(); }
+    void SetUp() override { director = world.Create("Director")->Add<Director>(); }
 
     static LoadoutItemList One(LoadoutObjectType type, int id, int rpm = 0) {
         LoadoutItemInfo item;
@@ -36,7 +36,7 @@ struct Fixture : ::testing::Test {
     // A catalogue whose lists each hold just the loadout's item, so that creation chooses it.
     StaticData* Wear(const Loadout& l) {
         eng::BuildScope scope(world.scene());
-        auto* d = world.Create("StaticData")->AddComponent<StaticData>();
+        auto* d = world.Create("StaticData")->Add<StaticData>();
         d->headGearInfos = One(LoadoutObjectType::HeadGear, l.face);
         d->handGearInfos = One(LoadoutObjectType::HandGear, l.gloves);
         d->eyeWearInfos = One(LoadoutObjectType::EyeGear, l.apron);
@@ -132,15 +132,15 @@ TEST_F(Fixture, AMissingChoiceIsJudgedUnprotected) {
     EXPECT_TRUE(log.Contains("Director::IsFaceAccident(): no face protection chosen"));
 
     // No catalogue at all: nothing crashes, and nothing passes as safe.
-    world.scene().Destroy(&d->gameObject());
+    world.scene().Destroy(&d->sceneObject());
     world.Step();
     EXPECT_EQ(director->CalculateAccident().size(), 5u);
 }
 
 TEST_F(Fixture, TheFirstDirectorStaysShared) {
     EXPECT_EQ(Director::SharedDirector.Get(), director);
-    eng::GameObject* second = world.Create("Director2");
-    second->AddComponent<Director>();
+    eng::SceneObject* second = world.Create("Director2");
+    second->Add<Director>();
     EXPECT_EQ(Director::SharedDirector.Get(), director);
     EXPECT_TRUE(second->IsDestroying());
     world.Step();

@@ -76,7 +76,7 @@ TEST(DirectorWebCheck, OnlyABodyOfExactlyOneShowsTheInterstitial) {
         s.director->ShowShowLoadoutButtonItem();
         // The answer is in once the check has logged it, shown the preloader or ended.
         ASSERT_TRUE(s.StepWhile(
-            [&] { return s.director->SequenceCount() > 0 && !s.preloader->ActiveSelf(); }));
+            [&] { return s.director->SequenceCount() > 0 && !s.preloader->IsShown(); }));
         const int64_t answered = s.Frame();
         s.Step(40);
 
@@ -151,7 +151,7 @@ TEST(DirectorWebCheck, NoInterstitialOnceGrindingHasStartedWhenTheAdWouldShow) {
     WebScene s(server.Url(""));
     eng::LogCapture log;
     s.director->ShowShowLoadoutButtonItem();
-    ASSERT_TRUE(s.StepWhile([&] { return !s.preloader->ActiveSelf(); }));
+    ASSERT_TRUE(s.StepWhile([&] { return !s.preloader->IsShown(); }));
     const int64_t answered = s.Frame();
     s.director->OnLoadoutSelected();  // 0.7 s to the grinding view: within the 2 s
     s.Step(40);

@@ -6,8 +6,8 @@
 
 #include "TestWorld.h"
 #include "engine/anim/Animator.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleEmitter.h"
 #include "engine/render/SceneSystems.h"
@@ -34,19 +34,19 @@ struct GripScene {
     StaticData* data = nullptr;
     GripController* grip = nullptr;
     eng::Animator* animator = nullptr;
-    eng::GameObject* sparks = nullptr;
-    std::vector<eng::GameObject*> gloves;
+    eng::SceneObject* sparks = nullptr;
+    std::vector<eng::SceneObject*> gloves;
 
     explicit GripScene(bool withSparks = true) {
         eng::InstallSceneSystems(world.engine());
         eng::BuildScope scope(world.scene());
-        eng::GameObject* cam = world.Create("Main Camera");
+        eng::SceneObject* cam = world.Create("Main Camera");
         cam->tag = eng::Camera::kMainCameraTag;
-        cam->AddComponent<eng::Camera>();
+        cam->Add<eng::Camera>();
         cam->transform().localPosition = {5, 1, 0};
         cam->transform().SetEulerAngles({0, 90, 0});
 
-        data = world.Create("StaticData")->AddComponent<StaticData>();
+        data = world.Create("StaticData")->Add<StaticData>();
         for (int id : {0, 1, 4}) {
             LoadoutItemInfo item;
             item.type = LoadoutObjectType::HandGear;
@@ -54,22 +54,22 @@ struct GripScene {
             data->handGearInfos.push_back(item);
         }
 
-        eng::GameObject* model = world.Create("Grip");
+        eng::SceneObject* model = world.Create("Grip");
         model->transform().localPosition = kPlace;
-        animator = model->AddComponent<eng::Animator>();
+        animator = model->Add<eng::Animator>();
         auto controller = std::make_shared<eng::AnimatorController>();
         controller->AddState("Idle", 1.0f, true);
         controller->AddState("Hold", 1.0f, true);
         controller->AddState("Grind", 0.5f, true);
         controller->AddState("Accident", 2.0f, false);
         animator->controller = controller;
-        grip = model->AddComponent<GripController>();
+        grip = model->Add<GripController>();
         grip->holdingAnimationName = "Hold";
         grip->grindingAnimationName = "Grind";
         grip->accidentAnimationName = "Accident";
         if (withSparks) {
             sparks = world.Create("Sparks", &model->transform());
-            sparks->AddComponent<eng::ParticleEmitter>();
+            sparks->Add<eng::ParticleEmitter>();
             grip->sparksParticleSystem = sparks;
         }
         for (int i = 0; i < 4; ++i) {
@@ -81,16 +81,16 @@ struct GripScene {
     void Choose(int handGearIndex) { data->selectedHandGear = &data->handGearInfos[handGearIndex]; }
     // What the director does at the start of an attempt.
     void Begin() {
-        grip->gameObject().SetActive(true);
+        grip->sceneObject().SetShown(true);
         grip->StartHolding();
     }
     std::string State() const { return std::string(animator->GetCurrentAnimatorStateInfo(0).name); }
-    bool Sparks() const { return sparks && sparks->ActiveInHierarchy(); }
+    bool Sparks() const { return sparks && sparks->IsShownInTree(); }
     Vec3 Position() const { return grip->transform().Position(); }
     std::vector<int> GlovesShown() const {
         std::vector<int> shown;
         for (size_t i = 0; i < gloves.size(); ++i)
-            if (gloves[i]->ActiveSelf()) shown.push_back(static_cast<int>(i));
+            if (gloves[i]->IsShown()) shown.push_back(static_cast<int>(i));
         return shown;
     }
 };
@@ -98,8 +98,8 @@ struct GripScene {
 TEST(GripController, EveryModelHidesItselfWhenCreated) {
     GripScene s;
     s.world.Step();
-    EXPECT_FALSE(s.grip->gameObject().ActiveSelf());
-    EXPECT_FALSE(s.sparks->ActiveSelf());
+    EXPECT_FALSE(s.grip->sceneObject().IsShown());
+    EXPECT_FALSE(s.sparks->IsShown());
 }
 
 TEST(GripController, TheChosenGlovesAndOnlyThoseAreShown) {
@@ -134,7 +134,7 @@ TEST(GripController, TheChosenGlovesAndOnlyThoseAreShown) {
 TEST(GripController, ShortGloveListsAreDressedAsFarAsTheyGo) {
     GripScene s;
     s.grip->gloves.resize(3);
-    s.gloves[3]->SetActive(false);  // no longer the controller's
+    s.gloves[3]->SetShown(false);  // no longer the controller's
     s.Choose(0);
     s.Begin();
     EXPECT_EQ(s.GlovesShown(), (std::vector<int>{2}));

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "TestWorld.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
 #include "game/core/StaticData.h"
 
 using LOT = LoadoutObjectType;
@@ -30,7 +30,7 @@ struct Catalogue : ::testing::Test {
     // Builds a catalogue the way the scene does: every list set before it is created.
     StaticData* Make(bool withGrips = true) {
         eng::BuildScope scope(world.scene());
-        auto* d = world.Create("StaticData")->AddComponent<StaticData>();
+        auto* d = world.Create("StaticData")->Add<StaticData>();
         d->eyeWearInfos = ThreeOf(LOT::EyeGear);
         d->handGearInfos = ThreeOf(LOT::HandGear);
         d->headGearInfos = ThreeOf(LOT::HeadGear);
@@ -151,7 +151,7 @@ TEST_F(Catalogue, LookupsAnswerFromTheLatestCatalogueWhicheverIsAsked) {
     EXPECT_EQ(first->SelectedCategoryWithType(LOT::Pose), &second->grinderGripInfos[0]);
 
     // Once the catalogue is gone there is nothing to answer from.
-    world.scene().Destroy(&second->gameObject());
+    world.scene().Destroy(&second->sceneObject());
     world.Step();
     EXPECT_FALSE(StaticData::data);
     EXPECT_EQ(first->CategoryWithType(LOT::Grinder), nullptr);

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
 #include "engine/ui/Text.h"
 #include "game/effects/PlatformDependentText.h"
 #include "game/localization/Localization.h"
@@ -19,7 +19,7 @@ const char* kTexts = R"({
 
 struct Label {
     loctest::LocalizationWorld w{kTexts};
-    eng::GameObject* go = nullptr;
+    eng::SceneObject* go = nullptr;
     eng::ui::Text* label = nullptr;
     PlatformDependentText* pdt = nullptr;
 
@@ -27,10 +27,10 @@ struct Label {
         w.world.engine().SetPlatform(platform);
         Localization::currentLanguage() = language;
         go = w.world.Create("Hint");
-        go->SetActive(false);
-        label = go->AddComponent<eng::ui::Text>();
+        go->SetShown(false);
+        label = go->Add<eng::ui::Text>();
         label->text = "scene text";
-        pdt = go->AddComponent<PlatformDependentText>();
+        pdt = go->Add<PlatformDependentText>();
         pdt->standaloneText = "Click and hold";
         pdt->androidText = "Hold a finger down";
         pdt->iosText = "Touch and hold";
@@ -54,7 +54,7 @@ TEST(PlatformDependentText, ShowsThePlatformsTextInTheCurrentLanguage) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << static_cast<int>(c.platform) << " " << c.language);
         Label l(c.platform, c.language);
-        l.go->SetActive(true);
+        l.go->SetShown(true);
         EXPECT_EQ(l.label->text, c.shown);
         EXPECT_EQ(l.pdt->text, l.label);  // the label on its own object, kept
     }
@@ -62,20 +62,20 @@ TEST(PlatformDependentText, ShowsThePlatformsTextInTheCurrentLanguage) {
 
 TEST(PlatformDependentText, RefillsWhenEnabledAgainAndUsesAGivenLabel) {
     Label l(eng::PlatformKind::Desktop);
-    l.go->SetActive(true);
+    l.go->SetShown(true);
     Localization::ChangeLanguage("German");
     EXPECT_EQ(l.label->text, "Click and hold");  // not bound to language changes
-    l.go->SetActive(false);
-    l.go->SetActive(true);
+    l.go->SetShown(false);
+    l.go->SetShown(true);
     EXPECT_EQ(l.label->text, "Klicken und halten");
 
     // A label set in the scene is filled instead of the one on the object.
-    eng::GameObject* other = l.w.world.Create("Elsewhere");
-    auto* given = other->AddComponent<eng::ui::Text>();
+    eng::SceneObject* other = l.w.world.Create("Elsewhere");
+    auto* given = other->Add<eng::ui::Text>();
     l.pdt->text = given;
     l.label->text = "kept";
-    l.go->SetActive(false);
-    l.go->SetActive(true);
+    l.go->SetShown(false);
+    l.go->SetShown(true);
     EXPECT_EQ(given->text, "Klicken und halten");
     EXPECT_EQ(l.label->text, "kept");
 }
@@ -83,8 +83,8 @@ TEST(PlatformDependentText, RefillsWhenEnabledAgainAndUsesAGivenLabel) {
 TEST(PlatformDependentText, WithoutALabelItSaysSo) {
     loctest::LocalizationWorld w{kTexts};
     eng::LogCapture log;
-    eng::GameObject* go = w.world.Create("Bare");
-    go->AddComponent<PlatformDependentText>()->standaloneText = "Click and hold";
+    eng::SceneObject* go = w.world.Create("Bare");
+    go->Add<PlatformDependentText>()->standaloneText = "Click and hold";
     EXPECT_TRUE(log.Contains("PlatformDependentText::OnEnable(): 'Bare' has no text label"));
 }
 

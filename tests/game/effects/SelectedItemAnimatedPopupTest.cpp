@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -25,7 +25,7 @@ using test::Near;
 struct Popup {
     test::TestWorld world{{}, 0.1f};
     SelectedItemAnimatedPopup* anim = nullptr;
-    eng::GameObject* root = nullptr;
+    eng::SceneObject* root = nullptr;
     eng::ui::Image* picture = nullptr;
     eng::ui::Text* caption = nullptr;
     eng::Transform *start = nullptr, *middle = nullptr;
@@ -40,15 +40,15 @@ struct Popup {
 
     explicit Popup(float duration) {
         eng::BuildScope scope(world.scene());
-        eng::GameObject* host = world.Create("SelectedItemAnimation");
+        eng::SceneObject* host = world.Create("SelectedItemAnimation");
         root = world.Create("Popup", &host->transform());
-        picture = world.Create("Picture", &root->transform())->AddComponent<eng::ui::Image>();
-        caption = world.Create("Caption", &root->transform())->AddComponent<eng::ui::Text>();
+        picture = world.Create("Picture", &root->transform())->Add<eng::ui::Image>();
+        caption = world.Create("Caption", &root->transform())->Add<eng::ui::Text>();
         start = Anchor("Start", {10, 20, 5}, {2, 2, 2});
         middle = Anchor("Middle", {100, 200, 7}, {1, 1, 1});
         for (int i = 0; i < 3; ++i)
             targets.push_back(Anchor("Slot", {300.0f + 10 * i, 400, 9}, {0.5f, 0.5f, 0.5f}));
-        anim = host->AddComponent<SelectedItemAnimatedPopup>();
+        anim = host->Add<SelectedItemAnimatedPopup>();
         anim->popup = root;
         anim->selectedItemImage = picture;
         anim->startingPosition = start;
@@ -65,7 +65,7 @@ struct Popup {
 
 TEST(SelectedItemAnimatedPopup, PlaysItsTimeline) {
     Popup p(0.5f);
-    EXPECT_FALSE(p.root->ActiveSelf());  // hidden from creation
+    EXPECT_FALSE(p.root->IsShown());  // hidden from creation
 
     auto sprite = eng::Sprite::Make("Leather apron", nullptr);
     int calls = 0;
@@ -75,10 +75,10 @@ TEST(SelectedItemAnimatedPopup, PlaysItsTimeline) {
     p.anim->Play(sprite, "Leather apron on", 1, [&] {
         ++calls;
         calledAt = p.Now();
-        hiddenInCallback = !p.root->ActiveSelf();
+        hiddenInCallback = !p.root->IsShown();
     });
     EXPECT_EQ(log.Count("index1"), 1u);
-    EXPECT_TRUE(p.root->ActiveSelf());
+    EXPECT_TRUE(p.root->IsShown());
     EXPECT_EQ(p.caption->text, "Leather apron on");
     EXPECT_EQ(p.picture->sprite, sprite);
     // The first frame shows the origin, with z flattened.
@@ -110,7 +110,7 @@ TEST(SelectedItemAnimatedPopup, PlaysItsTimeline) {
     EXPECT_EQ(calls, 1);
     EXPECT_NEAR(calledAt, 2.0, 0.11);  // two legs and the rest
     EXPECT_TRUE(hiddenInCallback);
-    EXPECT_FALSE(p.root->ActiveSelf());
+    EXPECT_FALSE(p.root->IsShown());
     EXPECT_EQ(p.caption->color, Rgba::Clear());
     EXPECT_TRUE(Near(p.Pos(), {310, 400, 9}));
     EXPECT_TRUE(Near(p.Scale(), {0.5f, 0.5f, 0.5f}));
@@ -129,15 +129,15 @@ TEST(SelectedItemAnimatedPopup, ZeroDurationLegsJumpAndTheRestRemains) {
 
 TEST(SelectedItemAnimatedPopup, ThePopupEndsHiddenWhateverTheCallbackDoes) {
     Popup p(0.2f);
-    p.anim->Play(nullptr, "a", 0, [&] { p.root->SetActive(true); });
+    p.anim->Play(nullptr, "a", 0, [&] { p.root->SetShown(true); });
     p.world.StepSeconds(2);
-    EXPECT_FALSE(p.root->ActiveSelf());
+    EXPECT_FALSE(p.root->IsShown());
 
     // Without a callback the same play runs and simply calls nothing.
     p.anim->Play(nullptr, "b", 2);
-    EXPECT_TRUE(p.root->ActiveSelf());
+    EXPECT_TRUE(p.root->IsShown());
     p.world.StepSeconds(2);
-    EXPECT_FALSE(p.root->ActiveSelf());
+    EXPECT_FALSE(p.root->IsShown());
     EXPECT_TRUE(Near(p.Pos(), {320, 400, 9}));
 
     // Two plays at once each end with their own callback.
@@ -148,7 +148,7 @@ TEST(SelectedItemAnimatedPopup, ThePopupEndsHiddenWhateverTheCallbackDoes) {
     p.world.StepSeconds(2);
     EXPECT_EQ(first, 1);
     EXPECT_EQ(second, 1);
-    EXPECT_FALSE(p.root->ActiveSelf());
+    EXPECT_FALSE(p.root->IsShown());
 }
 
 TEST(SelectedItemAnimatedPopup, ASlotWithoutATargetStillEndsAndCallsBack) {
@@ -162,13 +162,13 @@ TEST(SelectedItemAnimatedPopup, ASlotWithoutATargetStillEndsAndCallsBack) {
                                  std::to_string(slot)));
         p.world.StepSeconds(2.5f);
         EXPECT_NEAR(calledAt, 2.0, 0.11);  // the same timeline
-        EXPECT_FALSE(p.root->ActiveSelf());
+        EXPECT_FALSE(p.root->IsShown());
         EXPECT_TRUE(Near(p.Pos(), {100, 200, 7}));  // faded out where it rested
         EXPECT_EQ(p.caption->color, Rgba::Clear());
     }
     // A target that is gone counts as missing.
     Popup p(0.2f);
-    p.world.scene().Destroy(&p.targets[1]->gameObject());
+    p.world.scene().Destroy(&p.targets[1]->sceneObject());
     p.world.Step();
     int calls = 0;
     p.anim->Play(nullptr, "y", 1, [&] { ++calls; });

@@ -6,9 +6,9 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
@@ -41,10 +41,10 @@ struct Pulse {
     FadeinFadeOut* fade = nullptr;
 
     Pulse() {
-        eng::GameObject* go = world.Create("Marker");
-        image = go->AddComponent<eng::ui::Image>();
+        eng::SceneObject* go = world.Create("Marker");
+        image = go->Add<eng::ui::Image>();
         image->color = {0.9f, 0.1f, 0.1f, 1};
-        fade = go->AddComponent<FadeinFadeOut>();
+        fade = go->Add<FadeinFadeOut>();
         fade->animSpeed = 0.25f;
     }
     float Alpha() const { return image->color.a; }
@@ -95,7 +95,7 @@ TEST(FadeinFadeOut, StartsAtMostOncePerEnabledPeriod) {
 
     // Hiding the object ends it the same way.
     p.world.Step(2);
-    p.fade->gameObject().SetActive(false);
+    p.fade->sceneObject().SetShown(false);
     EXPECT_EQ(p.Alpha(), 1);
 }
 
@@ -118,13 +118,13 @@ TEST(LoadingImage, TurnsClockwiseAtItsSpeedAndSurvivesSceneChanges) {
     for (float dt : {0.1f, 0.02f}) {
         SCOPED_TRACE(dt);
         test::TestWorld world({}, dt);
-        eng::GameObject* go = world.Create("Spinner");
-        go->AddComponent<LoadingImage>()->speed = 90;
+        eng::SceneObject* go = world.Create("Spinner");
+        go->Add<LoadingImage>()->speed = 90;
         world.StepSeconds(1);
         // A quarter turn clockwise: the right-hand side now points down.
         EXPECT_TRUE(Near(go->transform().Right(), {0, -1, 0}, 1e-3f));
 
-        eng::Ref<eng::GameObject> kept = go;
+        eng::Ref<eng::SceneObject> kept = go;
         world.scene().UnloadScene();
         world.Step();
         EXPECT_TRUE(kept);
@@ -135,10 +135,10 @@ TEST(LoadingImage, TurnsClockwiseAtItsSpeedAndSurvivesSceneChanges) {
 
 TEST(BouncingArrow, GoesOutAndBackOncePerLoop) {
     test::TestWorld world({}, 0.5f);
-    eng::GameObject* parent = world.Create("Panel");
+    eng::SceneObject* parent = world.Create("Panel");
     parent->transform().localPosition = {100, 100, 0};
-    eng::GameObject* go = world.Create("Arrow", &parent->transform());
-    auto* arrow = go->AddComponent<BouncingArrow>();
+    eng::SceneObject* go = world.Create("Arrow", &parent->transform());
+    auto* arrow = go->Add<BouncingArrow>();
     arrow->pos1 = {0, 0, 0};
     arrow->pos2 = {10, 20, 0};
     arrow->loopDuration = 2;
@@ -172,10 +172,10 @@ TEST(BouncingArrow, GoesOutAndBackOncePerLoop) {
 TEST(BillboardBehaviour, FacesAgainstTheCamerasView) {
     const Vec3 angles[] = {{0, 0, 0}, {20, 30, 0}, {-40, 170, 0}, {10, -90, 0}};
     test::TestWorld world;
-    eng::GameObject* cam = world.Create("Camera");
-    eng::GameObject* board = world.Create("Board");
+    eng::SceneObject* cam = world.Create("Camera");
+    eng::SceneObject* board = world.Create("Board");
     board->transform().localPosition = {3, 1, 8};
-    auto* b = board->AddComponent<BillboardBehaviour>();
+    auto* b = board->Add<BillboardBehaviour>();
     world.Step();  // no camera yet: left alone
     EXPECT_TRUE(Near(board->transform().Forward(), {0, 0, 1}));
     b->cameraTransform = &cam->transform();
@@ -192,7 +192,7 @@ TEST(BillboardBehaviour, FacesAgainstTheCamerasView) {
 
 struct Model {
     test::TestWorld world;
-    eng::GameObject* model = nullptr;
+    eng::SceneObject* model = nullptr;
     eng::BoxCollider* ownBox = nullptr;
     eng::Transform* init = nullptr;
     ModelViewRotation* turn = nullptr;
@@ -201,16 +201,16 @@ struct Model {
         world.SetScreen(1920, 1080);
         world.Step();
         eng::BuildScope scope(world.scene());
-        auto* cam = world.Create("Camera")->AddComponent<eng::Camera>();
-        auto* area = world.Create("ModelArea")->AddComponent<eng::BoxCollider>();
+        auto* cam = world.Create("Camera")->Add<eng::Camera>();
+        auto* area = world.Create("ModelArea")->Add<eng::BoxCollider>();
         area->transform().localPosition = {0, 0, 10};
         area->size = {4, 4, 0.1f};
         init = &world.Create("Init")->transform();
         init->SetLocalEulerAngles({0, 30, 0});
         model = world.Create("Model");
         model->transform().localPosition = {0, 0, 12};
-        if (withBox) ownBox = model->AddComponent<eng::BoxCollider>();
-        turn = model->AddComponent<ModelViewRotation>();
+        if (withBox) ownBox = model->Add<eng::BoxCollider>();
+        turn = model->Add<ModelViewRotation>();
         turn->rotationSpeed = 2;
         turn->init = init;
         turn->cam = cam;
@@ -280,10 +280,10 @@ struct Outfit {
     static std::shared_ptr<eng::Material> Standard(const char* name) {
         return eng::Material::Make(name, eng::Shader::kStandard);
     }
-    eng::GameObject* Renderer(const char* name, eng::Transform* parent,
-                              std::shared_ptr<eng::Material> mat) {
-        eng::GameObject* go = world.Create(name, parent);
-        go->AddComponent<eng::MeshRenderer>()->sharedMaterial = std::move(mat);
+    eng::SceneObject* Renderer(const char* name, eng::Transform* parent,
+                               std::shared_ptr<eng::Material> mat) {
+        eng::SceneObject* go = world.Create(name, parent);
+        go->Add<eng::MeshRenderer>()->sharedMaterial = std::move(mat);
         return go;
     }
 
@@ -297,19 +297,19 @@ struct Outfit {
         badge = eng::Material::Make("Badge", eng::Shader::kSprites);
 
         eng::BuildScope scope(world.scene());
-        eng::GameObject* root = world.Create("Model");
-        setter = root->AddComponent<SetShaders>();
+        eng::SceneObject* root = world.Create("Model");
+        setter = root->Add<SetShaders>();
         setter->shaderName = std::move(shader);
         Renderer("Body", &root->transform(), body);
-        Renderer("Cap", &root->transform(), cap)->SetActive(false);
-        eng::GameObject* hands = Renderer("Hands", &root->transform(), glove);
+        Renderer("Cap", &root->transform(), cap)->SetShown(false);
+        eng::SceneObject* hands = Renderer("Hands", &root->transform(), glove);
         Renderer("Strap", &hands->transform(), strap);
         Renderer("NoMaterial", &root->transform(), nullptr);
-        eng::GameObject* b = world.Create("Badge", &root->transform());
-        b->AddComponent<eng::SpriteRenderer>()->sharedMaterial = badge;
+        eng::SceneObject* b = world.Create("Badge", &root->transform());
+        b->Add<eng::SpriteRenderer>()->sharedMaterial = badge;
         setter->ignoreChildren.emplace_back(hands);
         // Outside the model: one shares the body's material, one has its own.
-        world.Create("Twin")->AddComponent<eng::MeshRenderer>()->sharedMaterial = body;
+        world.Create("Twin")->Add<eng::MeshRenderer>()->sharedMaterial = body;
         Renderer("Floor", nullptr, floor);
     }
 };

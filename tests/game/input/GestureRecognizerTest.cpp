@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "TestWorld.h"
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "game/input/PanGestureRecognizer.h"
 #include "game/input/PinchGestureRecognizer.h"
 #include "game/input/SwipeGestureRecognizer.h"
@@ -41,7 +41,7 @@ TEST(TapGesture, ShortAndStillEnoughIsATapBothLimitsExclusive) {
     for (const TapCase& c : cases) {
         SCOPED_TRACE(c.what);
         test::TestWorld world(c.phone ? Phone() : eng::EngineConfig{}, 0.125f);
-        auto* tap = world.Create("tap")->AddComponent<TapGestureRecognizer>();
+        auto* tap = world.Create("tap")->Add<TapGestureRecognizer>();
         tap->maxTapDuration = 0.25f;
         tap->maxAllowableDistance = 10;
         int taps = 0;
@@ -61,7 +61,7 @@ TEST(TapGesture, ShortAndStillEnoughIsATapBothLimitsExclusive) {
 
 TEST(TapGesture, APressAndReleaseInOneFrameIsOnlyAPress) {
     test::TestWorld world({}, 0.125f);
-    auto* tap = world.Create("tap")->AddComponent<TapGestureRecognizer>();
+    auto* tap = world.Create("tap")->Add<TapGestureRecognizer>();
     tap->maxTapDuration = 1;
     tap->maxAllowableDistance = 10;
     int taps = 0;
@@ -87,9 +87,9 @@ struct SwipeFixture : ::testing::Test {
     std::vector<Vec2> swipes;
 
     void Make(Dir direction, float minDistance, float maxTime, Vec2 reference = {}) {
-        if (swipe) world.scene().Destroy(&swipe->gameObject());
+        if (swipe) world.scene().Destroy(&swipe->sceneObject());
         eng::BuildScope scope(world.scene());
-        swipe = world.Create("swipe")->AddComponent<SwipeGestureRecognizer>();
+        swipe = world.Create("swipe")->Add<SwipeGestureRecognizer>();
         swipe->direction = direction;
         swipe->minSwipeDistance = minDistance;
         swipe->maxSwipeTime = maxTime;
@@ -171,7 +171,7 @@ TEST_F(SwipeFixture, AReferenceScreenMakesTheMinimumAFractionOfTheScreen) {
 
 TEST(PanGesture, ReportsEachHeldFrameAsAFractionOfTheDiagonal) {
     test::TestWorld world;
-    auto* pan = world.Create("pan")->AddComponent<PanGestureRecognizer>();
+    auto* pan = world.Create("pan")->Add<PanGestureRecognizer>();
     EXPECT_FLOAT_EQ(pan->normalizationFactor, kDiagonal);
     std::vector<Vec2> deltas;
     pan->OnPan = [&](Vec2 d) { deltas.push_back(d); };
@@ -198,7 +198,7 @@ struct PinchFixture : ::testing::Test {
     PinchGestureRecognizer* pinch = nullptr;
     std::vector<float> pinches;
     void SetUp() override {
-        pinch = world.Create("pinch")->AddComponent<PinchGestureRecognizer>();
+        pinch = world.Create("pinch")->Add<PinchGestureRecognizer>();
         pinch->OnPinch = [this](float d) { pinches.push_back(d); };
     }
     void Touches(std::vector<eng::Touch> touches) {
@@ -242,7 +242,7 @@ TEST(PinchWheel, TheScrollWheelPinchesOnADesktopOnly) {
     for (bool phone : {false, true}) {
         SCOPED_TRACE(phone);
         test::TestWorld world(phone ? Phone() : eng::EngineConfig{});
-        auto* pinch = world.Create("pinch")->AddComponent<PinchGestureRecognizer>();
+        auto* pinch = world.Create("pinch")->Add<PinchGestureRecognizer>();
         std::vector<float> pinches;
         pinch->OnPinch = [&](float d) { pinches.push_back(d); };
         for (float wheel : {0.5f, 0.005f, -0.01f, -0.25f, 0.0f}) {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -67,7 +67,7 @@ TEST(GrindPointer, PointerAndSpaceActAsOneButton) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         test::TestWorld w;
-        auto* probe = w.Create("probe")->AddComponent<Probe>();
+        auto* probe = w.Create("probe")->Add<Probe>();
         w.Step();
         probe->seen.clear();
         c.play(w);
@@ -79,14 +79,14 @@ TEST(GrindPointer, PressesTheInterfaceUsedDoNotGrind) {
     test::TestWorld w;
     eng::ui::UiSystem& ui = eng::ui::InstallUiSystem(w.engine());
     w.SetScreen(400, 300);
-    eng::GameObject* canvas = w.Create("Canvas");
-    canvas->AddComponent<eng::ui::Canvas>();
-    eng::GameObject* b = w.Create("Button", &canvas->transform());
+    eng::SceneObject* canvas = w.Create("Canvas");
+    canvas->Add<eng::ui::Canvas>();
+    eng::SceneObject* b = w.Create("Button", &canvas->transform());
     eng::ui::RectLayout::Of(*b).Set({0, 0}, {0, 0}, {0, 0}, {100, 100}, {100, 50});
-    b->AddComponent<eng::ui::Image>();
+    b->Add<eng::ui::Image>();
     int clicks = 0;
-    b->AddComponent<eng::ui::Button>()->OnClick.Add([&] { ++clicks; });
-    auto* probe = w.Create("probe")->AddComponent<Probe>();
+    b->Add<eng::ui::Button>()->OnClick.Add([&] { ++clicks; });
+    auto* probe = w.Create("probe")->Add<Probe>();
     w.Step();
     w.Key(KeyCode::Tab);
     w.Step();

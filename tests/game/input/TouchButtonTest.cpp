@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "TestWorld.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/render/Camera.h"
@@ -29,7 +29,7 @@ namespace {
 // Writes every notification it gets, with its object's name, to a shared log.
 struct Recorder : eng::Behaviour, ITouchable {
     Log* log = nullptr;
-    void Note(const char* what) { log->push_back(gameObject().name + " " + what); }
+    void Note(const char* what) { log->push_back(sceneObject().name + " " + what); }
     void OnTouchDown() override { Note("down"); }
     void OnTouchUp() override { Note("up"); }
     void OnTouchUpOutside() override { Note("outside"); }
@@ -49,18 +49,18 @@ struct ButtonScene {
         world.SetScreen(800, 600);
         world.Step();
         eng::BuildScope scope(world.scene());
-        eng::GameObject* cam = world.Create("Main Camera");
+        eng::SceneObject* cam = world.Create("Main Camera");
         cam->tag = eng::Camera::kMainCameraTag;
-        camera = cam->AddComponent<eng::Camera>();
+        camera = cam->Add<eng::Camera>();
         for (auto [name, x] : {std::pair{"A", -3.0f}, std::pair{"B", 3.0f}}) {
-            eng::GameObject* o = world.Create(name);
+            eng::SceneObject* o = world.Create(name);
             o->transform().localPosition = {x, 0, 10};
-            o->AddComponent<eng::BoxCollider>();
-            o->AddComponent<Recorder>()->log = &log;
-            auto* button = o->AddComponent<Button3D>();
+            o->Add<eng::BoxCollider>();
+            o->Add<Recorder>()->log = &log;
+            auto* button = o->Add<Button3D>();
             button->OnClick.Add([this, n = std::string(name)] { log.push_back(n + " click"); });
         }
-        recognizer = world.Create("Touch")->AddComponent<ButtonPressGestureRecognizer>();
+        recognizer = world.Create("Touch")->Add<ButtonPressGestureRecognizer>();
         recognizer->use3D = use3D;
     }
     Vec2 At(const char* name) {
@@ -226,19 +226,19 @@ TEST(ButtonPressGesture, PicksTwoDShapesOrThreeDShapesAsSet) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ButtonScene s(eng::PlatformKind::Android, c.use3D);
-        eng::GameObject* mid = s.world.Create("Mid");
+        eng::SceneObject* mid = s.world.Create("Mid");
         mid->transform().localPosition = {0, 0, 10};
-        mid->AddComponent<eng::BoxCollider>();
-        mid->AddComponent<Recorder>()->log = &s.log;
-        eng::GameObject* ui = s.world.Create("UI Camera");
+        mid->Add<eng::BoxCollider>();
+        mid->Add<Recorder>()->log = &s.log;
+        eng::SceneObject* ui = s.world.Create("UI Camera");
         ui->transform().localPosition = {100, 50, -10};
-        auto* uiCam = ui->AddComponent<eng::Camera>();
+        auto* uiCam = ui->Add<eng::Camera>();
         uiCam->projection = eng::CameraProjection::Orthographic;
         uiCam->depth = 1;
-        eng::GameObject* flat = s.world.Create("Flat");
+        eng::SceneObject* flat = s.world.Create("Flat");
         flat->transform().localPosition = {101, 51, 0};
-        flat->AddComponent<eng::BoxCollider2D>()->size = {3, 3};
-        flat->AddComponent<Recorder>()->log = &s.log;
+        flat->Add<eng::BoxCollider2D>()->size = {3, 3};
+        flat->Add<Recorder>()->log = &s.log;
         if (c.setUiCamera) s.recognizer->uiCamera = uiCam;
         const Vec2 centre{400, 300};
         s.world.NextTouches().push_back({0, centre, TouchPhase::Began});
@@ -266,11 +266,11 @@ TEST(ButtonPressGesture, APressOnAnInterfaceElementThatCatchesThePointerPicksNot
         SCOPED_TRACE(c.what);
         ButtonScene s(eng::PlatformKind::Android);
         eng::ui::InstallUiSystem(s.world.engine());
-        eng::GameObject* canvas = s.world.Create("Canvas");
-        canvas->AddComponent<eng::ui::Canvas>();
-        eng::GameObject* panel = s.world.Create("Panel", &canvas->transform());
+        eng::SceneObject* canvas = s.world.Create("Canvas");
+        canvas->Add<eng::ui::Canvas>();
+        eng::SceneObject* panel = s.world.Create("Panel", &canvas->transform());
         eng::ui::RectLayout::Of(*panel).Set({0, 0}, {0.5f, 1}, {0, 0}, {0, 0}, {0, 0});
-        panel->AddComponent<eng::ui::Image>()->raycastTarget = c.panelCatches;
+        panel->Add<eng::ui::Image>()->raycastTarget = c.panelCatches;
         s.world.Step();
         ASSERT_LT(s.At("A").x, 400);
         for (const char* name : {"A", "B"}) {
@@ -285,12 +285,12 @@ TEST(ButtonPressGesture, APressOnAnInterfaceElementThatCatchesThePointerPicksNot
 
 TEST(ButtonPressGesture, WithoutACameraInTheSceneNothingIsPicked) {
     test::TestWorld world{eng::EngineConfig{eng::PlatformKind::Android}};
-    eng::GameObject* box = world.Create("Box");
+    eng::SceneObject* box = world.Create("Box");
     box->transform().localPosition = {0, 0, 10};
-    box->AddComponent<eng::BoxCollider>();
+    box->Add<eng::BoxCollider>();
     int clicks = 0;
-    box->AddComponent<Button3D>()->OnClick.Add([&] { ++clicks; });
-    world.Create("Touch")->AddComponent<ButtonPressGestureRecognizer>()->use3D = true;
+    box->Add<Button3D>()->OnClick.Add([&] { ++clicks; });
+    world.Create("Touch")->Add<ButtonPressGestureRecognizer>()->use3D = true;
     world.NextTouches().push_back({0, {960, 540}, TouchPhase::Began});
     world.Step();
     world.NextTouches().push_back({0, {960, 540}, TouchPhase::Ended});
@@ -298,7 +298,7 @@ TEST(ButtonPressGesture, WithoutACameraInTheSceneNothingIsPicked) {
     EXPECT_EQ(clicks, 0);
 
     // A camera made after the recognizer is still found.
-    world.Create("Main Camera")->AddComponent<eng::Camera>();
+    world.Create("Main Camera")->Add<eng::Camera>();
     world.NextTouches().push_back({0, {960, 540}, TouchPhase::Began});
     world.Step();
     world.NextTouches().push_back({0, {960, 540}, TouchPhase::Ended});
@@ -312,15 +312,14 @@ TEST(MultiButtonClickEvent, RaisesOnceForEachClickOfTheButtonsFoundAtCreation) {
     std::vector<eng::ui::Button*> buttons;
     {
         eng::BuildScope scope(world.scene());
-        eng::GameObject* root = world.Create("Group");
-        group = root->AddComponent<MultiButtonClickEvent>();
-        buttons.push_back(root->AddComponent<eng::ui::Button>());
-        eng::GameObject* row = world.Create("Row", &root->transform());
-        buttons.push_back(world.Create("One", &row->transform())->AddComponent<eng::ui::Button>());
-        eng::GameObject* hidden = world.Create("Hidden", &row->transform());
-        hidden->SetActive(false);
-        buttons.push_back(
-            world.Create("Two", &hidden->transform())->AddComponent<eng::ui::Button>());
+        eng::SceneObject* root = world.Create("Group");
+        group = root->Add<MultiButtonClickEvent>();
+        buttons.push_back(root->Add<eng::ui::Button>());
+        eng::SceneObject* row = world.Create("Row", &root->transform());
+        buttons.push_back(world.Create("One", &row->transform())->Add<eng::ui::Button>());
+        eng::SceneObject* hidden = world.Create("Hidden", &row->transform());
+        hidden->SetShown(false);
+        buttons.push_back(world.Create("Two", &hidden->transform())->Add<eng::ui::Button>());
     }
     int clicks = 0;
     group->OnClick.Add([&] { ++clicks; });
@@ -328,13 +327,13 @@ TEST(MultiButtonClickEvent, RaisesOnceForEachClickOfTheButtonsFoundAtCreation) {
         b->OnClick.Raise();
     EXPECT_EQ(clicks, 3);
 
-    auto* late = world.Create("Late", &group->transform())->AddComponent<eng::ui::Button>();
+    auto* late = world.Create("Late", &group->transform())->Add<eng::ui::Button>();
     late->OnClick.Raise();
     EXPECT_EQ(clicks, 3);
 
     // A button moved out of a group that is then destroyed no longer calls into it.
     buttons[1]->transform().SetParent(nullptr);
-    world.scene().Destroy(&group->gameObject());
+    world.scene().Destroy(&group->sceneObject());
     world.Step();
     buttons[1]->OnClick.Raise();
     EXPECT_EQ(buttons[1]->OnClick.Count(), 0u);

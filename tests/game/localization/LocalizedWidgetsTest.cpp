@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -35,16 +35,14 @@ struct WidgetWorld : loctest::LocalizationWorld {
     T* Label(const std::string& name, const std::string& key, const std::string& sceneText,
              bool active = true) {
         eng::BuildScope scope(world.scene());
-        eng::GameObject* go = world.Create(name);
-        go->SetActive(active);
-        go->AddComponent<eng::ui::Text>()->text = sceneText;
-        T* label = go->AddComponent<T>();
+        eng::SceneObject* go = world.Create(name);
+        go->SetShown(active);
+        go->Add<eng::ui::Text>()->text = sceneText;
+        T* label = go->Add<T>();
         label->localizationKey = key;
         return label;
     }
-    static std::string Shown(LocalizedText* label) {
-        return label->GetComponent<eng::ui::Text>()->text;
-    }
+    static std::string Shown(LocalizedText* label) { return label->Get<eng::ui::Text>()->text; }
 };
 
 TEST(LocalizedText, RetextsOnEnableAndOnEveryLanguageChange) {
@@ -80,7 +78,7 @@ TEST(LocalizedText, AHiddenLabelIsLeftAloneAndCatchesUpWhenShown) {
     EXPECT_EQ(WidgetWorld::Shown(hidden), "scene text");
     EXPECT_EQ(WidgetWorld::Shown(disabled), "Hello");
 
-    hidden->gameObject().SetActive(true);
+    hidden->sceneObject().SetShown(true);
     disabled->SetEnabled(true);
     EXPECT_EQ(WidgetWorld::Shown(hidden), "Hallo");
     EXPECT_EQ(WidgetWorld::Shown(disabled), "Hallo");
@@ -101,10 +99,10 @@ TEST(LocalizedText, SubscribedExactlyWhileEnabled) {
     Localization::ChangeLanguage("English");
     EXPECT_EQ(label->calls, 4);
 
-    label->gameObject().SetActive(false);
+    label->sceneObject().SetShown(false);
     EXPECT_EQ(Localization::OnLanguageChanged().Count(), 0u);
-    label->gameObject().SetActive(true);
-    w.world.scene().Destroy(&label->gameObject());
+    label->sceneObject().SetShown(true);
+    w.world.scene().Destroy(&label->sceneObject());
     w.world.Step();
     EXPECT_EQ(Localization::OnLanguageChanged().Count(), 0u);
     Localization::ChangeLanguage("German");  // must not reach the destroyed label
@@ -112,13 +110,13 @@ TEST(LocalizedText, SubscribedExactlyWhileEnabled) {
 
 TEST(LocalizedText, ALabelWithoutATextComponentIsIgnored) {
     WidgetWorld w;
-    eng::GameObject* go = w.world.Create("Bare");
-    auto* label = go->AddComponent<LocalizedText>();
+    eng::SceneObject* go = w.world.Create("Bare");
+    auto* label = go->Add<LocalizedText>();
     label->localizationKey = "Hello";
     label->SetValue("Hello");
     Localization::ChangeLanguage("German");
     // Given a label later, it is found on the next retext.
-    auto* text = go->AddComponent<eng::ui::Text>();
+    auto* text = go->Add<eng::ui::Text>();
     Localization::ChangeLanguage("English");
     EXPECT_EQ(text->text, "Hello");
 }
@@ -127,21 +125,21 @@ struct ControllerWorld : WidgetWorld {
     LocalizationController* controller = nullptr;
     eng::ui::Text* buttonText = nullptr;
     eng::ui::Image* buttonFlag = nullptr;
-    eng::GameObject* popup = nullptr;
+    eng::SceneObject* popup = nullptr;
     std::vector<std::shared_ptr<const eng::Sprite>> flags = {eng::Sprite::Make("English", nullptr),
                                                              eng::Sprite::Make("German", nullptr),
                                                              eng::Sprite::Make("French", nullptr)};
 
     ControllerWorld() {
         eng::BuildScope scope(world.scene());
-        controller = world.Create("Localization")->AddComponent<LocalizationController>();
-        buttonText = world.Create("LanguageButtonText")->AddComponent<eng::ui::Text>();
-        buttonFlag = world.Create("LanguageButtonFlag")->AddComponent<eng::ui::Image>();
+        controller = world.Create("Localization")->Add<LocalizationController>();
+        buttonText = world.Create("LanguageButtonText")->Add<eng::ui::Text>();
+        buttonFlag = world.Create("LanguageButtonFlag")->Add<eng::ui::Image>();
         buttonFlag->sprite = flags[0];
         popup = world.Create("LanguagePopup");
-        popup->SetActive(false);
-        controller->languageButtonText = &buttonText->gameObject();
-        controller->languageButtonFlag = &buttonFlag->gameObject();
+        popup->SetShown(false);
+        controller->languageButtonText = &buttonText->sceneObject();
+        controller->languageButtonFlag = &buttonFlag->sceneObject();
         controller->languagePopup = popup;
         controller->flags = flags;
     }
@@ -175,18 +173,18 @@ TEST(LocalizationController, LanguageButtonShowsTheNameAndItsFlagAndStoresIt) {
 TEST(LocalizationController, ButtonOpensAndClosesThePopup) {
     ControllerWorld w;
     w.controller->OnClickButton();
-    EXPECT_TRUE(w.popup->ActiveInHierarchy());
+    EXPECT_TRUE(w.popup->IsShownInTree());
     w.controller->OnClickButton();
-    EXPECT_FALSE(w.popup->ActiveInHierarchy());
+    EXPECT_FALSE(w.popup->IsShownInTree());
     // The popup stays as it is when a language is picked.
     w.controller->OnClickButton();
     w.controller->OnClickLanguageButton("German");
-    EXPECT_TRUE(w.popup->ActiveInHierarchy());
+    EXPECT_TRUE(w.popup->IsShownInTree());
 }
 
 TEST(LocalizationController, MissingSceneLinksStillChangeAndStoreTheLanguage) {
     WidgetWorld w;
-    auto* controller = w.world.Create("Localization")->AddComponent<LocalizationController>();
+    auto* controller = w.world.Create("Localization")->Add<LocalizationController>();
     controller->flags = {nullptr, eng::Sprite::Make("German", nullptr)};
     controller->OnClickLanguageButton("German");
     controller->OnClickButton();

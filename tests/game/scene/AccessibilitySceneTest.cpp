@@ -34,7 +34,7 @@ struct SceneWorld {
     SceneWorld(int width, int height, int32_t textSize = 100) {
         s = scenetest::BuildMeasuredScene(world, width, height, textSize);
         for (eng::Transform* root : world.scene().Roots())
-            for (TextBoxGrowth* g : root->gameObject().GetComponentsInChildren<TextBoxGrowth>(true))
+            for (TextBoxGrowth* g : root->sceneObject().FindBelow<TextBoxGrowth>(true))
                 g->Fit(true);
         eng::ui::UiSystem::Of(world.engine())->Refresh();
     }
@@ -60,10 +60,10 @@ TEST(AccessibleScene, EveryLabelReadsOnWhatLiesUnderIt) {
 TEST(AccessibleScene, TheSettingsPanelOpensFromTheStartScreenInEveryLanguage) {
     SceneWorld w(1920, 1080);
     w.world.Step(245);  // past the splash: the start screen shows
-    ASSERT_TRUE(w.s.startScreen->ActiveInHierarchy());
+    ASSERT_TRUE(w.s.startScreen->IsShownInTree());
     AccessibilityPanel* panel = w.s.accessibilityPanel.Get();
     ASSERT_NE(panel, nullptr);
-    eng::GameObject& gear = panel->gearButton->gameObject();
+    eng::SceneObject& gear = panel->gearButton->sceneObject();
     EXPECT_EQ(gear.Path(), "Canvas/StartScreen/TitleCard/SettingsButton");
     // The quit prompt (the back key) opens over the open panel, not under it.
     EXPECT_EQ(panel->dialog->transform().Parent(), w.s.quitPrompt->transform().Parent());
@@ -75,15 +75,15 @@ TEST(AccessibleScene, TheSettingsPanelOpensFromTheStartScreenInEveryLanguage) {
         panel->Open();
         const std::string settings = Localization::LocalizedString("Settings").value_or("");
         ASSERT_FALSE(settings.empty());
-        EXPECT_EQ(gear.transform().Find("Label")->gameObject().GetComponent<eng::ui::Text>()->text,
+        EXPECT_EQ(gear.transform().Find("Label")->sceneObject().Get<eng::ui::Text>()->text,
                   settings);
         for (const char* path : {"Frame/Title", "Frame/CaptionsToggle/Label", "Frame/TextSizeLabel",
                                  "Frame/LessFlashingToggle/Label", "Frame/CloseButton/Label"}) {
             eng::Transform* t = panel->dialog->transform().Find(path);
             ASSERT_NE(t, nullptr) << path;
-            auto* key = t->gameObject().GetComponent<LocalizedText>();
+            auto* key = t->sceneObject().Get<LocalizedText>();
             ASSERT_NE(key, nullptr) << path;
-            EXPECT_EQ(t->gameObject().GetComponent<eng::ui::Text>()->text,
+            EXPECT_EQ(t->sceneObject().Get<eng::ui::Text>()->text,
                       Localization::LocalizedString(key->localizationKey).value_or("(none)"))
                 << path;
         }
@@ -99,30 +99,30 @@ TEST(AccessibleScene, ACueShowsItsCaptionAboveTheBanner) {
     w.world.Step();
     Captions* captions = w.s.captions.Get();
     ASSERT_NE(captions, nullptr);
-    ASSERT_TRUE(captions->panel->ActiveInHierarchy());
+    ASSERT_TRUE(captions->panel->IsShownInTree());
     EXPECT_EQ(captions->label->text, "[Scheibe birst]");
     const float banner = eng::AdNetwork::Current().BannerHeight(eng::AdSize::Banner, 1024, 768);
     EXPECT_GE(eng::ui::RectLayout::Of(*captions->panel).ScreenRect().y, banner);
     AudioManager::Instance()->Stop(AudioList::ACCIDENT);
     w.world.StepSeconds(1.5f);
-    EXPECT_FALSE(captions->panel->ActiveInHierarchy());
+    EXPECT_FALSE(captions->panel->IsShownInTree());
 }
 
 TEST(AccessibleScene, EveryToggleShowsItsStateByAMarkInsideItsBox) {
     SceneWorld w(1920, 1080);
     int toggles = 0;
     for (eng::Transform* root : w.world.scene().Roots())
-        for (eng::ui::Toggle* t :
-             root->gameObject().GetComponentsInChildren<eng::ui::Toggle>(true)) {
-            SCOPED_TRACE(t->gameObject().Path());
+        for (eng::ui::Toggle* t : root->sceneObject().FindBelow<eng::ui::Toggle>(true)) {
+            SCOPED_TRACE(t->sceneObject().Path());
             ++toggles;
             ASSERT_TRUE(t->graphic);
             // The mark is a shape of its own inside the box (the toggle shows it while on).
-            EXPECT_NE(&t->graphic->gameObject(), &t->gameObject());
+            EXPECT_NE(&t->graphic->sceneObject(), &t->sceneObject());
             const eng::ui::Rect mark = t->graphic->Layout().ScreenRect();
             eng::Transform* boxObject = t->graphic->transform().Parent();
             ASSERT_NE(boxObject, nullptr);
-            const eng::ui::Rect box = eng::ui::RectLayout::Of(boxObject->gameObject()).ScreenRect();
+            const eng::ui::Rect box =
+                eng::ui::RectLayout::Of(boxObject->sceneObject()).ScreenRect();
             EXPECT_TRUE(box.Contains(mark.Min()) && box.Contains(mark.Max()));
         }
     EXPECT_GE(toggles, 5 + 5);  // the speed steps and the settings panel's
@@ -145,9 +145,9 @@ TEST(AccessibleScene, TheLoadoutColumnWidensWithTheTextSizeAndLeavesTheRightOfTh
         SceneWorld w(c.width, c.height);
         eng::Transform* column = w.s.loadoutScreen->transform().Find("Column");
         ASSERT_NE(column, nullptr);
-        w.s.loadoutScreen->SetActive(true);
+        w.s.loadoutScreen->SetShown(true);
         w.world.Step(1);
-        eng::ui::RectLayout& box = eng::ui::RectLayout::Of(column->gameObject());
+        eng::ui::RectLayout& box = eng::ui::RectLayout::Of(column->sceneObject());
         EXPECT_FLOAT_EQ(box.sizeDelta.x, 620);
         // Chosen while the screen is shown: it applies on the next frame.
         AccessibilitySettings::Current().SetTextSizePercent(c.textSize);

@@ -53,7 +53,7 @@
 
 namespace {
 
-using eng::GameObject;
+using eng::SceneObject;
 
 const std::string kAssets = std::string(GS_SOURCE_DIR) + "/assets";
 
@@ -68,20 +68,20 @@ struct SceneWorld {
         world.Step(2);
     }
     StaticData& data() { return *s.catalogue.Get(); }
-    UIManager* ui() { return world.scene().FindObjectOfType<UIManager>(true); }
+    UIManager* ui() { return world.scene().FindFirst<UIManager>(true); }
 };
 
-std::vector<GameObject*> Children(GameObject& g) {
-    std::vector<GameObject*> out;
+std::vector<SceneObject*> Children(SceneObject& g) {
+    std::vector<SceneObject*> out;
     for (eng::Transform* t : g.transform().Children())
-        out.push_back(&t->gameObject());
+        out.push_back(&t->sceneObject());
     return out;
 }
 
 std::string LabelKey(eng::ui::Button* button) {
     if (!button) return "(no button)";
     eng::Transform* label = button->transform().Find("Label");
-    auto* key = label ? label->gameObject().GetComponent<LocalizedText>() : nullptr;
+    auto* key = label ? label->sceneObject().Get<LocalizedText>() : nullptr;
     return key ? key->localizationKey : "(no localized label)";
 }
 
@@ -96,17 +96,17 @@ TEST(GameScene, EveryLinkTheDirectorReadsIsSet) {
     EXPECT_EQ(d->uiManager.Get(), w.ui());
     ASSERT_TRUE(d->hurtScreenEffect);
     // The overlay's first child carries the text the flashes fade.
-    auto children = Children(d->hurtScreenEffect->gameObject());
+    auto children = Children(d->hurtScreenEffect->sceneObject());
     ASSERT_FALSE(children.empty());
-    EXPECT_NE(children[0]->GetComponent<eng::ui::Text>(), nullptr);
+    EXPECT_NE(children[0]->Get<eng::ui::Text>(), nullptr);
     // The camera is a root object, so the tweens' local pose is its world pose; it starts at
     // the start view.
     EXPECT_EQ(d->camera->transform().Parent(), nullptr);
     EXPECT_LT(eng::Vec3::Distance(d->camera->transform().Position(), d->camPos1->Position()),
               1e-4f);
     // The 3D button is hidden until the loadout view and has a shape to be touched.
-    EXPECT_FALSE(d->showLoadoutButtonItem->gameObject().ActiveSelf());
-    EXPECT_NE(d->showLoadoutButtonItem->GetComponent<eng::BoxCollider>(), nullptr);
+    EXPECT_FALSE(d->showLoadoutButtonItem->sceneObject().IsShown());
+    EXPECT_NE(d->showLoadoutButtonItem->Get<eng::BoxCollider>(), nullptr);
 }
 
 TEST(GameScene, EveryLinkTheScreenControllerReadsIsSet) {
@@ -163,12 +163,12 @@ TEST(GameScene, EveryLinkTheScreenControllerReadsIsSet) {
     for (const auto& slot : ui->selectedItemsImageList)
         EXPECT_TRUE(slot);
     ASSERT_TRUE(ui->splashFill);
-    auto* fill = ui->splashFill->GetComponent<eng::ui::Image>();
+    auto* fill = ui->splashFill->Get<eng::ui::Image>();
     ASSERT_NE(fill, nullptr);
     EXPECT_TRUE(fill->filled);
     // The confirmation's controls are the frame's first child; the frame catches the pointer.
     ASSERT_FALSE(Children(*ui->modelView.Get()).empty());
-    EXPECT_NE(ui->modelView->GetComponent<eng::ui::Image>(), nullptr);
+    EXPECT_NE(ui->modelView->Get<eng::ui::Image>(), nullptr);
     // The popup flies to one slot per category.
     ASSERT_TRUE(ui->selectedItemAnimation);
     EXPECT_EQ(ui->selectedItemAnimation->targetPositions.size(), 7u);
@@ -191,13 +191,13 @@ TEST(GameScene, TheCatalogueHasEveryPictureAndModel) {
     for (const LoadoutItemInfo& object : d.grindingObjectInfos) {
         SCOPED_TRACE(object.name);
         ASSERT_TRUE(object.model);
-        EXPECT_FALSE(object.model->ActiveSelf());  // shown by an attempt
+        EXPECT_FALSE(object.model->IsShown());  // shown by an attempt
     }
     for (const LoadoutItemInfo& grip : d.grinderGripInfos) {
         SCOPED_TRACE(grip.name);
         ASSERT_TRUE(grip.model);
-        EXPECT_NE(grip.model->GetComponent<GripController>(), nullptr);
-        EXPECT_FALSE(grip.model->ActiveSelf());  // every rig hides itself
+        EXPECT_NE(grip.model->Get<GripController>(), nullptr);
+        EXPECT_FALSE(grip.model->IsShown());  // every rig hides itself
     }
     // The carousels' rings and touch areas.
     for (const auto& view : w.s.views) {
@@ -263,7 +263,7 @@ TEST(GameScene, TheModelsChildrenMatchTheCatalogue) {
     ASSERT_EQ(poses.size(), d.grinderGripInfos.size() + 1);
     for (size_t k = 0; k < d.grinderGripInfos.size(); ++k)
         EXPECT_EQ(poses[k + 1]->name, "PoseGrip" + std::to_string(d.grinderGripInfos[k].id));
-    for (GameObject* node : poses) {
+    for (SceneObject* node : poses) {
         SCOPED_TRACE(node->name);
         auto variants = Children(*Children(*node).at(0));
         ASSERT_EQ(variants.size(), d.handGearInfos.size());
@@ -273,7 +273,7 @@ TEST(GameScene, TheModelsChildrenMatchTheCatalogue) {
     // The drag area starts off; the turning has its camera, area and start pose.
     ASSERT_TRUE(w.s.modelBox);
     EXPECT_FALSE(w.s.modelBox->IsEnabled());
-    auto* turn = w.s.model->GetComponent<ModelViewRotation>();
+    auto* turn = w.s.model->Get<ModelViewRotation>();
     ASSERT_NE(turn, nullptr);
     EXPECT_TRUE(turn->cam && turn->init);
     EXPECT_EQ(turn->modelArea.Get(), w.s.modelBox.Get());
@@ -286,7 +286,7 @@ TEST(GameScene, TheGripRigsGlovesAreInTheGripControllersOrder) {
     StaticData& d = w.data();
     ASSERT_EQ(w.s.gripRigs.size(), d.grinderGripInfos.size());
     for (const auto& rig : w.s.gripRigs) {
-        SCOPED_TRACE(rig->gameObject().name);
+        SCOPED_TRACE(rig->sceneObject().name);
         ASSERT_EQ(rig->gloves.size(), 4u);
         for (const auto& glove : rig->gloves)
             ASSERT_TRUE(glove);
@@ -298,10 +298,10 @@ TEST(GameScene, TheGripRigsGlovesAreInTheGripControllersOrder) {
         EXPECT_EQ(rig->gloves[0]->transform().Parent(), rig->gloves[2]->transform().Parent());
         EXPECT_EQ(rig->gloves[1]->transform().Parent(), rig->gloves[3]->transform().Parent());
         EXPECT_NE(rig->gloves[0]->transform().Parent(), rig->gloves[1]->transform().Parent());
-        EXPECT_EQ(rig->gloves[0]->transform().Parent()->gameObject().name, "RightHand");
+        EXPECT_EQ(rig->gloves[0]->transform().Parent()->sceneObject().name, "RightHand");
         ASSERT_TRUE(rig->sparksParticleSystem);
-        EXPECT_NE(rig->sparksParticleSystem->GetComponent<eng::ParticleEmitter>(), nullptr);
-        auto* animator = rig->GetComponent<eng::Animator>();
+        EXPECT_NE(rig->sparksParticleSystem->Get<eng::ParticleEmitter>(), nullptr);
+        auto* animator = rig->Get<eng::Animator>();
         ASSERT_NE(animator, nullptr);
         ASSERT_NE(animator->controller, nullptr);
         for (const std::string& state :
@@ -326,10 +326,10 @@ TEST(GameScene, TheGripRigsGlovesAreInTheGripControllersOrder) {
         SCOPED_TRACE(c.gloveId);
         for (LoadoutItemInfo& g : d.handGearInfos)
             if (g.id == c.gloveId) d.selectedHandGear = &g;
-        rig->gameObject().SetActive(true);
+        rig->sceneObject().SetShown(true);
         rig->StartHolding();
         for (size_t e = 0; e < 4; ++e)
-            EXPECT_EQ(rig->gloves[e]->ActiveSelf(), c.shown.count(e) == 1) << "entry " << e;
+            EXPECT_EQ(rig->gloves[e]->IsShown(), c.shown.count(e) == 1) << "entry " << e;
         rig->Reset();
     }
 }
@@ -360,9 +360,9 @@ TEST(GameScene, FiveOverlaysAndTheirTwoSprites) {
     for (const auto& overlay : ui->overLay) {
         ASSERT_TRUE(overlay);
         SCOPED_TRACE(overlay->Path());
-        EXPECT_NE(overlay->GetComponent<eng::ui::Image>(), nullptr);
-        EXPECT_NE(overlay->GetComponent<FadeinFadeOut>(), nullptr);
-        EXPECT_FALSE(overlay->ActiveSelf());
+        EXPECT_NE(overlay->Get<eng::ui::Image>(), nullptr);
+        EXPECT_NE(overlay->Get<FadeinFadeOut>(), nullptr);
+        EXPECT_FALSE(overlay->IsShown());
     }
     // Apron, gloves, face, disc and grip: on the bar's slots of those categories.
     const int slots[5] = {0, 1, 2, 3, 6};
@@ -392,8 +392,8 @@ TEST(GameScene, TheFlagsAreTheResourcesLanguages) {
     EXPECT_EQ(flags, languages);
     EXPECT_EQ(c->flags.size(), languages.size());
     EXPECT_TRUE(c->languageButtonText && c->languageButtonFlag && c->languagePopup);
-    EXPECT_NE(c->languageButtonText->GetComponent<eng::ui::Text>(), nullptr);
-    EXPECT_NE(c->languageButtonFlag->GetComponent<eng::ui::Image>(), nullptr);
+    EXPECT_NE(c->languageButtonText->Get<eng::ui::Text>(), nullptr);
+    EXPECT_NE(c->languageButtonFlag->Get<eng::ui::Image>(), nullptr);
     // One entry in the popup per language.
     EXPECT_EQ(Children(*c->languagePopup.Get()).size(), languages.size());
 }
@@ -405,7 +405,7 @@ TEST(GameScene, EachDialogsButtons) {
         DialogueBox* box;
         std::vector<std::string> keys;  // caption of button 0, 1, ...
     };
-    auto* exitPrompt = w.world.scene().FindObjectOfType<ApplicationExit>(true);
+    auto* exitPrompt = w.world.scene().FindFirst<ApplicationExit>(true);
     ASSERT_NE(exitPrompt, nullptr);
     const Case cases[] = {
         {"intro", w.s.introPopup.Get(), {"OK"}},
@@ -421,7 +421,7 @@ TEST(GameScene, EachDialogsButtons) {
         ASSERT_EQ(c.box->buttons.size(), c.keys.size());
         for (size_t i = 0; i < c.keys.size(); ++i)
             EXPECT_EQ(LabelKey(c.box->buttons[i].Get()), c.keys[i]);
-        EXPECT_FALSE(c.box->gameObject().ActiveSelf());
+        EXPECT_FALSE(c.box->sceneObject().IsShown());
     }
 }
 
@@ -440,16 +440,15 @@ TEST(GameScene, NoLocalizedLabelOnALabelTheGameWrites) {
         {"loadout summary", w.s.loadoutSummary.Get()},
     };
     for (DialogueBox* box : {w.s.introPopup.Get(), w.s.warningPopup.Get(), w.s.quitPrompt.Get()}) {
-        written.emplace_back(box->gameObject().name + " title", box->title.Get());
-        written.emplace_back(box->gameObject().name + " message", box->message.Get());
+        written.emplace_back(box->sceneObject().name + " title", box->title.Get());
+        written.emplace_back(box->sceneObject().name + " message", box->message.Get());
     }
-    written.emplace_back(
-        "language button",
-        ui->localizationController->languageButtonText->GetComponent<eng::ui::Text>());
+    written.emplace_back("language button",
+                         ui->localizationController->languageButtonText->Get<eng::ui::Text>());
     for (const auto& [name, label] : written) {
         SCOPED_TRACE(name);
         ASSERT_NE(label, nullptr);
-        EXPECT_EQ(label->GetComponent<LocalizedText>(), nullptr);
+        EXPECT_EQ(label->Get<LocalizedText>(), nullptr);
     }
 }
 
@@ -524,7 +523,7 @@ TEST(GameScene, TheNameplateTheDiscAndTheLoopFollowTheLoadout) {
     const auto base = registry.FindAudioClip(scene::names::CueClip(AudioList::GRINDINGLOOP));
     // The shared materials of the grinders' nameplate and disc label.
     std::shared_ptr<eng::Material> plate, label;
-    for (auto* r : w.s.grinder->GetComponentsInChildren<eng::MeshRenderer>(true)) {
+    for (auto* r : w.s.grinder->FindBelow<eng::MeshRenderer>(true)) {
         if (r->sharedMaterial && r->sharedMaterial->name == "Nameplate") plate = r->sharedMaterial;
         if (r->sharedMaterial && r->sharedMaterial->name == "DiscLabel") label = r->sharedMaterial;
     }
@@ -562,22 +561,22 @@ TEST(GameScene, EveryControlIsOnTheScreenAboveTheBanner) {
         int width, height;
     };
     SceneWorld w;
-    const std::vector<GameObject*> screens = {w.s.startScreen.Get(),
-                                              w.s.loadoutScreen.Get(),
-                                              w.s.loadoutPopup.Get(),
-                                              w.s.modelView.Get(),
-                                              w.s.simulationHUD.Get(),
-                                              w.s.accidentScreen.Get(),
-                                              w.s.selectedItemsHUD.Get(),
-                                              &w.s.introPopup->gameObject(),
-                                              &w.s.warningPopup->gameObject(),
-                                              &w.s.quitPrompt->gameObject(),
-                                              w.s.localizationController->languagePopup.Get()};
-    for (GameObject* g : screens) {
+    const std::vector<SceneObject*> screens = {w.s.startScreen.Get(),
+                                               w.s.loadoutScreen.Get(),
+                                               w.s.loadoutPopup.Get(),
+                                               w.s.modelView.Get(),
+                                               w.s.simulationHUD.Get(),
+                                               w.s.accidentScreen.Get(),
+                                               w.s.selectedItemsHUD.Get(),
+                                               &w.s.introPopup->sceneObject(),
+                                               &w.s.warningPopup->sceneObject(),
+                                               &w.s.quitPrompt->sceneObject(),
+                                               w.s.localizationController->languagePopup.Get()};
+    for (SceneObject* g : screens) {
         ASSERT_NE(g, nullptr);
-        g->SetActive(true);
+        g->SetShown(true);
         for (eng::Transform* c : g->transform().Children())
-            c->gameObject().SetActive(true);  // the confirmation's controls, the speed panel
+            c->sceneObject().SetShown(true);  // the confirmation's controls, the speed panel
     }
     for (Screen screen :
          {Screen{1024, 768}, Screen{1920, 1080}, Screen{2400, 1080}, Screen{1280, 720}}) {
@@ -587,10 +586,10 @@ TEST(GameScene, EveryControlIsOnTheScreenAboveTheBanner) {
         const float banner = eng::AdNetwork::Current().BannerHeight(eng::AdSize::Banner,
                                                                     screen.width, screen.height);
         ASSERT_GT(banner, 0);
-        for (GameObject* g : screens)
-            for (auto* b : g->GetComponentsInChildren<eng::ui::Selectable>(true)) {
-                SCOPED_TRACE(b->gameObject().Path());
-                eng::ui::Rect r = eng::ui::RectLayout::Of(b->gameObject()).ScreenRect();
+        for (SceneObject* g : screens)
+            for (auto* b : g->FindBelow<eng::ui::Selectable>(true)) {
+                SCOPED_TRACE(b->sceneObject().Path());
+                eng::ui::Rect r = eng::ui::RectLayout::Of(b->sceneObject()).ScreenRect();
                 EXPECT_GE(r.x, -0.5f);
                 EXPECT_LE(r.x + r.width, screen.width + 0.5f);
                 EXPECT_GE(r.y, banner - 0.5f);
@@ -607,16 +606,16 @@ TEST(GameScene, TheSelectedItemsBarStaysClearOfTheMiddle) {
         float slotPixels;  // one slot's width on the screen
     };
     SceneWorld w;
-    GameObject* bar = w.s.selectedItemsHUD.Get();
+    SceneObject* bar = w.s.selectedItemsHUD.Get();
     ASSERT_NE(bar, nullptr);
-    bar->SetActive(true);
+    bar->SetShown(true);
     for (Case c : {Case{1024, 768, 100 * 0.75f * 768 / 1080}, Case{1920, 1080, 100},
                    Case{1280, 720, 100 * 720.0f / 1080}, Case{2400, 1080, 100}}) {
         SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
         w.world.SetScreen(c.width, c.height);
         w.world.Step(2);
         eng::ui::Rect slot =
-            eng::ui::RectLayout::Of(w.s.categoryButtons[0]->gameObject()).ScreenRect();
+            eng::ui::RectLayout::Of(w.s.categoryButtons[0]->sceneObject()).ScreenRect();
         EXPECT_NEAR(slot.width, c.slotPixels, 0.5f);
         eng::ui::Rect r = eng::ui::RectLayout::Of(*bar).ScreenRect();
         EXPECT_GT(r.x, c.width * 0.56f);
@@ -628,24 +627,24 @@ TEST(GameScene, TheSelectedItemsBarStaysClearOfTheMiddle) {
 // comes back with it hidden, also when the whole loadout screen went away in between.
 TEST(GameScene, TheConfirmationHidesTheLoadoutColumn) {
     SceneWorld w;
-    GameObject* screen = w.s.loadoutScreen.Get();
-    GameObject* view = w.s.modelView.Get();
+    SceneObject* screen = w.s.loadoutScreen.Get();
+    SceneObject* view = w.s.modelView.Get();
     ASSERT_NE(screen, nullptr);
     ASSERT_NE(view, nullptr);
     eng::Transform* column = screen->transform().Find("Column");
     ASSERT_NE(column, nullptr);
-    screen->SetActive(true);
-    EXPECT_TRUE(column->gameObject().ActiveInHierarchy());
-    view->SetActive(true);
-    EXPECT_FALSE(column->gameObject().ActiveInHierarchy());
+    screen->SetShown(true);
+    EXPECT_TRUE(column->sceneObject().IsShownInTree());
+    view->SetShown(true);
+    EXPECT_FALSE(column->sceneObject().IsShownInTree());
     // Confirmed: the screen goes first, then the frame; the next visit shows the column.
-    screen->SetActive(false);
-    view->SetActive(false);
-    screen->SetActive(true);
-    EXPECT_TRUE(column->gameObject().ActiveInHierarchy());
-    view->SetActive(true);
-    view->SetActive(false);
-    EXPECT_TRUE(column->gameObject().ActiveInHierarchy());
+    screen->SetShown(false);
+    view->SetShown(false);
+    screen->SetShown(true);
+    EXPECT_TRUE(column->sceneObject().IsShownInTree());
+    view->SetShown(true);
+    view->SetShown(false);
+    EXPECT_TRUE(column->sceneObject().IsShownInTree());
 }
 
 }  // namespace

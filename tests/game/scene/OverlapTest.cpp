@@ -41,8 +41,8 @@ namespace {
 
 using eng::ui::Rect;
 
-void Show(eng::GameObject* o, bool shown) {
-    if (o) o->SetActive(shown);
+void Show(eng::SceneObject* o, bool shown) {
+    if (o) o->SetShown(shown);
 }
 
 // One state of the interface: what the game shows together.
@@ -60,9 +60,9 @@ const std::vector<View>& Views() {
              Show(s.loadoutScreen.Get(), true);
              Show(s.selectedItemsHUD.Get(), true);
              if (eng::Transform* c = s.loadoutScreen->transform().Find("Column"))
-                 Show(&c->gameObject(), true);
+                 Show(&c->sceneObject(), true);
              Show(s.loadoutPopup.Get(), true);
-             if (RPMSlider* r = s.rpmSlider.Get()) Show(&r->gameObject(), false);
+             if (RPMSlider* r = s.rpmSlider.Get()) Show(&r->sceneObject(), false);
              Show(s.modelView.Get(), false);
          }},
         {"loadout speed",
@@ -70,9 +70,9 @@ const std::vector<View>& Views() {
              Show(s.loadoutScreen.Get(), true);
              Show(s.selectedItemsHUD.Get(), true);
              if (eng::Transform* c = s.loadoutScreen->transform().Find("Column"))
-                 Show(&c->gameObject(), true);
+                 Show(&c->sceneObject(), true);
              Show(s.loadoutPopup.Get(), false);
-             if (RPMSlider* r = s.rpmSlider.Get()) Show(&r->gameObject(), true);
+             if (RPMSlider* r = s.rpmSlider.Get()) Show(&r->sceneObject(), true);
              Show(s.modelView.Get(), false);
          }},
         {"confirmation",
@@ -80,19 +80,19 @@ const std::vector<View>& Views() {
              Show(s.loadoutScreen.Get(), true);
              Show(s.selectedItemsHUD.Get(), true);
              Show(s.loadoutPopup.Get(), false);
-             if (RPMSlider* r = s.rpmSlider.Get()) Show(&r->gameObject(), false);
+             if (RPMSlider* r = s.rpmSlider.Get()) Show(&r->sceneObject(), false);
              Show(s.modelView.Get(), true);
              // The frame's cover hides the column beneath it.
              if (eng::Transform* c = s.loadoutScreen->transform().Find("Column"))
-                 Show(&c->gameObject(), false);
+                 Show(&c->sceneObject(), false);
              if (s.modelView && s.modelView->transform().ChildCount() > 0)
-                 Show(&s.modelView->transform().GetChild(0)->gameObject(), true);
+                 Show(&s.modelView->transform().GetChild(0)->sceneObject(), true);
          }},
         {"selected item",
          [](scene::GameScene& s) {
              if (s.canvas)
                  if (eng::Transform* p = s.canvas->transform().Find("SelectedItemPopup"))
-                     Show(&p->gameObject(), true);
+                     Show(&p->sceneObject(), true);
          }},
         {"simulation", [](scene::GameScene& s) { Show(s.simulationHUD.Get(), true); }},
         {"simulation with a caption",
@@ -103,15 +103,15 @@ const std::vector<View>& Views() {
         {"outcome", [](scene::GameScene& s) { Show(s.accidentScreen.Get(), true); }},
         {"intro",
          [](scene::GameScene& s) {
-             if (DialogueBox* d = s.introPopup.Get()) Show(&d->gameObject(), true);
+             if (DialogueBox* d = s.introPopup.Get()) Show(&d->sceneObject(), true);
          }},
         {"warning",
          [](scene::GameScene& s) {
-             if (DialogueBox* d = s.warningPopup.Get()) Show(&d->gameObject(), true);
+             if (DialogueBox* d = s.warningPopup.Get()) Show(&d->sceneObject(), true);
          }},
         {"quit",
          [](scene::GameScene& s) {
-             if (DialogueBox* d = s.quitPrompt.Get()) Show(&d->gameObject(), true);
+             if (DialogueBox* d = s.quitPrompt.Get()) Show(&d->sceneObject(), true);
          }},
         {"settings",
          [](scene::GameScene& s) {
@@ -122,13 +122,13 @@ const std::vector<View>& Views() {
     return views;
 }
 
-bool IsAncestor(eng::GameObject& a, eng::GameObject& b) {
+bool IsAncestor(eng::SceneObject& a, eng::SceneObject& b) {
     for (eng::Transform* t = b.transform().Parent(); t; t = t->Parent())
-        if (&t->gameObject() == &a) return true;
+        if (&t->sceneObject() == &a) return true;
     return false;
 }
 
-bool Related(eng::GameObject& a, eng::GameObject& b) {
+bool Related(eng::SceneObject& a, eng::SceneObject& b) {
     return &a == &b || IsAncestor(a, b) || IsAncestor(b, a);
 }
 
@@ -184,25 +184,23 @@ TEST(TextOverlap, NoTextRunsIntoAnotherOrAControlOnAnyScreenSizeAndLanguage) {
             std::vector<eng::ui::Text*> labels;
             std::vector<eng::ui::Selectable*> controls;
             for (eng::Transform* root : world.scene().Roots()) {
-                for (TextBoxGrowth* g :
-                     root->gameObject().GetComponentsInChildren<TextBoxGrowth>(true))
+                for (TextBoxGrowth* g : root->sceneObject().FindBelow<TextBoxGrowth>(true))
                     growths.push_back(g);
-                for (eng::ui::Text* t :
-                     root->gameObject().GetComponentsInChildren<eng::ui::Text>(true))
+                for (eng::ui::Text* t : root->sceneObject().FindBelow<eng::ui::Text>(true))
                     labels.push_back(t);
-                for (auto* b : root->gameObject().GetComponentsInChildren<eng::ui::Button>(true))
+                for (auto* b : root->sceneObject().FindBelow<eng::ui::Button>(true))
                     controls.push_back(b);
-                for (auto* b : root->gameObject().GetComponentsInChildren<eng::ui::Slider>(true))
+                for (auto* b : root->sceneObject().FindBelow<eng::ui::Slider>(true))
                     controls.push_back(b);
-                for (auto* b : root->gameObject().GetComponentsInChildren<eng::ui::Toggle>(true))
+                for (auto* b : root->sceneObject().FindBelow<eng::ui::Toggle>(true))
                     controls.push_back(b);
             }
-            std::vector<eng::GameObject*> screens;
-            for (eng::GameObject* canvas : {s.canvas.Get(), s.dialogCanvas.Get()})
+            std::vector<eng::SceneObject*> screens;
+            for (eng::SceneObject* canvas : {s.canvas.Get(), s.dialogCanvas.Get()})
                 for (int i = 0; canvas && i < canvas->transform().ChildCount(); ++i)
-                    screens.push_back(&canvas->transform().GetChild(i)->gameObject());
+                    screens.push_back(&canvas->transform().GetChild(i)->sceneObject());
             if (Captions* c = s.captions.Get())
-                if (eng::GameObject* panel = c->panel.Get()) screens.push_back(panel);
+                if (eng::SceneObject* panel = c->panel.Get()) screens.push_back(panel);
             for (const auto& language : kOfferedLanguages) {
                 Localization::ChangeLanguage(language.english);
                 const scenetest::Candidates written = scenetest::Written(s);
@@ -212,7 +210,7 @@ TEST(TextOverlap, NoTextRunsIntoAnotherOrAControlOnAnyScreenSizeAndLanguage) {
                     std::vector<std::string> texts;
                     if (auto it = written.find(label); it != written.end())
                         texts = it->second;
-                    else if (auto* key = label->GetComponent<LocalizedText>())
+                    else if (auto* key = label->Get<LocalizedText>())
                         texts.push_back(scenetest::Text(key->localizationKey));
                     else
                         continue;  // the scene's own (names, digits, arrows)
@@ -226,8 +224,8 @@ TEST(TextOverlap, NoTextRunsIntoAnotherOrAControlOnAnyScreenSizeAndLanguage) {
                     label->text = tallest;
                 }
                 for (const View& view : Views()) {
-                    for (eng::GameObject* o : screens)
-                        o->SetActive(false);
+                    for (eng::SceneObject* o : screens)
+                        o->SetShown(false);
                     view.show(s);
                     for (TextBoxGrowth* g : growths)
                         g->Fit();
@@ -236,17 +234,17 @@ TEST(TextOverlap, NoTextRunsIntoAnotherOrAControlOnAnyScreenSizeAndLanguage) {
                         std::to_string(screen.width) + "x" + std::to_string(screen.height) + " " +
                         std::to_string(textSize) + "% " + language.english + " " + view.name + ": ";
                     struct Placed {
-                        eng::GameObject* object;
+                        eng::SceneObject* object;
                         Rect rect;
                     };
                     std::vector<Placed> texts, shown;
                     for (eng::ui::Text* label : labels)
-                        if (label->gameObject().ActiveInHierarchy() && !label->text.empty() &&
+                        if (label->sceneObject().IsShownInTree() && !label->text.empty() &&
                             label->color.a > 0)
-                            texts.push_back({&label->gameObject(), Ink(*label, layout, ++frame)});
+                            texts.push_back({&label->sceneObject(), Ink(*label, layout, ++frame)});
                     for (eng::ui::Selectable* c : controls)
-                        if (c->gameObject().ActiveInHierarchy())
-                            shown.push_back({&c->gameObject(), c->Layout().ScreenRect()});
+                        if (c->sceneObject().IsShownInTree())
+                            shown.push_back({&c->sceneObject(), c->Layout().ScreenRect()});
                     auto fail = [&](const std::string& what) { failures.push_back(where + what); };
                     for (size_t i = 0; i < texts.size(); ++i) {
                         ++checked;

@@ -142,8 +142,7 @@ Candidates Written(scene::GameScene& s) {
     for (int cue = 0; cue < static_cast<int>(AudioList::NONE); ++cue)
         c[s.captions->label.Get()].push_back(
             Text(Captions::CaptionKey(static_cast<AudioList>(cue))));
-    auto* languageLabel =
-        s.localizationController->languageButtonText->GetComponent<eng::ui::Text>();
+    auto* languageLabel = s.localizationController->languageButtonText->Get<eng::ui::Text>();
     for (const auto& l : kOfferedLanguages)
         c[languageLabel].push_back(l.english);
     return c;

@@ -60,13 +60,11 @@ TEST(TextFit, EveryTextFitsItsBoxInEveryLanguageScreenShapeAndTextSize) {
                 scenetest::BuildMeasuredScene(world, screen.width, screen.height, textSize);
             std::vector<TextBoxGrowth*> growths;
             for (eng::Transform* root : world.scene().Roots())
-                for (TextBoxGrowth* g :
-                     root->gameObject().GetComponentsInChildren<TextBoxGrowth>(true))
+                for (TextBoxGrowth* g : root->sceneObject().FindBelow<TextBoxGrowth>(true))
                     growths.push_back(g);
             std::vector<eng::ui::Text*> labels;
             for (eng::Transform* root : world.scene().Roots())
-                for (eng::ui::Text* t :
-                     root->gameObject().GetComponentsInChildren<eng::ui::Text>(true))
+                for (eng::ui::Text* t : root->sceneObject().FindBelow<eng::ui::Text>(true))
                     labels.push_back(t);
             for (const auto& language : kOfferedLanguages) {
                 Localization::ChangeLanguage(language.english);
@@ -76,7 +74,7 @@ TEST(TextFit, EveryTextFitsItsBoxInEveryLanguageScreenShapeAndTextSize) {
                     std::vector<std::string> texts;
                     if (auto it = written.find(label); it != written.end())
                         texts = it->second;
-                    else if (auto* key = label->GetComponent<LocalizedText>())
+                    else if (auto* key = label->Get<LocalizedText>())
                         texts.push_back(Text(key->localizationKey));
                     else
                         texts.push_back(label->text);  // the scene's own (names, digits, arrows)
@@ -96,7 +94,7 @@ TEST(TextFit, EveryTextFitsItsBoxInEveryLanguageScreenShapeAndTextSize) {
                         failures.push_back(std::to_string(screen.width) + "x" +
                                            std::to_string(screen.height) + " " +
                                            std::to_string(textSize) + "% " + language.english +
-                                           " " + label->gameObject().Path() + ": '" + t +
+                                           " " + label->sceneObject().Path() + ": '" + t +
                                            "' needs " + std::to_string(int(fit.widestLine)) + "x" +
                                            std::to_string(int(fit.neededHeight)) + " px in " +
                                            std::to_string(int(fit.boxWidth)) + "x" +

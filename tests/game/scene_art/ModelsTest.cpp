@@ -26,7 +26,7 @@
 
 namespace {
 
-using eng::GameObject;
+using eng::SceneObject;
 using eng::Vec3;
 
 struct ArtWorld {
@@ -37,14 +37,14 @@ struct ArtWorld {
         art::RegisterAll(eng::AssetRegistry::Current(), arttest::FactsFromCatalogue());
     }
     eng::AssetRegistry& Registry() { return eng::AssetRegistry::Current(); }
-    GameObject* Child(GameObject* g, int i) { return &g->transform().GetChild(i)->gameObject(); }
-    int Count(GameObject* g) { return g->transform().ChildCount(); }
+    SceneObject* Child(SceneObject* g, int i) { return &g->transform().GetChild(i)->sceneObject(); }
+    int Count(SceneObject* g) { return g->transform().ChildCount(); }
 };
 
-std::vector<bool> Shown(GameObject* group) {
+std::vector<bool> Shown(SceneObject* group) {
     std::vector<bool> out;
     for (int i = 0; i < group->transform().ChildCount(); ++i)
-        out.push_back(group->transform().GetChild(i)->gameObject().ActiveSelf());
+        out.push_back(group->transform().GetChild(i)->sceneObject().IsShown());
     return out;
 }
 
@@ -81,8 +81,8 @@ TEST(WorkerModel, ChildrenFollowTheLoadoutScreensOrderAndTheCatalogue) {
                   "PoseGrip" + std::to_string(grips[k].id));
     for (int n = 0; n < w.Count(m.poses); ++n) {
         SCOPED_TRACE(n);
-        GameObject* node = w.Child(m.poses, n);
-        GameObject* g = w.Child(node, 0);
+        SceneObject* node = w.Child(m.poses, n);
+        SceneObject* g = w.Child(node, 0);
         EXPECT_EQ(g->name, "Gloves");
         ASSERT_EQ(static_cast<size_t>(w.Count(g)), gloves);
         EXPECT_EQ(w.Child(g, 0)->name, "Leather");
@@ -91,9 +91,7 @@ TEST(WorkerModel, ChildrenFollowTheLoadoutScreensOrderAndTheCatalogue) {
         EXPECT_EQ(Shown(g), (std::vector<bool>{true, false, false}));
         // Every glove variant has both hands drawn.
         for (int v = 0; v < w.Count(g); ++v)
-            EXPECT_EQ(
-                w.Child(w.Child(g, v), 0)->GetComponentsInChildren<eng::MeshRenderer>(true).empty(),
-                false);
+            EXPECT_EQ(w.Child(w.Child(g, v), 0)->FindBelow<eng::MeshRenderer>(true).empty(), false);
     }
     // The front item of each category shows.
     EXPECT_EQ(Shown(m.aprons), (std::vector<bool>{true, false, false}));
@@ -101,7 +99,7 @@ TEST(WorkerModel, ChildrenFollowTheLoadoutScreensOrderAndTheCatalogue) {
     EXPECT_EQ(Shown(m.poses), (std::vector<bool>{true, false, false, false, false}));
     // The box shape the turning uses starts switched off.
     ASSERT_NE(m.box, nullptr);
-    EXPECT_EQ(m.root->GetComponent<eng::BoxCollider>(), m.box);
+    EXPECT_EQ(m.root->Get<eng::BoxCollider>(), m.box);
     EXPECT_FALSE(m.box->IsEnabled());
     EXPECT_TRUE(w.Registry().Missing().empty());
 }
@@ -112,14 +110,14 @@ TEST(GripRigs, EachHasItsControllerGlovesStatesAndSparks) {
         SCOPED_TRACE(grip.id);
         art::GripRig rig = art::BuildGripRig(w.world.scene(), nullptr, grip.id);
         ASSERT_NE(rig.controller, nullptr);
-        EXPECT_EQ(rig.root->GetComponent<GripController>(), rig.controller);
+        EXPECT_EQ(rig.root->Get<GripController>(), rig.controller);
         EXPECT_EQ(rig.controller->animator.Get(), rig.animator);
         EXPECT_EQ(rig.controller->sparksParticleSystem.Get(), rig.sparks);
         // Entries 0 and 1 are the rubber gloves (hand gear 1), 2 and 3 the leather ones (0).
         ASSERT_EQ(rig.controller->gloves.size(), 4u);
         const char* want[] = {"RubberGlove", "RubberGlove", "LeatherGlove", "LeatherGlove"};
         for (size_t i = 0; i < 4; ++i) {
-            GameObject* glove = rig.controller->gloves[i].Get();
+            SceneObject* glove = rig.controller->gloves[i].Get();
             ASSERT_NE(glove, nullptr);
             EXPECT_EQ(glove->name, want[i]);
             EXPECT_TRUE(glove->transform().IsChildOf(&rig.root->transform()));
@@ -142,7 +140,7 @@ TEST(GripRigs, EachHasItsControllerGlovesStatesAndSparks) {
         EXPECT_FALSE(c.states[static_cast<size_t>(c.IndexOf("Accident"))].loop);
         // Orange-yellow sparks, hidden until grinding.
         ASSERT_NE(rig.emitter, nullptr);
-        EXPECT_FALSE(rig.sparks->ActiveSelf());
+        EXPECT_FALSE(rig.sparks->IsShown());
         EXPECT_GT(rig.emitter->startColor.r, rig.emitter->startColor.b);
         EXPECT_GT(rig.emitter->startColor.g, rig.emitter->startColor.b);
         EXPECT_GT(rig.emitter->endColor.r, rig.emitter->endColor.g);
@@ -150,7 +148,7 @@ TEST(GripRigs, EachHasItsControllerGlovesStatesAndSparks) {
     w.world.Step();
     // Every rig hid itself when it came to life, and every curve found its object.
     for (const arttest::Item& grip : arttest::ItemsOf(LoadoutObjectType::Pose))
-        EXPECT_FALSE(w.world.scene().Find("GripRig" + std::to_string(grip.id))->ActiveSelf());
+        EXPECT_FALSE(w.world.scene().Find("GripRig" + std::to_string(grip.id))->IsShown());
     EXPECT_FALSE(w.log.Contains("Animator::Bind()"));
     EXPECT_TRUE(w.Registry().Missing().empty());
 }
@@ -186,10 +184,10 @@ TEST(GripRigs, GlovesFollowTheChoiceAndGrindingThrowsSparks) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.handGear);
         ArtWorld w;
-        GameObject* cam = w.world.Create("Camera");
+        SceneObject* cam = w.world.Create("Camera");
         cam->tag = eng::Camera::kMainCameraTag;
-        cam->AddComponent<eng::Camera>();
-        auto* data = w.world.Create("StaticData")->AddComponent<StaticData>();
+        cam->Add<eng::Camera>();
+        auto* data = w.world.Create("StaticData")->Add<StaticData>();
         for (int id : {0, 1, 2}) {
             LoadoutItemInfo item;
             item.type = LoadoutObjectType::HandGear;
@@ -199,16 +197,16 @@ TEST(GripRigs, GlovesFollowTheChoiceAndGrindingThrowsSparks) {
         art::GripRig rig = art::BuildGripRig(w.world.scene(), nullptr, 0);
         w.world.Step();
         data->selectedHandGear = &data->handGearInfos[static_cast<size_t>(c.handGear)];
-        rig.root->SetActive(true);
+        rig.root->SetShown(true);
         rig.controller->StartHolding();
         w.world.StepSeconds(0.2f);
         for (const auto& glove : rig.controller->gloves)
-            EXPECT_EQ(glove->ActiveSelf(), c.shown && glove->name == c.shown) << glove->name;
+            EXPECT_EQ(glove->IsShown(), c.shown && glove->name == c.shown) << glove->name;
         EXPECT_EQ(rig.animator->GetCurrentAnimatorStateInfo().name, "Holding");
         rig.controller->StartGrinding();
         w.world.Step(6);
         EXPECT_EQ(rig.animator->GetCurrentAnimatorStateInfo().name, "Grinding");
-        EXPECT_TRUE(rig.sparks->ActiveInHierarchy());
+        EXPECT_TRUE(rig.sparks->IsShownInTree());
         EXPECT_FALSE(rig.emitter->Particles().empty());
         rig.controller->StartAccident();
         w.world.Step(2);
@@ -238,7 +236,7 @@ TEST(Workshop, HoldsTheBenchViceLampAndAWarmLight) {
     for (const char* part : {"Floor", "Walls", "Bench", "Vice", "Lamp"})
         EXPECT_NE(shop.root->transform().Find(part), nullptr) << part;
     ASSERT_NE(shop.light, nullptr);
-    EXPECT_TRUE(shop.light->IsActiveAndEnabled());
+    EXPECT_TRUE(shop.light->IsShownAndEnabled());
     EXPECT_GT(shop.light->color.r, shop.light->color.g);
     EXPECT_GT(shop.light->color.g, shop.light->color.b);
     EXPECT_LT(shop.light->Direction().y, -0.5f);  // from above
@@ -260,11 +258,11 @@ TEST(Workshop, ObjectsToGrindAndTheLoadoutButton) {
     art::Workshop shop = art::BuildWorkshop(w.world.scene(), nullptr);
     for (const arttest::Item& item : arttest::ItemsOf(LoadoutObjectType::GrindingObject)) {
         SCOPED_TRACE(item.id);
-        GameObject* o = art::BuildGrindingObject(w.world.scene(), shop.viceJaws, item.id);
-        EXPECT_GE(o->GetComponentsInChildren<eng::MeshRenderer>().size(), 2u);
+        SceneObject* o = art::BuildGrindingObject(w.world.scene(), shop.viceJaws, item.id);
+        EXPECT_GE(o->FindBelow<eng::MeshRenderer>().size(), 2u);
     }
-    GameObject* none = art::BuildGrindingObject(w.world.scene(), nullptr, 5);
-    EXPECT_TRUE(none->GetComponentsInChildren<eng::MeshRenderer>().empty());
+    SceneObject* none = art::BuildGrindingObject(w.world.scene(), nullptr, 5);
+    EXPECT_TRUE(none->FindBelow<eng::MeshRenderer>().empty());
     EXPECT_TRUE(w.log.Contains("art::BuildGrindingObject(): no object with id 5"));
 
     art::LoadoutButton b = art::BuildLoadoutButton(w.world.scene(), shop.buttonSpot);
@@ -281,8 +279,8 @@ TEST(Workshop, ObjectsToGrindAndTheLoadoutButton) {
 
 TEST(Grinder, TheNameplateAndDiscShowTheChoice) {
     ArtWorld w;
-    GameObject* g = art::BuildGrinder(w.world.scene(), nullptr, art::SideHandle::Right);
-    auto* plate = g->transform().Find("Nameplate")->gameObject().GetComponent<eng::MeshRenderer>();
+    SceneObject* g = art::BuildGrinder(w.world.scene(), nullptr, art::SideHandle::Right);
+    auto* plate = g->transform().Find("Nameplate")->sceneObject().Get<eng::MeshRenderer>();
     ASSERT_NE(plate, nullptr);
     EXPECT_NE(g->transform().Find("SideHandle"), nullptr);
     EXPECT_NE(g->transform().Find("Disc"), nullptr);
@@ -299,15 +297,15 @@ TEST(Grinder, TheNameplateAndDiscShowTheChoice) {
                   plate->sharedMaterial->mainTexture);
     }
     // Every grinder shares the one nameplate.
-    GameObject* other = art::BuildGrinder(w.world.scene(), nullptr);
+    SceneObject* other = art::BuildGrinder(w.world.scene(), nullptr);
     EXPECT_EQ(other->transform()
                   .Find("Nameplate")
-                  ->gameObject()
-                  .GetComponent<eng::MeshRenderer>()
+                  ->sceneObject()
+                  .Get<eng::MeshRenderer>()
                   ->sharedMaterial,
               plate->sharedMaterial);
     art::ShowDiscLabel(2);
-    auto* label = g->transform().Find("Disc/Label")->gameObject().GetComponent<eng::MeshRenderer>();
+    auto* label = g->transform().Find("Disc/Label")->sceneObject().Get<eng::MeshRenderer>();
     EXPECT_EQ(label->sharedMaterial->mainTexture->name,
               art::ItemSpriteName(LoadoutObjectType::GrinderDisc, 2));
 }

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "../localization/LocalizationTestKit.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
 #include "engine/sched/Sequence.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -73,39 +73,38 @@ struct QuitWorld {
         eng::ui::InstallUiSystem(loc.world.engine());
         loc.world.SetScreen(400, 300);
         eng::BuildScope build(loc.world.scene());
-        eng::GameObject* canvas = loc.world.Create("Canvas");
-        canvas->AddComponent<eng::ui::Canvas>();
-        eng::GameObject* root = loc.world.Create("QuitPrompt", &canvas->transform());
+        eng::SceneObject* canvas = loc.world.Create("Canvas");
+        canvas->Add<eng::ui::Canvas>();
+        eng::SceneObject* root = loc.world.Create("QuitPrompt", &canvas->transform());
         Stretch(*root);
-        root->AddComponent<eng::ui::Image>()->color = {0, 0, 0, 0.5f};  // catches the pointer
-        prompt = root->AddComponent<DialogueBox>();
-        prompt->title =
-            loc.world.Create("Title", &root->transform())->AddComponent<eng::ui::Text>();
-        prompt->message =
-            loc.world.Create("Message", &root->transform())->AddComponent<eng::ui::Text>();
+        root->Add<eng::ui::Image>()->color = {0, 0, 0, 0.5f};  // catches the pointer
+        prompt = root->Add<DialogueBox>();
+        prompt->title = loc.world.Create("Title", &root->transform())->Add<eng::ui::Text>();
+        prompt->message = loc.world.Create("Message", &root->transform())->Add<eng::ui::Text>();
         for (int i = 0; i < 2; ++i) {
-            eng::GameObject* b = loc.world.Create("Button" + std::to_string(i), &root->transform());
+            eng::SceneObject* b =
+                loc.world.Create("Button" + std::to_string(i), &root->transform());
             eng::ui::RectLayout::Of(*b).Set({0, 0}, {0, 0}, {0, 0}, {10.0f + 100 * i, 10},
                                             {80, 40});
-            b->AddComponent<eng::ui::Image>();
-            buttons.push_back(b->AddComponent<eng::ui::Button>());
+            b->Add<eng::ui::Image>();
+            buttons.push_back(b->Add<eng::ui::Button>());
             prompt->buttons.push_back(buttons.back());
         }
-        root->SetActive(false);
+        root->SetShown(false);
 
-        eng::GameObject* screen = loc.world.Create("Screen", &canvas->transform());
+        eng::SceneObject* screen = loc.world.Create("Screen", &canvas->transform());
         Stretch(*screen);
-        eng::GameObject* sb = loc.world.Create("Button", &screen->transform());
+        eng::SceneObject* sb = loc.world.Create("Button", &screen->transform());
         eng::ui::RectLayout::Of(*sb).Set({0, 0}, {0, 0}, {0, 0}, {300, 200}, {80, 40});
-        sb->AddComponent<eng::ui::Image>();
-        screenButton = sb->AddComponent<eng::ui::Button>();
+        sb->Add<eng::ui::Image>();
+        screenButton = sb->Add<eng::ui::Button>();
         screenButton->OnClick.Add([this] { ++screenClicks; });
 
-        exit = loc.world.Create("ApplicationExit")->AddComponent<WatchedExit>();
+        exit = loc.world.Create("ApplicationExit")->Add<WatchedExit>();
         exit->grinding = &grinding;
         exit->quitPrompt = prompt;
     }
-    static void Stretch(eng::GameObject& go) {
+    static void Stretch(eng::SceneObject& go) {
         auto& l = eng::ui::RectLayout::Of(go);
         l.anchorMin = {0, 0};
         l.anchorMax = {1, 1};
@@ -122,7 +121,7 @@ struct QuitWorld {
         loc.world.Step();
     }
     void TapButton(int i) { Tap(buttons[static_cast<size_t>(i)]->Layout().ScreenCenter()); }
-    bool Shown() const { return prompt->gameObject().ActiveSelf(); }
+    bool Shown() const { return prompt->sceneObject().IsShown(); }
 };
 
 using Calls = std::vector<std::string>;
@@ -181,7 +180,7 @@ TEST(ApplicationExit, AnOutcomeThatLandsWhileThePromptIsOpenIsNotUndone) {
     // The success is due 1.5 s after the countdown ended; game time runs on behind the prompt.
     QuitWorld q;
     q.grinding.isGrinding = true;
-    auto* host = q.loc.world.Create("Outcome")->AddComponent<SequenceHost>();
+    auto* host = q.loc.world.Create("Outcome")->Add<SequenceHost>();
     host->StartSequence([](GrindingStandIn& g) -> eng::Sequence {
         co_await eng::Seconds{1.5f};
         g.isGrinding = false;  // the outcome ends the attempt
@@ -243,7 +242,7 @@ TEST(ApplicationExit, APromptClosedBySomethingElseResumes) {
     EXPECT_EQ(q.grinding.calls, (Calls{"pause 1", "resume 1 of attempt 1"}));
     // The dialog keeps its callback: a stale click (the dialog shown again by other means)
     // neither resumes twice nor quits.
-    q.prompt->gameObject().SetActive(true);
+    q.prompt->sceneObject().SetShown(true);
     q.buttons[1]->OnClick.Raise();
     q.buttons[0]->OnClick.Raise();
     EXPECT_EQ(q.grinding.calls.size(), 2u);
@@ -265,7 +264,7 @@ TEST(ApplicationExit, WithoutAPromptTheBackKeyIsALogLine) {
 
 TEST(ApplicationExit, WithoutADirectorThereIsNothingToPause) {
     QuitWorld q;
-    auto* plain = q.loc.world.Create("PlainExit")->AddComponent<ApplicationExit>();
+    auto* plain = q.loc.world.Create("PlainExit")->Add<ApplicationExit>();
     q.exit->quitPrompt = nullptr;  // only the plain one asks
     plain->quitPrompt = q.prompt;
     q.Back();

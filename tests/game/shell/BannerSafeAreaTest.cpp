@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "TestWorld.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
 #include "engine/sdk/AdNetwork.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectLayout.h"
@@ -23,10 +23,10 @@ TEST(BannerSafeArea, KeepsItsElementAboveTheBannerStrip) {
         test::TestWorld world;
         eng::ui::InstallUiSystem(world.engine());
         world.SetScreen(c.w, c.h);
-        eng::GameObject* canvas = world.Create("Canvas");
-        canvas->AddComponent<eng::ui::Canvas>()->scaleFactor = c.scale;
-        eng::GameObject* area = world.Create("Screens", &canvas->transform());
-        auto* safe = area->AddComponent<BannerSafeArea>();
+        eng::SceneObject* canvas = world.Create("Canvas");
+        canvas->Add<eng::ui::Canvas>()->scaleFactor = c.scale;
+        eng::SceneObject* area = world.Create("Screens", &canvas->transform());
+        auto* safe = area->Add<BannerSafeArea>();
         world.Step();
         const float strip = eng::AdNetwork::Current().BannerHeight(eng::AdSize::Banner, c.w, c.h);
         ASSERT_GT(strip, 0);
@@ -42,10 +42,10 @@ TEST(BannerSafeArea, FollowsTheScreenSize) {
     test::TestWorld world;
     eng::ui::InstallUiSystem(world.engine());
     world.SetScreen(480, 320);
-    eng::GameObject* canvas = world.Create("Canvas");
-    canvas->AddComponent<eng::ui::Canvas>();
-    eng::GameObject* area = world.Create("Screens", &canvas->transform());
-    area->AddComponent<BannerSafeArea>();
+    eng::SceneObject* canvas = world.Create("Canvas");
+    canvas->Add<eng::ui::Canvas>();
+    eng::SceneObject* area = world.Create("Screens", &canvas->transform());
+    area->Add<BannerSafeArea>();
     world.Step();
     EXPECT_NEAR(eng::ui::RectLayout::Of(*area).ScreenRect().y, 50, 0.01f);
     world.SetScreen(1920, 1080);

@@ -12,8 +12,8 @@
 
 #include "TestWorld.h"
 #include "TraceCapture.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
 #include "engine/sdk/SimulatedAdNetwork.h"
 #include "game/shell/InstallAdManager.h"
 
@@ -44,9 +44,9 @@ struct AdWorld {
         network = std::make_shared<KeepingNetwork>(c);
         eng::ProvideService<eng::AdNetwork>(world.engine(), network);
         preloader = world.Create("Preloader");
-        preloader->SetActive(false);
+        preloader->SetShown(false);
         eng::BuildScope build(world.scene());
-        manager = world.Create("Ads")->AddComponent<GoogleMobileAdsManager>();
+        manager = world.Create("Ads")->Add<GoogleMobileAdsManager>();
         SetDesignerAdValues(*manager);
         manager->loadAttempts = loadAttempts;
         manager->preloader = preloader;
@@ -72,13 +72,13 @@ struct AdWorld {
                  l.find("\"event\":\"" + event + "\"") != std::string::npos;
         return n;
     }
-    void ShowPreloader() { preloader->SetActive(true); }
-    bool PreloaderShown() const { return preloader->ActiveSelf(); }
+    void ShowPreloader() { preloader->SetShown(true); }
+    bool PreloaderShown() const { return preloader->IsShown(); }
 
     test::TraceCapture trace;
     test::TestWorld world;
     std::shared_ptr<KeepingNetwork> network;
-    eng::GameObject* preloader = nullptr;
+    eng::SceneObject* preloader = nullptr;
     GoogleMobileAdsManager* manager = nullptr;
     std::vector<std::string> heard;
 };
@@ -92,13 +92,13 @@ using Heard = std::vector<std::string>;
 TEST(GoogleMobileAdsManager, ShowsTheBannerFromCreationAndASecondManagerRemovesItself) {
     AdWorld w(AdFill::Always);
     EXPECT_EQ(GoogleMobileAdsManager::Instance(), w.manager);
-    EXPECT_TRUE(w.manager->gameObject().SurvivesSceneChange());
+    EXPECT_TRUE(w.manager->sceneObject().KeptAcrossScenes());
     EXPECT_EQ(w.Count("banner", "create"), 1u);
     EXPECT_TRUE(w.trace.Contains("\"unit\":\"grinder-safety-android-banner\""));
     w.world.StepSeconds(0.3f);
     EXPECT_TRUE(w.network->BannerVisible());
 
-    auto* second = w.world.Create("Ads2")->AddComponent<GoogleMobileAdsManager>();
+    auto* second = w.world.Create("Ads2")->Add<GoogleMobileAdsManager>();
     w.world.Step();
     EXPECT_EQ(GoogleMobileAdsManager::Instance(), w.manager);
     EXPECT_EQ(w.world.scene().Find("Ads2"), nullptr);
@@ -378,7 +378,7 @@ TEST(GoogleMobileAdsManager, ADestroyedManagerLeavesNothingBehind) {
     w.manager->ShowInterstitial(w.Interstitials());
     w.manager->ShowRewardedVideo(w.Videos());
     auto video = w.network->RewardedVideo();
-    w.world.scene().Destroy(&w.manager->gameObject());
+    w.world.scene().Destroy(&w.manager->sceneObject());
     w.world.Step();
     EXPECT_EQ(GoogleMobileAdsManager::Instance(), nullptr);
     EXPECT_FALSE(w.network->BannerVisible());
@@ -394,7 +394,7 @@ TEST(GoogleMobileAdsManager, ADestroyedManagerLeavesNothingBehind) {
 
 TEST(GoogleMobileAdsManager, InstallAdManagerGivesTheDesignerValuesOnce) {
     test::TestWorld world;
-    eng::GameObject* preloader = world.Create("Spinner");
+    eng::SceneObject* preloader = world.Create("Spinner");
     GoogleMobileAdsManager* m = InstallAdManager(world.scene(), preloader);
     ASSERT_NE(m, nullptr);
     EXPECT_EQ(GoogleMobileAdsManager::Instance(), m);

@@ -10,8 +10,8 @@
 
 #include "TestWorld.h"
 #include "TraceCapture.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
 #include "engine/platform/Config.h"
 
 namespace {
@@ -21,7 +21,7 @@ struct LinkWorld {
         auto config = std::make_shared<eng::Config>();
         if (url) config->Set(std::string(eng::ConfigKey::kPartnerUrl), *url);
         world.engine().Provide<eng::Config>(config);
-        link = world.Create("PartnerLink")->AddComponent<MorvellLink>();
+        link = world.Create("PartnerLink")->Add<MorvellLink>();
     }
     test::TestWorld world;
     MorvellLink* link = nullptr;

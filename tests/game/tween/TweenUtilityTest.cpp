@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "TestWorld.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Image.h"
@@ -41,7 +41,7 @@ struct Tweens : ::testing::Test {
 
     void SetUp() override {
         TweenUtility::SetSharedUtility(nullptr);
-        driver = world.Create("Driver")->AddComponent<Driver>();
+        driver = world.Create("Driver")->Add<Driver>();
     }
     void TearDown() override { TweenUtility::SetSharedUtility(nullptr); }
 
@@ -49,7 +49,7 @@ struct Tweens : ::testing::Test {
     static int Busy() {
         int n = 0;
         for (auto& r : Pool().tweenerPool)
-            if (r && r->gameObject().ActiveInHierarchy()) ++n;
+            if (r && r->sceneObject().IsShownInTree()) ++n;
         return n;
     }
     // Runs `fn` inside the next frame.
@@ -65,8 +65,8 @@ struct ValueCase {
     const char* what;
     // Starts a tween from `from` to `to` over 1 s on the object (adding what it tweens) and
     // reads the value back as a Vec3.
-    std::function<void(eng::GameObject&, Vec3 from, Vec3 to, CompletionCallback)> start;
-    std::function<Vec3(eng::GameObject&)> read;
+    std::function<void(eng::SceneObject&, Vec3 from, Vec3 to, CompletionCallback)> start;
+    std::function<Vec3(eng::SceneObject&)> read;
 };
 
 Rgba Colour(Vec3 v) {
@@ -80,37 +80,37 @@ TEST_F(Tweens, ValuesOnTheFirstMiddleAndLastFrames) {
     const Vec3 from{0, 0, 0}, to{4, 8, -4};
     const ValueCase cases[] = {
         {"move",
-         [](eng::GameObject& g, Vec3 a, Vec3 b, CompletionCallback cb) {
+         [](eng::SceneObject& g, Vec3 a, Vec3 b, CompletionCallback cb) {
              TweenUtility::MoveTween(&g.transform(), a, b, 1.0f, std::move(cb));
          },
-         [](eng::GameObject& g) { return g.transform().localPosition; }},
+         [](eng::SceneObject& g) { return g.transform().localPosition; }},
         {"scale",
-         [](eng::GameObject& g, Vec3 a, Vec3 b, CompletionCallback cb) {
+         [](eng::SceneObject& g, Vec3 a, Vec3 b, CompletionCallback cb) {
              TweenUtility::ScaleTween(&g.transform(), a, b, 1.0f, std::move(cb));
          },
-         [](eng::GameObject& g) { return g.transform().localScale; }},
+         [](eng::SceneObject& g) { return g.transform().localScale; }},
         {"sprite colour",
-         [](eng::GameObject& g, Vec3 a, Vec3 b, CompletionCallback cb) {
-             TweenUtility::ColorTweenSprite(g.AddComponent<eng::SpriteRenderer>(), Colour(a),
-                                            Colour(b), 1.0f, std::move(cb));
+         [](eng::SceneObject& g, Vec3 a, Vec3 b, CompletionCallback cb) {
+             TweenUtility::ColorTweenSprite(g.Add<eng::SpriteRenderer>(), Colour(a), Colour(b),
+                                            1.0f, std::move(cb));
          },
-         [](eng::GameObject& g) { return Channels(g.GetComponent<eng::SpriteRenderer>()->color); }},
+         [](eng::SceneObject& g) { return Channels(g.Get<eng::SpriteRenderer>()->color); }},
         {"image colour",
-         [](eng::GameObject& g, Vec3 a, Vec3 b, CompletionCallback cb) {
-             TweenUtility::ColorTweenImage(g.AddComponent<eng::ui::Image>(), Colour(a), Colour(b),
-                                           1.0f, std::move(cb));
+         [](eng::SceneObject& g, Vec3 a, Vec3 b, CompletionCallback cb) {
+             TweenUtility::ColorTweenImage(g.Add<eng::ui::Image>(), Colour(a), Colour(b), 1.0f,
+                                           std::move(cb));
          },
-         [](eng::GameObject& g) { return Channels(g.GetComponent<eng::ui::Image>()->color); }},
+         [](eng::SceneObject& g) { return Channels(g.Get<eng::ui::Image>()->color); }},
         {"text colour",
-         [](eng::GameObject& g, Vec3 a, Vec3 b, CompletionCallback cb) {
-             TweenUtility::ColorTweenText(g.AddComponent<eng::ui::Text>(), Colour(a), Colour(b),
-                                          1.0f, std::move(cb));
+         [](eng::SceneObject& g, Vec3 a, Vec3 b, CompletionCallback cb) {
+             TweenUtility::ColorTweenText(g.Add<eng::ui::Text>(), Colour(a), Colour(b), 1.0f,
+                                          std::move(cb));
          },
-         [](eng::GameObject& g) { return Channels(g.GetComponent<eng::ui::Text>()->color); }},
+         [](eng::SceneObject& g) { return Channels(g.Get<eng::ui::Text>()->color); }},
     };
     for (const ValueCase& c : cases) {
         SCOPED_TRACE(c.what);
-        eng::GameObject* target = world.Create(c.what);
+        eng::SceneObject* target = world.Create(c.what);
         target->transform().localPosition = target->transform().localScale = {9, 9, 9};
         int completions = 0;
         bool freeAtCompletion = false;
@@ -294,7 +294,7 @@ TEST_F(Tweens, ATweenStoppedByAnotherOnesCallbackWritesNoMore) {
                 if (stoppedFirst) startVictim();
                 TweenUtility::MoveTween(&ending, {}, {1, 0, 0}, 0.5f, [&] {
                     if (byHiding)
-                        victim.tweener->gameObject().SetActive(false);
+                        victim.tweener->sceneObject().SetShown(false);
                     else
                         TweenUtility::Stop(victim);
                 });
@@ -326,9 +326,9 @@ TEST_F(Tweens, RunnersArePooledUnderOneContainerAndTheFirstFreeOneWins) {
     EXPECT_EQ(world.scene().Find("TweenerPool"), pool.poolContainer.Get());
     EXPECT_EQ(pool.poolContainer->transform().ChildCount(), 3);
     for (auto& r : pool.tweenerPool) {
-        EXPECT_EQ(r->gameObject().name, "Tweener");
+        EXPECT_EQ(r->sceneObject().name, "Tweener");
         EXPECT_EQ(r->transform().Parent(), &pool.poolContainer->transform());
-        EXPECT_TRUE(r->gameObject().ActiveSelf());
+        EXPECT_TRUE(r->sceneObject().IsShown());
     }
     world.Step(2);
     EXPECT_EQ(Busy(), 0);
@@ -337,8 +337,8 @@ TEST_F(Tweens, RunnersArePooledUnderOneContainerAndTheFirstFreeOneWins) {
     TweenUtility::DelayedAction(1.0f);
     EXPECT_EQ(pool.tweenerPool.size(), 3u);
     EXPECT_EQ(world.scene().ObjectCount(), objects);
-    EXPECT_TRUE(pool.tweenerPool[0]->gameObject().ActiveSelf());
-    EXPECT_FALSE(pool.tweenerPool[1]->gameObject().ActiveSelf());
+    EXPECT_TRUE(pool.tweenerPool[0]->sceneObject().IsShown());
+    EXPECT_FALSE(pool.tweenerPool[1]->sceneObject().IsShown());
 }
 
 TEST_F(Tweens, ACallbackThatStartsATweenGetsTheRunnerJustFreed) {
@@ -347,7 +347,7 @@ TEST_F(Tweens, ACallbackThatStartsATweenGetsTheRunnerJustFreed) {
     SequenceHost* second = nullptr;
     auto runner = [] {
         for (auto& r : Pool().tweenerPool)
-            if (r->gameObject().ActiveSelf()) return r.Get();
+            if (r->sceneObject().IsShown()) return r.Get();
         return static_cast<SequenceHost*>(nullptr);
     };
     TweenUtility::MoveTween(&t, {}, {1, 0, 0}, 0.25f, [&] {
@@ -371,7 +371,7 @@ TEST_F(Tweens, ARunnerDestroyedFromOutsideIsDroppedAndTheRequestStillGetsOne) {
         TweenUtility::MoveTween(&t, {}, {1, 0, 0}, 1.0f, [&] { ++completions; });
     ASSERT_EQ(Pool().tweenerPool.size(), 2u);
     SequenceHost* survivor = Pool().tweenerPool[1].Get();
-    world.scene().Destroy(&Pool().tweenerPool[0]->gameObject());
+    world.scene().Destroy(&Pool().tweenerPool[0]->sceneObject());
     world.Step();
     world.StepSeconds(1.0f);
     EXPECT_EQ(completions, 1);  // the destroyed runner's tween ended without a callback
@@ -380,10 +380,10 @@ TEST_F(Tweens, ARunnerDestroyedFromOutsideIsDroppedAndTheRequestStillGetsOne) {
     TweenUtility::MoveTween(&t, {}, {1, 0, 0}, 0.5f);
     ASSERT_EQ(Pool().tweenerPool.size(), 1u);
     EXPECT_EQ(Pool().tweenerPool[0].Get(), survivor);
-    EXPECT_TRUE(survivor->gameObject().ActiveSelf());
+    EXPECT_TRUE(survivor->sceneObject().IsShown());
 
     // No free runner left: a destroyed busy one is dropped and a new one made.
-    world.scene().Destroy(&survivor->gameObject());
+    world.scene().Destroy(&survivor->sceneObject());
     TweenUtility::MoveTween(&t, {}, {1, 0, 0}, 0.5f);  // marked for destruction counts as gone
     ASSERT_EQ(Pool().tweenerPool.size(), 1u);
     EXPECT_NE(Pool().tweenerPool[0].Get(), survivor);
@@ -396,7 +396,7 @@ TEST_F(Tweens, ARunnerDestroyedFromOutsideIsDroppedAndTheRequestStillGetsOne) {
 TEST_F(Tweens, ADestroyedContainerIsMadeAgain) {
     eng::Transform& t = world.Create("t")->transform();
     TweenUtility::MoveTween(&t, {}, {1, 0, 0}, 1.0f);
-    eng::GameObject* old = Pool().poolContainer.Get();
+    eng::SceneObject* old = Pool().poolContainer.Get();
     world.scene().Destroy(old);
     world.Step();
     EXPECT_FALSE(Pool().poolContainer);
@@ -416,7 +416,7 @@ TEST_F(Tweens, AHiddenContainerStopsItsTweensButNotTheNextOnes) {
     int completions = 0;
     for (int i = 0; i < 2; ++i)
         TweenUtility::MoveTween(&t, {}, {1, 0, 0}, 1.0f, [&] { ++completions; });
-    Pool().poolContainer->SetActive(false);
+    Pool().poolContainer->SetShown(false);
     world.StepSeconds(1.0f);
     EXPECT_EQ(completions, 0);
 
@@ -430,8 +430,8 @@ TEST_F(Tweens, AHiddenContainerStopsItsTweensButNotTheNextOnes) {
 }
 
 TEST_F(Tweens, ATargetDestroyedMidwayIsLeftAloneAndTheTweenStillCallsBack) {
-    eng::GameObject* target = world.Create("target");
-    auto* image = target->AddComponent<eng::ui::Image>();
+    eng::SceneObject* target = world.Create("target");
+    auto* image = target->Add<eng::ui::Image>();
     int completions = 0;
     TweenUtility::MoveTween(&target->transform(), {}, {1, 0, 0}, 1.0f, [&] { ++completions; });
     TweenUtility::ColorTweenImage(image, Rgba::Black(), Rgba::White(), 1.0f,
@@ -463,7 +463,7 @@ TEST_F(Tweens, ADeletedTargetIsNeverWrittenAgainWhileTheOthersGoOn) {
         std::vector<eng::Transform*> targets;
         for (int i = 0; i < 5; ++i)
             targets.push_back(&world.Create("target")->transform());
-        eng::GameObject* victim = &targets[c.victim]->gameObject();
+        eng::SceneObject* victim = &targets[c.victim]->sceneObject();
         int completions = 0;
         for (eng::Transform* t : targets) {
             TweenUtility::MoveTween(t, {}, {4, 0, 0}, 1.0f, [&] { ++completions; });
@@ -494,9 +494,9 @@ TEST_F(Tweens, ADeletedTargetIsNeverWrittenAgainWhileTheOthersGoOn) {
         EXPECT_EQ(completions, 10);  // the victim's tweens kept their timing and called back
         EXPECT_EQ(Busy(), 0);
         for (size_t i = 0; i < targets.size(); ++i)
-            if (i != c.victim) world.scene().Destroy(&targets[i]->gameObject());
+            if (i != c.victim) world.scene().Destroy(&targets[i]->sceneObject());
         for (eng::Transform* t : fresh)
-            world.scene().Destroy(&t->gameObject());
+            world.scene().Destroy(&t->sceneObject());
         world.Step();
     }
 }
@@ -531,10 +531,10 @@ TEST_F(Tweens, AStoppedRunnerEndsExactlyItsTweenAmongManyWithEndedOnesBetween) {
                 TweenUtility::Stop(handles[c.victim]);
                 break;
             case How::Hide:
-                handles[c.victim].tweener->gameObject().SetActive(false);
+                handles[c.victim].tweener->sceneObject().SetShown(false);
                 break;
             case How::Destroy:
-                world.scene().Destroy(&handles[c.victim].tweener->gameObject());
+                world.scene().Destroy(&handles[c.victim].tweener->sceneObject());
                 break;
         }
         world.Step(3);
@@ -597,7 +597,7 @@ eng::Sequence Step(std::vector<int64_t>* log) {
 }
 
 TEST_F(Tweens, RepeatActionRunsItsStepsInARowOnTheCallersRunnerThenCallsBack) {
-    SequenceHost* own = world.Create("own")->AddComponent<SequenceHost>();
+    SequenceHost* own = world.Create("own")->Add<SequenceHost>();
     std::vector<int64_t> steps;
     int completions = 0;
     InFrame([&] {
@@ -610,7 +610,7 @@ TEST_F(Tweens, RepeatActionRunsItsStepsInARowOnTheCallersRunnerThenCallsBack) {
     EXPECT_EQ(steps, (std::vector<int64_t>{f, f + 1, f + 2}));
     EXPECT_EQ(completions, 1);
     EXPECT_EQ(Busy(), 0);  // the pooled runner is freed
-    EXPECT_TRUE(own->gameObject().ActiveSelf());
+    EXPECT_TRUE(own->sceneObject().IsShown());
 
     // No repetitions: nothing runs, and it calls back at once.
     TweenUtility::RepeatAction(
@@ -620,13 +620,13 @@ TEST_F(Tweens, RepeatActionRunsItsStepsInARowOnTheCallersRunnerThenCallsBack) {
 }
 
 TEST_F(Tweens, RepeatActionEndsEarlyWhenItsStepHostGoesAway) {
-    SequenceHost* own = world.Create("own")->AddComponent<SequenceHost>();
+    SequenceHost* own = world.Create("own")->Add<SequenceHost>();
     std::vector<int64_t> steps;
     int completions = 0;
     TweenUtility::RepeatAction(
         own, nullptr, [&] { return Step(&steps); }, 5, [&] { ++completions; });
     world.Step();
-    own->gameObject().SetActive(false);
+    own->sceneObject().SetShown(false);
     world.Step(3);
     EXPECT_EQ(steps.size(), 2u);
     EXPECT_EQ(completions, 1);
@@ -642,7 +642,7 @@ TEST_F(Tweens, RepeatActionEndsEarlyWhenItsStepHostGoesAway) {
 }
 
 TEST_F(Tweens, SpriteAnimationShowsEachFrameOnceInOrder) {
-    auto* renderer = world.Create("sprite")->AddComponent<eng::SpriteRenderer>();
+    auto* renderer = world.Create("sprite")->Add<eng::SpriteRenderer>();
     std::vector<TweenUtility::SpriteFrame> frames;
     for (const char* name : {"a", "b", "c"}) {
         auto sprite = std::make_shared<eng::Sprite>();
@@ -661,10 +661,10 @@ TEST_F(Tweens, SpriteAnimationShowsEachFrameOnceInOrder) {
     EXPECT_EQ(Busy(), 0);
 
     // On the caller's runner, which is left running.
-    SequenceHost* own = world.Create("own")->AddComponent<SequenceHost>();
+    SequenceHost* own = world.Create("own")->Add<SequenceHost>();
     TweenUtility::SpriteAnimation(own, renderer, {}, [&] { ++completions; });
     EXPECT_EQ(completions, 2);
-    EXPECT_TRUE(own->gameObject().ActiveSelf());
+    EXPECT_TRUE(own->sceneObject().IsShown());
     EXPECT_EQ(Busy(), 0);
 }
 

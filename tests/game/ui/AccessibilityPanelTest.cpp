@@ -10,7 +10,7 @@
 #include <string>
 
 #include "TestWorld.h"
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/platform/Resources.h"
 #include "engine/platform/Services.h"
 #include "engine/platform/SettingsStore.h"
@@ -49,14 +49,14 @@ struct PanelScene {
         world.Step();
     }
 
-    eng::Vec2 Centre(eng::GameObject& object) {
+    eng::Vec2 Centre(eng::SceneObject& object) {
         return eng::ui::RectLayout::Of(object).ScreenCenter();
     }
-    void Tap(eng::GameObject& object) {
+    void Tap(eng::SceneObject& object) {
         world.Tap(Centre(object));
         world.Step(2);
     }
-    void Touch(eng::GameObject& object) {
+    void Touch(eng::SceneObject& object) {
         const eng::Vec2 at = Centre(object);
         world.NextTouches().push_back({1, at, eng::TouchPhase::Began});
         world.Step();
@@ -71,39 +71,39 @@ struct PanelScene {
 TEST(AccessibilityPanel, TheGearOpensItAndEachToggleAppliesAtOnce) {
     PanelScene s;
     EXPECT_FALSE(s.panel->IsOpen());
-    s.Tap(s.panel->gearButton->gameObject());
+    s.Tap(s.panel->gearButton->sceneObject());
     ASSERT_TRUE(s.panel->IsOpen());
     // As the game is: every toggle off but 100 %.
     EXPECT_FALSE(s.panel->captionsToggle->IsOn());
     EXPECT_FALSE(s.panel->lessFlashingToggle->IsOn());
     EXPECT_TRUE(s.panel->textSizeToggles[0]->IsOn());
 
-    s.Tap(s.panel->captionsToggle->gameObject());
+    s.Tap(s.panel->captionsToggle->sceneObject());
     EXPECT_TRUE(AccessibilitySettings::Current().Captions());
     EXPECT_EQ(s.Stored(AccessibilitySettings::kCaptionsKey), "on");
 
-    s.Touch(s.panel->textSizeToggles[2]->gameObject());
+    s.Touch(s.panel->textSizeToggles[2]->sceneObject());
     EXPECT_EQ(AccessibilitySettings::Current().TextSizePercent(), 150);
     EXPECT_FLOAT_EQ(eng::ui::TextScale(), 1.5f);
     EXPECT_FALSE(s.panel->textSizeToggles[0]->IsOn());
     EXPECT_TRUE(s.panel->textSizeToggles[2]->IsOn());
     EXPECT_EQ(s.Stored(AccessibilitySettings::kTextSizeKey), "150");
 
-    s.Tap(s.panel->lessFlashingToggle->gameObject());
+    s.Tap(s.panel->lessFlashingToggle->sceneObject());
     EXPECT_TRUE(AccessibilitySettings::Current().LessFlashing());
 
-    s.Tap(s.panel->captionsToggle->gameObject());
+    s.Tap(s.panel->captionsToggle->sceneObject());
     EXPECT_FALSE(AccessibilitySettings::Current().Captions());
     EXPECT_EQ(s.Stored(AccessibilitySettings::kCaptionsKey), "off");
     EXPECT_EQ(s.Stored("Language"), "English");
 
-    s.Tap(s.panel->closeButton->gameObject());
+    s.Tap(s.panel->closeButton->sceneObject());
     EXPECT_FALSE(s.panel->IsOpen());
 }
 
 TEST(AccessibilityPanel, TheTogglesFollowTheSettingsChangedElsewhere) {
     PanelScene s;
-    s.Tap(s.panel->gearButton->gameObject());
+    s.Tap(s.panel->gearButton->sceneObject());
     AccessibilitySettings::Current().SetTextSizePercent(125);
     AccessibilitySettings::Current().SetLessFlashing(true);
     EXPECT_TRUE(s.panel->textSizeToggles[1]->IsOn());
@@ -115,19 +115,19 @@ TEST(AccessibilityPanel, TheTogglesFollowTheSettingsChangedElsewhere) {
 
 TEST(AccessibilityPanel, WhileOpenItTakesThePointerFromTheScreenUnderIt) {
     PanelScene s;
-    s.Tap(s.panel->gearButton->gameObject());
+    s.Tap(s.panel->gearButton->sceneObject());
     // The gear sits under the dialog's dimmer now: a tap there lands on the dialog.
-    s.Tap(s.panel->gearButton->gameObject());
+    s.Tap(s.panel->gearButton->sceneObject());
     EXPECT_TRUE(s.panel->IsOpen());
 }
 
 TEST(AccessibilityPanel, ItsTextsFollowTheLanguage) {
     PanelScene s;
-    s.Tap(s.panel->gearButton->gameObject());
+    s.Tap(s.panel->gearButton->sceneObject());
     Localization::ChangeLanguage("German");
     eng::Transform* title = s.panel->dialog->transform().Find("Frame/Title");
     ASSERT_NE(title, nullptr);
-    EXPECT_EQ(title->gameObject().GetComponent<eng::ui::Text>()->text, "Einstellungen");
+    EXPECT_EQ(title->sceneObject().Get<eng::ui::Text>()->text, "Einstellungen");
 }
 
 TEST(AccessibilityPanel, TheKeyboardReachesEveryChoice) {
@@ -140,7 +140,7 @@ TEST(AccessibilityPanel, TheKeyboardReachesEveryChoice) {
             s.world.Key(eng::KeyCode::Tab);
             s.world.Step();
         }
-        EXPECT_EQ(ui->Focused(), w) << w->gameObject().Path();
+        EXPECT_EQ(ui->Focused(), w) << w->sceneObject().Path();
         s.world.Key(key);
         s.world.Step();
     };

@@ -12,7 +12,7 @@
 
 #include "TestWorld.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/platform/Resources.h"
 #include "engine/platform/Services.h"
 #include "engine/platform/SettingsStore.h"
@@ -51,12 +51,12 @@ struct CaptionScene {
                                 {AccessibilitySettings::kCaptionsKey, captionsOn ? "on" : "off"}}));
         {
             eng::BuildScope scope(world.scene());
-            eng::GameObject* root = world.Create("Audio");
-            audio = root->AddComponent<AudioManager>();
+            eng::SceneObject* root = world.Create("Audio");
+            audio = root->Add<AudioManager>();
             for (int i = 0; i < 9; ++i) {
                 const float seconds = i == 3 ? 0.25f : i == 4 ? 2.0f : 1.0f;
                 auto* s = world.Create("Cue" + std::to_string(i), &root->transform())
-                              ->AddComponent<eng::AudioSource>();
+                              ->Add<eng::AudioSource>();
                 s->clip = eng::AudioClip::Silence("clip" + std::to_string(i), seconds);
             }
             captions = Captions::Build(eng::ui::make::Canvas(world.scene(), "Canvas"));
@@ -64,7 +64,7 @@ struct CaptionScene {
         world.Step();
     }
 
-    bool Shown() { return captions->panel->ActiveSelf(); }
+    bool Shown() { return captions->panel->IsShown(); }
     std::string Text() { return Shown() ? captions->label->text : ""; }
     float PanelHeight() { return eng::ui::RectLayout::Of(*captions->panel).sizeDelta.y; }
 };

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "../localization/LocalizationTestKit.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
 #include "engine/ui/Canvas.h"
 #include "game/localization/Localization.h"
 #include "game/ui/DialogueBox.h"
@@ -20,18 +20,17 @@ struct Dialog {
 
     Dialog() {
         eng::BuildScope build(loc.world.scene());
-        eng::GameObject* root = loc.world.Create("Dialog");
-        box = root->AddComponent<DialogueBox>();
-        box->title = loc.world.Create("Title", &root->transform())->AddComponent<eng::ui::Text>();
-        box->message =
-            loc.world.Create("Message", &root->transform())->AddComponent<eng::ui::Text>();
+        eng::SceneObject* root = loc.world.Create("Dialog");
+        box = root->Add<DialogueBox>();
+        box->title = loc.world.Create("Title", &root->transform())->Add<eng::ui::Text>();
+        box->message = loc.world.Create("Message", &root->transform())->Add<eng::ui::Text>();
         for (int i = 0; i < 2; ++i) {
             auto* b = loc.world.Create("Button" + std::to_string(i), &root->transform())
-                          ->AddComponent<eng::ui::Button>();
+                          ->Add<eng::ui::Button>();
             box->buttons.push_back(b);
             buttons.push_back(b);
         }
-        root->SetActive(false);
+        root->SetShown(false);
     }
     void Click(int i) { buttons[static_cast<size_t>(i)]->OnClick.Raise(); }
 };
@@ -42,7 +41,7 @@ TEST(DialogueBox, ShowFillsTheLabelsInTheCurrentLanguageAndShowsTheDialog) {
     Dialog d;
     Localization::ChangeLanguage("German");
     d.box->Show("Hello", "Fact", nullptr);
-    EXPECT_TRUE(d.box->gameObject().ActiveSelf());
+    EXPECT_TRUE(d.box->sceneObject().IsShown());
     EXPECT_EQ(d.box->title->text, "Hallo");
     EXPECT_EQ(d.box->message->text, "Fakt");
 
@@ -76,9 +75,9 @@ TEST(DialogueBox, AClickCallsTheLastStoredCallbackWithItsIdAndDoesNotHide) {
     d.Click(1);
     d.Click(0);
     EXPECT_EQ(heard, (std::vector<std::string>{"second 1", "second 0"}));
-    EXPECT_TRUE(d.box->gameObject().ActiveSelf());
+    EXPECT_TRUE(d.box->sceneObject().IsShown());
     d.box->Hide();
-    EXPECT_FALSE(d.box->gameObject().ActiveSelf());
+    EXPECT_FALSE(d.box->sceneObject().IsShown());
     d.Click(1);  // the stored callback stays after Hide
     EXPECT_EQ(heard.size(), 3u);
 }

@@ -15,7 +15,7 @@ namespace {
 
 struct KeyScene : UiScene {
     KeyScene() {
-        world().Create("Keyboard")->AddComponent<KeyboardPlay>();
+        world().Create("Keyboard")->Add<KeyboardPlay>();
         Step();
     }
     void Press(eng::KeyCode k) {

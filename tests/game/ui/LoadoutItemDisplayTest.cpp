@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/carousel/CarouselLayoutGroup.h"
@@ -24,15 +24,15 @@ struct Displays {
 
     // Items at these distances behind the group; its own layout is off so they stay there.
     explicit Displays(const std::vector<float>& depths, float minAlpha = 0.2f) {
-        eng::GameObject* root = world.Create("Carousel");
-        group = root->AddComponent<CarouselLayoutGroup>();
+        eng::SceneObject* root = world.Create("Carousel");
+        group = root->Add<CarouselLayoutGroup>();
         group->radius = 2;
         group->SetEnabled(false);
         for (size_t i = 0; i < depths.size(); ++i) {
-            eng::GameObject* go = world.Create("Item" + std::to_string(i), &root->transform());
+            eng::SceneObject* go = world.Create("Item" + std::to_string(i), &root->transform());
             go->transform().localPosition = {0, 0, depths[i]};
-            auto* d = go->AddComponent<LoadoutItemDisplay>();
-            d->image = go->AddComponent<eng::SpriteRenderer>();
+            auto* d = go->Add<LoadoutItemDisplay>();
+            d->image = go->Add<eng::SpriteRenderer>();
             d->image->color = {0.3f, 0.4f, 0.5f, 0.9f};
             d->minAlpha = minAlpha;
             items.push_back(d);
@@ -80,7 +80,7 @@ TEST(LoadoutItemDisplay, SetDataTakesOnlyCatalogueItems) {
     StaticData* catalogue = nullptr;
     {
         eng::BuildScope build(d.world.scene());
-        catalogue = d.world.Create("StaticData")->AddComponent<StaticData>();
+        catalogue = d.world.Create("StaticData")->Add<StaticData>();
         LoadoutItemInfo apron;
         apron.name = "Leather apron";
         apron.image = eng::Sprite::Make("Leather apron", nullptr);
@@ -127,11 +127,11 @@ TEST(LoadoutItemDisplay, SetDataTakesOnlyCatalogueItems) {
 
 TEST(LoadoutItemDisplay, AnItemOffAnyRingIsLeftAlone) {
     test::TestWorld world;
-    eng::GameObject* parent = world.Create("NotACarousel");
-    eng::GameObject* go = world.Create("Loose", &parent->transform());
+    eng::SceneObject* parent = world.Create("NotACarousel");
+    eng::SceneObject* go = world.Create("Loose", &parent->transform());
     go->transform().localPosition = {0, 0, 9};
-    auto* d = go->AddComponent<LoadoutItemDisplay>();
-    d->image = go->AddComponent<eng::SpriteRenderer>();
+    auto* d = go->Add<LoadoutItemDisplay>();
+    d->image = go->Add<eng::SpriteRenderer>();
     d->image->color = {1, 1, 1, 0.7f};
     world.Step(2);
     EXPECT_EQ(d->image->color.a, 0.7f);

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/ToggleGroup.h"
@@ -26,18 +26,17 @@ struct Selector {
 
     Selector(int steps, int32_t value, bool wholeNumbers = true, bool group = false) {
         eng::BuildScope scope(world.scene());
-        eng::GameObject* root = world.Create("SpeedSelector");
-        eng::ui::ToggleGroup* g = group ? root->AddComponent<eng::ui::ToggleGroup>() : nullptr;
-        slider = world.Create("Slider", &root->transform())->AddComponent<Slider>();
+        eng::SceneObject* root = world.Create("SpeedSelector");
+        eng::ui::ToggleGroup* g = group ? root->Add<eng::ui::ToggleGroup>() : nullptr;
+        slider = world.Create("Slider", &root->transform())->Add<Slider>();
         slider->SetWholeNumbers(wholeNumbers);
         slider->SetRange(0, static_cast<float>(steps - 1));
         for (int i = 0; i < steps; ++i) {
-            auto* t = world.Create("Step" + std::to_string(i), &root->transform())
-                          ->AddComponent<Toggle>();
+            auto* t = world.Create("Step" + std::to_string(i), &root->transform())->Add<Toggle>();
             if (g) t->SetGroup(g);
             toggles.push_back(t);
         }
-        rpm = root->AddComponent<RPMSlider>();
+        rpm = root->Add<RPMSlider>();
         rpm->slider = slider;
         for (Toggle* t : toggles)
             rpm->toggles.emplace_back(t);
@@ -147,11 +146,11 @@ TEST(RPMSlider, StepsWithoutAToggleAndAGoneSelectorAreSafe) {
     EXPECT_EQ(s.slider->Value(), 1);
 
     // Once the selector is gone its widgets no longer call it.
-    s.world.scene().Destroy(&s.rpm->gameObject());
-    eng::GameObject* keep = s.world.Create("Keep");
-    s.slider->gameObject().transform().SetParent(&keep->transform());
+    s.world.scene().Destroy(&s.rpm->sceneObject());
+    eng::SceneObject* keep = s.world.Create("Keep");
+    s.slider->sceneObject().transform().SetParent(&keep->transform());
     for (Toggle* t : s.toggles)
-        t->gameObject().transform().SetParent(&keep->transform());
+        t->sceneObject().transform().SetParent(&keep->transform());
     s.world.Step();
     s.slider->SetValue(2);
     s.toggles[0]->SetIsOn(true);

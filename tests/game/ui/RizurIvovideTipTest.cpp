@@ -9,9 +9,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
 #include "engine/platform/DeviceFacts.h"
 #include "engine/platform/FolderResources.h"
 #include "engine/ui/Text.h"
@@ -93,10 +93,10 @@ struct TipWorld {
     void Run() {
         {
             eng::BuildScope scope(loc->world.scene());
-            eng::GameObject* go = loc->world.Create("FactLabel");
-            label = go->AddComponent<eng::ui::Text>();
+            eng::SceneObject* go = loc->world.Create("FactLabel");
+            label = go->Add<eng::ui::Text>();
             label->text = "scene text";
-            go->AddComponent<RizurIvovideTip>()->tipText = label;
+            go->Add<RizurIvovideTip>()->tipText = label;
         }
         loc->world.Step();
     }

@@ -33,7 +33,7 @@ struct GrowthScene {
     TextBoxGrowth* growth = nullptr;
     eng::ui::Text* fixed = nullptr;    // 40 high, one line of 30 fits (37.5 needed: no)
     eng::ui::Text* inFrame = nullptr;  // stretched in a 300-high frame with 20 margins
-    eng::GameObject* frame = nullptr;
+    eng::SceneObject* frame = nullptr;
 
     explicit GrowthScene(bool measurer = true) {
         if (measurer)
@@ -54,7 +54,7 @@ struct GrowthScene {
                       .Stretch({20, 20}, {-20, -20})
                       .Get<eng::ui::Text>();
     }
-    float Height(eng::ui::Text* t) { return eng::ui::RectLayout::Of(t->gameObject()).Size().y; }
+    float Height(eng::ui::Text* t) { return eng::ui::RectLayout::Of(t->sceneObject()).Size().y; }
     float FrameHeight() { return eng::ui::RectLayout::Of(*frame).Size().y; }
 };
 
@@ -99,7 +99,7 @@ TEST(TextBoxGrowth, WithoutAMeasurerNothingMoves) {
 TEST(TextBoxGrowth, ABoxGrowsFromItsPivotOnlyAsFarAsItsParentReaches) {
     GrowthScene s;
     // Pinned by its top 1000 below the canvas's top: 40 of its own and 40 left below it.
-    auto& layout = eng::ui::RectLayout::Of(s.fixed->gameObject());
+    auto& layout = eng::ui::RectLayout::Of(s.fixed->sceneObject());
     layout.anchorMin = layout.anchorMax = layout.pivot = {0.5f, 1};
     layout.SetAnchoredPosition({0, -1000});
     s.fixed->text = std::string(20, '\n');
@@ -112,10 +112,10 @@ TEST(TextBoxGrowth, AColumnPushesWhatLiesBelowAGrownBoxAndLetsGoWhenItShrinks) {
     // A column pinned at the top: a label of 40 at 100, another of 40 at 150 beside a third
     // (same row), and one at 200 below them; only the first grows (the others' 16 x 1.5 x 1.25
     // still fit).
-    std::vector<eng::GameObject*> items;
+    std::vector<eng::SceneObject*> items;
     {
         eng::BuildScope scope(s.world.scene());
-        auto panel = eng::ui::make::Panel(&s.growth->gameObject(), "Column").Stretch();
+        auto panel = eng::ui::make::Panel(&s.growth->sceneObject(), "Column").Stretch();
         const std::pair<eng::Vec2, float> places[] = {
             {{0, -100}, 24}, {{0, -150}, 16}, {{500, -150}, 16}, {{0, -200}, 16}};
         for (const auto& [at, size] : places)
@@ -125,7 +125,7 @@ TEST(TextBoxGrowth, AColumnPushesWhatLiesBelowAGrownBoxAndLetsGoWhenItShrinks) {
                                 .Size({400, 40})
                                 .object());
         panel.Add<eng::ui::VerticalStack>([&](eng::ui::VerticalStack& stack) {
-            for (eng::GameObject* item : items)
+            for (eng::SceneObject* item : items)
                 stack.items.push_back(item);
         });
     }
@@ -145,10 +145,10 @@ TEST(TextBoxGrowth, AColumnPushesWhatLiesBelowAGrownBoxAndLetsGoWhenItShrinks) {
     EXPECT_FLOAT_EQ(top(3), -205);  // side by side push once
 
     // A hidden box pushes nothing.
-    items[0]->SetActive(false);
+    items[0]->SetShown(false);
     s.growth->Fit();
     EXPECT_FLOAT_EQ(top(1), -150);
-    items[0]->SetActive(true);
+    items[0]->SetShown(true);
 
     eng::ui::SetTextScale(1);
     s.world.Step();

@@ -157,7 +157,7 @@ TEST(UIManagerConfirmation, TheLoadoutTakesNoInputUnderTheConfirmation) {
     s.ui->OnShowGearLoadoutPressed(5);
     s.ui->OnDoneButtonPressed();
     EXPECT_TRUE(UiScene::Shown(s.modelView));
-    EXPECT_FALSE(UiScene::Shown(&s.rpm->gameObject()));
+    EXPECT_FALSE(UiScene::Shown(&s.rpm->sceneObject()));
 
     s.Step(31);
     eng::LogCapture log;

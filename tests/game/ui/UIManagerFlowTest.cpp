@@ -59,8 +59,8 @@ TEST(UIManagerFlow, StartUpShowsTheSplashAloneAndFillsSixCarousels) {
     UiScene s;
     s.Step();
     EXPECT_TRUE(UiScene::Shown(s.splash));
-    for (eng::GameObject* o : {s.start, s.loadout, s.model, s.bar, s.popupPanel, s.indicator, s.hud,
-                               &s.rpm->gameObject()})
+    for (eng::SceneObject* o : {s.start, s.loadout, s.model, s.bar, s.popupPanel, s.indicator,
+                                s.hud, &s.rpm->sceneObject()})
         EXPECT_FALSE(UiScene::Shown(o)) << o->name;
     EXPECT_TRUE(s.ShownCarousels().empty());
     for (LoadoutObjectType t :
@@ -70,7 +70,7 @@ TEST(UIManagerFlow, StartUpShowsTheSplashAloneAndFillsSixCarousels) {
         ASSERT_EQ(ring.ChildCount(), 3);
         // Each display shows its catalogue item, in catalogue order.
         for (int i = 0; i < 3; ++i) {
-            auto* d = ring.GetChild(i)->gameObject().GetComponent<LoadoutItemDisplay>();
+            auto* d = ring.GetChild(i)->sceneObject().Get<LoadoutItemDisplay>();
             ASSERT_TRUE(d && d->info);
             EXPECT_EQ(d->info, &(*s.data->CategoryWithType(t))[static_cast<size_t>(i)]);
         }
@@ -180,7 +180,7 @@ TEST(UIManagerFlow, PlayThenTheCamerasArrivalThenThe3DButtonAsksForCaution) {
               (std::vector<std::string>{"OnPlayButtonPressed", "ShowShowLoadoutButtonItem"}));
 
     s.ui->DisplayIntro3();
-    EXPECT_TRUE(UiScene::Shown(&s.intro->gameObject()));
+    EXPECT_TRUE(UiScene::Shown(&s.intro->sceneObject()));
     EXPECT_EQ(s.intro->title->text, "CAUTION");
     EXPECT_EQ(s.intro->message->text,
               "Wait a moment!\nBefore you start grinding, you should gear up with all the "
@@ -188,7 +188,7 @@ TEST(UIManagerFlow, PlayThenTheCamerasArrivalThenThe3DButtonAsksForCaution) {
     EXPECT_FALSE(UiScene::Shown(s.loadout));
 
     s.ClickIntro(1);  // any answer
-    EXPECT_FALSE(UiScene::Shown(&s.intro->gameObject()));
+    EXPECT_FALSE(UiScene::Shown(&s.intro->sceneObject()));
     EXPECT_TRUE(UiScene::Shown(s.loadout));
     EXPECT_TRUE(UiScene::Shown(s.model));
     EXPECT_EQ(s.header->text, "Please select an apron");
@@ -284,7 +284,7 @@ TEST(UIManagerFlow, BackToTheStartScreenShowsItOnlyWhenTheCameraArrives) {
     s.ui->OnGameOver(AccidentType::NONE);
     s.ui->calls.clear();
     s.ui->OnBackFromSimulationButtonPressedToStartScreen();
-    for (eng::GameObject* o : {s.loadout, s.model, s.hud, s.accident, s.indicator, s.start})
+    for (eng::SceneObject* o : {s.loadout, s.model, s.hud, s.accident, s.indicator, s.start})
         EXPECT_FALSE(UiScene::Shown(o)) << o->name;
     EXPECT_TRUE(s.ShownCarousels().empty());
     EXPECT_EQ(Calls(s), (std::vector<std::string>{"ResetToFirstScene"}));
@@ -351,7 +351,7 @@ TEST(UIManagerFlow, CallsThatMeanNothingWhereTheyComeAreLoggedAndIgnored) {
     const size_t hits = s.analytics->Hits().size(), calls = s.ui->calls.size();
     // The 3D button again, under the loadout screen.
     s.ui->DisplayIntro3();
-    EXPECT_FALSE(UiScene::Shown(&s.intro->gameObject()));
+    EXPECT_FALSE(UiScene::Shown(&s.intro->sceneObject()));
     EXPECT_TRUE(log.Contains("UIManager::DisplayIntro3(): ignored on the loadout screen"));
     // The intro dialog's callback once more, outside the caution.
     s.ClickIntro(0);
@@ -386,12 +386,12 @@ TEST(UIManagerFlow, TheButtonSoundPlaysTheClickCue) {
     std::vector<eng::AudioSource*> channels;
     {
         eng::BuildScope scope(s.world().scene());
-        eng::GameObject* audio = s.world().Create("Audio");
-        audio->AddComponent<AudioManager>();
+        eng::SceneObject* audio = s.world().Create("Audio");
+        audio->Add<AudioManager>();
         for (int i = 0; i < 9; ++i) {
             auto* c = s.world()
                           .Create("Cue" + std::to_string(i), &audio->transform())
-                          ->AddComponent<eng::AudioSource>();
+                          ->Add<eng::AudioSource>();
             c->clip = eng::AudioClip::Silence("cue", 1.0f);
             channels.push_back(c);
         }

@@ -65,12 +65,12 @@ TEST(UIManagerLoadout, EachDoneFliesIntoTheBarAndOpensTheNextCategoryInOrder) {
     EXPECT_TRUE(s.ShownCarousels().empty());
     EXPECT_FALSE(UiScene::Shown(s.popupPanel));
     EXPECT_FALSE(UiScene::Shown(s.indicator));
-    EXPECT_TRUE(UiScene::Shown(&s.rpm->gameObject()));
+    EXPECT_TRUE(UiScene::Shown(&s.rpm->sceneObject()));
     EXPECT_EQ(s.speed->text, SpeedText(8000));
     s.ui->OnDoneButtonPressed();  // no flight
     EXPECT_EQ(s.header->text, kHeaders[6]);
     EXPECT_EQ(s.ShownCarousels(), std::vector<LOT>{LOT::Pose});
-    EXPECT_FALSE(UiScene::Shown(&s.rpm->gameObject()));
+    EXPECT_FALSE(UiScene::Shown(&s.rpm->sceneObject()));
 
     s.Done();
     EXPECT_EQ(s.data->selectedGrip, s.Item(LOT::Pose, 0));
@@ -144,7 +144,7 @@ TEST(UIManagerLoadout, DoneWithNoCategoryOpenOrNoItemInFrontDoesNothing) {
     // apron) is not confirmed in its place.
     eng::Transform& faces = s.Carousel(LOT::HeadGear)->transform();
     for (eng::Transform* item : faces.Children())
-        item->gameObject().SetActive(false);
+        item->sceneObject().SetShown(false);
     s.ui->OnShowGearLoadoutPressed(0);
     s.ui->OnShowGearLoadoutPressed(2);
     EXPECT_TRUE(log.Contains("UIManager::OnItemSelected(): 'CarouselFaces' has no item in front"));
@@ -178,7 +178,7 @@ TEST(UIManagerLoadout, TheGrinderSpeedComesFromTheSliderAndItsDoneStoresNoCarous
 TEST(UIManagerLoadout, ABoundSliderChoosesTheGrinderAtItsTruncatedValue) {
     UiScene s;
     s.ToLoadout();
-    auto* loose = s.world().Create("Loose")->AddComponent<eng::ui::Slider>();
+    auto* loose = s.world().Create("Loose")->Add<eng::ui::Slider>();
     loose->SetRange(0, 5);
     loose->SetValue(1.7f);
     const std::string label = s.speed->text;
@@ -241,8 +241,8 @@ TEST(UIManagerLoadout, TheModelWearsWhatIsConfirmedAndTheOpenCategorysFrontItem)
 TEST(UIManagerLoadout, AModelWithoutItsVariantsIsLoggedAndLeftAlone) {
     UiScene s;
     s.ToLoadout();
-    s.world().scene().Destroy(&s.model->transform().GetChild(3)->gameObject());
-    s.world().scene().Destroy(&s.model->transform().GetChild(1)->GetChild(2)->gameObject());
+    s.world().scene().Destroy(&s.model->transform().GetChild(3)->sceneObject());
+    s.world().scene().Destroy(&s.model->transform().GetChild(1)->GetChild(2)->sceneObject());
     s.Step();
     eng::LogCapture log;
     s.ui->OnShowGearLoadoutPressed(1);

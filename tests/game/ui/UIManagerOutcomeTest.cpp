@@ -25,8 +25,8 @@ const std::string kApron =
 // The overlay sprites by overlay index: "alert", "plain", or "" for none.
 std::vector<std::string> OverlaySprites(const UiScene& s) {
     std::vector<std::string> out;
-    for (eng::GameObject* o : s.overlays) {
-        const auto& sprite = o->GetComponent<eng::ui::Image>()->sprite;
+    for (eng::SceneObject* o : s.overlays) {
+        const auto& sprite = o->Get<eng::ui::Image>()->sprite;
         out.push_back(sprite ? sprite->name : "");
     }
     return out;
@@ -45,18 +45,18 @@ TEST(UIManagerWarning, AWarningListsItsProblemsInTableOrderAndLightsTheirOverlay
     UiScene s;
     s.ToGrinding();
     s.ui->ShowWarning({AT::GRIPBREAK, AT::HANDBREAK});
-    EXPECT_TRUE(UiScene::Shown(&s.warning->gameObject()));
+    EXPECT_TRUE(UiScene::Shown(&s.warning->sceneObject()));
     EXPECT_EQ(UIManager::title(), "Warning!");
     EXPECT_EQ(s.warning->title->text, "Warning!");
     EXPECT_EQ(s.warning->message->text, kHand + "\n\n" + kGrip + "\n\n");
-    for (eng::GameObject* o : s.overlays)
+    for (eng::SceneObject* o : s.overlays)
         EXPECT_TRUE(UiScene::Shown(o)) << o->name;
     EXPECT_EQ(OverlaySprites(s),
               (std::vector<std::string>{"plain", "alert", "plain", "plain", "alert"}));
     EXPECT_EQ(Pulsing(s), (std::vector<bool>{false, true, false, false, true}));
     s.Step();
-    EXPECT_LT(s.overlays[1]->GetComponent<eng::ui::Image>()->color.a, 1.0f);
-    EXPECT_EQ(s.overlays[0]->GetComponent<eng::ui::Image>()->color.a, 1.0f);
+    EXPECT_LT(s.overlays[1]->Get<eng::ui::Image>()->color.a, 1.0f);
+    EXPECT_EQ(s.overlays[0]->Get<eng::ui::Image>()->color.a, 1.0f);
     EXPECT_TRUE(UiScene::Shown(s.hud));
 
     const std::pair<std::vector<AT>, std::string> messages[] = {
@@ -78,7 +78,7 @@ TEST(UIManagerWarning, ChangingGearOpensTheLastAccidentsCategoryAndAsksForTheWar
     s.ui->calls.clear();
     s.ClickWarning(0);
     EXPECT_EQ(s.ui->CallNames(), (std::vector<std::string>{"Reset"}));
-    EXPECT_FALSE(UiScene::Shown(&s.warning->gameObject()));
+    EXPECT_FALSE(UiScene::Shown(&s.warning->sceneObject()));
     EXPECT_FALSE(UiScene::Shown(s.hud));
     EXPECT_TRUE(UiScene::Shown(s.loadout));
     // The list's order decides: the gloves come last and stay open.
@@ -101,10 +101,10 @@ TEST(UIManagerWarning, CarryingOnResumesTheGrindingAndOtherButtonsDoNothing) {
     s.ui->ShowWarning({AT::DISCBREAK});
     s.ui->calls.clear();
     s.ClickWarning(2);
-    EXPECT_TRUE(UiScene::Shown(&s.warning->gameObject()));
+    EXPECT_TRUE(UiScene::Shown(&s.warning->sceneObject()));
     EXPECT_TRUE(s.ui->calls.empty());
     s.ClickWarning(1);
-    EXPECT_FALSE(UiScene::Shown(&s.warning->gameObject()));
+    EXPECT_FALSE(UiScene::Shown(&s.warning->sceneObject()));
     EXPECT_TRUE(UiScene::Shown(s.hud));
     EXPECT_EQ(s.ui->CallNames(), (std::vector<std::string>{"OnPlayerIgnoredWarning"}));
     // The disc stays unconfirmed: after the outcome and back, the disc is asked for again.
@@ -119,7 +119,7 @@ TEST(UIManagerWarning, ASafeLoadoutShowsThePlainOverlaysAndNoDialog) {
     UiScene s;
     s.ToGrinding();
     s.ui->ShowWarning({AT::NONE});
-    EXPECT_FALSE(UiScene::Shown(&s.warning->gameObject()));
+    EXPECT_FALSE(UiScene::Shown(&s.warning->sceneObject()));
     EXPECT_EQ(OverlaySprites(s),
               (std::vector<std::string>{"plain", "plain", "plain", "plain", "plain"}));
     EXPECT_EQ(Pulsing(s), (std::vector<bool>(5, false)));
@@ -145,7 +145,7 @@ TEST(UIManagerWarning, AWarningShownAgainFromItsOwnAnswerKeepsBothIntact) {
     };
     s.ClickWarning(1);
     s.ui->onCall = nullptr;
-    EXPECT_TRUE(UiScene::Shown(&s.warning->gameObject()));
+    EXPECT_TRUE(UiScene::Shown(&s.warning->sceneObject()));
     EXPECT_EQ(s.warning->message->text, kHand + "\n\n" + kGrip + "\n\n");
     s.ClickWarning(0);  // the new list: gloves, then the grip left open
     EXPECT_EQ(s.ShownCarousels(), std::vector<LOT>{LOT::Pose});
@@ -164,7 +164,7 @@ TEST(UIManagerWarning, MissingOverlaysAndSpritesAreLoggedAndSkipped) {
     EXPECT_TRUE(
         log.Contains("UIManager::ShowWarning(): no overlay sprite 1; overlay 0 keeps its picture"));
     EXPECT_TRUE(UiScene::Shown(s.overlays[0]));
-    EXPECT_TRUE(UiScene::Shown(&s.warning->gameObject()));
+    EXPECT_TRUE(UiScene::Shown(&s.warning->sceneObject()));
 }
 
 TEST(UIManagerWarning, AWarningOrOutcomeAfterThePlayerLeftIsIgnored) {
@@ -173,7 +173,7 @@ TEST(UIManagerWarning, AWarningOrOutcomeAfterThePlayerLeftIsIgnored) {
     s.ui->OnBackFromSimulationButtonPressed();
     eng::LogCapture log;
     s.ui->ShowWarning({AT::HANDBREAK});
-    EXPECT_FALSE(UiScene::Shown(&s.warning->gameObject()));
+    EXPECT_FALSE(UiScene::Shown(&s.warning->sceneObject()));
     EXPECT_FALSE(UiScene::Shown(s.overlays[1]));
     EXPECT_TRUE(log.Contains("UIManager::ShowWarning(): ignored on the loadout screen"));
 

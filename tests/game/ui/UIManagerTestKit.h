@@ -21,9 +21,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/platform/DeviceFacts.h"
 #include "engine/render/SpriteRenderer.h"
@@ -174,9 +174,9 @@ struct UiScene {
     }
     // Done on every category the validation opens until the model moves in.
     void ConfirmAll() {
-        for (int i = 0; i < 8 && !modelView->ActiveSelf(); ++i)
+        for (int i = 0; i < 8 && !modelView->IsShown(); ++i)
             Done();
-        ASSERT_TRUE(modelView->ActiveSelf()) << "the confirmation never started";
+        ASSERT_TRUE(modelView->IsShown()) << "the confirmation never started";
     }
     void ToGrinding() {
         ToLoadout();
@@ -207,12 +207,12 @@ struct UiScene {
 
     // ---- Reading the screen ----
 
-    static bool Shown(const eng::GameObject* o) { return o->ActiveInHierarchy(); }
+    static bool Shown(const eng::SceneObject* o) { return o->IsShownInTree(); }
     // The one child of `group` that is shown, or -1 (several or none shown: -2).
     static int ShownChild(const eng::Transform& group) {
         int found = -1;
         for (int i = 0; i < group.ChildCount(); ++i)
-            if (group.GetChild(i)->gameObject().ActiveSelf()) found = found == -1 ? i : -2;
+            if (group.GetChild(i)->sceneObject().IsShown()) found = found == -1 ? i : -2;
         return found;
     }
     int ApronShown() const { return ShownChild(*model->transform().GetChild(1)); }
@@ -228,7 +228,7 @@ struct UiScene {
     std::vector<LOT> ShownCarousels() const {
         std::vector<LOT> out;
         for (size_t i = 0; i < carousels.size(); ++i)
-            if (carousels[i] && Shown(&carousels[i]->gameObject()))
+            if (carousels[i] && Shown(&carousels[i]->sceneObject()))
                 out.push_back(static_cast<LOT>(i));
         return out;
     }
@@ -260,10 +260,10 @@ struct UiScene {
 
     StaticData* data = nullptr;
     RecordingUIManager* ui = nullptr;
-    eng::GameObject *splash = nullptr, *start = nullptr, *loadout = nullptr, *popupPanel = nullptr,
-                    *hud = nullptr, *accident = nullptr, *indicator = nullptr, *bar = nullptr,
-                    *languageButton = nullptr, *model = nullptr, *modelView = nullptr,
-                    *controls = nullptr, *itemLoadOut = nullptr;
+    eng::SceneObject *splash = nullptr, *start = nullptr, *loadout = nullptr, *popupPanel = nullptr,
+                     *hud = nullptr, *accident = nullptr, *indicator = nullptr, *bar = nullptr,
+                     *languageButton = nullptr, *model = nullptr, *modelView = nullptr,
+                     *controls = nullptr, *itemLoadOut = nullptr;
     eng::ui::Image* fill = nullptr;
     eng::ui::Text *itemName = nullptr, *itemDescription = nullptr, *accidentName = nullptr,
                   *accidentDescription = nullptr, *header = nullptr, *speed = nullptr,
@@ -278,7 +278,7 @@ struct UiScene {
     DialogueBox *intro = nullptr, *warning = nullptr;
     std::vector<eng::ui::Button*> introButtons, warningButtons;
     SelectedItemAnimatedPopup* selectedAnimation = nullptr;
-    std::vector<eng::GameObject*> overlays;
+    std::vector<eng::SceneObject*> overlays;
     std::vector<FadeinFadeOut*> pulses;
     std::shared_ptr<eng::Sprite> alert = Picture("alert"), plain = Picture("plain"),
                                  facebreak = Picture("facebreak"), handbreak = Picture("handbreak"),
@@ -287,11 +287,11 @@ struct UiScene {
     LocalizationController* languages = nullptr;
 
   private:
-    eng::GameObject* Make(const std::string& name, eng::GameObject* parent = nullptr) {
+    eng::SceneObject* Make(const std::string& name, eng::SceneObject* parent = nullptr) {
         return world().Create(name, parent ? &parent->transform() : nullptr);
     }
-    eng::ui::Text* Label(const std::string& name, eng::GameObject* parent) {
-        return Make(name, parent)->AddComponent<eng::ui::Text>();
+    eng::ui::Text* Label(const std::string& name, eng::SceneObject* parent) {
+        return Make(name, parent)->Add<eng::ui::Text>();
     }
 
     LoadoutItemList Items(LOT type, const char* key, std::vector<int> rpms = {0, 0, 0}) {
@@ -311,41 +311,41 @@ struct UiScene {
     }
 
     CarouselLayoutScrollController* MakeCarousel(const std::string& name, float x) {
-        eng::GameObject* o = Make(name);
+        eng::SceneObject* o = Make(name);
         o->transform().localPosition = {x, 0, 0};
-        auto* group = o->AddComponent<CarouselLayoutGroup>();
+        auto* group = o->Add<CarouselLayoutGroup>();
         group->radius = 1;
         group->direction = {0, 0, 1};
         group->axis = {0, 1, 0};
         group->projectionMethod = CarouselLayoutProjection::Perspective;
-        auto* c = o->AddComponent<CarouselLayoutScrollController>();
+        auto* c = o->Add<CarouselLayoutScrollController>();
         c->carousel = group;
         c->movementMode = CarouselLayoutScrollController::CarouselMovementMode::Indexed;
         c->fixedMovementDuration = 0.1f;
         return c;
     }
 
-    static eng::Prefab<LoadoutItemDisplay> DisplayTemplate() {
+    static eng::Template<LoadoutItemDisplay> DisplayTemplate() {
         return [](eng::Scene& scene, eng::Transform* parent) {
-            eng::GameObject* o = scene.CreateObject("Item", parent);
-            auto* d = o->AddComponent<LoadoutItemDisplay>();
-            d->image = o->AddComponent<eng::SpriteRenderer>();
+            eng::SceneObject* o = scene.CreateObject("Item", parent);
+            auto* d = o->Add<LoadoutItemDisplay>();
+            d->image = o->Add<eng::SpriteRenderer>();
             d->minAlpha = 0.2f;
             return d;
         };
     }
 
     DialogueBox* Dialog(const std::string& name, int buttons, std::vector<eng::ui::Button*>& out) {
-        eng::GameObject* root = Make(name);
-        auto* box = root->AddComponent<DialogueBox>();
+        eng::SceneObject* root = Make(name);
+        auto* box = root->Add<DialogueBox>();
         box->title = Label("Title", root);
         box->message = Label("Message", root);
         for (int i = 0; i < buttons; ++i) {
-            auto* b = Make("Button" + std::to_string(i), root)->AddComponent<eng::ui::Button>();
+            auto* b = Make("Button" + std::to_string(i), root)->Add<eng::ui::Button>();
             box->buttons.emplace_back(b);
             out.push_back(b);
         }
-        root->SetActive(false);
+        root->SetShown(false);
         return box;
     }
 
@@ -356,29 +356,29 @@ struct UiScene {
         model = Make("Model");
         model->transform().localPosition = {3, -2, 0};
         model->transform().localScale = {10, 10, 10};
-        box = model->AddComponent<eng::BoxCollider>();
+        box = model->Add<eng::BoxCollider>();
         box->SetEnabled(false);
         Make("Body", model);
-        eng::GameObject* aprons = Make("Aprons", model);
-        eng::GameObject* faces = Make("Faces", model);
-        eng::GameObject* poses = Make("Poses", model);
+        eng::SceneObject* aprons = Make("Aprons", model);
+        eng::SceneObject* faces = Make("Faces", model);
+        eng::SceneObject* poses = Make("Poses", model);
         for (int i = 0; i < 3; ++i) {
-            Make("Apron" + std::to_string(i), aprons)->SetActive(i == 2);
-            Make("Face" + std::to_string(i), faces)->SetActive(i == 0);
+            Make("Apron" + std::to_string(i), aprons)->SetShown(i == 2);
+            Make("Face" + std::to_string(i), faces)->SetShown(i == 0);
         }
         for (int n = 0; n < 4; ++n) {
-            eng::GameObject* pose = Make("Pose" + std::to_string(n), poses);
-            pose->SetActive(n == 0);
-            eng::GameObject* gloves = Make("Gloves", pose);
+            eng::SceneObject* pose = Make("Pose" + std::to_string(n), poses);
+            pose->SetShown(n == 0);
+            eng::SceneObject* gloves = Make("Gloves", pose);
             for (int g = 0; g < 3; ++g)
-                Make("Glove" + std::to_string(g), gloves)->SetActive(g == 2);
+                Make("Glove" + std::to_string(g), gloves)->SetShown(g == 2);
         }
     }
 
     void Build() {
         eng::BuildScope scope(world().scene());
 
-        data = Make("StaticData")->AddComponent<StaticData>();
+        data = Make("StaticData")->Add<StaticData>();
         data->eyeWearInfos = Items(LOT::EyeGear, "apron");
         data->handGearInfos = Items(LOT::HandGear, "gloves");
         data->headGearInfos = Items(LOT::HeadGear, "face");
@@ -387,13 +387,13 @@ struct UiScene {
         data->grinderInfos = Items(LOT::Grinder, "grinder", {8000, 10000, 12000});
         data->grinderGripInfos = Items(LOT::Pose, "grip");
 
-        eng::GameObject* host = Make("UIManager");
-        ui = host->AddComponent<RecordingUIManager>();
+        eng::SceneObject* host = Make("UIManager");
+        ui = host->Add<RecordingUIManager>();
         ui->googleAnalyticsObject = analytics;
 
         splash = Make("Splash");
-        eng::GameObject* fillObject = Make("Fill", splash);
-        fill = fillObject->AddComponent<eng::ui::Image>();
+        eng::SceneObject* fillObject = Make("Fill", splash);
+        fill = fillObject->Add<eng::ui::Image>();
         fill->filled = true;
         fill->SetFillAmount(0);
         start = Make("StartScreen");
@@ -408,9 +408,9 @@ struct UiScene {
         itemLoadOut = Make("ItemLoadOut");
         itemLoadOut->transform().localPosition = {1, -1, 0};
         for (int i = 0; i < 7; ++i)
-            slots.push_back(Make("Slot" + std::to_string(i), bar)->AddComponent<eng::ui::Image>());
+            slots.push_back(Make("Slot" + std::to_string(i), bar)->Add<eng::ui::Image>());
         for (eng::ui::Image* slot : slots)
-            slotButtons.push_back(slot->gameObject().AddComponent<eng::ui::Button>());
+            slotButtons.push_back(slot->sceneObject().Add<eng::ui::Button>());
 
         itemName = Label("ItemName", popupPanel);
         itemDescription = Label("ItemDescription", popupPanel);
@@ -418,7 +418,7 @@ struct UiScene {
         speed = Label("GrindingSpeed", loadout);
         accidentName = Label("AccidentName", accident);
         accidentDescription = Label("AccidentDescription", accident);
-        accidentImage = Make("AccidentImage", accident)->AddComponent<eng::ui::Image>();
+        accidentImage = Make("AccidentImage", accident)->Add<eng::ui::Image>();
 
         const LOT order[] = {LOT::EyeGear,     LOT::HandGear,       LOT::HeadGear,
                              LOT::GrinderDisc, LOT::GrindingObject, LOT::Pose};
@@ -427,25 +427,24 @@ struct UiScene {
             carousels[static_cast<size_t>(order[i])] =
                 MakeCarousel(std::string("Carousel") + names[i], 10.0f * static_cast<float>(i));
 
-        eng::GameObject* rpmObject = Make("RpmSlider", loadout);
-        slider = Make("Slider", rpmObject)->AddComponent<eng::ui::Slider>();
+        eng::SceneObject* rpmObject = Make("RpmSlider", loadout);
+        slider = Make("Slider", rpmObject)->Add<eng::ui::Slider>();
         slider->SetWholeNumbers(true);
         slider->SetRange(0, 2);
-        rpm = rpmObject->AddComponent<RPMSlider>();
+        rpm = rpmObject->Add<RPMSlider>();
         rpm->slider = slider;
         for (int i = 0; i < 3; ++i)
             rpm->toggles.emplace_back(
-                Make("Step" + std::to_string(i), rpmObject)->AddComponent<eng::ui::Toggle>());
+                Make("Step" + std::to_string(i), rpmObject)->Add<eng::ui::Toggle>());
 
         intro = Dialog("IntroPopup", 2, introButtons);
         warning = Dialog("WarningPopup", 3, warningButtons);
 
-        eng::GameObject* animHost = Make("SelectedItemAnimation");
-        selectedAnimation = animHost->AddComponent<SelectedItemAnimatedPopup>();
-        eng::GameObject* popupRoot = Make("Popup", animHost);
+        eng::SceneObject* animHost = Make("SelectedItemAnimation");
+        selectedAnimation = animHost->Add<SelectedItemAnimatedPopup>();
+        eng::SceneObject* popupRoot = Make("Popup", animHost);
         selectedAnimation->popup = popupRoot;
-        selectedAnimation->selectedItemImage =
-            Make("Picture", popupRoot)->AddComponent<eng::ui::Image>();
+        selectedAnimation->selectedItemImage = Make("Picture", popupRoot)->Add<eng::ui::Image>();
         selectedAnimation->itemName = Label("Caption", popupRoot);
         selectedAnimation->startingPosition = &Make("From")->transform();
         selectedAnimation->middlePosition = &Make("Middle")->transform();
@@ -454,11 +453,11 @@ struct UiScene {
         selectedAnimation->duration = 0.25f;
 
         for (int i = 0; i < 5; ++i) {
-            eng::GameObject* o = Make("Overlay" + std::to_string(i), bar);
-            o->AddComponent<eng::ui::Image>();
-            auto* pulse = o->AddComponent<FadeinFadeOut>();
+            eng::SceneObject* o = Make("Overlay" + std::to_string(i), bar);
+            o->Add<eng::ui::Image>();
+            auto* pulse = o->Add<FadeinFadeOut>();
             pulse->animSpeed = 0.25f;
-            o->SetActive(false);
+            o->SetShown(false);
             overlays.push_back(o);
             pulses.push_back(pulse);
         }
@@ -466,15 +465,15 @@ struct UiScene {
         MakeModel();
         modelView = Make("ModelView");
         controls = Make("Controls", modelView);
-        controls->SetActive(false);
-        modelView->SetActive(false);
+        controls->SetShown(false);
+        modelView->SetShown(false);
 
-        eng::GameObject* lc = Make("LocalizationController");
-        languages = lc->AddComponent<LocalizationController>();
+        eng::SceneObject* lc = Make("LocalizationController");
+        languages = lc->Add<LocalizationController>();
         languageLabel = Label("Name", lc);
-        languageFlag = Make("Flag", lc)->AddComponent<eng::ui::Image>();
-        languages->languageButtonText = &languageLabel->gameObject();
-        languages->languageButtonFlag = &languageFlag->gameObject();
+        languageFlag = Make("Flag", lc)->Add<eng::ui::Image>();
+        languages->languageButtonText = &languageLabel->sceneObject();
+        languages->languageButtonFlag = &languageFlag->sceneObject();
         for (const std::string& f : options.flags)
             languages->flags.push_back(Picture(f));
 
@@ -517,7 +516,7 @@ struct UiScene {
         ui->handbreakSprite = handbreak;
         ui->successSprite = success;
         ui->localizationController = languages;
-        for (eng::GameObject* o : overlays)
+        for (eng::SceneObject* o : overlays)
             ui->overLay.emplace_back(o);
         ui->overLaySprites = {alert, plain};
         ui->model = model;

@@ -5,8 +5,8 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/backend/sdl_mixer/SdlMixerDevice.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
 #include "support/TestWorld.h"
 
 using namespace eng;
@@ -30,8 +30,8 @@ TEST(SdlMixerDevice, PlaysStopsAndLoopsOnItsOwnChannelPerSource) {
     test::TestWorld world;
     world.engine().Provide<AudioDevice>(device);
     auto clip = Tone("tone", 5.0f);  // long enough to be playing whatever the machine's pace
-    auto* a = world.Create("A")->AddComponent<AudioSource>();
-    auto* b = world.Create("B")->AddComponent<AudioSource>();
+    auto* a = world.Create("A")->Add<AudioSource>();
+    auto* b = world.Create("B")->Add<AudioSource>();
     a->clip = b->clip = clip;
     a->Play();
     b->loop = true;
@@ -51,6 +51,6 @@ TEST(SdlMixerDevice, PlaysStopsAndLoopsOnItsOwnChannelPerSource) {
     EXPECT_FALSE(a->IsPlaying());
     EXPECT_TRUE(log.Contains("SdlMixerDevice::Play(): clip 'empty' has no playable samples"));
 
-    world.scene().Destroy(&b->gameObject());
+    world.scene().Destroy(&b->sceneObject());
     world.Step();
 }

@@ -1,5 +1,6 @@
 #pragma once
-// A scene object: a name, a transform, an active flag, and owned components.
+// A scene object: a name, a transform, a shown flag, and owned attachments (behaviours and
+// layouts).
 
 #include <memory>
 #include <string>
@@ -15,32 +16,32 @@ namespace eng {
 
 class Scene;
 
-class GameObject final : public Object {
+class SceneObject final : public Object {
   public:
     std::string name;
     std::string tag;
 
-    ~GameObject() override;
+    ~SceneObject() override;
 
     Transform& transform() { return transform_; }
     const Transform& transform() const { return transform_; }
     Scene& scene() const { return *scene_; }
 
-    bool ActiveSelf() const { return activeSelf_; }
-    bool ActiveInHierarchy() const { return activeInHierarchy_; }
+    bool IsShown() const { return shown_; }
+    bool IsShownInTree() const { return shownInTree_; }
     // Shows or hides the object (and so its subtree). Hiding stops the sequences of its
     // behaviours and disables them; showing enables them (and creates them the first time).
-    void SetActive(bool active);
+    void SetShown(bool active);
 
     // Marked for destruction at the end of the frame.
     bool IsDestroying() const { return destroying_; }
     bool IsBorn() const { return born_; }
-    void DontDestroyOnLoad();
-    bool SurvivesSceneChange() const;
+    void KeepAcrossScenes();
+    bool KeptAcrossScenes() const;
 
     template <class T, class... Args>
-    T* AddComponent(Args&&... args) {
-        static_assert(std::is_base_of_v<Component, T>);
+    T* Add(Args&&... args) {
+        static_assert(std::is_base_of_v<Attachment, T>);
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = c.get();
         Attach(std::move(c));
@@ -48,36 +49,36 @@ class GameObject final : public Object {
     }
 
     template <class T>
-    T* GetComponent() const {
+    T* Get() const {
         if constexpr (std::is_same_v<T, Transform>) return const_cast<Transform*>(&transform_);
-        for (const auto& c : components_)
+        for (const auto& c : attachments_)
             if (auto* t = dynamic_cast<T*>(c.get())) return t;
         return nullptr;
     }
     template <class T>
-    std::vector<T*> GetComponents() const {
+    std::vector<T*> GetAll() const {
         std::vector<T*> out;
-        for (const auto& c : components_)
+        for (const auto& c : attachments_)
             if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
         return out;
     }
-    // This object and its descendants, depth first in child order. Inactive objects (and
-    // their subtrees) are skipped unless includeInactive.
+    // This object and its descendants, depth first in child order. Hidden objects (and
+    // their subtrees) are skipped unless includeHidden.
     template <class T>
-    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+    std::vector<T*> FindBelow(bool includeHidden = false) const {
         std::vector<T*> out;
-        CollectInChildren<T>(out, includeInactive);
+        CollectInChildren<T>(out, includeHidden);
         return out;
     }
     template <class T>
-    T* GetComponentInChildren(bool includeInactive = false) const {
-        if (!includeInactive && !activeInHierarchy_) return nullptr;
-        if (T* t = GetComponent<T>()) return t;
+    T* FindFirstBelow(bool includeHidden = false) const {
+        if (!includeHidden && !shownInTree_) return nullptr;
+        if (T* t = Get<T>()) return t;
         for (Transform* ch : transform_.Children())
-            if (T* t = ch->gameObject().GetComponentInChildren<T>(includeInactive)) return t;
+            if (T* t = ch->sceneObject().FindFirstBelow<T>(includeHidden)) return t;
         return nullptr;
     }
-    const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+    const std::vector<std::unique_ptr<Attachment>>& Attachments() const { return attachments_; }
 
     // Full path from the scene root ("Canvas/StartScreen/PlayButton").
     std::string Path() const;
@@ -86,36 +87,36 @@ class GameObject final : public Object {
     friend class Scene;
     friend class Transform;
     friend class Behaviour;
-    GameObject(Scene& scene, std::string name);
+    SceneObject(Scene& scene, std::string name);
 
     template <class T>
-    void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
-        if (!includeInactive && !activeInHierarchy_) return;
-        for (const auto& c : components_)
+    void CollectInChildren(std::vector<T*>& out, bool includeHidden) const {
+        if (!includeHidden && !shownInTree_) return;
+        for (const auto& c : attachments_)
             if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
         for (Transform* ch : transform_.Children())
-            ch->gameObject().CollectInChildren<T>(out, includeInactive);
+            ch->sceneObject().CollectInChildren<T>(out, includeHidden);
     }
 
-    void Attach(std::unique_ptr<Component> c);
-    void RefreshActive();  // recompute activeInHierarchy from self and parent; cascade
+    void Attach(std::unique_ptr<Attachment> c);
+    void RefreshShown();  // recompute shownInTree from self and parent; cascade
     void ActivateBehaviours();
     void DeactivateBehaviours();
 
     Scene* scene_;
     Transform transform_;
-    std::vector<std::unique_ptr<Component>> components_;
+    std::vector<std::unique_ptr<Attachment>> attachments_;
     size_t flatIndex_ = 0;
-    bool activeSelf_ = true;
-    bool activeInHierarchy_ = true;
+    bool shown_ = true;
+    bool shownInTree_ = true;
     bool born_ = false;
     bool destroying_ = false;
     bool persistent_ = false;
 };
 
 template <class T>
-T* Component::GetComponent() const {
-    return gameObject_->GetComponent<T>();
+T* Attachment::Get() const {
+    return sceneObject_->Get<T>();
 }
 
 }  // namespace eng

@@ -4,24 +4,24 @@
 
 namespace eng {
 
-class GameObject;
+class SceneObject;
 class Transform;
 
 // Anything attached to a scene object. Owned by its object.
-class Component : public Object {
+class Attachment : public Object {
   public:
-    GameObject& gameObject() const { return *gameObject_; }
+    SceneObject& sceneObject() const { return *sceneObject_; }
     Transform& transform() const;
 
     template <class T>
-    T* GetComponent() const;
+    T* Get() const;
 
   protected:
-    Component() = default;
+    Attachment() = default;
 
   private:
-    friend class GameObject;
-    GameObject* gameObject_ = nullptr;
+    friend class SceneObject;
+    SceneObject* sceneObject_ = nullptr;
 };
 
 }  // namespace eng
