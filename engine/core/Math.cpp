@@ -36,7 +36,7 @@ Vec3 Quat::EulerAngles() const {
     return {WrapDegrees(ax * kRad2Deg), WrapDegrees(ay * kRad2Deg), WrapDegrees(az * kRad2Deg)};
 }
 
-Quat Quat::LookRotation(Vec3 forward, Vec3 up) {
+Quat Quat::LookAlong(Vec3 forward, Vec3 up) {
     Vec3 f = forward.Normalized();
     if (f.SqrLength() < 1e-12f) return Identity();
     Vec3 r = up.Cross(f);
@@ -90,7 +90,7 @@ Vec3 Mat4::MultiplyPoint(Vec3 p) const {
     return {x, y, z};
 }
 
-Vec3 Mat4::MultiplyPoint3x4(Vec3 p) const {
+Vec3 Mat4::MultiplyAffine(Vec3 p) const {
     return {at(0, 0) * p.x + at(0, 1) * p.y + at(0, 2) * p.z + at(0, 3),
             at(1, 0) * p.x + at(1, 1) * p.y + at(1, 2) * p.z + at(1, 3),
             at(2, 0) * p.x + at(2, 1) * p.y + at(2, 2) * p.z + at(2, 3)};

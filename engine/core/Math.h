@@ -141,7 +141,7 @@ struct Quat {
         return r.Normalized();
     }
     // Rotation whose forward (z) is `forward` and whose up is as close to `up` as possible.
-    static Quat LookRotation(Vec3 forward, Vec3 up = Vec3::Up());
+    static Quat LookAlong(Vec3 forward, Vec3 up = Vec3::Up());
     static float Angle(Quat a, Quat b) {
         float d = std::fabs(a.Normalized().Dot(b.Normalized()));
         d = std::min(1.0f, d);
@@ -171,7 +171,7 @@ struct Mat4 {
     float at(int row, int col) const { return m[col * 4 + row]; }
     Mat4 operator*(const Mat4& o) const;
     Vec3 MultiplyPoint(Vec3 p) const;  // with perspective divide
-    Vec3 MultiplyPoint3x4(Vec3 p) const;
+    Vec3 MultiplyAffine(Vec3 p) const;
     Vec3 MultiplyVector(Vec3 v) const;
     static Mat4 TRS(Vec3 t, Quat r, Vec3 s);
     Mat4 Inverse() const;

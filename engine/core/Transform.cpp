@@ -10,7 +10,7 @@
 
 namespace eng {
 
-void Transform::SetParent(Transform* parent, bool worldPositionStays) {
+void Transform::SetParent(Transform* parent, bool keepWorldPose) {
     if (parent == parent_) return;
     if (parent && parent->IsChildOf(this)) {
         GS_LOG_HERE("'" + sceneObject().name + "' cannot become a child of its own descendant");
@@ -18,10 +18,10 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     }
     Vec3 wp, ws;
     Quat wr;
-    if (worldPositionStays) {
+    if (keepWorldPose) {
         wp = Position();
         wr = Rotation();
-        ws = LossyScale();
+        ws = WorldScale();
     }
     Scene& scene = sceneObject().scene();
     ++hierarchyChanges_;
@@ -31,29 +31,29 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         parent->children_.push_back(this);
     else
         scene.roots_.push_back(this);
-    if (worldPositionStays) {
+    if (keepWorldPose) {
         SetPosition(wp);
         SetRotation(wr);
-        Vec3 ps = parent ? parent->LossyScale() : Vec3::One();
+        Vec3 ps = parent ? parent->WorldScale() : Vec3::One();
         auto div = [](float a, float b) { return b != 0 ? a / b : a; };
         localScale = {div(ws.x, ps.x), div(ws.y, ps.y), div(ws.z, ps.z)};
     }
     sceneObject().RefreshShown();
 }
 
-Transform* Transform::GetChild(int index) const {
+Transform* Transform::Child(int index) const {
     if (index < 0 || index >= ChildCount()) return nullptr;
     return children_[static_cast<size_t>(index)];
 }
 
-int Transform::GetSiblingIndex() const {
+int Transform::IndexInParent() const {
     auto& sib = const_cast<Transform*>(this)->sceneObject().scene().SiblingsOf(
         const_cast<Transform*>(this));
     auto it = std::find(sib.begin(), sib.end(), this);
     return static_cast<int>(it - sib.begin());
 }
 
-void Transform::SetSiblingIndex(int index) {
+void Transform::MoveToIndex(int index) {
     auto& sib = sceneObject().scene().SiblingsOf(this);
     auto it = std::find(sib.begin(), sib.end(), this);
     if (it == sib.end()) return;
@@ -95,11 +95,11 @@ Transform* Transform::Find(std::string_view path) const {
 }
 
 Vec3 Transform::Position() const {
-    return parent_ ? parent_->TransformPoint(localPosition) : localPosition;
+    return parent_ ? parent_->PointToWorld(localPosition) : localPosition;
 }
 
 void Transform::SetPosition(Vec3 world) {
-    localPosition = parent_ ? parent_->InverseTransformPoint(world) : world;
+    localPosition = parent_ ? parent_->PointToLocal(world) : world;
 }
 
 Quat Transform::Rotation() const {
@@ -110,8 +110,8 @@ void Transform::SetRotation(Quat world) {
     localRotation = parent_ ? (parent_->Rotation().Inverse() * world).Normalized() : world;
 }
 
-Vec3 Transform::LossyScale() const {
-    return parent_ ? parent_->LossyScale().Scale(localScale) : localScale;
+Vec3 Transform::WorldScale() const {
+    return parent_ ? parent_->WorldScale().Scale(localScale) : localScale;
 }
 
 namespace {

@@ -20,15 +20,15 @@ class Transform final : public Attachment {
     Vec3 localScale{1, 1, 1};
 
     Transform* Parent() const { return parent_; }
-    // Makes this the last child of `parent` (a root when null). With worldPositionStays the
+    // Makes this the last child of `parent` (a root when null). With keepWorldPose the
     // world pose is kept; otherwise the local values are kept.
-    void SetParent(Transform* parent, bool worldPositionStays = false);
+    void SetParent(Transform* parent, bool keepWorldPose = false);
     int ChildCount() const { return static_cast<int>(children_.size()); }
-    Transform* GetChild(int index) const;
+    Transform* Child(int index) const;
     const std::vector<Transform*>& Children() const { return children_; }
-    int GetSiblingIndex() const;
-    void SetSiblingIndex(int index);
-    void SetAsLastSibling() { SetSiblingIndex(INT32_MAX); }
+    int IndexInParent() const;
+    void MoveToIndex(int index);
+    void MoveToFront() { MoveToIndex(INT32_MAX); }
     bool IsChildOf(const Transform* ancestor) const;  // self counts
     Transform* Root();
     // Descendant by a relative path of names ("A/B/C").
@@ -38,7 +38,7 @@ class Transform final : public Attachment {
     void SetPosition(Vec3 world);
     Quat Rotation() const;
     void SetRotation(Quat world);
-    Vec3 LossyScale() const;
+    Vec3 WorldScale() const;
     Vec3 EulerAngles() const { return Rotation().EulerAngles(); }
     void SetEulerAngles(Vec3 deg) { SetRotation(Quat::Euler(deg)); }
     Vec3 LocalEulerAngles() const { return localRotation.EulerAngles(); }
@@ -47,7 +47,7 @@ class Transform final : public Attachment {
     Vec3 Forward() const { return Rotation() * Vec3{0, 0, 1}; }
     Vec3 Up() const { return Rotation() * Vec3{0, 1, 0}; }
     Vec3 Right() const { return Rotation() * Vec3{1, 0, 0}; }
-    void SetForward(Vec3 forward) { SetRotation(Quat::LookRotation(forward, Vec3::Up())); }
+    void SetForward(Vec3 forward) { SetRotation(Quat::LookAlong(forward, Vec3::Up())); }
 
     const Mat4& LocalToWorldMatrix() const;
     // Counts changes of any hierarchy (objects made, shown or hidden, parents, sibling order,
@@ -60,9 +60,9 @@ class Transform final : public Attachment {
         return worldVersion_;
     }
     Mat4 WorldToLocalMatrix() const { return LocalToWorldMatrix().Inverse(); }
-    Vec3 TransformPoint(Vec3 p) const { return LocalToWorldMatrix().MultiplyPoint3x4(p); }
-    Vec3 InverseTransformPoint(Vec3 p) const { return WorldToLocalMatrix().MultiplyPoint3x4(p); }
-    Vec3 TransformDirection(Vec3 d) const { return Rotation() * d; }
+    Vec3 PointToWorld(Vec3 p) const { return LocalToWorldMatrix().MultiplyAffine(p); }
+    Vec3 PointToLocal(Vec3 p) const { return WorldToLocalMatrix().MultiplyAffine(p); }
+    Vec3 DirectionToWorld(Vec3 d) const { return Rotation() * d; }
 
     // Turns about a world axis through a world point.
     void RotateAround(Vec3 point, Vec3 axis, float degrees);

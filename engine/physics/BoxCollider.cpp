@@ -20,7 +20,7 @@ float AxisOf(Vec3 v, int i) {
 }  // namespace
 
 Vec3 BoxCollider::WorldCenter() const {
-    return transform().TransformPoint(center);
+    return transform().PointToWorld(center);
 }
 
 bool BoxCollider::CastShape(const Ray& ray, RaycastHit& hit, float maxDistance) const {
@@ -29,7 +29,7 @@ bool BoxCollider::CastShape(const Ray& ray, RaycastHit& hit, float maxDistance) 
     Mat4 toWorld = transform().LocalToWorldMatrix();
     if (std::fabs(Det3(toWorld)) < 1e-12f) return false;  // flattened box: nothing to hit
     Mat4 toLocal = toWorld.Inverse();
-    Vec3 o = toLocal.MultiplyPoint3x4(ray.origin);
+    Vec3 o = toLocal.MultiplyAffine(ray.origin);
     Vec3 d = toLocal.MultiplyVector(ray.direction);
     Vec3 half{std::fabs(size.x) * 0.5f, std::fabs(size.y) * 0.5f, std::fabs(size.z) * 0.5f};
     Vec3 lo = center - half, hi = center + half;

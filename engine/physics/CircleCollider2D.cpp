@@ -8,7 +8,7 @@ namespace eng {
 
 bool CircleCollider2D::WorldCircle(Vec2& c, float& r) const {
     Frame2D f = WorldFrame();
-    Vec3 s = transform().LossyScale();
+    Vec3 s = transform().WorldScale();
     r = std::fabs(radius) * std::max(std::fabs(s.x), std::fabs(s.y));
     c = Vec2{f.a00 * offset.x + f.a01 * offset.y, f.a10 * offset.x + f.a11 * offset.y} + f.t;
     return r > 0;

@@ -7,15 +7,15 @@
 namespace eng {
 
 Vec3 SphereCollider::WorldCenter() const {
-    return transform().TransformPoint(center);
+    return transform().PointToWorld(center);
 }
 
 bool SphereCollider::CastShape(const Ray& ray, RaycastHit& hit, float maxDistance) const {
     const Transform& t = transform();
-    Vec3 s = t.LossyScale();
+    Vec3 s = t.WorldScale();
     float r = std::fabs(radius) * std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
     if (!(r > 0)) return false;
-    Vec3 c = t.TransformPoint(center);
+    Vec3 c = t.PointToWorld(center);
     Vec3 oc = ray.origin - c;
     float b = oc.Dot(ray.direction);
     float cc = oc.SqrLength() - r * r;

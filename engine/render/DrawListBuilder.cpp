@@ -258,7 +258,7 @@ void DrawListBuilder::Sprites(Engine& engine, const Mat4& view, DrawList& out) {
     for (SpriteRenderer* sr : LiveList<SpriteRenderer>::All()) {
         if (!sr->sprite || !InScene(*sr, engine) || !sr->IsShownAndEnabled()) continue;
         // Eye space looks down -z, so the distance in front is -z.
-        float depth = -view.MultiplyPoint3x4(sr->transform().Position()).z;
+        float depth = -view.MultiplyAffine(sr->transform().Position()).z;
         items.push_back({sr, depth, items.size()});
     }
     if (items.empty()) return;
@@ -280,7 +280,7 @@ void DrawListBuilder::Sprites(Engine& engine, const Mat4& view, DrawList& out) {
         const Mat4& model = sr.transform().LocalToWorldMatrix();
         Vec3 world[4];
         for (int i = 0; i < 4; ++i)
-            world[i] = model.MultiplyPoint3x4(local[i]);
+            world[i] = model.MultiplyAffine(local[i]);
         TextureRect t = sp.texture && sp.texture->Valid() ? sp.UvRect() : TextureRect{0, 0, 1, 1};
         float uv[4] = {t.x, t.y, t.x + t.width, t.y + t.height};
         if (sr.flipX) std::swap(uv[0], uv[2]);

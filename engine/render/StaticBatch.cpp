@@ -215,7 +215,7 @@ void StaticBatch::Bake() {
         const Mat4 inv = m.Inverse();
         const auto base = static_cast<uint32_t>(out.vertices.size());
         for (size_t i = 0; i < in.vertices.size(); ++i) {
-            out.vertices.push_back(m.MultiplyPoint3x4(in.vertices[i]));
+            out.vertices.push_back(m.MultiplyAffine(in.vertices[i]));
             Vec3 n = i < in.normals.size() ? in.normals[i] : Vec3{0, 1, 0};
             Vec3 w{inv.at(0, 0) * n.x + inv.at(1, 0) * n.y + inv.at(2, 0) * n.z,
                    inv.at(0, 1) * n.x + inv.at(1, 1) * n.y + inv.at(2, 1) * n.z,

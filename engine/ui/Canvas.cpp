@@ -91,7 +91,7 @@ void Canvas::ApplyScreen() {
     Transform& t = transform();
     Vec2 screen = ScreenSize();
     float s = ScaleFactor();
-    Vec3 ps = t.Parent() ? t.Parent()->LossyScale() : Vec3::One();
+    Vec3 ps = t.Parent() ? t.Parent()->WorldScale() : Vec3::One();
     auto div = [](float a, float b) { return b != 0 ? a / b : a; };
     t.SetRotation(Quat::Identity());
     t.localScale = {div(s, ps.x), div(s, ps.y), div(s, ps.z)};

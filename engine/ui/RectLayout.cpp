@@ -132,7 +132,7 @@ Rect RectLayout::ScreenRect() {
                              {r.x, r.y + r.height, 0},
                              {r.x + r.width, r.y + r.height, 0}};
     for (int i = 0; i < 4; ++i) {
-        Vec3 w = m.MultiplyPoint3x4(corners[i]);
+        Vec3 w = m.MultiplyAffine(corners[i]);
         if (i == 0) {
             lo = hi = {w.x, w.y};
             continue;
@@ -169,7 +169,7 @@ bool RectLayout::ScreenToLocal(Vec2 screen, Vec2& local) {
 
 Vec2 RectLayout::LocalToScreen(Vec2 local) {
     SyncUp();
-    Vec3 w = transform().TransformPoint({local.x, local.y, 0});
+    Vec3 w = transform().PointToWorld({local.x, local.y, 0});
     return {w.x, w.y};
 }
 

@@ -46,7 +46,7 @@ namespace {
 void PathOf(const Transform& t, std::vector<int>& path) {
     path.clear();
     for (const Transform* p = &t; p; p = p->Parent())
-        path.push_back(p->GetSiblingIndex());
+        path.push_back(p->IndexInParent());
     std::reverse(path.begin(), path.end());
 }
 bool Usable(const SceneObject& go) {

@@ -98,7 +98,7 @@ int32_t CarouselLayoutGroup::GetIndex() const {
     int32_t result = -1;
     // The first n children: the active ones come first in every layout this group makes.
     for (int32_t i = 0; i < n; ++i) {
-        const eng::Transform* child = self.GetChild(i);
+        const eng::Transform* child = self.Child(i);
         if (!child->sceneObject().IsShownInTree()) continue;
         const float d = eng::Vec3::Distance(child->Position(), p);
         if (d < best) {
@@ -133,7 +133,7 @@ void CarouselLayoutGroup::SetChildCount(int32_t childCount) {
     if (total < childCount) childCount = total;
     // Index walk: showing or hiding a child may run its callbacks.
     for (int32_t i = 0; i < self.ChildCount(); ++i)
-        self.GetChild(i)->sceneObject().SetShown(i < childCount);
+        self.Child(i)->sceneObject().SetShown(i < childCount);
 }
 
 float CarouselLayoutGroup::IndexToDistance(int32_t indexes) const {

@@ -36,7 +36,7 @@ Pose PoseOf(const char* who, int view, const eng::Transform* marker, const eng::
     if (marker) {
         const eng::Transform* parent = cam ? cam->Parent() : nullptr;
         if (!parent) return {marker->Position(), marker->Rotation()};
-        return {parent->InverseTransformPoint(marker->Position()),
+        return {parent->PointToLocal(marker->Position()),
                 (parent->Rotation().Inverse() * marker->Rotation()).Normalized()};
     }
     eng::Log(std::string("Director::") + who + "(): no view marker camPos" + std::to_string(view) +

@@ -94,7 +94,7 @@ eng::Sequence Director::ShowGameOver(std::vector<AccidentType> option) {
 eng::ui::Text* Director::HurtScreenLabel() const {
     eng::ui::Image* overlay = hurtScreenEffect.Get();
     if (!overlay || overlay->transform().ChildCount() == 0) return nullptr;
-    return overlay->transform().GetChild(0)->sceneObject().Get<eng::ui::Text>();
+    return overlay->transform().Child(0)->sceneObject().Get<eng::ui::Text>();
 }
 
 void Director::ShowHurtScreenEffect() {
@@ -123,7 +123,7 @@ void Director::ShowHurtScreenEffect() {
             "its text is not flashed");
         return;
     }
-    overlay->transform().GetChild(0)->sceneObject().SetShown(true);
+    overlay->transform().Child(0)->sceneObject().SetShown(true);
     FlashTextStep(flash, 0);
 }
 

@@ -27,9 +27,8 @@ void BuildCameras(GameScene& s, eng::Scene& scene) {
     // step); the director sits at the origin without turning or scaling.
     auto director = eng::Spawn(scene, "Director");
     s.camPos1 = WorkshopView(director, "camPos1", art::StartViewPose());
-    s.camPos2 =
-        Marker(director, "camPos2", layout::kLoadoutViewEye,
-               eng::Quat::LookRotation(layout::kLoadoutViewTarget - layout::kLoadoutViewEye));
+    s.camPos2 = Marker(director, "camPos2", layout::kLoadoutViewEye,
+                       eng::Quat::LookAlong(layout::kLoadoutViewTarget - layout::kLoadoutViewEye));
     s.camPos3 = WorkshopView(director, "camPos3", art::GrindingViewPose());
 
     auto cam = eng::Spawn(scene, "Main Camera").Tag(eng::Camera::kMainCameraTag);

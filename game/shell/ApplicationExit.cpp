@@ -24,7 +24,7 @@ void ApplicationExit::Update() {
     tempPause = PauseGrinding();
     promptOpen = true;
     // Over every screen shown before it.
-    quitPrompt->transform().SetAsLastSibling();
+    quitPrompt->transform().MoveToFront();
     eng::Ref<ApplicationExit> self(this);
     quitPrompt->Show(std::string(), "Are you sure you want to quit?", [self](int32_t buttonId) {
         if (ApplicationExit* exit = self.Get()) exit->OnPromptButton(buttonId);

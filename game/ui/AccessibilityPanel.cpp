@@ -79,7 +79,7 @@ Element PanelToggle(const eng::Parent& parent, std::string name, const char* key
     toggle.Size(size);
     Element box = toggle.Child("Background").Size({56, 56}).Color(kInk);
     Element well = make::Image(box, "Well").Stretch({5, 5}, {-5, -5}).Color(kLight);
-    well->transform().SetSiblingIndex(0);  // under the mark
+    well->transform().MoveToIndex(0);  // under the mark
     box.Child("Checkmark").Stretch({13, 13}, {-13, -13}).Color(kInk);
     Element label = toggle.Child("Label").Stretch({72, 0}, {0, 0}).Color(kInk).FontSize(kBodySize);
     label.Add<LocalizedText>([&](LocalizedText& t) { t.localizationKey = key; });

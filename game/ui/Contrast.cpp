@@ -61,8 +61,8 @@ std::vector<eng::ui::Image*> Backdrop(eng::SceneObject& label) {
     for (auto it = chain.rbegin(); it != chain.rend(); ++it)
         if (auto* image = (*it)->sceneObject().Get<eng::ui::Image>()) under.push_back(image);
     if (eng::Transform* parent = label.transform().Parent())
-        for (int i = 0; i < label.transform().GetSiblingIndex(); ++i)
-            if (auto* image = parent->GetChild(i)->sceneObject().Get<eng::ui::Image>())
+        for (int i = 0; i < label.transform().IndexInParent(); ++i)
+            if (auto* image = parent->Child(i)->sceneObject().Get<eng::ui::Image>())
                 under.push_back(image);
     return under;
 }
@@ -138,7 +138,7 @@ void Walk(eng::Transform& t, std::vector<Finding>& findings) {
     for (auto* label : t.sceneObject().GetAll<eng::ui::Text>())
         CheckLabel(*label, findings);
     for (int i = 0; i < t.ChildCount(); ++i)
-        Walk(*t.GetChild(i), findings);
+        Walk(*t.Child(i), findings);
 }
 
 }  // namespace

@@ -54,7 +54,7 @@ void CollectLabels(eng::Transform& t, bool includeHidden, std::vector<eng::ui::T
     if (!includeHidden && !t.sceneObject().IsShownInTree()) return;
     if (auto* label = t.sceneObject().Get<eng::ui::Text>()) out.push_back(label);
     for (int i = 0; i < t.ChildCount(); ++i)
-        CollectLabels(*t.GetChild(i), includeHidden, out);
+        CollectLabels(*t.Child(i), includeHidden, out);
 }
 
 void Mix(uint64_t& h, uint64_t v) {

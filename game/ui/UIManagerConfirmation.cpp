@@ -10,7 +10,7 @@
 
 eng::SceneObject* UIManager::ConfirmControls() const {
     eng::SceneObject* frame = modelView.Get();
-    eng::Transform* controls = frame ? frame->transform().GetChild(0) : nullptr;
+    eng::Transform* controls = frame ? frame->transform().Child(0) : nullptr;
     if (!controls) eng::Log("UIManager: the model view has no controls (its first child)");
     return controls ? &controls->sceneObject() : nullptr;
 }

@@ -41,7 +41,7 @@ bool ShowOnly(eng::Transform& group, int32_t index) {
     if (index < 0 || index >= group.ChildCount()) return false;
     for (eng::Transform* child : group.Children())
         child->sceneObject().SetShown(false);
-    group.GetChild(index)->sceneObject().SetShown(true);
+    group.Child(index)->sceneObject().SetShown(true);
     return true;
 }
 
@@ -194,7 +194,7 @@ void UIManager::OnItemSelected(CarouselLayoutScrollController* viewController) {
         return;
     }
     const int32_t index = ring->GetIndex();
-    eng::Transform* child = ring->transform().GetChild(index);
+    eng::Transform* child = ring->transform().Child(index);
     LoadoutItemDisplay* display = child ? child->sceneObject().Get<LoadoutItemDisplay>() : nullptr;
     if (!display || !display->info) {
         eng::Log("UIManager::OnItemSelected(): '" + viewController->sceneObject().name +
@@ -233,7 +233,7 @@ bool UIManager::ApplyLook(LoadoutObjectType type, int32_t itemIndex, const char*
             return true;  // the disc, the object to grind and the grinder do not show on it
     }
     eng::SceneObject* m = model.Get();
-    eng::Transform* group = m ? m->transform().GetChild(node) : nullptr;
+    eng::Transform* group = m ? m->transform().Child(node) : nullptr;
     if (!group) {
         eng::Log(where + "the model has no child " + std::to_string(node) + " (" + GroupName(node) +
                  ")");
@@ -251,7 +251,7 @@ bool UIManager::ApplyLook(LoadoutObjectType type, int32_t itemIndex, const char*
     if (type == LoadoutObjectType::HandGear) {
         // Gloves change in every pose at once, so they stay on when the grip changes.
         for (eng::Transform* pose : group->Children()) {
-            eng::Transform* gloves = pose->GetChild(0);
+            eng::Transform* gloves = pose->Child(0);
             if (!gloves || itemIndex < 0 || itemIndex >= gloves->ChildCount()) {
                 eng::Log(where + "pose node '" + pose->sceneObject().name +
                          "' has no glove variant " + std::to_string(itemIndex));
@@ -259,7 +259,7 @@ bool UIManager::ApplyLook(LoadoutObjectType type, int32_t itemIndex, const char*
             }
         }
         for (eng::Transform* pose : group->Children())
-            ShowOnly(*pose->GetChild(0), itemIndex);
+            ShowOnly(*pose->Child(0), itemIndex);
         return true;
     }
     if (!ShowOnly(*group, itemIndex)) {
@@ -275,12 +275,12 @@ void UIManager::CaptureSceneLook() {
     eng::SceneObject* m = model.Get();
     if (!m) return;
     eng::Transform& t = m->transform();
-    sceneLook_.aprons = ActiveChildren(t.GetChild(kApronNode));
-    sceneLook_.faces = ActiveChildren(t.GetChild(kFaceNode));
-    if (eng::Transform* poses = t.GetChild(kPoseNode)) {
+    sceneLook_.aprons = ActiveChildren(t.Child(kApronNode));
+    sceneLook_.faces = ActiveChildren(t.Child(kFaceNode));
+    if (eng::Transform* poses = t.Child(kPoseNode)) {
         sceneLook_.poses = ActiveChildren(poses);
         for (eng::Transform* pose : poses->Children())
-            sceneLook_.gloves.push_back(ActiveChildren(pose->GetChild(0)));
+            sceneLook_.gloves.push_back(ActiveChildren(pose->Child(0)));
     }
 }
 
@@ -290,19 +290,19 @@ void UIManager::RestoreSceneLook(LoadoutObjectType type) {
     eng::Transform& t = m->transform();
     switch (type) {
         case LoadoutObjectType::EyeGear:
-            RestoreChildren(t.GetChild(kApronNode), sceneLook_.aprons);
+            RestoreChildren(t.Child(kApronNode), sceneLook_.aprons);
             break;
         case LoadoutObjectType::HeadGear:
-            RestoreChildren(t.GetChild(kFaceNode), sceneLook_.faces);
+            RestoreChildren(t.Child(kFaceNode), sceneLook_.faces);
             break;
         case LoadoutObjectType::Pose:
-            RestoreChildren(t.GetChild(kPoseNode), sceneLook_.poses);
+            RestoreChildren(t.Child(kPoseNode), sceneLook_.poses);
             break;
         case LoadoutObjectType::HandGear:
-            if (eng::Transform* poses = t.GetChild(kPoseNode))
+            if (eng::Transform* poses = t.Child(kPoseNode))
                 for (size_t i = 0; i < poses->Children().size() && i < sceneLook_.gloves.size();
                      ++i)
-                    RestoreChildren(poses->Children()[i]->GetChild(0), sceneLook_.gloves[i]);
+                    RestoreChildren(poses->Children()[i]->Child(0), sceneLook_.gloves[i]);
             break;
         default:
             break;
@@ -474,8 +474,7 @@ void UIManager::OnDoneButtonPressed() {
 
     // What is confirmed is fixed now; scrolling or another category while it flies changes
     // nothing of it.
-    const PendingDone done{categoryType, item->info, item->transform().GetSiblingIndex(),
-                           ++flight_};
+    const PendingDone done{categoryType, item->info, item->transform().IndexInParent(), ++flight_};
     doneInFlight_ = true;
     SelectedItemAnimatedPopup* popup = selectedItemAnimation.Get();
     if (popup) {

@@ -110,7 +110,7 @@ struct Shot {
 };
 
 eng::Quat Look(eng::Vec3 from, eng::Vec3 to) {
-    return eng::Quat::LookRotation((to - from).Normalized(), eng::Vec3::Up());
+    return eng::Quat::LookAlong((to - from).Normalized(), eng::Vec3::Up());
 }
 
 bool Take(Gl& gl, eng::GlRenderer& renderer, const std::string& folder, const Shot& shot) {
@@ -145,7 +145,7 @@ bool Take(Gl& gl, eng::GlRenderer& renderer, const std::string& folder, const Sh
 
 void ShowOnly(eng::SceneObject* group, int index) {
     for (int i = 0; i < group->transform().ChildCount(); ++i)
-        group->transform().GetChild(i)->sceneObject().SetShown(i == index);
+        group->transform().Child(i)->sceneObject().SetShown(i == index);
 }
 
 }  // namespace
@@ -203,9 +203,8 @@ bool WriteModelShots(const std::string& folder) {
                              art::WorkerModel m = art::BuildWorker(s, nullptr);
                              ShowOnly(m.poses, k);
                              for (int n = 0; n < m.poses->transform().ChildCount(); ++n)
-                                 ShowOnly(
-                                     &m.poses->transform().GetChild(n)->GetChild(0)->sceneObject(),
-                                     (k - 1) % 3);
+                                 ShowOnly(&m.poses->transform().Child(n)->Child(0)->sceneObject(),
+                                          (k - 1) % 3);
                          }});
     }
     shots.push_back({"worker-head.png", {0.25f, 1.7f, -0.7f}, {0, 1.62f, 0}, 30, [](eng::Scene& s) {

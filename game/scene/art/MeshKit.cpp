@@ -80,7 +80,7 @@ Builder& Builder::At(Vec3 position, Quat rotation, Vec3 scale) {
 }
 
 Vec3 Builder::P(Vec3 local) const {
-    return frame_.MultiplyPoint3x4(local);
+    return frame_.MultiplyAffine(local);
 }
 Vec3 Builder::D(Vec3 local) const {
     return frame_.MultiplyVector(local);

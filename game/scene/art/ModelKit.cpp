@@ -42,7 +42,7 @@ Quat FromAxes(Vec3 x, Vec3 y) {
     Vec3 nx = x.Normalized();
     Vec3 ny = (y - nx * y.Dot(nx)).Normalized();
     // Our frame: x = up x forward, so forward = x x up.
-    return Quat::LookRotation(nx.Cross(ny), ny);
+    return Quat::LookAlong(nx.Cross(ny), ny);
 }
 
 eng::MeshRenderer* Limb(eng::Scene& scene, eng::Transform* parent, std::string name, Vec3 a, Vec3 b,

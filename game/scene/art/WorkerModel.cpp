@@ -338,7 +338,7 @@ WorkerModel BuildWorker(eng::Scene& scene, eng::Transform* parent, std::string n
         PoseNode(scene, poses, "PoseGrip" + std::to_string(id), right, left, handle, true, turn);
     }
     for (int i = 1; i < m.poses->transform().ChildCount(); ++i)
-        m.poses->transform().GetChild(i)->sceneObject().SetShown(false);
+        m.poses->transform().Child(i)->sceneObject().SetShown(false);
 
     m.box = m.root->Add<eng::BoxCollider>();
     m.box->center = {0, 0.88f, 0};

@@ -28,7 +28,7 @@ constexpr Vec3 kBenchCentre{0.5f, kBenchTop, 2.35f};
 constexpr Vec3 kLampAt{0.7f, 2.1f, 2.2f};
 
 ViewPose Looking(Vec3 from, Vec3 at, float fov) {
-    return {from, Quat::LookRotation((at - from).Normalized(), Vec3::Up()), fov};
+    return {from, Quat::LookAlong((at - from).Normalized(), Vec3::Up()), fov};
 }
 
 }  // namespace
@@ -323,8 +323,8 @@ Workshop BuildWorkshop(eng::Scene& scene, eng::Transform* parent) {
     w.modelSpot = &Node(scene, t, "ModelSpot", {-0.5f, 0.0f, 1.55f})->transform();
 
     // Warm key light from the lamp's side, over a warm ambient.
-    eng::SceneObject* light = Node(scene, t, "WorkshopLight", {},
-                                   Quat::LookRotation(Vec3{0.35f, -0.8f, 0.5f}.Normalized()));
+    eng::SceneObject* light =
+        Node(scene, t, "WorkshopLight", {}, Quat::LookAlong(Vec3{0.35f, -0.8f, 0.5f}.Normalized()));
     w.light = light->Add<eng::Light>();
     w.light->color = {1.0f, 0.86f, 0.66f, 1};
     w.light->intensity = 1.0f;

@@ -70,7 +70,7 @@ TEST(Math, LerpTakesShorterWayAndLookRotationFaces) {
     Quat a = Quat::Euler(0, 10, 0), b = Quat::Euler(0, 350, 0);
     Quat mid = Quat::Lerp(a, b, 0.5f);
     EXPECT_LT(Quat::Angle(mid, Quat::Identity()), 0.01f);
-    Quat look = Quat::LookRotation({1, 0, 0});
+    Quat look = Quat::LookAlong({1, 0, 0});
     Vec3 f = look * Vec3{0, 0, 1};
     EXPECT_NEAR(f.x, 1, 1e-5);
     Vec3 up = look * Vec3{0, 1, 0};

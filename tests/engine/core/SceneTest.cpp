@@ -200,10 +200,10 @@ TEST(Hierarchy, SiblingsPathsAndBehaviourLookup) {
     SceneObject* bb = w.Create("Button", &b->transform());
     Add(a, c, "a");
     Add(bb, c, "bb");
-    EXPECT_EQ(a->transform().GetSiblingIndex(), 0);
-    EXPECT_EQ(b->transform().GetSiblingIndex(), 1);
-    a->transform().SetAsLastSibling();
-    EXPECT_EQ(root->transform().GetChild(0), &b->transform());
+    EXPECT_EQ(a->transform().IndexInParent(), 0);
+    EXPECT_EQ(b->transform().IndexInParent(), 1);
+    a->transform().MoveToFront();
+    EXPECT_EQ(root->transform().Child(0), &b->transform());
     EXPECT_EQ(w.scene().Find("Canvas/B/Button"), bb);
     EXPECT_EQ(w.scene().Find("Canvas/Missing"), nullptr);
     EXPECT_EQ(bb->Path(), "Canvas/B/Button");

@@ -39,7 +39,7 @@ struct WorldVertex {
 };
 
 WorldVertex At(const eng::Mat4& m, Vec3 v, Rgba c, bool lit) {
-    Vec3 w = m.MultiplyPoint3x4(v);
+    Vec3 w = m.MultiplyAffine(v);
     auto r = [](float f) { return std::lround(f * 1000.0f); };
     return {r(w.x), r(w.y), r(w.z), c, lit};
 }

@@ -305,7 +305,7 @@ TEST_F(GlScene, ProjectionsAndBackFaces) {
         world_ = std::make_unique<test::TestWorld>();
         eng::ui::InstallUiSystem(world_->engine());
         world_->SetScreen(kW, kH);
-        eng::Camera* cam = MakeCamera(k.camAt, eng::Quat::LookRotation(k.forward, {0, 0, 1}));
+        eng::Camera* cam = MakeCamera(k.camAt, eng::Quat::LookAlong(k.forward, {0, 0, 1}));
         if (k.ortho) {
             cam->projection = eng::CameraProjection::Orthographic;
             cam->orthographicSize = 2;

@@ -141,7 +141,7 @@ struct DirectorScene {
         Watch("overlay", [this] { return overlay->sceneObject().IsShownInTree(); });
         Watch("overlay text", [this] {
             return overlay->transform().ChildCount() > 0 &&
-                   overlay->transform().GetChild(0)->sceneObject().IsShownInTree();
+                   overlay->transform().Child(0)->sceneObject().IsShownInTree();
         });
         Watch("button", [this] { return button->IsShownInTree(); });
         Watch("grinder", [this] { return grinder->IsShownInTree(); });

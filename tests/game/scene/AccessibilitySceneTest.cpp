@@ -67,8 +67,8 @@ TEST(AccessibleScene, TheSettingsPanelOpensFromTheStartScreenInEveryLanguage) {
     EXPECT_EQ(gear.Path(), "Canvas/StartScreen/TitleCard/SettingsButton");
     // The quit prompt (the back key) opens over the open panel, not under it.
     EXPECT_EQ(panel->dialog->transform().Parent(), w.s.quitPrompt->transform().Parent());
-    EXPECT_LT(panel->dialog->transform().GetSiblingIndex(),
-              w.s.quitPrompt->transform().GetSiblingIndex());
+    EXPECT_LT(panel->dialog->transform().IndexInParent(),
+              w.s.quitPrompt->transform().IndexInParent());
     for (const auto& language : kOfferedLanguages) {
         SCOPED_TRACE(language.english);
         Localization::ChangeLanguage(language.english);

@@ -86,7 +86,7 @@ const std::vector<View>& Views() {
              if (eng::Transform* c = s.loadoutScreen->transform().Find("Column"))
                  Show(&c->sceneObject(), false);
              if (s.modelView && s.modelView->transform().ChildCount() > 0)
-                 Show(&s.modelView->transform().GetChild(0)->sceneObject(), true);
+                 Show(&s.modelView->transform().Child(0)->sceneObject(), true);
          }},
         {"selected item",
          [](scene::GameScene& s) {
@@ -198,7 +198,7 @@ TEST(TextOverlap, NoTextRunsIntoAnotherOrAControlOnAnyScreenSizeAndLanguage) {
             std::vector<eng::SceneObject*> screens;
             for (eng::SceneObject* canvas : {s.canvas.Get(), s.dialogCanvas.Get()})
                 for (int i = 0; canvas && i < canvas->transform().ChildCount(); ++i)
-                    screens.push_back(&canvas->transform().GetChild(i)->sceneObject());
+                    screens.push_back(&canvas->transform().Child(i)->sceneObject());
             if (Captions* c = s.captions.Get())
                 if (eng::SceneObject* panel = c->panel.Get()) screens.push_back(panel);
             for (const auto& language : kOfferedLanguages) {

@@ -37,14 +37,14 @@ struct ArtWorld {
         art::RegisterAll(eng::AssetRegistry::Current(), arttest::FactsFromCatalogue());
     }
     eng::AssetRegistry& Registry() { return eng::AssetRegistry::Current(); }
-    SceneObject* Child(SceneObject* g, int i) { return &g->transform().GetChild(i)->sceneObject(); }
+    SceneObject* Child(SceneObject* g, int i) { return &g->transform().Child(i)->sceneObject(); }
     int Count(SceneObject* g) { return g->transform().ChildCount(); }
 };
 
 std::vector<bool> Shown(SceneObject* group) {
     std::vector<bool> out;
     for (int i = 0; i < group->transform().ChildCount(); ++i)
-        out.push_back(group->transform().GetChild(i)->sceneObject().IsShown());
+        out.push_back(group->transform().Child(i)->sceneObject().IsShown());
     return out;
 }
 
@@ -270,7 +270,7 @@ TEST(Workshop, ObjectsToGrindAndTheLoadoutButton) {
     ASSERT_NE(b.button, nullptr);
     EXPECT_TRUE(b.collider->IsEnabled());
     // A ray at the sign's face from the front hits the shape.
-    eng::Vec3 face = b.root->transform().TransformPoint({0, 0.36f, 0});
+    eng::Vec3 face = b.root->transform().PointToWorld({0, 0.36f, 0});
     eng::RaycastHit hit;
     EXPECT_TRUE(b.collider->Raycast({face - Vec3{0, 0, 1}, {0, 0, 1}}, hit));
     w.world.Step();

@@ -70,7 +70,7 @@ TEST(UIManagerFlow, StartUpShowsTheSplashAloneAndFillsSixCarousels) {
         ASSERT_EQ(ring.ChildCount(), 3);
         // Each display shows its catalogue item, in catalogue order.
         for (int i = 0; i < 3; ++i) {
-            auto* d = ring.GetChild(i)->sceneObject().Get<LoadoutItemDisplay>();
+            auto* d = ring.Child(i)->sceneObject().Get<LoadoutItemDisplay>();
             ASSERT_TRUE(d && d->info);
             EXPECT_EQ(d->info, &(*s.data->CategoryWithType(t))[static_cast<size_t>(i)]);
         }

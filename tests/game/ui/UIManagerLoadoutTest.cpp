@@ -241,8 +241,8 @@ TEST(UIManagerLoadout, TheModelWearsWhatIsConfirmedAndTheOpenCategorysFrontItem)
 TEST(UIManagerLoadout, AModelWithoutItsVariantsIsLoggedAndLeftAlone) {
     UiScene s;
     s.ToLoadout();
-    s.world().scene().Destroy(&s.model->transform().GetChild(3)->sceneObject());
-    s.world().scene().Destroy(&s.model->transform().GetChild(1)->GetChild(2)->sceneObject());
+    s.world().scene().Destroy(&s.model->transform().Child(3)->sceneObject());
+    s.world().scene().Destroy(&s.model->transform().Child(1)->Child(2)->sceneObject());
     s.Step();
     eng::LogCapture log;
     s.ui->OnShowGearLoadoutPressed(1);

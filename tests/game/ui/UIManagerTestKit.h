@@ -212,14 +212,14 @@ struct UiScene {
     static int ShownChild(const eng::Transform& group) {
         int found = -1;
         for (int i = 0; i < group.ChildCount(); ++i)
-            if (group.GetChild(i)->sceneObject().IsShown()) found = found == -1 ? i : -2;
+            if (group.Child(i)->sceneObject().IsShown()) found = found == -1 ? i : -2;
         return found;
     }
-    int ApronShown() const { return ShownChild(*model->transform().GetChild(1)); }
-    int FaceShown() const { return ShownChild(*model->transform().GetChild(2)); }
-    int PoseShown() const { return ShownChild(*model->transform().GetChild(3)); }
+    int ApronShown() const { return ShownChild(*model->transform().Child(1)); }
+    int FaceShown() const { return ShownChild(*model->transform().Child(2)); }
+    int PoseShown() const { return ShownChild(*model->transform().Child(3)); }
     int GlovesShown(int poseNode) const {
-        return ShownChild(*model->transform().GetChild(3)->GetChild(poseNode)->GetChild(0));
+        return ShownChild(*model->transform().Child(3)->Child(poseNode)->Child(0));
     }
     CarouselLayoutScrollController* Carousel(LOT type) const {
         return carousels[static_cast<size_t>(type)];
