@@ -61,17 +61,17 @@ bool Animator::IsInTransition(int layer) const {
     return layer == 0 && fading_;
 }
 
-void Animator::Awake() {
+void Animator::OnCreated() {
     Bind();
 }
 
-void Animator::OnEnable() {
+void Animator::OnEnabled() {
     LiveList<Animator>::Add(this);
 }
-void Animator::OnDisable() {
+void Animator::OnDisabled() {
     LiveList<Animator>::Remove(this);
 }
-void Animator::OnDestroy() {
+void Animator::OnDestroyed() {
     LiveList<Animator>::Remove(this);
 }
 

@@ -55,10 +55,10 @@ class Animator : public Behaviour {
     void Evaluate(float dt);
 
   protected:
-    void Awake() override;
-    void OnEnable() override;
-    void OnDisable() override;
-    void OnDestroy() override;
+    void OnCreated() override;
+    void OnEnabled() override;
+    void OnDisabled() override;
+    void OnDestroyed() override;
 
   private:
     struct Pose {

@@ -66,11 +66,11 @@ bool AudioSource::IsPlaying() const {
     return d && d->IsPlaying(channel_);
 }
 
-void AudioSource::OnDisable() {
+void AudioSource::OnDisabled() {
     Stop();
 }
 
-void AudioSource::OnDestroy() {
+void AudioSource::OnDestroyed() {
     Stop();
     Release();
 }

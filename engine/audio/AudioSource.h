@@ -29,8 +29,8 @@ class AudioSource : public Behaviour {
     bool IsPlaying() const;
 
   protected:
-    void OnDisable() override;  // a hidden source falls silent
-    void OnDestroy() override;
+    void OnDisabled() override;  // a hidden source falls silent
+    void OnDestroyed() override;
 
   private:
     AudioDevice* Device() const;  // the device holding channel_, if still current

@@ -20,20 +20,20 @@ void Behaviour::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
     SceneObject& go = sceneObject();
-    if (!go.born_ || !go.shownInTree_ || !awoken_ || destroyed_) return;
+    if (!go.born_ || !go.shownInTree_ || !created_ || destroyed_) return;
     if (enabled) {
         if (!live_) {
             live_ = true;
-            OnEnable();
+            OnEnabled();
             if (!started_) go.scene().QueueStart(this);
         }
     } else if (live_) {
         live_ = false;
-        OnDisable();
+        OnDisabled();
     }
 }
 
-void Behaviour::Update() {
+void Behaviour::Step() {
     stepless_ = true;
 }
 
@@ -43,14 +43,14 @@ bool Behaviour::IsShownAndEnabled() const {
 
 void Behaviour::Activate() {
     if (destroyed_) return;
-    if (!awoken_) {
-        awoken_ = true;
-        Awake();
+    if (!created_) {
+        created_ = true;
+        OnCreated();
     }
-    // Awake may have hidden the object or disabled this behaviour.
+    // OnCreated may have hidden the object or disabled this behaviour.
     if (enabled_ && !live_ && sceneObject().shownInTree_ && !destroyed_) {
         live_ = true;
-        OnEnable();
+        OnEnabled();
         if (!started_) sceneObject().scene().QueueStart(this);
     }
 }
@@ -59,7 +59,7 @@ void Behaviour::Deactivate() {
     StopAllSequences();
     if (live_) {
         live_ = false;
-        OnDisable();
+        OnDisabled();
     }
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// A attachment with a life: created (Awake), enabled/disabled (also through its object being
+// A attachment with a life: created (OnCreated), enabled/disabled (also through its object being
 // shown or hidden), first started (before its first per-frame step), stepped every frame, and
 // destroyed. It hosts sequences, which stop when its object is hidden or destroyed.
 
@@ -34,14 +34,14 @@ class Behaviour : public Attachment {
   protected:
     Behaviour() = default;
 
-    virtual void Awake() {}
-    virtual void OnEnable() {}
-    virtual void Start() {}
+    virtual void OnCreated() {}
+    virtual void OnEnabled() {}
+    virtual void OnStarted() {}
     // The per-frame step. One that is not overridden runs once and is then left out of the
     // frame's list, so objects that only host sequences (tween runners) cost nothing a frame.
-    virtual void Update();
-    virtual void OnDisable() {}
-    virtual void OnDestroy() {}
+    virtual void Step();
+    virtual void OnDisabled() {}
+    virtual void OnDestroyed() {}
 
   private:
     friend class SceneObject;
@@ -52,17 +52,17 @@ class Behaviour : public Attachment {
     void ForgetSequence(SequenceRef ref);
 
     // Lifecycle driven by SceneObject/Scene.
-    void Activate();    // object became active (and is born): Awake once, then OnEnable
-    void Deactivate();  // object became hidden: stop sequences, OnDisable
+    void Activate();    // object became active (and is born): OnCreated once, then OnEnabled
+    void Deactivate();  // object became hidden: stop sequences, OnDisabled
 
     std::vector<SequenceRef> sequences_;
     size_t sceneIndex_ = 0;
     size_t stepIndex_ = SIZE_MAX;  // in the scene's list of per-frame steps; none once stepless
-    bool stepless_ = false;        // Update is the empty default
+    bool stepless_ = false;        // Step is the empty default
     bool enabled_ = true;
-    bool awoken_ = false;
+    bool created_ = false;
     bool started_ = false;
-    bool live_ = false;  // OnEnable called and OnDisable not yet
+    bool live_ = false;  // OnEnabled called and OnDisabled not yet
     bool destroyed_ = false;
 };
 

@@ -77,10 +77,10 @@ void Engine::Frame(float dt, const InputFrame& input) {
     // 2. First starts.
     scene_.RunStarts();
     // 3. Per-frame steps.
-    scene_.RunUpdates();
+    scene_.RunSteps();
     // 4. Sequences whose wait is over.
     scheduler_.ResumeWaiting();
-    RunHooks(FramePhase::LateUpdate);
+    RunHooks(FramePhase::LateStep);
     // 5. Render.
     RunHooks(FramePhase::Render);
     // 6. End of frame.

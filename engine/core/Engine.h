@@ -2,9 +2,9 @@
 // The engine: scene, scheduler, time, input and services, stepped one frame at a time in a
 // fixed order:
 //   1. input filters, input snapshot and time; Poll hooks (services deliver finished work here)
-//   2. Start on behaviours not started yet
+//   2. OnStarted on behaviours not started yet
 //   3. each active, enabled behaviour's per-frame step, in creation order
-//   4. resume sequences whose wait is over; then LateUpdate hooks (animation, particles)
+//   4. resume sequences whose wait is over; then LateStep hooks (animation, particles)
 //   5. Render hooks (windowed front end)
 //   6. resume end-of-frame waits
 //   7. deferred destroys; EndFrame hooks
@@ -23,7 +23,7 @@
 
 namespace eng {
 
-enum class FramePhase { Poll, LateUpdate, Render, EndFrame };
+enum class FramePhase { Poll, LateStep, Render, EndFrame };
 
 struct EngineConfig {
     PlatformKind platform = PlatformKind::Desktop;

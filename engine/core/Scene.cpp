@@ -88,7 +88,7 @@ void Scene::RunStarts() {
             Behaviour* b = r.Get();
             if (!b || b->started_ || !b->live_) continue;
             b->started_ = true;
-            b->Start();
+            b->OnStarted();
         }
     }
 }
@@ -99,13 +99,13 @@ void Scene::RegisterBehaviour(Behaviour* b) {
     steppers_.push_back(b);
 }
 
-void Scene::RunUpdates() {
+void Scene::RunSteps() {
     // Behaviours added during this step wait for their start call in the next frame.
     const size_t n = steppers_.size();
     for (size_t i = 0; i < n; ++i) {
         Behaviour* b = steppers_[i];
         if (!b || !b->live_ || !b->started_) continue;
-        b->Update();
+        b->Step();
         if (b->stepless_ && b->stepIndex_ == i) {
             steppers_[i] = nullptr;
             b->stepIndex_ = SIZE_MAX;
@@ -149,9 +149,9 @@ void Scene::DestroyNow(SceneObject* object) {
         for (auto& c : g->attachments_)
             if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
                 b->StopAllSequences();
-                if (b->awoken_ && !b->destroyed_) {
+                if (b->created_ && !b->destroyed_) {
                     b->destroyed_ = true;
-                    b->OnDestroy();
+                    b->OnDestroyed();
                 }
                 b->destroyed_ = true;
             }

@@ -51,7 +51,7 @@ class Scene {
 
     // Frame steps, called by the engine.
     void RunStarts();
-    void RunUpdates();
+    void RunSteps();
     void ApplyDestroys();
     // Destroys everything now (engine shutdown).
     void Clear();

@@ -34,13 +34,13 @@ bool Collider::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) const
     return true;
 }
 
-void Collider::OnEnable() {
+void Collider::OnEnabled() {
     LiveList<Collider>::Add(this);
 }
-void Collider::OnDisable() {
+void Collider::OnDisabled() {
     LiveList<Collider>::Remove(this);
 }
-void Collider::OnDestroy() {
+void Collider::OnDestroyed() {
     LiveList<Collider>::Remove(this);
 }
 

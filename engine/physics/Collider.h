@@ -26,9 +26,9 @@ class Collider : public Behaviour {
     virtual bool CastShape(const Ray& ray, RaycastHit& hit, float maxDistance) const = 0;
 
     // Keep the shape in the cast list; a subclass overriding these calls them.
-    void OnEnable() override;
-    void OnDisable() override;
-    void OnDestroy() override;
+    void OnEnabled() override;
+    void OnDisabled() override;
+    void OnDestroyed() override;
 };
 
 }  // namespace eng

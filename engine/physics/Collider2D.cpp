@@ -64,13 +64,13 @@ bool Collider2D::Raycast(Vec2 origin, Vec2 direction, RaycastHit2D& hit, float m
     return true;
 }
 
-void Collider2D::OnEnable() {
+void Collider2D::OnEnabled() {
     LiveList<Collider2D>::Add(this);
 }
-void Collider2D::OnDisable() {
+void Collider2D::OnDisabled() {
     LiveList<Collider2D>::Remove(this);
 }
-void Collider2D::OnDestroy() {
+void Collider2D::OnDestroyed() {
     LiveList<Collider2D>::Remove(this);
 }
 

@@ -38,9 +38,9 @@ class Collider2D : public Behaviour {
     virtual bool CastShape(Vec2 origin, Vec2 dir, float maxDistance, RaycastHit2D& hit) const = 0;
 
     // Keep the shape in the cast list; a subclass overriding these calls them.
-    void OnEnable() override;
-    void OnDisable() override;
-    void OnDestroy() override;
+    void OnEnabled() override;
+    void OnDisabled() override;
+    void OnDestroyed() override;
 };
 
 }  // namespace eng

@@ -9,15 +9,15 @@ Vec3 Light::Direction() const {
     return sceneObject().transform().Forward().Normalized();
 }
 
-void Light::OnEnable() {
+void Light::OnEnabled() {
     LiveList<Light>::Add(this);
 }
 
-void Light::OnDisable() {
+void Light::OnDisabled() {
     LiveList<Light>::Remove(this);
 }
 
-void Light::OnDestroy() {
+void Light::OnDestroyed() {
     LiveList<Light>::Remove(this);
 }
 

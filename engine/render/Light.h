@@ -18,9 +18,9 @@ class Light : public Behaviour {
     Vec3 Direction() const;
 
   protected:
-    void OnEnable() override;
-    void OnDisable() override;
-    void OnDestroy() override;
+    void OnEnabled() override;
+    void OnDisabled() override;
+    void OnDestroyed() override;
 };
 
 }  // namespace eng

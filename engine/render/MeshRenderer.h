@@ -24,18 +24,18 @@ class MeshRenderer : public Renderer {
     static uint64_t EnableChanges() { return enableChanges_; }
 
   protected:
-    void OnEnable() override {
-        Renderer::OnEnable();
+    void OnEnabled() override {
+        Renderer::OnEnabled();
         LiveList<MeshRenderer>::Add(this);
         ++enableChanges_;
     }
-    void OnDisable() override {
-        Renderer::OnDisable();
+    void OnDisabled() override {
+        Renderer::OnDisabled();
         LiveList<MeshRenderer>::Remove(this);
         ++enableChanges_;
     }
-    void OnDestroy() override {
-        Renderer::OnDestroy();
+    void OnDestroyed() override {
+        Renderer::OnDestroyed();
         LiveList<MeshRenderer>::Remove(this);
     }
 

@@ -28,7 +28,7 @@ float ParticleEmitter::Random::Unit() {
     return static_cast<float>(Next() >> 8) * (1.0f / 16777216.0f);
 }
 
-void ParticleEmitter::OnEnable() {
+void ParticleEmitter::OnEnabled() {
     particles_.clear();
     particles_.reserve(static_cast<size_t>(std::max(0, maxParticles)));
     random_.Seed(seed);
@@ -36,12 +36,12 @@ void ParticleEmitter::OnEnable() {
     LiveList<ParticleEmitter>::Add(this);
 }
 
-void ParticleEmitter::OnDisable() {
+void ParticleEmitter::OnDisabled() {
     LiveList<ParticleEmitter>::Remove(this);
     Clear();
 }
 
-void ParticleEmitter::OnDestroy() {
+void ParticleEmitter::OnDestroyed() {
     LiveList<ParticleEmitter>::Remove(this);
 }
 

@@ -48,9 +48,9 @@ class ParticleEmitter : public Behaviour {
     void Simulate(float dt);
 
   protected:
-    void OnEnable() override;
-    void OnDisable() override;
-    void OnDestroy() override;
+    void OnEnabled() override;
+    void OnDisabled() override;
+    void OnDestroyed() override;
 
   private:
     // PCG32: small, fast, and the same on every platform (unlike std distributions).

@@ -15,13 +15,13 @@ Material* Renderer::material() {
     return sharedMaterial.get();
 }
 
-void Renderer::OnEnable() {
+void Renderer::OnEnabled() {
     LiveList<Renderer>::Add(this);
 }
-void Renderer::OnDisable() {
+void Renderer::OnDisabled() {
     LiveList<Renderer>::Remove(this);
 }
-void Renderer::OnDestroy() {
+void Renderer::OnDestroyed() {
     LiveList<Renderer>::Remove(this);
 }
 

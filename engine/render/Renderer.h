@@ -20,9 +20,9 @@ class Renderer : public Behaviour {
   protected:
     Renderer() = default;
     // Keep the renderer in the draw list; a subclass overriding these calls them.
-    void OnEnable() override;
-    void OnDisable() override;
-    void OnDestroy() override;
+    void OnEnabled() override;
+    void OnDisabled() override;
+    void OnDestroyed() override;
 
   private:
     // The copy material() made; a weak handle, so a new material that happens to sit where a

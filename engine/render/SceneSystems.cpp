@@ -26,7 +26,7 @@ void InstallSceneSystems(Engine& engine) {
     if (engine.Service<SceneSystemsInstalled>()) return;
     Shader::RegisterBuiltins();
     auto mark = std::make_shared<SceneSystemsInstalled>();
-    mark->hook = engine.AddHook(FramePhase::LateUpdate, [&engine] {
+    mark->hook = engine.AddHook(FramePhase::LateStep, [&engine] {
         float dt = engine.time().deltaTime;
         ForEachIn<Animator>(engine.scene(), [dt](Animator& a) { a.Evaluate(dt); });
         ForEachIn<ParticleEmitter>(engine.scene(), [dt](ParticleEmitter& e) { e.Simulate(dt); });

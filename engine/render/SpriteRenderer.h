@@ -21,16 +21,16 @@ class SpriteRenderer : public Renderer {
     SpriteRenderer() { sharedMaterial = Material::DefaultSprite(); }
 
   protected:
-    void OnEnable() override {
-        Renderer::OnEnable();
+    void OnEnabled() override {
+        Renderer::OnEnabled();
         LiveList<SpriteRenderer>::Add(this);
     }
-    void OnDisable() override {
-        Renderer::OnDisable();
+    void OnDisabled() override {
+        Renderer::OnDisabled();
         LiveList<SpriteRenderer>::Remove(this);
     }
-    void OnDestroy() override {
-        Renderer::OnDestroy();
+    void OnDestroyed() override {
+        Renderer::OnDestroyed();
         LiveList<SpriteRenderer>::Remove(this);
     }
 };

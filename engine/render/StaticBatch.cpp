@@ -31,18 +31,18 @@ bool Drawable(const Mesh& m) {
 
 }  // namespace
 
-void StaticBatch::OnEnable() {
+void StaticBatch::OnEnabled() {
     LiveList<StaticBatch>::Add(this);
     dirty_ = true;
 }
 
-void StaticBatch::OnDisable() {
+void StaticBatch::OnDisabled() {
     Release();
     LiveList<StaticBatch>::Remove(this);
     dirty_ = true;
 }
 
-void StaticBatch::OnDestroy() {
+void StaticBatch::OnDestroyed() {
     Release();
     LiveList<StaticBatch>::Remove(this);
 }

@@ -48,9 +48,9 @@ class StaticBatch final : public Behaviour {
     int Bakes() const { return bakes_; }
 
   protected:
-    void OnEnable() override;
-    void OnDisable() override;
-    void OnDestroy() override;
+    void OnEnabled() override;
+    void OnDisabled() override;
+    void OnDestroyed() override;
 
   private:
     // A transform between the root and a part, as it stood at the last refresh.

@@ -17,11 +17,11 @@ const char* ScreenMarker::KindName(ScreenKind k) {
     return "screen";
 }
 
-void ScreenMarker::OnEnable() {
+void ScreenMarker::OnEnabled() {
     Report(true);
 }
 
-void ScreenMarker::OnDisable() {
+void ScreenMarker::OnDisabled() {
     Report(false);
 }
 

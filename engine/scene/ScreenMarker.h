@@ -26,8 +26,8 @@ class ScreenMarker : public Behaviour {
     static const char* KindName(ScreenKind k);
 
   protected:
-    void OnEnable() override;
-    void OnDisable() override;
+    void OnEnabled() override;
+    void OnDisabled() override;
 
   private:
     void Report(bool shown);

@@ -28,21 +28,21 @@ const std::vector<Canvas*>& Canvas::Live() {
     return LiveList();
 }
 
-void Canvas::Awake() {
+void Canvas::OnCreated() {
     RectLayout& r = RectLayout::Of(sceneObject());
     if (!r.canvas_) r.canvas_ = this;
 }
 
-void Canvas::OnDestroy() {
+void Canvas::OnDestroyed() {
     if (auto* r = Get<RectLayout>(); r && r->canvas_ == this) r->canvas_ = nullptr;
 }
 
-void Canvas::OnEnable() {
+void Canvas::OnEnabled() {
     auto& live = LiveList();
     if (std::find(live.begin(), live.end(), this) == live.end()) live.push_back(this);
 }
 
-void Canvas::OnDisable() {
+void Canvas::OnDisabled() {
     std::erase(LiveList(), this);
 }
 

@@ -50,10 +50,10 @@ class Canvas : public Behaviour {
     static const std::vector<Canvas*>& Live();
 
   protected:
-    void Awake() override;
-    void OnEnable() override;
-    void OnDisable() override;
-    void OnDestroy() override;
+    void OnCreated() override;
+    void OnEnabled() override;
+    void OnDisabled() override;
+    void OnDestroyed() override;
 };
 
 }  // namespace eng::ui

@@ -11,11 +11,11 @@ RectLayout& Graphic::Layout() {
     return RectLayout::Of(sceneObject());
 }
 
-void Graphic::Awake() {
+void Graphic::OnCreated() {
     Layout().graphics_.push_back(this);
 }
 
-void Graphic::OnDestroy() {
+void Graphic::OnDestroyed() {
     // Get, not Layout(): nothing may be added while the object is torn down.
     if (auto* r = Get<RectLayout>()) std::erase(r->graphics_, this);
 }

@@ -20,8 +20,8 @@ class Graphic : public Behaviour {
 
   protected:
     Graphic() = default;
-    void Awake() override;
-    void OnDestroy() override;
+    void OnCreated() override;
+    void OnDestroyed() override;
 };
 
 }  // namespace eng::ui

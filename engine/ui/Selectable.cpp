@@ -15,11 +15,11 @@ void Selectable::OnSubmit() {
     OnPointerClick({kKeyboardPointer, centre, centre});
 }
 
-void Selectable::Awake() {
+void Selectable::OnCreated() {
     Layout();
 }
 
-void Selectable::OnDisable() {
+void Selectable::OnDisabled() {
     pressCount_ = 0;
     if (UiSystem* ui = UiSystem::Current()) ui->DropPresses(*this);
 }

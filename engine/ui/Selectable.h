@@ -41,10 +41,10 @@ class Selectable : public Behaviour {
 
   protected:
     Selectable() = default;
-    void Awake() override;
+    void OnCreated() override;
     // A widget hidden or disabled while pressed loses the press: showing it again before the
     // release gives no click. Derived widgets that override this call it.
-    void OnDisable() override;
+    void OnDisabled() override;
 
   private:
     friend class UiSystem;

@@ -18,8 +18,8 @@ float Comp(const Vec2& v, int axis) {
 }
 }  // namespace
 
-void Slider::Awake() {
-    Selectable::Awake();
+void Slider::OnCreated() {
+    Selectable::OnCreated();
     UpdateVisuals();
 }
 

@@ -51,7 +51,7 @@ class Slider : public Selectable {
     void OnPointerUp(const PointerEvent&) override { grabOffset_ = 0; }
 
   protected:
-    void Awake() override;
+    void OnCreated() override;
 
   private:
     void Set(float v, bool notify);

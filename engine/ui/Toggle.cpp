@@ -4,12 +4,12 @@
 
 namespace eng::ui {
 
-void Toggle::Awake() {
-    Selectable::Awake();
+void Toggle::OnCreated() {
+    Selectable::OnCreated();
     UpdateGraphic();
 }
 
-void Toggle::OnDestroy() {
+void Toggle::OnDestroyed() {
     if (ToggleGroup* g = group_.Get()) g->Remove(this);
 }
 

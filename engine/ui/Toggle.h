@@ -30,8 +30,8 @@ class Toggle : public Selectable {
     void OnPointerClick(const PointerEvent&) override;
 
   protected:
-    void Awake() override;
-    void OnDestroy() override;
+    void OnCreated() override;
+    void OnDestroyed() override;
 
   private:
     friend class ToggleGroup;

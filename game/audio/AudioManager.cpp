@@ -22,7 +22,7 @@ void AudioManager::SetAudioVolume(float volume) {
     audioVolume = volume < 0.0f ? 0.0f : volume > 1.0f ? 1.0f : volume;
 }
 
-void AudioManager::Awake() {
+void AudioManager::OnCreated() {
     if (!instance.Claim(this, eng::SharedRule::FirstWins)) {
         // A later scene brought its own manager: the first one's channels stay in use.
         sceneObject().scene().Destroy(&sceneObject());

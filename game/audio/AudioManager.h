@@ -58,7 +58,7 @@ class AudioManager : public eng::Behaviour {
     eng::Event<AudioList> OnCueStopped;
 
   protected:
-    void Awake() override;
+    void OnCreated() override;
 
   private:
     // Index of the cue's channel, or -1 when it has none.

@@ -31,7 +31,7 @@ eng::Camera* CarouselLayoutGroup::Cam() {
     return cam.Get();
 }
 
-void CarouselLayoutGroup::Update() {
+void CarouselLayoutGroup::Step() {
     SetPosition(scrollPosition);
 }
 

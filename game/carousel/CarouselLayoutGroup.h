@@ -50,7 +50,7 @@ class CarouselLayoutGroup : public eng::Behaviour {
     float IndexToDistance(int32_t indexes) const;
 
   protected:
-    void Update() override;
+    void Step() override;
 
   private:
     int32_t GetActiveChildCount() const;

@@ -8,12 +8,12 @@
 #include "engine/input/Input.h"
 #include "game/audio/AudioManager.h"
 
-void CarouselLayoutScrollController::Awake() {
+void CarouselLayoutScrollController::OnCreated() {
     referencePixels = referenceScreenResolution.Length();
     if (!(referencePixels > 0)) referencePixels = static_cast<float>(eng::Input::ScreenWidth());
 }
 
-void CarouselLayoutScrollController::Update() {
+void CarouselLayoutScrollController::Step() {
     namespace Input = eng::Input;
     if (finishWhenShown) {
         finishWhenShown = false;
@@ -44,7 +44,7 @@ void CarouselLayoutScrollController::Update() {
     }
 }
 
-void CarouselLayoutScrollController::OnDisable() {
+void CarouselLayoutScrollController::OnDisabled() {
     // Hiding stops the movement before it can finish (and disabling is made to do the same);
     // it is finished once the controller runs again.
     if (movementCo) StopSequence(movementCo);

@@ -50,9 +50,9 @@ class CarouselLayoutScrollController : public eng::Behaviour {
     bool IsMoving() const { return isMoving; }
 
   protected:
-    void Awake() override;
-    void Update() override;
-    void OnDisable() override;
+    void OnCreated() override;
+    void Step() override;
+    void OnDisabled() override;
 
   private:
     enum class Turn : uint8_t { Fixed, Momentum, None };

@@ -14,7 +14,7 @@ eng::SharedInstance<Director> Director::SharedDirector;
 
 // ---- creation and start-up ----------------------------------------------------------------
 
-void Director::Awake() {
+void Director::OnCreated() {
     // One being destroyed this frame (a scene being replaced) counts as gone.
     if (Director* shared = SharedDirector.Get(); shared && shared->sceneObject().IsDestroying())
         SharedDirector.Release(shared);
@@ -40,12 +40,12 @@ void Director::Awake() {
         GS_LOG_HERE("no loadout button (showLoadoutButtonItem)");
 }
 
-void Director::Start() {
+void Director::OnStarted() {
     if (!Working()) return;
-    RequestInterstitialAd("Start");
+    RequestInterstitialAd("OnStarted");
 }
 
-void Director::Update() {
+void Director::Step() {
     if (!Working()) return;
     if (isGrinding) DoGrinding();
 }

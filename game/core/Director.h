@@ -102,9 +102,9 @@ class Director : public eng::Behaviour {
     int32_t WarningCount() const { return warningCount; }
 
   protected:
-    void Awake() override;
-    void Start() override;
-    void Update() override;
+    void OnCreated() override;
+    void OnStarted() override;
+    void Step() override;
 
   private:
     // Where an attempt stands; the guards of the public calls read it.

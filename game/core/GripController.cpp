@@ -11,11 +11,11 @@ constexpr float kBehindCamera = 2.0f;   // world units
 constexpr float kGrindingBlend = 0.4f;  // of the playing state's length
 }  // namespace
 
-void GripController::Awake() {
+void GripController::OnCreated() {
     Reset();
 }
 
-void GripController::OnDisable() {
+void GripController::OnDisabled() {
     SetSparks(false);
 }
 

@@ -41,8 +41,8 @@ class GripController : public eng::Behaviour {
     void StartAccident();
 
   protected:
-    void Awake() override;
-    void OnDisable() override;
+    void OnCreated() override;
+    void OnDisabled() override;
 
   private:
     eng::Sequence HoldingAnimation();

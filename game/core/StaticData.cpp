@@ -4,7 +4,7 @@
 
 eng::SharedInstance<StaticData> StaticData::data;
 
-void StaticData::Awake() {
+void StaticData::OnCreated() {
     data.Claim(this, eng::SharedRule::LastWins);
     Reset();
 }

@@ -50,5 +50,5 @@ class StaticData : public eng::Behaviour {
     const LoadoutItemList& ListOf(LoadoutObjectType type) const;
 
   protected:
-    void Awake() override;
+    void OnCreated() override;
 };

@@ -2,6 +2,6 @@
 
 #include "engine/core/SceneObject.h"
 
-void BillboardBehaviour::Update() {
+void BillboardBehaviour::Step() {
     if (eng::Transform* cam = cameraTransform.Get()) transform().SetForward(-cam->Forward());
 }

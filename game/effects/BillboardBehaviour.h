@@ -11,5 +11,5 @@ class BillboardBehaviour : public eng::Behaviour {
     eng::Ref<eng::Transform> cameraTransform;
 
   protected:
-    void Update() override;
+    void Step() override;
 };

@@ -3,12 +3,12 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 
-void BouncingArrow::OnEnable() {
+void BouncingArrow::OnEnabled() {
     time = 0;
     transform().localPosition = pos1;
 }
 
-void BouncingArrow::Update() {
+void BouncingArrow::Step() {
     if (!(loopDuration > 0)) {  // no loop to run: rest at the first point
         time = 0;
         transform().localPosition = pos1;

@@ -11,8 +11,8 @@ class BouncingArrow : public eng::Behaviour {
     float loopDuration = 0;  // seconds for pos1 -> pos2 -> pos1
 
   protected:
-    void OnEnable() override;
-    void Update() override;
+    void OnEnabled() override;
+    void Step() override;
 
   private:
     float time = 0;  // seconds into the current loop

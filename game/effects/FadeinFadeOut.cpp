@@ -5,12 +5,12 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 
-void FadeinFadeOut::OnEnable() {
+void FadeinFadeOut::OnEnabled() {
     once = true;
     if (isAnim) StartPulse();
 }
 
-void FadeinFadeOut::Update() {
+void FadeinFadeOut::Step() {
     if (once && isAnim) StartPulse();
 }
 
@@ -20,7 +20,7 @@ void FadeinFadeOut::StartPulse() {
     StartSequence("FadeOut", FadeOut());
 }
 
-void FadeinFadeOut::OnDisable() {
+void FadeinFadeOut::OnDisabled() {
     StopSequence("FadeIn");
     StopSequence("FadeOut");
     if (eng::ui::Image* image = Target()) image->color.a = 1;

@@ -13,9 +13,9 @@ class FadeinFadeOut : public eng::Behaviour {
     float animSpeed = 0;  // alpha change per frame
 
   protected:
-    void OnEnable() override;
-    void Update() override;
-    void OnDisable() override;
+    void OnEnabled() override;
+    void Step() override;
+    void OnDisabled() override;
 
   private:
     void StartPulse();

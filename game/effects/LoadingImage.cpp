@@ -3,10 +3,10 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 
-void LoadingImage::Awake() {
+void LoadingImage::OnCreated() {
     sceneObject().KeepAcrossScenes();
 }
 
-void LoadingImage::Update() {
+void LoadingImage::Step() {
     transform().Rotate({0, 0, 1}, -(speed * eng::Time::deltaTime()));
 }

@@ -8,6 +8,6 @@ class LoadingImage : public eng::Behaviour {
     float speed = 0;  // degrees per second; positive turns clockwise on screen
 
   protected:
-    void Awake() override;
-    void Update() override;
+    void OnCreated() override;
+    void Step() override;
 };

@@ -4,14 +4,14 @@
 #include "engine/input/Input.h"
 #include "engine/physics/BoxCollider.h"
 
-void ModelViewRotation::OnEnable() {
+void ModelViewRotation::OnEnabled() {
     if (eng::Transform* start = init.Get()) transform().SetRotation(start->Rotation());
     // The model's own box is switched off; a model without one has nothing to switch off.
     if (auto* box = Get<eng::BoxCollider>()) box->SetEnabled(false);
     isDragging = false;
 }
 
-void ModelViewRotation::Update() {
+void ModelViewRotation::Step() {
     namespace Input = eng::Input;
     if (Input::PointerPressed()) {
         eng::Camera* camera = cam.Get();

@@ -17,8 +17,8 @@ class ModelViewRotation : public eng::Behaviour {
     eng::Ref<eng::Collider> modelArea;
 
   protected:
-    void OnEnable() override;
-    void Update() override;
+    void OnEnabled() override;
+    void Step() override;
 
   private:
     bool isDragging = false;

@@ -6,7 +6,7 @@
 #include "engine/input/Input.h"
 #include "game/localization/Localization.h"
 
-void PlatformDependentText::OnEnable() {
+void PlatformDependentText::OnEnabled() {
     if (!text) text = Get<eng::ui::Text>();
     eng::ui::Text* label = text.Get();
     if (!label) {

@@ -16,5 +16,5 @@ class PlatformDependentText : public eng::Behaviour {
     std::string iosText;
 
   protected:
-    void OnEnable() override;
+    void OnEnabled() override;
 };

@@ -7,7 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 
-void SelectedItemAnimatedPopup::Awake() {
+void SelectedItemAnimatedPopup::OnCreated() {
     if (!isInitialized) HidePopup();
 }
 

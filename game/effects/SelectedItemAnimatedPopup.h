@@ -38,7 +38,7 @@ class SelectedItemAnimatedPopup : public eng::Behaviour {
               int32_t targetPositionIndex, std::function<void()> OnComplete = {});
 
   protected:
-    void Awake() override;
+    void OnCreated() override;
 
   private:
     eng::Sequence PlayAnim(std::shared_ptr<const eng::Sprite> sprite, std::string name,

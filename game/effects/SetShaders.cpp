@@ -7,7 +7,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Shader.h"
 
-void SetShaders::Start() {
+void SetShaders::OnStarted() {
     const eng::Shader* shader = eng::Shader::Find(shaderName);
     if (!shader) {
         // Better the designer's shaders than none at all.

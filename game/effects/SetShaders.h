@@ -16,5 +16,5 @@ class SetShaders : public eng::Behaviour {
     std::vector<eng::Ref<eng::SceneObject>> ignoreChildren;  // their renderers are left alone
 
   protected:
-    void Start() override;
+    void OnStarted() override;
 };

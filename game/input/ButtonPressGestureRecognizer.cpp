@@ -23,7 +23,7 @@ eng::Vec3 ScreenPoint(eng::Vec2 p) {
 
 }  // namespace
 
-void ButtonPressGestureRecognizer::Awake() {
+void ButtonPressGestureRecognizer::OnCreated() {
     if (!uiCamera) uiCamera = eng::Camera::Main();
 }
 
@@ -55,7 +55,7 @@ eng::SceneObject* ButtonPressGestureRecognizer::Raycast2D(eng::Vec3 pos) {
     return found ? found.sceneObject() : nullptr;
 }
 
-void ButtonPressGestureRecognizer::Update() {
+void ButtonPressGestureRecognizer::Step() {
     if (eng::Platform::IsPhone())
         TouchControl();
     else

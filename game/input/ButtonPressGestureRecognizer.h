@@ -23,8 +23,8 @@ class ButtonPressGestureRecognizer : public eng::Behaviour {
     eng::Ref<eng::Camera> uiCamera;
 
   protected:
-    void Awake() override;
-    void Update() override;
+    void OnCreated() override;
+    void Step() override;
 
   private:
     eng::SceneObject* Raycast(eng::Vec3 pos);

@@ -14,8 +14,8 @@ class MultiButtonClickEvent : public eng::Behaviour {
     eng::Event<> OnClick;
 
   protected:
-    void Awake() override;
-    void OnDestroy() override;
+    void OnCreated() override;
+    void OnDestroyed() override;
 
   private:
     std::vector<eng::Ref<eng::ui::Button>> wired;

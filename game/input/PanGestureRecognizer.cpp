@@ -3,11 +3,11 @@
 #include "engine/input/Input.h"
 #include "game/input/ScreenDiagonal.h"
 
-void PanGestureRecognizer::Awake() {
+void PanGestureRecognizer::OnCreated() {
     normalizationFactor = ScreenDiagonal("PanGestureRecognizer");
 }
 
-void PanGestureRecognizer::Update() {
+void PanGestureRecognizer::Step() {
     namespace Input = eng::Input;
     if (Input::PointerPressed()) {
         previousPosition = Input::PointerPosition();

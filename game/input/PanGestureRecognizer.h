@@ -18,8 +18,8 @@ class PanGestureRecognizer : public eng::Behaviour {
     float normalizationFactor = 0;  // screen diagonal in pixels, set when created
 
   protected:
-    void Awake() override;
-    void Update() override;
+    void OnCreated() override;
+    void Step() override;
 
   private:
     eng::Vec2 previousPosition;

@@ -12,11 +12,11 @@ constexpr float kWheelDeadZone = 0.01f;
 constexpr float kPinchScale = 10.0f;
 }  // namespace
 
-void PinchGestureRecognizer::Awake() {
+void PinchGestureRecognizer::OnCreated() {
     normalizationFactor = ScreenDiagonal("PinchGestureRecognizer");
 }
 
-void PinchGestureRecognizer::Update() {
+void PinchGestureRecognizer::Step() {
     TouchPinch();
     // Two touches never come from a mouse, so a desktop runs both paths.
     if (!eng::Platform::IsPhone()) ScrollWheelPinch();

@@ -15,6 +15,6 @@ inline float ScreenDiagonal(std::string_view owner) {
     int64_t w = eng::Input::ScreenWidth(), h = eng::Input::ScreenHeight();
     float d = std::sqrt(static_cast<float>(w * w + h * h));
     if (d >= 1.0f) return d;
-    eng::Log(std::string(owner) + "::Awake(): the screen has no size; deltas are in pixels");
+    eng::Log(std::string(owner) + "::OnCreated(): the screen has no size; deltas are in pixels");
     return 1.0f;
 }

@@ -6,7 +6,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 
-void SwipeGestureRecognizer::Awake() {
+void SwipeGestureRecognizer::OnCreated() {
     float m = std::max(referenceScreenSize.x, referenceScreenSize.y);
     if (m > 0) {
         minSwipeDistance /= m;
@@ -14,7 +14,7 @@ void SwipeGestureRecognizer::Awake() {
     }
 }
 
-void SwipeGestureRecognizer::Update() {
+void SwipeGestureRecognizer::Step() {
     namespace Input = eng::Input;
     if (Input::PointerPressed()) {
         swipeOrigin = Input::PointerPosition();

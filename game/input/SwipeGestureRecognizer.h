@@ -24,8 +24,8 @@ class SwipeGestureRecognizer : public eng::Behaviour {
     eng::Vec2 ScreenFlickVector() const { return screenFlickVector; }
 
   protected:
-    void Awake() override;
-    void Update() override;
+    void OnCreated() override;
+    void Step() override;
 
   private:
     eng::Vec2 swipeOrigin;

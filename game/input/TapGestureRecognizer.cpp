@@ -3,7 +3,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 
-void TapGestureRecognizer::Update() {
+void TapGestureRecognizer::Step() {
     // A press and a release in one frame count as the press only.
     if (eng::Input::PointerPressed()) {
         touchDownTime = eng::Time::time();

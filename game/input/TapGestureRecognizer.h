@@ -13,7 +13,7 @@ class TapGestureRecognizer : public eng::Behaviour {
     CompletionCallback OnTap;
 
   protected:
-    void Update() override;
+    void Step() override;
 
   private:
     float touchDownTime = 0;

@@ -3,14 +3,14 @@
 #include "engine/core/SceneObject.h"
 #include "game/localization/Localization.h"
 
-void LocalizedText::OnEnable() {
-    // Subscribed exactly while enabled; the owner tag lets OnDisable remove it in one call.
+void LocalizedText::OnEnabled() {
+    // Subscribed exactly while enabled; the owner tag lets OnDisabled remove it in one call.
     Localization::UnsubscribeLanguageChanged(this);
     Localization::SubscribeLanguageChanged([this] { OnLanguageChanged(); }, this);
     OnLanguageChanged();
 }
 
-void LocalizedText::OnDisable() {
+void LocalizedText::OnDisabled() {
     Localization::UnsubscribeLanguageChanged(this);
 }
 

@@ -21,8 +21,8 @@ class LocalizedText : public eng::Behaviour {
     // Called on enable and on every language change while enabled.
     virtual void OnLanguageChanged();
 
-    void OnEnable() override;
-    void OnDisable() override;
+    void OnEnabled() override;
+    void OnDisabled() override;
 
   private:
     // The label on this object, found on first use.

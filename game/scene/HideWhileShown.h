@@ -14,8 +14,8 @@ class HideWhileShown : public eng::Behaviour {
     std::vector<eng::Ref<eng::SceneObject>> hides;
 
   protected:
-    void OnEnable() override { Apply(false); }
-    void OnDisable() override { Apply(true); }
+    void OnEnabled() override { Apply(false); }
+    void OnDisabled() override { Apply(true); }
 
   private:
     void Apply(bool shown) {

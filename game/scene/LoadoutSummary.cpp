@@ -37,12 +37,12 @@ std::string LoadoutSummary::Text() {
     return out;
 }
 
-void LoadoutSummary::OnEnable() {
+void LoadoutSummary::OnEnabled() {
     Localization::SubscribeLanguageChanged([this] { Write(); }, this);
     Write();
 }
 
-void LoadoutSummary::OnDisable() {
+void LoadoutSummary::OnDisabled() {
     Localization::UnsubscribeLanguageChanged(this);
 }
 

@@ -19,8 +19,8 @@ class LoadoutSummary : public eng::Behaviour {
     static std::string Text();
 
   protected:
-    void OnEnable() override;
-    void OnDisable() override;
+    void OnEnabled() override;
+    void OnDisabled() override;
 
   private:
     void Write();

@@ -7,11 +7,11 @@
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Canvas.h"
 
-void NarrowScreenScale::Awake() {
+void NarrowScreenScale::OnCreated() {
     Fit();
 }
 
-void NarrowScreenScale::Update() {
+void NarrowScreenScale::Step() {
     Fit();
 }
 

@@ -14,8 +14,8 @@ class NarrowScreenScale : public eng::Behaviour {
     float Applied() const { return applied; }
 
   protected:
-    void Awake() override;
-    void Update() override;  // the screen may change size
+    void OnCreated() override;
+    void Step() override;  // the screen may change size
 
   private:
     void Fit();

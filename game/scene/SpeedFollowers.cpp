@@ -22,11 +22,11 @@ int ChosenDisc() {
 }
 }  // namespace
 
-void GrinderLabels::Start() {
-    Update();
+void GrinderLabels::OnStarted() {
+    Step();
 }
 
-void GrinderLabels::Update() {
+void GrinderLabels::Step() {
     if (const int rpm = ChosenRpm(); rpm >= 0 && rpm != shownRpm) {
         shownRpm = rpm;
         art::ShowNameplateRpm(rpm);
@@ -37,12 +37,12 @@ void GrinderLabels::Update() {
     }
 }
 
-void LoopSpeed::Start() {
+void LoopSpeed::OnStarted() {
     if (auto* source = Get<eng::AudioSource>()) base = source->clip;
-    Update();
+    Step();
 }
 
-void LoopSpeed::Update() {
+void LoopSpeed::Step() {
     const int rpm = ChosenRpm();
     if (rpm < 0 || rpm == shownRpm) return;
     shownRpm = rpm;

@@ -13,8 +13,8 @@ namespace scene {
 
 class GrinderLabels : public eng::Behaviour {
   protected:
-    void Start() override;
-    void Update() override;
+    void OnStarted() override;
+    void Step() override;
 
   private:
     int shownRpm = -1;
@@ -23,8 +23,8 @@ class GrinderLabels : public eng::Behaviour {
 
 class LoopSpeed : public eng::Behaviour {
   protected:
-    void Start() override;
-    void Update() override;
+    void OnStarted() override;
+    void Step() override;
 
   private:
     int shownRpm = -1;

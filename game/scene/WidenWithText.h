@@ -15,8 +15,8 @@ class WidenWithText : public eng::Behaviour {
     float BuiltWidth() const { return builtWidth; }
 
   protected:
-    void OnEnable() override { Fit(); }
-    void Update() override { Fit(); }
+    void OnEnabled() override { Fit(); }
+    void Step() override { Fit(); }
 
   private:
     float builtWidth = -1;

@@ -6,7 +6,7 @@
 #include "engine/platform/Application.h"
 #include "game/training/TrainingRecord.h"
 
-void ApplicationExit::Update() {
+void ApplicationExit::Step() {
     // Hidden by something else: the player stays, so what the prompt paused goes on.
     if (promptOpen && !(quitPrompt && quitPrompt->sceneObject().IsShown())) {
         promptOpen = false;

@@ -19,7 +19,7 @@ class ApplicationExit : public eng::Behaviour {
     bool PromptOpen() const { return promptOpen; }
 
   protected:
-    void Update() override;
+    void Step() override;
 
     // Pausing and resuming go to the shared director (nothing when there is none).
     virtual Director::GrindingPause PauseGrinding();

@@ -5,11 +5,11 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectLayout.h"
 
-void BannerSafeArea::Awake() {
+void BannerSafeArea::OnCreated() {
     Fit();
 }
 
-void BannerSafeArea::Update() {
+void BannerSafeArea::Step() {
     Fit();
 }
 

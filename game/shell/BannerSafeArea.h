@@ -12,8 +12,8 @@ class BannerSafeArea : public eng::Behaviour {
     float Inset() const { return inset; }
 
   protected:
-    void Awake() override;
-    void Update() override;  // the screen may change size
+    void OnCreated() override;
+    void Step() override;  // the screen may change size
 
   private:
     void Fit();

@@ -12,7 +12,7 @@ GoogleMobileAdsManager* GoogleMobileAdsManager::Instance() {
 
 // ---- life ----
 
-void GoogleMobileAdsManager::Awake() {
+void GoogleMobileAdsManager::OnCreated() {
     if (!instance.Claim(this, eng::SharedRule::FirstWins)) {
         // A later scene brought its own manager: the first one keeps the banner and the ads.
         sceneObject().scene().Destroy(&sceneObject());
@@ -22,7 +22,7 @@ void GoogleMobileAdsManager::Awake() {
     ShowBanner();
 }
 
-void GoogleMobileAdsManager::OnDestroy() {
+void GoogleMobileAdsManager::OnDestroyed() {
     // Nothing of ours may run once we are gone, and nothing we made stays on screen.
     DropBanner();
     DropInterstitial();

@@ -64,8 +64,8 @@ class GoogleMobileAdsManager : public eng::Behaviour {
     bool IsTryingToShowRewardedVideo() const { return showRewardedVideoWhenLoaded; }
 
   protected:
-    void Awake() override;
-    void OnDestroy() override;
+    void OnCreated() override;
+    void OnDestroyed() override;
 
   private:
     void OnBannerAdLoaded();

@@ -60,7 +60,7 @@ class TweenUtility::PooledRunner final : public SequenceHost {
     uint64_t tween = 0;  // the running tween's record; 0: none
 
   protected:
-    void OnDisable() override {
+    void OnDisabled() override {
         // Hidden or destroyed: its tween ends without a callback.
         auto p = pool.lock();
         if (p && tween != 0) p->stopped.push_back(tween);

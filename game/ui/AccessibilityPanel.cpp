@@ -161,7 +161,7 @@ AccessibilityPanel* AccessibilityPanel::Build(const eng::Parent& buttonParent,
     return panel;
 }
 
-void AccessibilityPanel::Awake() {
+void AccessibilityPanel::OnCreated() {
     Bind();
     ShowSettings();
 }
@@ -200,7 +200,7 @@ void AccessibilityPanel::Bind() {
         GS_LOG_HERE("a toggle is missing (captionsToggle, lessFlashingToggle); its choice stays");
 }
 
-void AccessibilityPanel::OnDestroy() {
+void AccessibilityPanel::OnDestroyed() {
     if (eng::Engine::CurrentOrNull())
         AccessibilitySettings::Current().OnChanged().RemoveOwner(this);
 }

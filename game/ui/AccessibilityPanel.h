@@ -40,8 +40,8 @@ class AccessibilityPanel : public eng::Behaviour {
     void OnClickButton();
 
   protected:
-    void Awake() override;
-    void OnDestroy() override;
+    void OnCreated() override;
+    void OnDestroyed() override;
 
   private:
     // Sets the toggles from the settings, without raising their events.

@@ -69,7 +69,7 @@ Captions* Captions::Build(const eng::Parent& parent) {
     return captions;
 }
 
-void Captions::Awake() {
+void Captions::OnCreated() {
     Listen();
     // A change of the setting shows or hides the captions in the same frame.
     eng::Ref<Captions> self(this);
@@ -85,7 +85,7 @@ void Captions::Awake() {
         this);
 }
 
-void Captions::OnDestroy() {
+void Captions::OnDestroyed() {
     if (eng::Engine::CurrentOrNull())
         AccessibilitySettings::Current().OnChanged().RemoveOwner(this);
     Localization::UnsubscribeLanguageChanged(this);
@@ -129,7 +129,7 @@ void Captions::CueStarted(AudioList cue) {
     Refresh();
 }
 
-void Captions::Update() {
+void Captions::Step() {
     Refresh();
 }
 

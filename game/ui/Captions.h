@@ -38,9 +38,9 @@ class Captions : public eng::Behaviour {
     const std::vector<AudioList>& Shown() const { return shown; }
 
   protected:
-    void Awake() override;
-    void OnDestroy() override;
-    void Update() override;
+    void OnCreated() override;
+    void OnDestroyed() override;
+    void Step() override;
 
   private:
     // A cue's channel started: its line shows from now, for at least minimumSeconds.

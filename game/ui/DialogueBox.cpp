@@ -11,7 +11,7 @@ std::string Text(const std::string& key) {
 }
 }  // namespace
 
-void DialogueBox::Awake() {
+void DialogueBox::OnCreated() {
     for (size_t i = 0; i < buttons.size(); ++i) {
         eng::ui::Button* b = buttons[i].Get();
         if (!b) {
@@ -29,7 +29,7 @@ void DialogueBox::Awake() {
         this);
 }
 
-void DialogueBox::OnDestroy() {
+void DialogueBox::OnDestroyed() {
     for (auto& b : buttons)
         if (b) b->OnClick.RemoveOwner(this);
     Localization::UnsubscribeLanguageChanged(this);

@@ -29,8 +29,8 @@ class DialogueBox : public eng::Behaviour {
     const std::string& TitleKey() const { return titleKey_; }
 
   protected:
-    void Awake() override;
-    void OnDestroy() override;
+    void OnCreated() override;
+    void OnDestroyed() override;
 
   private:
     void Dismiss(int32_t buttonId);

@@ -17,13 +17,13 @@ bool Pressed(eng::KeyCode key) {
 }
 }  // namespace
 
-void KeyboardPlay::Start() {
+void KeyboardPlay::OnStarted() {
     if (ui) return;
     ui = sceneObject().scene().FindFirst<UIManager>(true);
-    if (!ui) eng::Log("KeyboardPlay::Start(): no UIManager in the scene; the keys do nothing");
+    if (!ui) eng::Log("KeyboardPlay::OnStarted(): no UIManager in the scene; the keys do nothing");
 }
 
-void KeyboardPlay::Update() {
+void KeyboardPlay::Step() {
     UIManager* manager = ui.Get();
     if (!manager) return;
     // The 3D button at the loadout view (the only one the scene shows at a time).

@@ -16,8 +16,8 @@ class KeyboardPlay : public eng::Behaviour {
     eng::Ref<UIManager> ui;  // empty: the scene's UIManager, found at start
 
   protected:
-    void Start() override;
-    void Update() override;
+    void OnStarted() override;
+    void Step() override;
 
   private:
     void StepSpeed(int step);

@@ -12,12 +12,12 @@ void LoadoutItemDisplay::SetData(const std::any& data) {
     if (eng::SpriteRenderer* r = image.Get(); r && info) r->sprite = info->image;
 }
 
-void LoadoutItemDisplay::Start() {
+void LoadoutItemDisplay::OnStarted() {
     if (eng::Transform* parent = transform().Parent())
         group = parent->sceneObject().Get<CarouselLayoutGroup>();
 }
 
-void LoadoutItemDisplay::Update() {
+void LoadoutItemDisplay::Step() {
     eng::SpriteRenderer* r = image.Get();
     CarouselLayoutGroup* ring = group.Get();
     eng::Transform* parent = transform().Parent();

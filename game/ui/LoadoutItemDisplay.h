@@ -24,8 +24,8 @@ class LoadoutItemDisplay : public eng::Behaviour, public ISelectListItem {
     void SetData(const std::any& data) override;
 
   protected:
-    void Start() override;
-    void Update() override;
+    void OnStarted() override;
+    void Step() override;
 
   private:
     eng::Rgba fadedColor;

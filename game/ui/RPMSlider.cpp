@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-void RPMSlider::Awake() {
+void RPMSlider::OnCreated() {
     if (eng::ui::Slider* s = slider.Get()) {
         s->SetValue(static_cast<float>(value));
         s->OnValueChanged.Add([this](float v) { OnSliderValueChanged(v); }, this);
@@ -17,7 +17,7 @@ void RPMSlider::Awake() {
     }
 }
 
-void RPMSlider::OnDestroy() {
+void RPMSlider::OnDestroyed() {
     // The widgets may outlive this behaviour; leave no handler pointing at it.
     if (eng::ui::Slider* s = slider.Get()) s->OnValueChanged.RemoveOwner(this);
     for (auto& ref : toggles)

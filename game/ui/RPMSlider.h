@@ -23,8 +23,8 @@ class RPMSlider : public eng::Behaviour {
     void OnToggleValueChanged(int32_t index, bool isOn);
 
   protected:
-    void Awake() override;
-    void OnDestroy() override;
+    void OnCreated() override;
+    void OnDestroyed() override;
 
   private:
     void SetToggle(int32_t index, bool on);

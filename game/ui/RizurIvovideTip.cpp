@@ -93,7 +93,7 @@ RizurIvovideTip::RizurIvovideTip() {
         facts[static_cast<size_t>(i)] = kFacts[static_cast<size_t>(i)];
 }
 
-void RizurIvovideTip::Start() {
+void RizurIvovideTip::OnStarted() {
     presentDay = eng::DeviceFacts::Current().Now().DateText();
     dayCheck();
 }

@@ -33,7 +33,7 @@ class RizurIvovideTip : public eng::Behaviour {
     static const LocalizationKeyTable<kFactCount>& FactTable();
 
   protected:
-    void Start() override;
+    void OnStarted() override;
 
   private:
     std::array<std::string, kFactCount> facts;

@@ -78,7 +78,7 @@ uint64_t TextBoxGrowth::Signature() {
     return h;
 }
 
-void TextBoxGrowth::Update() {
+void TextBoxGrowth::Step() {
     if (!eng::ui::TextMeasurer::Current()) return;
     const uint64_t now = Signature();
     if (now == fitted) return;

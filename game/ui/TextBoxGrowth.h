@@ -35,7 +35,7 @@ class TextBoxGrowth : public eng::Behaviour {
     size_t GrownBoxes() const { return grown.size(); }
 
   protected:
-    void Update() override;
+    void Step() override;
 
   private:
     struct Grown {

@@ -212,9 +212,9 @@ class UIManager : public ScreenFlow {
     static const char* DirectorCallName(DirectorCall call);
 
   protected:
-    void Awake() override;
-    void Start() override;
-    void OnDestroy() override;
+    void OnCreated() override;
+    void OnStarted() override;
+    void OnDestroyed() override;
 
     // Calls the shared director; onArrived goes with Reset and ResetToFirstScene. Tests
     // replace it to watch which calls are made.

@@ -193,12 +193,12 @@ void UIManager::CallDirector(DirectorCall call, CompletionCallback onArrived) {
 
 // ---- Start-up ----
 
-void UIManager::Awake() {
+void UIManager::OnCreated() {
     // Labels written here follow a language change like the scene's own localized labels.
     Localization::SubscribeLanguageChanged([this] { Retext(); }, this);
 }
 
-void UIManager::OnDestroy() {
+void UIManager::OnDestroyed() {
     Localization::UnsubscribeLanguageChanged(this);
     for (auto* view : {&headGearView, &handGearView, &attireGearView, &grinderDiscView,
                        &grindingObjectsView, &poseView})
@@ -206,7 +206,7 @@ void UIManager::OnDestroy() {
     if (RPMSlider* s = rpmSlider.Get()) s->OnValueChanged.RemoveOwner(this);
 }
 
-void UIManager::Start() {
+void UIManager::OnStarted() {
     InitLocalization();
 
     SetShown(splashScreen, true);
@@ -225,7 +225,7 @@ void UIManager::Start() {
         SetListData(d->grindingObjectInfos, grindingObjectsPrefab, grindingObjectsView.Get());
         SetListData(d->grinderGripInfos, poseObjectsPrefab, poseView.Get());
     } else {
-        eng::Log("UIManager::Start(): no catalogue; the carousels stay empty");
+        eng::Log("UIManager::OnStarted(): no catalogue; the carousels stay empty");
     }
 
     DeactivateAllCarousels();
@@ -236,7 +236,7 @@ void UIManager::Start() {
         s->sceneObject().SetShown(false);
         s->OnValueChanged.Add([this] { OnGrinderSpeedChanged(); }, this);
     } else {
-        eng::Log("UIManager::Start(): no RPM slider; the grinder speed cannot be chosen");
+        eng::Log("UIManager::OnStarted(): no RPM slider; the grinder speed cannot be chosen");
     }
 
     LayOutForScreen();

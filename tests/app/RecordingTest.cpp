@@ -134,7 +134,7 @@ TEST_F(RecordingFixture, FramesReadBackBitForBitWithTheirTimeSteps) {
     std::vector<InputFrame> seen;
     std::vector<float> steps;
     engine.AddInputFilter([&](InputFrame& f) { seen.push_back(f); });
-    engine.AddHook(FramePhase::LateUpdate, [&] { steps.push_back(engine.time().deltaTime); });
+    engine.AddHook(FramePhase::LateStep, [&] { steps.push_back(engine.time().deltaTime); });
     app::ScriptContext ctx;
     ctx.engine = &engine;
     ASSERT_EQ(app::RunScript(script, ctx, -1, error), 0) << error;

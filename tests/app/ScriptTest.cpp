@@ -59,7 +59,7 @@ class PointerProbe : public Behaviour {
     std::vector<std::string> seen;
 
   protected:
-    void Update() override {
+    void Step() override {
         std::string s = std::to_string(Time::frameCount()) + ":";
         if (Input::PointerPressed()) s += "down";
         if (Input::PointerHeld()) s += "held";
@@ -111,7 +111,7 @@ class KeyProbe : public Behaviour {
     std::vector<KeyCode> keys{KeyCode::Space, KeyCode::Return};
 
   protected:
-    void Update() override {
+    void Step() override {
         std::string s = std::to_string(Time::frameCount()) + ":";
         for (KeyCode k : keys) {
             if (Input::GetKeyDown(k)) s += " down" + std::to_string(static_cast<int>(k));

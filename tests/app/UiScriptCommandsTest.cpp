@@ -192,7 +192,7 @@ TEST(UiScriptSetup, TapNeedsTheUiSystem) {
 struct Workshop {
     struct Probe : eng::Behaviour {
         std::vector<std::string> hits;
-        void Update() override {
+        void Step() override {
             if (!eng::Input::PointerPressed()) return;
             eng::RaycastHit hit;
             eng::Ray ray = eng::Camera::Main()->ScreenPointToRay(eng::Input::PointerPosition());

@@ -17,7 +17,7 @@ namespace {
 // One line per frame in which the primary pointer or the mouse button changed.
 struct PointerJournal : eng::Behaviour {
     std::vector<std::string> lines;
-    void Update() override {
+    void Step() override {
         std::string l = std::to_string(eng::Time::frameCount()) + ":";
         if (eng::Input::PointerPressed()) l += " pressed";
         if (eng::Input::PointerReleased()) l += " released";
@@ -86,7 +86,7 @@ TEST(TestWorld, ATapIsAPressThenAReleaseAndClicks) {
 // One line per frame in which Space did something.
 struct KeyJournal : eng::Behaviour {
     std::vector<std::string> lines;
-    void Update() override {
+    void Step() override {
         std::string l = std::to_string(eng::Time::frameCount()) + ":";
         if (eng::Input::GetKeyDown(eng::KeyCode::Space)) l += " down";
         if (eng::Input::GetKey(eng::KeyCode::Space)) l += " held";

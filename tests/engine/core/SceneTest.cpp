@@ -20,18 +20,18 @@ class Recorder : public Behaviour {
     Calls* calls = nullptr;
     std::string tag = "r";
     int setting = 0;
-    int settingSeenInAwake = -1;
+    int settingSeenInOnCreated = -1;
 
   protected:
-    void Awake() override {
-        settingSeenInAwake = setting;
+    void OnCreated() override {
+        settingSeenInOnCreated = setting;
         calls->v.push_back(tag + ".awake");
     }
-    void OnEnable() override { calls->v.push_back(tag + ".enable"); }
-    void Start() override { calls->v.push_back(tag + ".start"); }
-    void Update() override { calls->v.push_back(tag + ".update"); }
-    void OnDisable() override { calls->v.push_back(tag + ".disable"); }
-    void OnDestroy() override { calls->v.push_back(tag + ".destroy"); }
+    void OnEnabled() override { calls->v.push_back(tag + ".enable"); }
+    void OnStarted() override { calls->v.push_back(tag + ".start"); }
+    void Step() override { calls->v.push_back(tag + ".update"); }
+    void OnDisabled() override { calls->v.push_back(tag + ".disable"); }
+    void OnDestroyed() override { calls->v.push_back(tag + ".destroy"); }
 };
 
 // On a live object the creation call runs inside Add, so the recorder gets its
@@ -54,7 +54,7 @@ TEST(Behaviour, LifecycleOnShowHideAndDestroy) {
     w.Step(1);
     go->SetShown(true);
     w.Step(1);
-    // Start runs once only; hidden objects do not update.
+    // OnStarted runs once only; hidden objects are not stepped.
     EXPECT_EQ(c.v, (std::vector<std::string>{"a.disable", "a.enable", "a.update"}));
     c.v.clear();
     w.scene().Destroy(go);
@@ -100,12 +100,12 @@ TEST(Behaviour, BuildScopeDefersCreationUntilValuesAreSet) {
     Template<Recorder> tmpl = [&](Scene& s, Transform* parent) {
         SceneObject* go = s.CreateObject("item", parent);
         Recorder* r = Add(go, c, "item");
-        r->setting = 7;  // set after Add, seen by Awake
+        r->setting = 7;  // set after Add, seen by OnCreated
         return r;
     };
     Recorder* a = Clone(w.scene(), tmpl);
     Recorder* b = Clone(w.scene(), tmpl);
-    EXPECT_EQ(a->settingSeenInAwake, 7);
+    EXPECT_EQ(a->settingSeenInOnCreated, 7);
     EXPECT_NE(a, b);
     EXPECT_EQ(w.scene().Roots().size(), 2u);
 }
@@ -117,7 +117,7 @@ TEST(Behaviour, AddedDuringUpdateStartsNextFrameAndUpdatesInCreationOrder) {
       public:
         Calls* calls;
         bool done = false;
-        void Update() override {
+        void Step() override {
             calls->v.push_back("spawner.update");
             if (done) return;
             done = true;

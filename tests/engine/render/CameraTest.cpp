@@ -144,7 +144,7 @@ TEST(Camera, MainIsFoundWhileTheSceneIsStillBeingBuilt) {
     // A behaviour created before the camera may look for it in its creation call.
     struct Seeker : Behaviour {
         Camera* found = nullptr;
-        void Awake() override { found = Camera::Main(); }
+        void OnCreated() override { found = Camera::Main(); }
     };
     test::TestWorld world;
     Seeker* seeker = nullptr;

@@ -17,7 +17,7 @@ namespace {
 struct Probe : eng::Behaviour {
     int value = 0;
     std::vector<std::string>* journal = nullptr;
-    void Awake() override {
+    void OnCreated() override {
         journal->push_back(sceneObject().Path() + " awake " + std::to_string(value) +
                            (sceneObject().IsShownInTree() ? " shown" : " hidden"));
     }

@@ -28,14 +28,14 @@ class Host : public Behaviour {
     std::function<void(Host&)> onStart;
 
   protected:
-    void Start() override {
+    void OnStarted() override {
         if (onStart) onStart(*this);
     }
-    void Update() override {
+    void Step() override {
         journal->Add("update");
         if (onUpdate) onUpdate(*this);
     }
-    void OnDisable() override { journal->Add("disable"); }
+    void OnDisabled() override { journal->Add("disable"); }
 };
 
 Sequence WaitFrames(Journal& j, std::string tag, int n) {
@@ -280,15 +280,15 @@ TEST(FrameOrder, StartUpdateResumeEndOfFrameDestroy) {
     class Probe : public Behaviour {
       public:
         Journal* jr = nullptr;
-        void Start() override { jr->Add("start"); }
-        void Update() override {
+        void OnStarted() override { jr->Add("start"); }
+        void Step() override {
             jr->Add("update");
             StartSequence([](Journal& j2) -> Sequence {
                 co_await EndOfFrame{};
                 j2.Add("eof");
             }(*jr));
         }
-        void OnDestroy() override { jr->Add("destroy"); }
+        void OnDestroyed() override { jr->Add("destroy"); }
     };
     SceneObject* go = world.Create("probe");
     auto* p = go->Add<Probe>();

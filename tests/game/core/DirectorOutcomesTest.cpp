@@ -324,9 +324,9 @@ TEST(DirectorOutcomes, ADirectorWithNoSceneLinksLogsAndCarriesOn) {
     director->ResetToFirstScene();
     world.StepSeconds(2.0f);
     for (const char* line : {
-             "Director::Awake(): no camera; camera moves only keep their timing",
-             "Director::Awake(): no loadout button (showLoadoutButtonItem)",
-             "Director::Start(): no ad manager; no interstitial preloaded",
+             "Director::OnCreated(): no camera; camera moves only keep their timing",
+             "Director::OnCreated(): no loadout button (showLoadoutButtonItem)",
+             "Director::OnStarted(): no ad manager; no interstitial preloaded",
              "Director::OnPlayButtonPressed(): no audio manager; the game runs silent",
              "Director::OnPlayButtonPressed(): no camera; only the timing runs",
              "Director::OnPlayButtonPressed(): no screen controller (uiManager); the intro does "

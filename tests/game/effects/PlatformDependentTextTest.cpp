@@ -85,7 +85,7 @@ TEST(PlatformDependentText, WithoutALabelItSaysSo) {
     eng::LogCapture log;
     eng::SceneObject* go = w.world.Create("Bare");
     go->Add<PlatformDependentText>()->standaloneText = "Click and hold";
-    EXPECT_TRUE(log.Contains("PlatformDependentText::OnEnable(): 'Bare' has no text label"));
+    EXPECT_TRUE(log.Contains("PlatformDependentText::OnEnabled(): 'Bare' has no text label"));
 }
 
 }  // namespace

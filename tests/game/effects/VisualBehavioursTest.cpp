@@ -336,7 +336,7 @@ TEST(SetShaders, AnUnknownShaderLeavesEveryMaterialAsItWas) {
     for (const auto& m : {o.body, o.cap, o.strap})
         EXPECT_EQ(m->shader, standard);
     EXPECT_EQ(o.badge->shader, eng::Shader::Find(eng::Shader::kSprites));
-    EXPECT_TRUE(log.Contains("SetShaders::Start(): no shader named 'Custom/DoesNotExist'"));
+    EXPECT_TRUE(log.Contains("SetShaders::OnStarted(): no shader named 'Custom/DoesNotExist'"));
 }
 
 }  // namespace

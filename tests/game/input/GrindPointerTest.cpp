@@ -25,7 +25,7 @@ class Probe : public eng::Behaviour {
     std::vector<std::string> seen;
 
   protected:
-    void Update() override {
+    void Step() override {
         GrindPointer g = GrindPointer::Read();
         seen.push_back(std::string(g.pressed ? "P" : "") + (g.held ? "H" : "") +
                        (g.released ? "R" : "") + (g.pressed || g.held || g.released ? "" : "-"));

@@ -255,7 +255,7 @@ TEST(ApplicationExit, WithoutAPromptTheBackKeyIsALogLine) {
     eng::LogCapture log;
     q.Back();
     q.Back();
-    EXPECT_EQ(log.Count("ApplicationExit::Update(): 'ApplicationExit' has no quit prompt; the back "
+    EXPECT_EQ(log.Count("ApplicationExit::Step(): 'ApplicationExit' has no quit prompt; the back "
                         "key does nothing"),
               1u);
     EXPECT_EQ(q.grinding.calls, Calls{});

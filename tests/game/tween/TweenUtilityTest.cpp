@@ -26,7 +26,7 @@ class Driver : public eng::Behaviour {
     std::function<void()> once;
 
   protected:
-    void Update() override {
+    void Step() override {
         if (!once) return;
         auto fn = std::move(once);
         once = nullptr;
