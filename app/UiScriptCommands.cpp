@@ -8,8 +8,8 @@
 
 #include "app/Script.h"
 #include "engine/core/Log.h"
-#include "engine/physics/Collider.h"
-#include "engine/physics/Physics.h"
+#include "engine/physics/HitShape.h"
+#include "engine/physics/WorldHits.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
@@ -77,15 +77,15 @@ eng::ui::RectLayout* Locate(const char* command, const std::string& path, Script
 }
 
 // The first enabled 3D shape on the object.
-eng::Collider* ShapeOf(const eng::SceneObject& go) {
-    for (eng::Collider* c : go.GetAll<eng::Collider>())
+eng::HitShape* ShapeOf(const eng::SceneObject& go) {
+    for (eng::HitShape* c : go.GetAll<eng::HitShape>())
         if (c->IsShownAndEnabled()) return c;
     return nullptr;
 }
 
 // Where the main camera sees the centre of `shape`, or false with a message for the run when
 // it cannot see it there.
-bool Project(const char* command, const std::string& path, const eng::Collider& shape,
+bool Project(const char* command, const std::string& path, const eng::HitShape& shape,
              ScriptContext& ctx, eng::Vec2& out) {
     // The camera maps onto the coming frame's screen.
     ctx.engine->SetScreenSize(ctx.screenWidth, ctx.screenHeight);
@@ -111,18 +111,18 @@ bool Project(const char* command, const std::string& path, const eng::Collider& 
 
 // Says so in the log when the pointer at `p` would reach something else first: a UI graphic
 // that catches it, or another shape nearer the camera. The tap still happens.
-void WarnIfHidden3D(const char* command, const std::string& path, const eng::Collider& shape,
+void WarnIfHidden3D(const char* command, const std::string& path, const eng::HitShape& shape,
                     eng::Vec2 p, ScriptContext& ctx) {
     std::string by;
     if (eng::ui::UiSystem* ui = eng::ui::UiSystem::Of(*ctx.engine)) {
         ui->SetScreenSize(ctx.screenWidth, ctx.screenHeight);
         ui->Refresh();
-        if (eng::ui::Graphic* top = ui->Raycast(p)) by = "'" + top->sceneObject().Path() + "'";
+        if (eng::ui::Graphic* top = ui->VisualAt(p)) by = "'" + top->sceneObject().Path() + "'";
     }
     if (by.empty()) {
-        eng::RaycastHit hit;
+        eng::RayHit hit;
         const eng::Camera* cam = eng::Camera::Main();
-        if (!eng::Physics::Raycast(ctx.engine->scene(), cam->ScreenPointToRay(p), hit))
+        if (!eng::WorldHits::Cast(ctx.engine->scene(), cam->ScreenPointToRay(p), hit))
             by = "nothing that catches the pointer";
         else if (eng::SceneObject* g = hit.sceneObject();
                  g && !g->transform().IsChildOf(&shape.transform()))
@@ -136,7 +136,7 @@ void WarnIfHidden3D(const char* command, const std::string& path, const eng::Col
 // since a covered widget is something a script may want to show.
 void WarnIfCovered(const char* command, const std::string& path, eng::SceneObject& target,
                    eng::Vec2 p, ScriptContext& ctx) {
-    eng::ui::Graphic* top = eng::ui::UiSystem::Of(*ctx.engine)->Raycast(p);
+    eng::ui::Graphic* top = eng::ui::UiSystem::Of(*ctx.engine)->VisualAt(p);
     if (top && top->transform().IsChildOf(&target.transform())) return;
     eng::ui::Selectable* w = top ? eng::ui::UiSystem::WidgetOf(*top) : nullptr;
     if (w && w->transform().IsChildOf(&target.transform())) return;
@@ -158,7 +158,7 @@ class TapStep : public ScriptStep {
                 if (!go) return StepResult::Fail;
                 // An object with a 3D shape and no rectangle is tapped where the camera sees
                 // it.
-                eng::Collider* shape =
+                eng::HitShape* shape =
                     toggle_ || go->Get<eng::ui::RectLayout>() ? nullptr : ShapeOf(*go);
                 if (shape) {
                     eng::Vec2 p;
@@ -171,7 +171,7 @@ class TapStep : public ScriptStep {
                     eng::ui::UiSystem::Of(*ctx.engine)) {
                     ctx.error = std::string(command_) + ": '" + path_ +
                                 "' is neither a UI element nor an object with an enabled "
-                                "collider";
+                                "shape";
                     return StepResult::Fail;
                 }
                 eng::ui::RectLayout* rect = PrepareUi(command_, path_, *go, ctx);

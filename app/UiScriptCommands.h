@@ -2,8 +2,8 @@
 // Script commands that drive UI widgets and 3D objects by their path from the scene root:
 //
 //   tap PATH               press at the centre of the element's rectangle, release next frame;
-//                          an object with an enabled 3D collider and no rectangle is pressed
-//                          where the main camera sees the collider's centre (it fails when
+//                          an object with an enabled 3D shape and no rectangle is pressed
+//                          where the main camera sees the shape's centre (it fails when
 //                          there is no main camera or the centre is behind it or off screen)
 //   toggle PATH            tap a toggle
 //   drag-slider PATH VALUE press the slider's handle, drag it to VALUE, release

@@ -10,7 +10,7 @@
 #include "AllocCounter.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
-#include "engine/physics/BoxCollider.h"
+#include "engine/physics/HitBox.h"
 #include "engine/render/Camera.h"
 #include "game/carousel/CarouselLayoutGroup.h"
 #include "game/carousel/CarouselLayoutScrollController.h"
@@ -25,7 +25,7 @@ std::vector<CarouselLayoutScrollController*> BuildCarousels(eng::Engine& engine,
     auto* cam = scene.CreateObject("Camera")->Add<eng::Camera>();
     cam->projection = eng::CameraProjection::Orthographic;
     cam->transform().localPosition = {0, 0, -10};
-    auto* area = scene.CreateObject("TouchArea")->Add<eng::BoxCollider>();
+    auto* area = scene.CreateObject("TouchArea")->Add<eng::HitBox>();
     std::vector<CarouselLayoutScrollController*> controllers;
     for (int c = 0; c < kCarousels; ++c) {
         eng::SceneObject* root = scene.CreateObject("Carousel" + std::to_string(c));

@@ -10,8 +10,8 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
-#include "engine/physics/BoxCollider.h"
-#include "engine/physics/Physics.h"
+#include "engine/physics/HitBox.h"
+#include "engine/physics/WorldHits.h"
 #include "engine/render/ParticleEmitter.h"
 #include "engine/render/SceneSystems.h"
 
@@ -78,7 +78,7 @@ BENCHMARK(BM_AnimatorsFrame)->Arg(1)->Arg(64);
 void BM_SceneRaycast(benchmark::State& state) {
     eng::Engine engine;
     for (int i = 0; i < state.range(0); ++i) {
-        auto* box = engine.scene().CreateObject("Box")->Add<eng::BoxCollider>();
+        auto* box = engine.scene().CreateObject("Box")->Add<eng::HitBox>();
         box->transform().localPosition = {static_cast<float>(i % 20) - 10,
                                           static_cast<float>(i / 20) - 10, 10};
         box->transform().SetLocalEulerAngles({0, static_cast<float>(i), 0});
@@ -86,8 +86,8 @@ void BM_SceneRaycast(benchmark::State& state) {
     eng::Ray ray = eng::Ray::Make({0.3f, 0.2f, 0}, {0, 0, 1});
     benchsupport::AllocScope scope;
     for (auto _ : state) {
-        eng::RaycastHit hit;
-        benchmark::DoNotOptimize(eng::Physics::Raycast(ray, hit));
+        eng::RayHit hit;
+        benchmark::DoNotOptimize(eng::WorldHits::Cast(ray, hit));
     }
     benchsupport::ExpectNoAllocations(state, scope.Made(), "ray cast");
 }

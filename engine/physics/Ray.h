@@ -8,8 +8,8 @@
 
 namespace eng {
 
-class Collider;
-class Collider2D;
+class HitShape;
+class ScreenHitShape;
 class SceneObject;
 
 constexpr float kInfinity = std::numeric_limits<float>::infinity();
@@ -19,27 +19,27 @@ struct Ray {
     Vec3 direction{0, 0, 1};  // unit length when made by a camera or Ray::Make
 
     static Ray Make(Vec3 origin, Vec3 direction) { return {origin, direction.Normalized()}; }
-    Vec3 GetPoint(float distance) const { return origin + direction * distance; }
+    Vec3 PointAt(float distance) const { return origin + direction * distance; }
 };
 
-struct RaycastHit {
+struct RayHit {
     Vec3 point;
     Vec3 normal;
     float distance = 0;
-    Ref<Collider> collider;
+    Ref<HitShape> shape;
 
     // The object carrying the hit shape, or null once it is gone.
     SceneObject* sceneObject() const;
 };
 
-struct RaycastHit2D {
+struct ScreenRayHit {
     Vec2 point;
     Vec2 normal;
     float distance = 0;
-    Ref<Collider2D> collider;
+    Ref<ScreenHitShape> shape;
 
     SceneObject* sceneObject() const;
-    explicit operator bool() const { return static_cast<bool>(collider); }
+    explicit operator bool() const { return static_cast<bool>(shape); }
 };
 
 }  // namespace eng

@@ -3,7 +3,7 @@
 // meshes, one per look the renderer cannot vary per vertex (lit or not, texture); each part's
 // material colour goes into its vertices, so parts differing only in colour share one draw.
 // The merged meshes are drawn with the root's transform, so the root itself may move, turn or
-// scale. The parts keep their objects, transforms and colliders; only their drawing moves here.
+// scale. The parts keep their objects, transforms and shapes; only their drawing moves here.
 //
 // The draw-list builder calls Refresh() every frame before it walks the mesh renderers. The
 // bake follows the parts: one that is hidden, destroyed, re-parented away or given another mesh

@@ -4,7 +4,7 @@
 //   eng::BuildScope scope(scene);
 //   auto grinder = eng::Spawn(workshop, "Grinder").At({0, 1, 2}).Rotate({0, 90, 0}).Scale(0.5f)
 //                      .Add<MeshRenderer>([&](MeshRenderer& m) { m.mesh = mesh; })
-//                      .Add<BoxCollider>();
+//                      .Add<HitBox>();
 //   GripController* grip = grinder.Get<GripController>();
 //
 // Spawn creates the object (the last child of its parent, or a root of a scene) and returns a

@@ -131,7 +131,7 @@ bool Lands(const Mat4& m, const Rect& local, Vec2 screen) {
 }
 }  // namespace
 
-Graphic* UiSystem::Raycast(Vec2 screen) const {
+Graphic* UiSystem::VisualAt(Vec2 screen) const {
     for (size_t i = drawList_.size(); i-- > 0;) {
         Graphic* g = drawList_[i].Get();
         // Handlers run during routing may have hidden things since the list was made.
@@ -151,7 +151,7 @@ Selectable* UiSystem::WidgetOf(const Graphic& g) {
 }
 
 Selectable* UiSystem::WidgetAt(Vec2 screen) const {
-    Graphic* g = Raycast(screen);
+    Graphic* g = VisualAt(screen);
     return g ? WidgetOf(*g) : nullptr;
 }
 

@@ -64,7 +64,7 @@ class UiSystem {
     // worked out once a frame for drawing and picking alike (with the object's world matrix).
     const std::vector<Rect>& DrawRects() const { return drawRects_; }
     // Topmost graphic that catches the pointer at `screen`, and the widget it belongs to.
-    Graphic* Raycast(Vec2 screen) const;
+    Graphic* VisualAt(Vec2 screen) const;
     Selectable* WidgetAt(Vec2 screen) const;
     static Selectable* WidgetOf(const Graphic& g);
 

@@ -24,9 +24,8 @@ void CarouselLayoutScrollController::Step() {
     if (Input::PointerPressed()) {
         CarouselLayoutGroup* group = carousel.Get();
         eng::Camera* camera = group ? group->Cam() : nullptr;
-        eng::Collider* area = touchableArea.Get();
-        if (camera && area &&
-            area->Raycast(camera->ScreenPointToRay(Input::PointerPosition()), hit)) {
+        eng::HitShape* area = touchableArea.Get();
+        if (camera && area && area->Cast(camera->ScreenPointToRay(Input::PointerPosition()), hit)) {
             startTouchPos = Input::PointerPosition();
             isDown = true;
         }

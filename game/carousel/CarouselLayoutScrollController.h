@@ -12,7 +12,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
-#include "engine/physics/Collider.h"
+#include "engine/physics/HitShape.h"
 #include "engine/physics/Ray.h"
 #include "engine/sched/Sequence.h"
 #include "game/carousel/CarouselLayoutGroup.h"
@@ -26,7 +26,7 @@ class CarouselLayoutScrollController : public eng::Behaviour {
     };
 
     eng::Ref<CarouselLayoutGroup> carousel;
-    eng::Ref<eng::Collider> touchableArea;
+    eng::Ref<eng::HitShape> touchableArea;
     CarouselMovementMode movementMode = CarouselMovementMode::Damped;
     float anglularMomentum = 0;  // degrees per frame at the start of a momentum movement
     float damping = 0;           // decrease of that step per second
@@ -67,7 +67,7 @@ class CarouselLayoutScrollController : public eng::Behaviour {
     bool isMoving = false;
     bool isDown = false;
     eng::Vec2 startTouchPos;
-    eng::RaycastHit hit;
+    eng::RayHit hit;
     float referencePixels = 0;
     bool finishWhenShown = false;  // a movement was cut short by hiding
 };

@@ -2,12 +2,12 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/input/Input.h"
-#include "engine/physics/BoxCollider.h"
+#include "engine/physics/HitBox.h"
 
 void ModelViewRotation::OnEnabled() {
     if (eng::Transform* start = init.Get()) transform().SetRotation(start->Rotation());
     // The model's own box is switched off; a model without one has nothing to switch off.
-    if (auto* box = Get<eng::BoxCollider>()) box->SetEnabled(false);
+    if (auto* box = Get<eng::HitBox>()) box->SetEnabled(false);
     isDragging = false;
 }
 
@@ -15,9 +15,8 @@ void ModelViewRotation::Step() {
     namespace Input = eng::Input;
     if (Input::PointerPressed()) {
         eng::Camera* camera = cam.Get();
-        eng::Collider* area = modelArea.Get();
-        if (camera && area &&
-            area->Raycast(camera->ScreenPointToRay(Input::PointerPosition()), hit))
+        eng::HitShape* area = modelArea.Get();
+        if (camera && area && area->Cast(camera->ScreenPointToRay(Input::PointerPosition()), hit))
             isDragging = true;
     } else if (Input::PointerHeld() && isDragging) {
         eng::Transform& t = transform();

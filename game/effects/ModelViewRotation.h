@@ -5,7 +5,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
-#include "engine/physics/Collider.h"
+#include "engine/physics/HitShape.h"
 #include "engine/physics/Ray.h"
 #include "engine/render/Camera.h"
 
@@ -14,7 +14,7 @@ class ModelViewRotation : public eng::Behaviour {
     float rotationSpeed = 0;        // degrees per unit of the "Mouse X" axis
     eng::Ref<eng::Transform> init;  // its rotation is the starting orientation
     eng::Ref<eng::Camera> cam;
-    eng::Ref<eng::Collider> modelArea;
+    eng::Ref<eng::HitShape> modelArea;
 
   protected:
     void OnEnabled() override;
@@ -22,5 +22,5 @@ class ModelViewRotation : public eng::Behaviour {
 
   private:
     bool isDragging = false;
-    eng::RaycastHit hit;
+    eng::RayHit hit;
 };

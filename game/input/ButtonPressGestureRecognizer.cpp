@@ -4,8 +4,8 @@
 
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
-#include "engine/physics/Physics.h"
-#include "engine/physics/Physics2D.h"
+#include "engine/physics/ScreenHits.h"
+#include "engine/physics/WorldHits.h"
 #include "engine/ui/UiSystem.h"
 #include "game/input/ITouchable.h"
 
@@ -41,7 +41,7 @@ eng::SceneObject* ButtonPressGestureRecognizer::Raycast3D(eng::Vec3 pos) {
     const eng::Camera* cam = PickCamera();
     if (!cam) return nullptr;
     const eng::Ray ray = cam->ScreenPointToRay(pos);
-    if (!eng::Physics::Raycast(sceneObject().scene(), ray, hit)) return nullptr;
+    if (!eng::WorldHits::Cast(sceneObject().scene(), ray, hit)) return nullptr;
     return hit.sceneObject();
 }
 
@@ -50,7 +50,7 @@ eng::SceneObject* ButtonPressGestureRecognizer::Raycast2D(eng::Vec3 pos) {
     if (!cam) return nullptr;
     const eng::Ray ray = cam->ScreenPointToRay(pos);
     // A camera looking straight along z gives a zero direction: the shape under the point.
-    const eng::RaycastHit2D found = eng::Physics2D::Raycast(
+    const eng::ScreenRayHit found = eng::ScreenHits::Cast(
         sceneObject().scene(), {ray.origin.x, ray.origin.y}, {ray.direction.x, ray.direction.y});
     return found ? found.sceneObject() : nullptr;
 }
@@ -82,7 +82,7 @@ void ButtonPressGestureRecognizer::Began(eng::Vec2 screen) {
     // A press on an interface element that catches the pointer is that element's, not the
     // scene object's behind it.
     if (const eng::ui::UiSystem* ui = eng::ui::UiSystem::Current())
-        if (ui->Raycast(screen)) return;
+        if (ui->VisualAt(screen)) return;
     eng::SceneObject* p = Raycast(ScreenPoint(screen));
     if (!p) return;
     Notify(p, [](ITouchable& t) { t.OnTouchDown(); });

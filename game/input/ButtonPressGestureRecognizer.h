@@ -37,7 +37,7 @@ class ButtonPressGestureRecognizer : public eng::Behaviour {
     void Began(eng::Vec2 screen);
     void Ended(eng::Vec2 screen);
 
-    eng::RaycastHit hit;
+    eng::RayHit hit;
     // Touched down and not yet released, in order of touch-down; duplicates allowed.
     std::vector<eng::Ref<eng::SceneObject>> touchedObjects;
 };

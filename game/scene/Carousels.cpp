@@ -2,7 +2,7 @@
 // six carousel rings standing on it (one per category with items; the grinder speed is a
 // slider), the item templates they are filled from, and the marker of the front item.
 
-#include "engine/physics/BoxCollider.h"
+#include "engine/physics/HitBox.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/carousel/CarouselLayoutGroup.h"
 #include "game/carousel/CarouselLayoutScrollController.h"
@@ -60,7 +60,7 @@ void BuildCarousels(GameScene& s, eng::Scene& scene) {
         group->axis = {0, 1, 0};
         group->direction = {0, 0, 1};
         // The ring's touch area covers the ring and its items.
-        eng::BoxCollider* area = nullptr;
+        eng::HitBox* area = nullptr;
         view.Add(area);
         area->center = {0, 0, layout::kCarouselRadius};
         area->size = {2 * layout::kCarouselRadius + layout::kItemSize, layout::kItemSize * 1.3f,

@@ -14,7 +14,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
-#include "engine/physics/BoxCollider.h"
+#include "engine/physics/HitBox.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
@@ -56,7 +56,7 @@ struct GameScene {
     eng::Ref<eng::SceneObject> grinder;  // the grinder shown beside the 3D button
     eng::Ref<Button3D> showLoadoutButtonItem;
     eng::Ref<eng::SceneObject> model;  // the worker who wears the front items
-    eng::Ref<eng::BoxCollider> modelBox;
+    eng::Ref<eng::HitBox> modelBox;
     eng::Ref<eng::SceneObject> itemLoadOut;  // the carousels' anchor
     eng::Ref<eng::SceneObject> selectedItemIndicator;
     std::array<eng::Ref<CarouselLayoutScrollController>, 7> views;  // by LoadoutObjectType

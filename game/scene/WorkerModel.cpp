@@ -7,7 +7,7 @@
 
 #include "game/scene/art/WorkerModel.h"
 #include "engine/core/Log.h"
-#include "engine/physics/BoxCollider.h"
+#include "engine/physics/HitBox.h"
 #include "engine/render/StaticBatch.h"
 #include "game/core/StaticData.h"
 #include "game/effects/ModelViewRotation.h"

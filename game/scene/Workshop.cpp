@@ -4,7 +4,7 @@
 // hidden until an attempt shows the chosen one).
 
 #include "game/scene/Workshop.h"
-#include "engine/physics/BoxCollider.h"
+#include "engine/physics/HitBox.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/StaticBatch.h"
 #include "game/core/StaticData.h"

@@ -33,7 +33,7 @@
 //     a FadeinFadeOut; overLaySprites: 0 alert, 1 plain;
 //   - model: child 1 one apron variant per apron item, child 2 one face variant per face item,
 //     child 3 the pose nodes (node 0 before any grip is chosen, node k + 1 for grip item k), the
-//     first child of every pose node holding one glove variant per glove item; a BoxCollider on
+//     first child of every pose node holding one glove variant per glove item; a HitBox on
 //     the model itself;
 //   - modelView: the confirmation's frame, drawn over the loadout and catching the pointer so
 //     the loadout cannot be used under it; its first child holds the confirm and back controls;

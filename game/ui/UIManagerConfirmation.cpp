@@ -3,7 +3,7 @@
 // loadout goes to the grinding) or goes back (21 frames back, then the apron category opens).
 
 #include "engine/core/Log.h"
-#include "engine/physics/BoxCollider.h"
+#include "engine/physics/HitBox.h"
 #include "game/ui/UIManager.h"
 
 // ---- Helpers ----
@@ -17,7 +17,7 @@ eng::SceneObject* UIManager::ConfirmControls() const {
 
 void UIManager::SetModelBox(bool enabled) {
     eng::SceneObject* m = model.Get();
-    auto* box = m ? m->Get<eng::BoxCollider>() : nullptr;
+    auto* box = m ? m->Get<eng::HitBox>() : nullptr;
     if (!box) {
         eng::Log("UIManager: the model has no box to turn it by");
         return;

@@ -9,9 +9,9 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
-#include "engine/physics/BoxCollider.h"
-#include "engine/physics/Physics.h"
-#include "engine/physics/SphereCollider.h"
+#include "engine/physics/HitBox.h"
+#include "engine/physics/HitSphere.h"
+#include "engine/physics/WorldHits.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -194,9 +194,9 @@ struct Workshop {
         std::vector<std::string> hits;
         void Step() override {
             if (!eng::Input::PointerPressed()) return;
-            eng::RaycastHit hit;
+            eng::RayHit hit;
             eng::Ray ray = eng::Camera::Main()->ScreenPointToRay(eng::Input::PointerPosition());
-            hits.push_back(eng::Physics::Raycast(ray, hit) ? hit.sceneObject()->name : "nothing");
+            hits.push_back(eng::WorldHits::Cast(ray, hit) ? hit.sceneObject()->name : "nothing");
         }
     };
 
@@ -214,17 +214,17 @@ struct Workshop {
         Box(s, "Grinder", {0, 0, 10});
         eng::SceneObject* ball = s.CreateObject("Ball");
         ball->transform().localPosition = {-2, 3, 10};
-        ball->Add<eng::SphereCollider>()->center = {2, 0, 0};
+        ball->Add<eng::HitSphere>()->center = {2, 0, 0};
         Box(s, "Behind", {0, 0, -5});
         Box(s, "Aside", {100, 0, 10});
         Box(s, "Front", {0, -2, 8});  // on the line from the camera to Back
         Box(s, "Back", {0, -3, 12});
-        Box(s, "Off", {0, 3, 20})->Get<eng::BoxCollider>()->SetEnabled(false);
+        Box(s, "Off", {0, 3, 20})->Get<eng::HitBox>()->SetEnabled(false);
     }
     static eng::SceneObject* Box(eng::Scene& s, const char* name, eng::Vec3 at) {
         eng::SceneObject* go = s.CreateObject(name);
         go->transform().localPosition = at;
-        go->Add<eng::BoxCollider>();
+        go->Add<eng::HitBox>();
         return go;
     }
     int Run(const std::string& text, std::string& error) {
@@ -264,7 +264,7 @@ TEST(Tap3D, FailsClearlyWhenTheCameraCannotSeeIt) {
         {"tap Behind\n", "line 1: tap: 'Behind' is not in front of the camera 'Camera'"},
         {"tap Aside\n", "line 1: tap: 'Aside' is off the screen at (5596, 300)"},
         {"tap Off\n",
-         "line 1: tap: 'Off' is neither a UI element nor an object with an enabled collider"},
+         "line 1: tap: 'Off' is neither a UI element nor an object with an enabled shape"},
         {"toggle Grinder\n", "line 1: toggle: 'Grinder' is not a UI element"},
     };
     for (const Case& c : cases) {

@@ -340,7 +340,7 @@ WorkerModel BuildWorker(eng::Scene& scene, eng::Transform* parent, std::string n
     for (int i = 1; i < m.poses->transform().ChildCount(); ++i)
         m.poses->transform().Child(i)->sceneObject().SetShown(false);
 
-    m.box = m.root->Add<eng::BoxCollider>();
+    m.box = m.root->Add<eng::HitBox>();
     m.box->center = {0, 0.88f, 0};
     m.box->size = {0.62f, 1.8f, 0.5f};
     m.box->SetEnabled(false);

@@ -21,7 +21,7 @@
 #include "engine/assets/AssetRegistry.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
-#include "engine/physics/BoxCollider.h"
+#include "engine/physics/HitBox.h"
 
 namespace art {
 
@@ -31,7 +31,7 @@ struct WorkerModel {
     eng::SceneObject* aprons = nullptr;
     eng::SceneObject* facePieces = nullptr;
     eng::SceneObject* poses = nullptr;
-    eng::BoxCollider* box = nullptr;
+    eng::HitBox* box = nullptr;
 };
 
 WorkerModel BuildWorker(eng::Scene& scene, eng::Transform* parent, std::string name = "Model");

@@ -377,9 +377,9 @@ LoadoutButton BuildLoadoutButton(eng::Scene& scene, eng::Transform* parent) {
     Part(scene, t, "Post", "Mesh/Button/Post", "ButtonPost", who);
     Part(scene, t, "Rim", "Mesh/Button/Rim", "Print", who);
     Part(scene, t, "Face", "Mesh/Button/Face", "ButtonFace", who);
-    b.collider = b.root->Add<eng::BoxCollider>();
-    b.collider->center = {0, 0.3f, 0};
-    b.collider->size = {0.32f, 0.44f, 0.08f};
+    b.shape = b.root->Add<eng::HitBox>();
+    b.shape->center = {0, 0.3f, 0};
+    b.shape->size = {0.32f, 0.44f, 0.08f};
     b.button = b.root->Add<Button3D>();
     return b;
 }

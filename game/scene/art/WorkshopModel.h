@@ -16,7 +16,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
-#include "engine/physics/BoxCollider.h"
+#include "engine/physics/HitBox.h"
 #include "engine/render/Light.h"
 #include "game/input/Button3D.h"
 
@@ -60,7 +60,7 @@ eng::SceneObject* BuildGrindingObject(eng::Scene& scene, eng::Transform* parent,
 
 struct LoadoutButton {
     eng::SceneObject* root = nullptr;
-    eng::BoxCollider* collider = nullptr;
+    eng::HitBox* shape = nullptr;
     Button3D* button = nullptr;
 };
 // A round sign on a post (about 0.4 m tall, its face to -z) that the player taps.

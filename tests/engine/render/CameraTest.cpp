@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "engine/physics/BoxCollider.h"
-#include "engine/physics/Physics.h"
+#include "engine/physics/HitBox.h"
+#include "engine/physics/WorldHits.h"
 #include "engine/render/Camera.h"
 #include "support/TestWorld.h"
 
@@ -12,19 +12,19 @@ namespace {
 struct CameraScene {
     test::TestWorld world;
     Camera* cam = nullptr;
-    BoxCollider* box = nullptr;
+    HitBox* box = nullptr;
 
     explicit CameraScene(CameraProjection projection) {
         world.SetScreen(800, 600);
         world.Step();  // the screen size arrives with a frame
         cam = world.Create("Camera")->Add<Camera>();
         cam->projection = projection;
-        box = world.Create("Box")->Add<BoxCollider>();
+        box = world.Create("Box")->Add<HitBox>();
         box->transform().localPosition = {0, 0, 10};
     }
     bool Hits(Vec2 screen) {
-        RaycastHit hit;
-        return Physics::Raycast(cam->ScreenPointToRay(screen), hit) && hit.collider == box;
+        RayHit hit;
+        return WorldHits::Cast(cam->ScreenPointToRay(screen), hit) && hit.shape == box;
     }
 };
 

@@ -153,7 +153,7 @@ TEST(CanvasOrder, SortOrderThenHierarchy) {
     u.world.scene().ApplyDestroys();
     ASSERT_EQ(u.ui.DrawList().size(), 3u);
     EXPECT_FALSE(u.ui.DrawList().back());
-    EXPECT_EQ(u.ui.Raycast({50, 50})->sceneObject().name, "InFirst");
+    EXPECT_EQ(u.ui.VisualAt({50, 50})->sceneObject().name, "InFirst");
     log.Make(u, "InTop", &top->transform(), {0, 0}, {200, 200});
     u.world.Step();
 

@@ -8,7 +8,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
-#include "engine/physics/BoxCollider.h"
+#include "engine/physics/HitBox.h"
 #include "engine/render/Camera.h"
 #include "game/audio/AudioManager.h"
 #include "game/carousel/CarouselLayoutGroup.h"
@@ -46,7 +46,7 @@ struct Carousel {
         world.Step();  // the screen size arrives with a frame
         eng::BuildScope scope(world.scene());
         world.Create("Camera")->Add<eng::Camera>();
-        auto* area = world.Create("TouchArea")->Add<eng::BoxCollider>();
+        auto* area = world.Create("TouchArea")->Add<eng::HitBox>();
         area->transform().localPosition = {0, 0, 10};
         area->size = {8, 4, 0.1f};
 

@@ -9,7 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
-#include "engine/physics/BoxCollider.h"
+#include "engine/physics/HitBox.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
@@ -193,7 +193,7 @@ TEST(BillboardBehaviour, FacesAgainstTheCamerasView) {
 struct Model {
     test::TestWorld world;
     eng::SceneObject* model = nullptr;
-    eng::BoxCollider* ownBox = nullptr;
+    eng::HitBox* ownBox = nullptr;
     eng::Transform* init = nullptr;
     ModelViewRotation* turn = nullptr;
 
@@ -202,14 +202,14 @@ struct Model {
         world.Step();
         eng::BuildScope scope(world.scene());
         auto* cam = world.Create("Camera")->Add<eng::Camera>();
-        auto* area = world.Create("ModelArea")->Add<eng::BoxCollider>();
+        auto* area = world.Create("ModelArea")->Add<eng::HitBox>();
         area->transform().localPosition = {0, 0, 10};
         area->size = {4, 4, 0.1f};
         init = &world.Create("Init")->transform();
         init->SetLocalEulerAngles({0, 30, 0});
         model = world.Create("Model");
         model->transform().localPosition = {0, 0, 12};
-        if (withBox) ownBox = model->Add<eng::BoxCollider>();
+        if (withBox) ownBox = model->Add<eng::HitBox>();
         turn = model->Add<ModelViewRotation>();
         turn->rotationSpeed = 2;
         turn->init = init;

@@ -6,8 +6,8 @@
 #include "TestWorld.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
-#include "engine/physics/BoxCollider.h"
-#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/HitBox.h"
+#include "engine/physics/ScreenHitBox.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -55,7 +55,7 @@ struct ButtonScene {
         for (auto [name, x] : {std::pair{"A", -3.0f}, std::pair{"B", 3.0f}}) {
             eng::SceneObject* o = world.Create(name);
             o->transform().localPosition = {x, 0, 10};
-            o->Add<eng::BoxCollider>();
+            o->Add<eng::HitBox>();
             o->Add<Recorder>()->log = &log;
             auto* button = o->Add<Button3D>();
             button->OnClick.Add([this, n = std::string(name)] { log.push_back(n + " click"); });
@@ -228,7 +228,7 @@ TEST(ButtonPressGesture, PicksTwoDShapesOrThreeDShapesAsSet) {
         ButtonScene s(eng::PlatformKind::Android, c.use3D);
         eng::SceneObject* mid = s.world.Create("Mid");
         mid->transform().localPosition = {0, 0, 10};
-        mid->Add<eng::BoxCollider>();
+        mid->Add<eng::HitBox>();
         mid->Add<Recorder>()->log = &s.log;
         eng::SceneObject* ui = s.world.Create("UI Camera");
         ui->transform().localPosition = {100, 50, -10};
@@ -237,7 +237,7 @@ TEST(ButtonPressGesture, PicksTwoDShapesOrThreeDShapesAsSet) {
         uiCam->depth = 1;
         eng::SceneObject* flat = s.world.Create("Flat");
         flat->transform().localPosition = {101, 51, 0};
-        flat->Add<eng::BoxCollider2D>()->size = {3, 3};
+        flat->Add<eng::ScreenHitBox>()->size = {3, 3};
         flat->Add<Recorder>()->log = &s.log;
         if (c.setUiCamera) s.recognizer->uiCamera = uiCam;
         const Vec2 centre{400, 300};
@@ -287,7 +287,7 @@ TEST(ButtonPressGesture, WithoutACameraInTheSceneNothingIsPicked) {
     test::TestWorld world{eng::EngineConfig{eng::PlatformKind::Android}};
     eng::SceneObject* box = world.Create("Box");
     box->transform().localPosition = {0, 0, 10};
-    box->Add<eng::BoxCollider>();
+    box->Add<eng::HitBox>();
     int clicks = 0;
     box->Add<Button3D>()->OnClick.Add([&] { ++clicks; });
     world.Create("Touch")->Add<ButtonPressGestureRecognizer>()->use3D = true;

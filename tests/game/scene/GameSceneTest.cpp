@@ -106,7 +106,7 @@ TEST(GameScene, EveryLinkTheDirectorReadsIsSet) {
               1e-4f);
     // The 3D button is hidden until the loadout view and has a shape to be touched.
     EXPECT_FALSE(d->showLoadoutButtonItem->sceneObject().IsShown());
-    EXPECT_NE(d->showLoadoutButtonItem->Get<eng::BoxCollider>(), nullptr);
+    EXPECT_NE(d->showLoadoutButtonItem->Get<eng::HitBox>(), nullptr);
 }
 
 TEST(GameScene, EveryLinkTheScreenControllerReadsIsSet) {

@@ -99,7 +99,7 @@ TEST(WorkerModel, ChildrenFollowTheLoadoutScreensOrderAndTheCatalogue) {
     EXPECT_EQ(Shown(m.poses), (std::vector<bool>{true, false, false, false, false}));
     // The box shape the turning uses starts switched off.
     ASSERT_NE(m.box, nullptr);
-    EXPECT_EQ(m.root->Get<eng::BoxCollider>(), m.box);
+    EXPECT_EQ(m.root->Get<eng::HitBox>(), m.box);
     EXPECT_FALSE(m.box->IsEnabled());
     EXPECT_TRUE(w.Registry().Missing().empty());
 }
@@ -266,13 +266,13 @@ TEST(Workshop, ObjectsToGrindAndTheLoadoutButton) {
     EXPECT_TRUE(w.log.Contains("art::BuildGrindingObject(): no object with id 5"));
 
     art::LoadoutButton b = art::BuildLoadoutButton(w.world.scene(), shop.buttonSpot);
-    ASSERT_NE(b.collider, nullptr);
+    ASSERT_NE(b.shape, nullptr);
     ASSERT_NE(b.button, nullptr);
-    EXPECT_TRUE(b.collider->IsEnabled());
+    EXPECT_TRUE(b.shape->IsEnabled());
     // A ray at the sign's face from the front hits the shape.
     eng::Vec3 face = b.root->transform().PointToWorld({0, 0.36f, 0});
-    eng::RaycastHit hit;
-    EXPECT_TRUE(b.collider->Raycast({face - Vec3{0, 0, 1}, {0, 0, 1}}, hit));
+    eng::RayHit hit;
+    EXPECT_TRUE(b.shape->Cast({face - Vec3{0, 0, 1}, {0, 0, 1}}, hit));
     w.world.Step();
     EXPECT_TRUE(w.Registry().Missing().empty());
 }

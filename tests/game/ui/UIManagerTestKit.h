@@ -24,7 +24,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
-#include "engine/physics/BoxCollider.h"
+#include "engine/physics/HitBox.h"
 #include "engine/platform/DeviceFacts.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/sdk/Analytics.h"
@@ -283,7 +283,7 @@ struct UiScene {
     std::shared_ptr<eng::Sprite> alert = Picture("alert"), plain = Picture("plain"),
                                  facebreak = Picture("facebreak"), handbreak = Picture("handbreak"),
                                  success = Picture("success");
-    eng::BoxCollider* box = nullptr;
+    eng::HitBox* box = nullptr;
     LocalizationController* languages = nullptr;
 
   private:
@@ -356,7 +356,7 @@ struct UiScene {
         model = Make("Model");
         model->transform().localPosition = {3, -2, 0};
         model->transform().localScale = {10, 10, 10};
-        box = model->Add<eng::BoxCollider>();
+        box = model->Add<eng::HitBox>();
         box->SetEnabled(false);
         Make("Body", model);
         eng::SceneObject* aprons = Make("Aprons", model);

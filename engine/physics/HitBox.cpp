@@ -1,4 +1,4 @@
-#include "engine/physics/BoxCollider.h"
+#include "engine/physics/HitBox.h"
 
 #include "engine/physics/Slab.h"
 
@@ -19,11 +19,11 @@ float AxisOf(Vec3 v, int i) {
 }
 }  // namespace
 
-Vec3 BoxCollider::WorldCenter() const {
+Vec3 HitBox::WorldCenter() const {
     return transform().PointToWorld(center);
 }
 
-bool BoxCollider::CastShape(const Ray& ray, RaycastHit& hit, float maxDistance) const {
+bool HitBox::CastShape(const Ray& ray, RayHit& hit, float maxDistance) const {
     // Cast in the box's local space: the ray parameter is the same in both spaces, so with a
     // unit world direction it is the world distance, whatever the rotation and scale.
     Mat4 toWorld = transform().LocalToWorldMatrix();
@@ -47,7 +47,7 @@ bool BoxCollider::CastShape(const Ray& ray, RaycastHit& hit, float maxDistance) 
             toLocal.at(0, 1) * n.x + toLocal.at(1, 1) * n.y + toLocal.at(2, 1) * n.z,
             toLocal.at(0, 2) * n.x + toLocal.at(1, 2) * n.y + toLocal.at(2, 2) * n.z};
     hit.distance = tNear;
-    hit.point = ray.GetPoint(tNear);
+    hit.point = ray.PointAt(tNear);
     hit.normal = wn.Normalized();
     return true;
 }

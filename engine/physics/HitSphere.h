@@ -1,12 +1,12 @@
 #pragma once
 
-#include "engine/physics/Collider.h"
+#include "engine/physics/HitShape.h"
 
 namespace eng {
 
 // A sphere at `center` (local space). It stays round: the radius grows with the largest of
 // the object's scale factors.
-class SphereCollider : public Collider {
+class HitSphere : public HitShape {
   public:
     Vec3 center;
     float radius = 0.5f;
@@ -14,7 +14,7 @@ class SphereCollider : public Collider {
     Vec3 WorldCenter() const override;
 
   protected:
-    bool CastShape(const Ray& ray, RaycastHit& hit, float maxDistance) const override;
+    bool CastShape(const Ray& ray, RayHit& hit, float maxDistance) const override;
 };
 
 }  // namespace eng

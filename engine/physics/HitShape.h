@@ -7,23 +7,23 @@
 
 namespace eng {
 
-class Collider : public Behaviour {
+class HitShape : public Behaviour {
   public:
-    // Left out of scene casts (Physics::Raycast) when set; a cast against this shape alone
+    // Left out of scene casts (WorldHits::Cast) when set; a cast against this shape alone
     // still hits it.
-    bool ignoreRaycasts = false;
+    bool skipSceneCasts = false;
 
     // Casts against this shape alone. A ray that starts inside the shape does not hit it.
     // `ray.direction` need not be unit length; distances are along the normalised direction.
-    bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = kInfinity) const;
+    bool Cast(const Ray& ray, RayHit& hit, float maxDistance = kInfinity) const;
     // The middle of the shape in world space (where a scripted tap aims).
     virtual Vec3 WorldCenter() const;
 
   protected:
-    Collider() = default;
+    HitShape() = default;
     // The cast in the shape's own terms, for a unit-length world direction; fills point,
     // normal and distance.
-    virtual bool CastShape(const Ray& ray, RaycastHit& hit, float maxDistance) const = 0;
+    virtual bool CastShape(const Ray& ray, RayHit& hit, float maxDistance) const = 0;
 
     // Keep the shape in the cast list; a subclass overriding these calls them.
     void OnEnabled() override;

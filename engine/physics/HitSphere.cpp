@@ -1,4 +1,4 @@
-#include "engine/physics/SphereCollider.h"
+#include "engine/physics/HitSphere.h"
 
 #include <cmath>
 
@@ -6,11 +6,11 @@
 
 namespace eng {
 
-Vec3 SphereCollider::WorldCenter() const {
+Vec3 HitSphere::WorldCenter() const {
     return transform().PointToWorld(center);
 }
 
-bool SphereCollider::CastShape(const Ray& ray, RaycastHit& hit, float maxDistance) const {
+bool HitSphere::CastShape(const Ray& ray, RayHit& hit, float maxDistance) const {
     const Transform& t = transform();
     Vec3 s = t.WorldScale();
     float r = std::fabs(radius) * std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
@@ -25,7 +25,7 @@ bool SphereCollider::CastShape(const Ray& ray, RaycastHit& hit, float maxDistanc
     float dist = -b - std::sqrt(disc);
     if (dist < 0 || dist > maxDistance) return false;
     hit.distance = dist;
-    hit.point = ray.GetPoint(dist);
+    hit.point = ray.PointAt(dist);
     hit.normal = (hit.point - c).Normalized();
     return true;
 }

@@ -1,4 +1,4 @@
-#include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/ScreenHitCircle.h"
 
 #include <cmath>
 
@@ -6,7 +6,7 @@
 
 namespace eng {
 
-bool CircleCollider2D::WorldCircle(Vec2& c, float& r) const {
+bool ScreenHitCircle::WorldCircle(Vec2& c, float& r) const {
     Frame2D f = WorldFrame();
     Vec3 s = transform().WorldScale();
     r = std::fabs(radius) * std::max(std::fabs(s.x), std::fabs(s.y));
@@ -14,14 +14,13 @@ bool CircleCollider2D::WorldCircle(Vec2& c, float& r) const {
     return r > 0;
 }
 
-bool CircleCollider2D::ContainsShape(Vec2 p) const {
+bool ScreenHitCircle::ContainsShape(Vec2 p) const {
     Vec2 c;
     float r;
     return WorldCircle(c, r) && (p - c).Dot(p - c) <= r * r;
 }
 
-bool CircleCollider2D::CastShape(Vec2 origin, Vec2 dir, float maxDistance,
-                                 RaycastHit2D& hit) const {
+bool ScreenHitCircle::CastShape(Vec2 origin, Vec2 dir, float maxDistance, ScreenRayHit& hit) const {
     Vec2 c;
     float r;
     if (!WorldCircle(c, r)) return false;

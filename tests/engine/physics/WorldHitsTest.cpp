@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "engine/core/SceneObject.h"
-#include "engine/physics/BoxCollider.h"
-#include "engine/physics/Physics.h"
-#include "engine/physics/SphereCollider.h"
+#include "engine/physics/HitBox.h"
+#include "engine/physics/HitSphere.h"
+#include "engine/physics/WorldHits.h"
 #include "support/TestWorld.h"
 
 using namespace eng;
@@ -20,7 +20,7 @@ void ExpectVec(Vec3 a, Vec3 b, float eps = 1e-4f) {
 }
 }  // namespace
 
-TEST(Raycast, BoxesFollowTheirTransform) {
+TEST(WorldHits, BoxesFollowTheirTransform) {
     struct Case {
         const char* what;
         Vec3 position, euler, scale;
@@ -105,49 +105,49 @@ TEST(Raycast, BoxesFollowTheirTransform) {
         test::TestWorld world;
         SceneObject* parent = world.Create("Parent");
         parent->transform().localScale = c.parentScale;
-        auto* box = world.Create("Box", &parent->transform())->Add<BoxCollider>();
+        auto* box = world.Create("Box", &parent->transform())->Add<HitBox>();
         box->transform().localPosition = c.position;
         box->transform().SetLocalEulerAngles(c.euler);
         box->transform().localScale = c.scale;
 
-        RaycastHit single, scene;
-        ASSERT_EQ(box->Raycast(c.ray, single), c.hit);
-        ASSERT_EQ(Physics::Raycast(c.ray, scene), c.hit);
+        RayHit single, scene;
+        ASSERT_EQ(box->Cast(c.ray, single), c.hit);
+        ASSERT_EQ(WorldHits::Cast(c.ray, scene), c.hit);
         if (!c.hit) continue;
         EXPECT_NEAR(single.distance, c.distance, 1e-4f);
         ExpectVec(single.normal, c.normal);
         ExpectVec(single.point, c.ray.origin + c.ray.direction.Normalized() * c.distance);
-        EXPECT_EQ(single.collider, box);
+        EXPECT_EQ(single.shape, box);
         EXPECT_EQ(single.sceneObject(), &box->sceneObject());
-        EXPECT_EQ(scene.collider, box);
+        EXPECT_EQ(scene.shape, box);
     }
 }
 
-TEST(Raycast, SpheresStayRoundUnderScale) {
+TEST(WorldHits, SpheresStayRoundUnderScale) {
     test::TestWorld world;
-    auto* sphere = world.Create("Ball")->Add<SphereCollider>();
+    auto* sphere = world.Create("Ball")->Add<HitSphere>();
     sphere->transform().localPosition = {0, 0, 5};
     sphere->transform().localScale = {2, 0.5f, 1};  // the largest factor sets the radius
-    RaycastHit hit;
-    ASSERT_TRUE(sphere->Raycast(Ray::Make({0, 0, 0}, {0, 0, 1}), hit));
+    RayHit hit;
+    ASSERT_TRUE(sphere->Cast(Ray::Make({0, 0, 0}, {0, 0, 1}), hit));
     EXPECT_NEAR(hit.distance, 4.0f, 1e-4f);
     ExpectVec(hit.normal, {0, 0, -1});
     // Grazing past the side, and starting inside.
-    EXPECT_FALSE(sphere->Raycast(Ray::Make({1.01f, 0, 0}, {0, 0, 1}), hit));
-    EXPECT_FALSE(sphere->Raycast(Ray::Make({0, 0, 5}, {0, 0, 1}), hit));
+    EXPECT_FALSE(sphere->Cast(Ray::Make({1.01f, 0, 0}, {0, 0, 1}), hit));
+    EXPECT_FALSE(sphere->Cast(Ray::Make({0, 0, 5}, {0, 0, 1}), hit));
 }
 
-TEST(Raycast, SceneCastReturnsTheNearestHitWithinReach) {
+TEST(WorldHits, SceneCastReturnsTheNearestHitWithinReach) {
     test::TestWorld world;
     auto make = [&](const char* name, float z) {
-        auto* b = world.Create(name)->Add<BoxCollider>();
+        auto* b = world.Create(name)->Add<HitBox>();
         b->transform().localPosition = {0, 0, z};
         return b;
     };
-    BoxCollider* far = make("Far", 8);
-    BoxCollider* near = make("Near", 4);
-    BoxCollider* mid = make("Mid", 6);
-    auto* ball = world.Create("Ball")->Add<SphereCollider>();
+    HitBox* far = make("Far", 8);
+    HitBox* near = make("Near", 4);
+    HitBox* mid = make("Mid", 6);
+    auto* ball = world.Create("Ball")->Add<HitSphere>();
     ball->transform().localPosition = {0, 0, 12};
     const Ray ray = Ray::Make({0, 0, 0}, {0, 0, 1});
 
@@ -155,19 +155,19 @@ TEST(Raycast, SceneCastReturnsTheNearestHitWithinReach) {
         const char* what;
         std::function<void()> change;
         float maxDistance;
-        Collider* expected;
+        HitShape* expected;
     };
     const Step steps[] = {
         {"nearest of four", [] {}, kInfinity, near},
         {"reach short of the nearest", [] {}, 3.4f, nullptr},
         {"reach exactly to the nearest face", [] {}, 3.5f, near},
         {"nearest disabled", [&] { near->SetEnabled(false); }, kInfinity, mid},
-        {"next one left out of default casts", [&] { mid->ignoreRaycasts = true; }, kInfinity, far},
+        {"next one left out of default casts", [&] { mid->skipSceneCasts = true; }, kInfinity, far},
         {"its object hidden", [&] { far->sceneObject().SetShown(false); }, kInfinity, ball},
         {"all back",
          [&] {
              near->SetEnabled(true);
-             mid->ignoreRaycasts = false;
+             mid->skipSceneCasts = false;
              far->sceneObject().SetShown(true);
          },
          kInfinity, near},
@@ -175,44 +175,44 @@ TEST(Raycast, SceneCastReturnsTheNearestHitWithinReach) {
     for (const Step& s : steps) {
         SCOPED_TRACE(s.what);
         s.change();
-        RaycastHit hit;
-        bool got = Physics::Raycast(ray, hit, s.maxDistance);
+        RayHit hit;
+        bool got = WorldHits::Cast(ray, hit, s.maxDistance);
         EXPECT_EQ(got, s.expected != nullptr);
         if (got) {
-            EXPECT_EQ(hit.collider.Get(), s.expected);
+            EXPECT_EQ(hit.shape.Get(), s.expected);
         }
     }
     // A shape left out of default casts is still hit by a cast against it alone; a disabled one
     // is not.
-    RaycastHit hit;
-    mid->ignoreRaycasts = true;
-    EXPECT_TRUE(mid->Raycast(ray, hit));
+    RayHit hit;
+    mid->skipSceneCasts = true;
+    EXPECT_TRUE(mid->Cast(ray, hit));
     mid->SetEnabled(false);
-    EXPECT_FALSE(mid->Raycast(ray, hit));
+    EXPECT_FALSE(mid->Cast(ray, hit));
 }
 
-TEST(Raycast, DestroyedShapesDropOutAndHitsForgetThem) {
+TEST(WorldHits, DestroyedShapesDropOutAndHitsForgetThem) {
     test::TestWorld world;
-    auto* box = world.Create("Box")->Add<BoxCollider>();
+    auto* box = world.Create("Box")->Add<HitBox>();
     box->transform().localPosition = {0, 0, 5};
-    RaycastHit hit;
-    ASSERT_TRUE(Physics::Raycast(Ray::Make({}, {0, 0, 1}), hit));
+    RayHit hit;
+    ASSERT_TRUE(WorldHits::Cast(Ray::Make({}, {0, 0, 1}), hit));
     world.scene().Destroy(&box->sceneObject());
     world.Step();
-    EXPECT_EQ(hit.collider.Get(), nullptr);
+    EXPECT_EQ(hit.shape.Get(), nullptr);
     EXPECT_EQ(hit.sceneObject(), nullptr);
-    EXPECT_FALSE(Physics::Raycast(Ray::Make({}, {0, 0, 1}), hit));
+    EXPECT_FALSE(WorldHits::Cast(Ray::Make({}, {0, 0, 1}), hit));
 }
 
-TEST(Raycast, ShapesOfAnotherEngineAreNotHit) {
+TEST(WorldHits, ShapesOfAnotherEngineAreNotHit) {
     test::TestWorld a;
-    auto* box = a.Create("Box")->Add<BoxCollider>();
+    auto* box = a.Create("Box")->Add<HitBox>();
     box->transform().localPosition = {0, 0, 5};
     {
         test::TestWorld b;  // current while it lives
-        RaycastHit hit;
-        EXPECT_FALSE(Physics::Raycast(Ray::Make({}, {0, 0, 1}), hit));
+        RayHit hit;
+        EXPECT_FALSE(WorldHits::Cast(Ray::Make({}, {0, 0, 1}), hit));
     }
-    RaycastHit hit;
-    EXPECT_TRUE(Physics::Raycast(Ray::Make({}, {0, 0, 1}), hit));
+    RayHit hit;
+    EXPECT_TRUE(WorldHits::Cast(Ray::Make({}, {0, 0, 1}), hit));
 }

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/SceneObject.h"
-#include "engine/physics/BoxCollider2D.h"
-#include "engine/physics/CircleCollider2D.h"
-#include "engine/physics/Physics2D.h"
+#include "engine/physics/ScreenHitBox.h"
+#include "engine/physics/ScreenHitCircle.h"
+#include "engine/physics/ScreenHits.h"
 #include "engine/render/Camera.h"
 #include "support/TestWorld.h"
 
@@ -12,32 +12,32 @@ using namespace eng;
 namespace {
 struct Scene2D {
     test::TestWorld world;
-    BoxCollider2D* box;
-    CircleCollider2D* circle;
-    BoxCollider2D* bar;    // a thin bar turned 45 degrees
-    BoxCollider2D* front;  // overlaps `box`, nearer a camera looking along +z
+    ScreenHitBox* box;
+    ScreenHitCircle* circle;
+    ScreenHitBox* bar;    // a thin bar turned 45 degrees
+    ScreenHitBox* front;  // overlaps `box`, nearer a camera looking along +z
     Scene2D() {
-        box = world.Create("Box")->Add<BoxCollider2D>();
+        box = world.Create("Box")->Add<ScreenHitBox>();
         box->size = {2, 2};
-        circle = world.Create("Circle")->Add<CircleCollider2D>();
+        circle = world.Create("Circle")->Add<ScreenHitCircle>();
         circle->transform().localPosition = {4, 0, 0};
         circle->transform().localScale = {2, 1, 1};  // radius 0.5 x 2
-        bar = world.Create("Bar")->Add<BoxCollider2D>();
+        bar = world.Create("Bar")->Add<ScreenHitBox>();
         bar->transform().localPosition = {0, 6, 0};
         bar->transform().SetLocalEulerAngles({0, 0, 45});
         bar->size = {4, 0.2f};
-        front = world.Create("Front")->Add<BoxCollider2D>();
+        front = world.Create("Front")->Add<ScreenHitBox>();
         front->transform().localPosition = {0.75f, 0.75f, -1};
         front->size = {0.5f, 0.5f};
     }
 };
 }  // namespace
 
-TEST(Raycast2D, ZeroDirectionPicksTheShapeContainingTheOrigin) {
+TEST(ScreenHits, ZeroDirectionPicksTheShapeContainingTheOrigin) {
     Scene2D s;
     struct Case {
         Vec2 point;
-        Collider2D* expected;
+        ScreenHitShape* expected;
     };
     const Case cases[] = {
         {{0, 0}, s.box},
@@ -52,44 +52,44 @@ TEST(Raycast2D, ZeroDirectionPicksTheShapeContainingTheOrigin) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.point.x << "," << c.point.y);
-        RaycastHit2D hit = Physics2D::Raycast(c.point, {0, 0});
-        EXPECT_EQ(hit.collider.Get(), c.expected);
+        ScreenRayHit hit = ScreenHits::Cast(c.point, {0, 0});
+        EXPECT_EQ(hit.shape.Get(), c.expected);
         if (hit) {
             EXPECT_EQ(hit.distance, 0);
             EXPECT_EQ(hit.point, c.point);
         }
     }
     s.front->SetEnabled(false);
-    EXPECT_EQ(Physics2D::Raycast({0.75f, 0.75f}, {0, 0}).collider.Get(), s.box);
-    s.box->ignoreRaycasts = true;
-    EXPECT_FALSE(Physics2D::Raycast({0.75f, 0.75f}, {0, 0}));
-    EXPECT_TRUE(s.box->OverlapPoint({0.75f, 0.75f}));
+    EXPECT_EQ(ScreenHits::Cast({0.75f, 0.75f}, {0, 0}).shape.Get(), s.box);
+    s.box->skipSceneCasts = true;
+    EXPECT_FALSE(ScreenHits::Cast({0.75f, 0.75f}, {0, 0}));
+    EXPECT_TRUE(s.box->ContainsPoint({0.75f, 0.75f}));
 }
 
-TEST(Raycast2D, CastsAlongADirection) {
+TEST(ScreenHits, CastsAlongADirection) {
     Scene2D s;
-    RaycastHit2D hit = Physics2D::Raycast({-5, 0}, {3, 0});
+    ScreenRayHit hit = ScreenHits::Cast({-5, 0}, {3, 0});
     ASSERT_TRUE(hit);
-    EXPECT_EQ(hit.collider.Get(), s.box);
+    EXPECT_EQ(hit.shape.Get(), s.box);
     EXPECT_NEAR(hit.distance, 4, 1e-5f);
     EXPECT_NEAR(hit.normal.x, -1, 1e-5f);
     EXPECT_NEAR(hit.point.x, -1, 1e-5f);
 
-    hit = Physics2D::Raycast({10, 0}, {-1, 0});
+    hit = ScreenHits::Cast({10, 0}, {-1, 0});
     ASSERT_TRUE(hit);
-    EXPECT_EQ(hit.collider.Get(), s.circle);
+    EXPECT_EQ(hit.shape.Get(), s.circle);
     EXPECT_NEAR(hit.distance, 5, 1e-5f);
     EXPECT_NEAR(hit.normal.x, 1, 1e-5f);
 
-    EXPECT_FALSE(Physics2D::Raycast({10, 0}, {-1, 0}, 4.9f));
-    EXPECT_FALSE(Physics2D::Raycast({-5, 3}, {1, 0}));
+    EXPECT_FALSE(ScreenHits::Cast({10, 0}, {-1, 0}, 4.9f));
+    EXPECT_FALSE(ScreenHits::Cast({-5, 3}, {1, 0}));
     // Starting inside a shape hits it at once.
-    hit = Physics2D::Raycast({0, 0}, {1, 0});
-    EXPECT_EQ(hit.collider.Get(), s.box);
+    hit = ScreenHits::Cast({0, 0}, {1, 0});
+    EXPECT_EQ(hit.shape.Get(), s.box);
     EXPECT_EQ(hit.distance, 0);
 }
 
-TEST(Raycast2D, PicksTheShapeUnderThePointerThroughAnOrthographicCamera) {
+TEST(ScreenHits, PicksTheShapeUnderThePointerThroughAnOrthographicCamera) {
     Scene2D s;
     s.world.SetScreen(1000, 500);
     s.world.Step();
@@ -99,13 +99,13 @@ TEST(Raycast2D, PicksTheShapeUnderThePointerThroughAnOrthographicCamera) {
     cam->transform().localPosition = {4, 0, -10};
     struct Case {
         Vec2 pixel;
-        Collider2D* expected;
+        ScreenHitShape* expected;
     };
     const Case cases[] = {{{300, 250}, s.box}, {{500, 250}, s.circle}, {{420, 250}, nullptr}};
     for (const Case& c : cases) {
         Ray r = cam->ScreenPointToRay(c.pixel);
-        RaycastHit2D hit =
-            Physics2D::Raycast({r.origin.x, r.origin.y}, {r.direction.x, r.direction.y});
-        EXPECT_EQ(hit.collider.Get(), c.expected) << c.pixel.x;
+        ScreenRayHit hit =
+            ScreenHits::Cast({r.origin.x, r.origin.y}, {r.direction.x, r.direction.y});
+        EXPECT_EQ(hit.shape.Get(), c.expected) << c.pixel.x;
     }
 }

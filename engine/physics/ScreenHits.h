@@ -7,15 +7,14 @@ namespace eng {
 
 class Scene;
 
-namespace Physics2D {
+namespace ScreenHits {
 
 // Nearest hit from `origin` along `direction` within maxDistance. A zero direction picks a
 // shape that contains the origin. Shapes hit at the same distance (overlapping ones picked at
 // a point) go by their world z, the one nearest a camera looking along +z first, then by the
 // order they were enabled in.
-RaycastHit2D Raycast(Vec2 origin, Vec2 direction, float maxDistance = kInfinity);
-RaycastHit2D Raycast(const Scene& scene, Vec2 origin, Vec2 direction,
-                     float maxDistance = kInfinity);
+ScreenRayHit Cast(Vec2 origin, Vec2 direction, float maxDistance = kInfinity);
+ScreenRayHit Cast(const Scene& scene, Vec2 origin, Vec2 direction, float maxDistance = kInfinity);
 
-}  // namespace Physics2D
+}  // namespace ScreenHits
 }  // namespace eng

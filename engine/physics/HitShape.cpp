@@ -1,4 +1,4 @@
-#include "engine/physics/Collider.h"
+#include "engine/physics/HitShape.h"
 
 #include <cmath>
 
@@ -13,35 +13,35 @@ bool Finite(Vec3 v) {
 }
 }  // namespace
 
-SceneObject* RaycastHit::sceneObject() const {
-    Collider* c = collider.Get();
+SceneObject* RayHit::sceneObject() const {
+    HitShape* c = shape.Get();
     return c ? &c->sceneObject() : nullptr;
 }
 
-Vec3 Collider::WorldCenter() const {
+Vec3 HitShape::WorldCenter() const {
     return transform().Position();
 }
 
-bool Collider::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) const {
+bool HitShape::Cast(const Ray& ray, RayHit& hit, float maxDistance) const {
     if (!IsShownAndEnabled() || !(maxDistance >= 0)) return false;
     if (!Finite(ray.origin) || !Finite(ray.direction)) return false;
     Ray unit{ray.origin, ray.direction.Normalized()};
     if (unit.direction.SqrLength() < 0.5f) return false;  // zero direction
-    RaycastHit h;
+    RayHit h;
     if (!CastShape(unit, h, maxDistance) || !(h.distance <= maxDistance)) return false;
-    h.collider = const_cast<Collider*>(this);
+    h.shape = const_cast<HitShape*>(this);
     hit = h;
     return true;
 }
 
-void Collider::OnEnabled() {
-    LiveList<Collider>::Add(this);
+void HitShape::OnEnabled() {
+    LiveList<HitShape>::Add(this);
 }
-void Collider::OnDisabled() {
-    LiveList<Collider>::Remove(this);
+void HitShape::OnDisabled() {
+    LiveList<HitShape>::Remove(this);
 }
-void Collider::OnDestroyed() {
-    LiveList<Collider>::Remove(this);
+void HitShape::OnDestroyed() {
+    LiveList<HitShape>::Remove(this);
 }
 
 }  // namespace eng

@@ -1,4 +1,4 @@
-#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/ScreenHitBox.h"
 
 #include "engine/physics/Slab.h"
 
@@ -6,14 +6,14 @@
 
 namespace eng {
 
-bool BoxCollider2D::ContainsShape(Vec2 p) const {
+bool ScreenHitBox::ContainsShape(Vec2 p) const {
     Frame2D f = WorldFrame();
     if (!f.Invertible()) return false;
     Vec2 l = f.ToLocal(p) - offset;
     return std::fabs(l.x) <= std::fabs(size.x) * 0.5f && std::fabs(l.y) <= std::fabs(size.y) * 0.5f;
 }
 
-bool BoxCollider2D::CastShape(Vec2 origin, Vec2 dir, float maxDistance, RaycastHit2D& hit) const {
+bool ScreenHitBox::CastShape(Vec2 origin, Vec2 dir, float maxDistance, ScreenRayHit& hit) const {
     Frame2D f = WorldFrame();
     if (!f.Invertible()) return false;
     Vec2 o = f.ToLocal(origin) - offset;

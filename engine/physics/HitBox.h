@@ -1,11 +1,11 @@
 #pragma once
 
-#include "engine/physics/Collider.h"
+#include "engine/physics/HitShape.h"
 
 namespace eng {
 
 // A box in the object's local space, so it turns and stretches with the transform.
-class BoxCollider : public Collider {
+class HitBox : public HitShape {
   public:
     Vec3 center;
     Vec3 size{1, 1, 1};
@@ -13,7 +13,7 @@ class BoxCollider : public Collider {
     Vec3 WorldCenter() const override;
 
   protected:
-    bool CastShape(const Ray& ray, RaycastHit& hit, float maxDistance) const override;
+    bool CastShape(const Ray& ray, RayHit& hit, float maxDistance) const override;
 };
 
 }  // namespace eng

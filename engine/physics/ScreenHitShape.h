@@ -8,19 +8,18 @@
 
 namespace eng {
 
-class Collider2D : public Behaviour {
+class ScreenHitShape : public Behaviour {
   public:
     Vec2 offset;
-    bool ignoreRaycasts = false;  // left out of Physics2D casts when set
+    bool skipSceneCasts = false;  // left out of ScreenHits casts when set
 
-    bool OverlapPoint(Vec2 point) const;
+    bool ContainsPoint(Vec2 point) const;
     // Casts from `origin` along `direction` against this shape alone. A cast that starts inside
     // the shape hits it at distance 0; a zero direction hits only a shape containing the origin.
-    bool Raycast(Vec2 origin, Vec2 direction, RaycastHit2D& hit,
-                 float maxDistance = kInfinity) const;
+    bool Cast(Vec2 origin, Vec2 direction, ScreenRayHit& hit, float maxDistance = kInfinity) const;
 
   protected:
-    Collider2D() = default;
+    ScreenHitShape() = default;
 
     // The object's xy map: world = a * local + t (the 2x2 part of its matrix).
     struct Frame2D {
@@ -35,7 +34,7 @@ class Collider2D : public Behaviour {
 
     virtual bool ContainsShape(Vec2 point) const = 0;
     // Entry distance along a unit direction from an origin outside the shape.
-    virtual bool CastShape(Vec2 origin, Vec2 dir, float maxDistance, RaycastHit2D& hit) const = 0;
+    virtual bool CastShape(Vec2 origin, Vec2 dir, float maxDistance, ScreenRayHit& hit) const = 0;
 
     // Keep the shape in the cast list; a subclass overriding these calls them.
     void OnEnabled() override;

@@ -7,12 +7,12 @@ namespace eng {
 
 class Scene;
 
-namespace Physics {
+namespace WorldHits {
 
 // Nearest hit along the ray within maxDistance (unlimited by default) among the current
 // engine's shapes; ties keep the shape enabled first.
-bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = kInfinity);
-bool Raycast(const Scene& scene, const Ray& ray, RaycastHit& hit, float maxDistance = kInfinity);
+bool Cast(const Ray& ray, RayHit& hit, float maxDistance = kInfinity);
+bool Cast(const Scene& scene, const Ray& ray, RayHit& hit, float maxDistance = kInfinity);
 
-}  // namespace Physics
+}  // namespace WorldHits
 }  // namespace eng

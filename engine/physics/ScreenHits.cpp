@@ -1,0 +1,30 @@
+#include "engine/physics/ScreenHits.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/LiveList.h"
+#include "engine/core/SceneObject.h"
+#include "engine/physics/ScreenHitShape.h"
+
+namespace eng::ScreenHits {
+
+ScreenRayHit Cast(Vec2 origin, Vec2 direction, float maxDistance) {
+    Engine* e = Engine::CurrentOrNull();
+    return e ? Cast(e->scene(), origin, direction, maxDistance) : ScreenRayHit{};
+}
+
+ScreenRayHit Cast(const Scene& scene, Vec2 origin, Vec2 direction, float maxDistance) {
+    ScreenRayHit best, h;
+    float bestZ = 0;
+    for (ScreenHitShape* c : LiveList<ScreenHitShape>::All()) {
+        if (c->skipSceneCasts || &c->sceneObject().scene() != &scene) continue;
+        if (!c->Cast(origin, direction, h, maxDistance)) continue;
+        float z = c->transform().Position().z;
+        if (!best || h.distance < best.distance || (h.distance == best.distance && z < bestZ)) {
+            best = h;
+            bestZ = z;
+        }
+    }
+    return best;
+}
+
+}  // namespace eng::ScreenHits
