@@ -94,8 +94,8 @@ bool Project(const char* command, const std::string& path, const eng::HitShape& 
         ctx.error = std::string(command) + ": no main camera to see '" + path + "' through";
         return false;
     }
-    eng::Vec3 s = cam->WorldToScreenPoint(shape.WorldCenter());
-    if (!(s.z > cam->nearClipPlane) || !(s.z < cam->farClipPlane)) {
+    eng::Vec3 s = cam->WorldToScreen(shape.WorldCenter());
+    if (!(s.z > cam->nearPlane) || !(s.z < cam->farPlane)) {
         ctx.error = std::string(command) + ": '" + path + "' is not in front of the camera '" +
                     cam->sceneObject().Path() + "'";
         return false;
@@ -122,7 +122,7 @@ void WarnIfHidden3D(const char* command, const std::string& path, const eng::Hit
     if (by.empty()) {
         eng::RayHit hit;
         const eng::Camera* cam = eng::Camera::Main();
-        if (!eng::WorldHits::Cast(ctx.engine->scene(), cam->ScreenPointToRay(p), hit))
+        if (!eng::WorldHits::Cast(ctx.engine->scene(), cam->RayThroughScreen(p), hit))
             by = "nothing that catches the pointer";
         else if (eng::SceneObject* g = hit.sceneObject();
                  g && !g->transform().IsChildOf(&shape.transform()))

@@ -126,22 +126,22 @@ float Camera::TanHalfFov() const {
 }
 
 Vec2 Camera::HalfExtentAt(float d) const {
-    float h = Orthographic() ? orthographicSize : TanHalfFov() * d;
+    float h = Orthographic() ? orthoHalfHeight : TanHalfFov() * d;
     return {h * Aspect(), h};
 }
 
-Ray Camera::ScreenPointToRay(Vec3 screen) const {
+Ray Camera::RayThroughScreen(Vec3 screen) const {
     const Transform& t = transform();
     Vec2 ndc{screen.x / static_cast<float>(PixelWidth()) * 2.0f - 1.0f,
              screen.y / static_cast<float>(PixelHeight()) * 2.0f - 1.0f};
-    Vec2 half = HalfExtentAt(nearClipPlane);
-    Vec3 local{ndc.x * half.x, ndc.y * half.y, nearClipPlane};
+    Vec2 half = HalfExtentAt(nearPlane);
+    Vec3 local{ndc.x * half.x, ndc.y * half.y, nearPlane};
     Quat rot = t.Rotation();
     Vec3 dir = Orthographic() ? Vec3{0, 0, 1} : local;
     return {t.Position() + rot * local, (rot * dir).Normalized()};
 }
 
-Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
+Vec3 Camera::WorldToScreen(Vec3 world) const {
     const Transform& t = transform();
     Vec3 local = t.Rotation().Inverse() * (world - t.Position());
     float d = local.z;
@@ -151,7 +151,7 @@ Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
     return {(local.x / half.x + 1.0f) * 0.5f * w, (local.y / half.y + 1.0f) * 0.5f * h, local.z};
 }
 
-Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const {
+Vec3 Camera::ScreenToWorld(Vec3 screen) const {
     const Transform& t = transform();
     Vec2 ndc{screen.x / static_cast<float>(PixelWidth()) * 2.0f - 1.0f,
              screen.y / static_cast<float>(PixelHeight()) * 2.0f - 1.0f};
@@ -167,7 +167,7 @@ Mat4 Camera::ViewMatrix() const {
 }
 
 Mat4 Camera::ProjectionMatrix() const {
-    float n = nearClipPlane, f = farClipPlane;
+    float n = nearPlane, f = farPlane;
     if (!(f - n > 1e-6f)) f = n + 1e-3f;
     Mat4 p;
     if (Orthographic()) {

@@ -15,10 +15,10 @@ enum class CameraProjection { Perspective, Orthographic };
 class Camera : public Behaviour {
   public:
     CameraProjection projection = CameraProjection::Perspective;
-    float fieldOfView = 60.0f;      // vertical, degrees
-    float orthographicSize = 5.0f;  // half the view height, world units
-    float nearClipPlane = 0.3f;
-    float farClipPlane = 1000.0f;
+    float fieldOfView = 60.0f;     // vertical, degrees
+    float orthoHalfHeight = 5.0f;  // half the view height, world units
+    float nearPlane = 0.3f;
+    float farPlane = 1000.0f;
     Rgba clearColor{0.19f, 0.30f, 0.47f, 1.0f};
     int depth = 0;  // cameras draw in increasing depth
 
@@ -38,14 +38,14 @@ class Camera : public Behaviour {
     float Aspect() const;
 
     // The ray from the near plane through a screen point (z of the point is ignored).
-    Ray ScreenPointToRay(Vec3 screen) const;
-    Ray ScreenPointToRay(Vec2 screen) const {
-        return ScreenPointToRay(Vec3{screen.x, screen.y, 0});
+    Ray RayThroughScreen(Vec3 screen) const;
+    Ray RayThroughScreen(Vec2 screen) const {
+        return RayThroughScreen(Vec3{screen.x, screen.y, 0});
     }
     // Screen pixels of a world point; z is its depth in front of the camera (world units).
-    Vec3 WorldToScreenPoint(Vec3 world) const;
+    Vec3 WorldToScreen(Vec3 world) const;
     // The world point at screen (x, y) and depth z in front of the camera.
-    Vec3 ScreenToWorldPoint(Vec3 screen) const;
+    Vec3 ScreenToWorld(Vec3 screen) const;
 
     // World to eye space as OpenGL expects it (looking down -z), and eye to clip space.
     Mat4 ViewMatrix() const;

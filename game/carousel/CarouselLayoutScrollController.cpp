@@ -25,7 +25,7 @@ void CarouselLayoutScrollController::Step() {
         CarouselLayoutGroup* group = carousel.Get();
         eng::Camera* camera = group ? group->Cam() : nullptr;
         eng::HitShape* area = touchableArea.Get();
-        if (camera && area && area->Cast(camera->ScreenPointToRay(Input::PointerPosition()), hit)) {
+        if (camera && area && area->Cast(camera->RayThroughScreen(Input::PointerPosition()), hit)) {
             startTouchPos = Input::PointerPosition();
             isDown = true;
         }

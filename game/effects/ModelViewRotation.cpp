@@ -16,7 +16,7 @@ void ModelViewRotation::Step() {
     if (Input::PointerPressed()) {
         eng::Camera* camera = cam.Get();
         eng::HitShape* area = modelArea.Get();
-        if (camera && area && area->Cast(camera->ScreenPointToRay(Input::PointerPosition()), hit))
+        if (camera && area && area->Cast(camera->RayThroughScreen(Input::PointerPosition()), hit))
             isDragging = true;
     } else if (Input::PointerHeld() && isDragging) {
         eng::Transform& t = transform();

@@ -40,7 +40,7 @@ eng::SceneObject* ButtonPressGestureRecognizer::Raycast(eng::Vec3 pos) {
 eng::SceneObject* ButtonPressGestureRecognizer::Raycast3D(eng::Vec3 pos) {
     const eng::Camera* cam = PickCamera();
     if (!cam) return nullptr;
-    const eng::Ray ray = cam->ScreenPointToRay(pos);
+    const eng::Ray ray = cam->RayThroughScreen(pos);
     if (!eng::WorldHits::Cast(sceneObject().scene(), ray, hit)) return nullptr;
     return hit.sceneObject();
 }
@@ -48,7 +48,7 @@ eng::SceneObject* ButtonPressGestureRecognizer::Raycast3D(eng::Vec3 pos) {
 eng::SceneObject* ButtonPressGestureRecognizer::Raycast2D(eng::Vec3 pos) {
     const eng::Camera* cam = PickCamera();
     if (!cam) return nullptr;
-    const eng::Ray ray = cam->ScreenPointToRay(pos);
+    const eng::Ray ray = cam->RayThroughScreen(pos);
     // A camera looking straight along z gives a zero direction: the shape under the point.
     const eng::ScreenRayHit found = eng::ScreenHits::Cast(
         sceneObject().scene(), {ray.origin.x, ray.origin.y}, {ray.direction.x, ray.direction.y});

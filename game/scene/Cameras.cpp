@@ -36,8 +36,8 @@ void BuildCameras(GameScene& s, eng::Scene& scene) {
     cam->transform().localRotation = s.camPos1->localRotation;
     cam.Add<eng::Camera>([&](eng::Camera& c) {
         c.fieldOfView = layout::kFieldOfView;
-        c.nearClipPlane = 0.05f;
-        c.farClipPlane = 80.0f;
+        c.nearPlane = 0.05f;
+        c.farPlane = 80.0f;
         c.clearColor = {0.11f, 0.09f, 0.08f, 1};
         s.camera = &c;
     });

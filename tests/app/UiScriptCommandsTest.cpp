@@ -195,7 +195,7 @@ struct Workshop {
         void Step() override {
             if (!eng::Input::PointerPressed()) return;
             eng::RayHit hit;
-            eng::Ray ray = eng::Camera::Main()->ScreenPointToRay(eng::Input::PointerPosition());
+            eng::Ray ray = eng::Camera::Main()->RayThroughScreen(eng::Input::PointerPosition());
             hits.push_back(eng::WorldHits::Cast(ray, hit) ? hit.sceneObject()->name : "nothing");
         }
     };

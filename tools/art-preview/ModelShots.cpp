@@ -129,7 +129,7 @@ bool Take(Gl& gl, eng::GlRenderer& renderer, const std::string& folder, const Sh
     cam->transform().localRotation = Look(shot.eye, shot.at);
     auto* c = cam->Add<eng::Camera>();
     c->fieldOfView = shot.fov;
-    c->nearClipPlane = 0.05f;
+    c->nearPlane = 0.05f;
     c->clearColor = {0.2f, 0.16f, 0.13f, 1};
     shot.build(scene);
     if (shot.after) shot.after();

@@ -95,7 +95,7 @@ TEST(ScreenHits, PicksTheShapeUnderThePointerThroughAnOrthographicCamera) {
     s.world.Step();
     auto* cam = s.world.Create("Cam")->Add<Camera>();
     cam->projection = CameraProjection::Orthographic;
-    cam->orthographicSize = 5;  // the view is 20 by 10 units around (4, 0)
+    cam->orthoHalfHeight = 5;  // the view is 20 by 10 units around (4, 0)
     cam->transform().localPosition = {4, 0, -10};
     struct Case {
         Vec2 pixel;
@@ -103,7 +103,7 @@ TEST(ScreenHits, PicksTheShapeUnderThePointerThroughAnOrthographicCamera) {
     };
     const Case cases[] = {{{300, 250}, s.box}, {{500, 250}, s.circle}, {{420, 250}, nullptr}};
     for (const Case& c : cases) {
-        Ray r = cam->ScreenPointToRay(c.pixel);
+        Ray r = cam->RayThroughScreen(c.pixel);
         ScreenRayHit hit =
             ScreenHits::Cast({r.origin.x, r.origin.y}, {r.direction.x, r.direction.y});
         EXPECT_EQ(hit.shape.Get(), c.expected) << c.pixel.x;

@@ -24,7 +24,7 @@ struct CameraScene {
     }
     bool Hits(Vec2 screen) {
         RayHit hit;
-        return WorldHits::Cast(cam->ScreenPointToRay(screen), hit) && hit.shape == box;
+        return WorldHits::Cast(cam->RayThroughScreen(screen), hit) && hit.shape == box;
     }
 };
 
@@ -66,13 +66,13 @@ TEST(Camera, ScreenAndWorldPointsRoundTripAndRaysPassThroughThem) {
         s.cam->transform().SetLocalEulerAngles({10, 20, 5});
         const Vec3 worldPoints[] = {{2, -1, 7}, {3.5f, 0.2f, 6}, {-1, 1, 12}};
         for (Vec3 w : worldPoints) {
-            Vec3 screen = s.cam->WorldToScreenPoint(w);
-            Vec3 back = s.cam->ScreenToWorldPoint(screen);
+            Vec3 screen = s.cam->WorldToScreen(w);
+            Vec3 back = s.cam->ScreenToWorld(screen);
             EXPECT_NEAR(back.x, w.x, 1e-3f);
             EXPECT_NEAR(back.y, w.y, 1e-3f);
             EXPECT_NEAR(back.z, w.z, 1e-3f);
             // The ray through the point's pixel passes through the point.
-            Ray r = s.cam->ScreenPointToRay(Vec2{screen.x, screen.y});
+            Ray r = s.cam->RayThroughScreen(Vec2{screen.x, screen.y});
             Vec3 toPoint = w - r.origin;
             float along = toPoint.Dot(r.direction);
             EXPECT_GT(along, 0);
@@ -83,21 +83,21 @@ TEST(Camera, ScreenAndWorldPointsRoundTripAndRaysPassThroughThem) {
 
 TEST(Camera, ScreenOriginIsBottomLeftAndExtentsFollowTheProjection) {
     CameraScene s(CameraProjection::Orthographic);
-    s.cam->orthographicSize = 3;
+    s.cam->orthoHalfHeight = 3;
     // Aspect 4:3: the view is 8 by 6 units; the bottom-left pixel sees (-4, -3).
-    Ray r = s.cam->ScreenPointToRay(Vec2{0, 0});
+    Ray r = s.cam->RayThroughScreen(Vec2{0, 0});
     EXPECT_NEAR(r.origin.x, -4, 1e-4f);
     EXPECT_NEAR(r.origin.y, -3, 1e-4f);
     EXPECT_NEAR(r.direction.z, 1, 1e-6f);
-    EXPECT_NEAR(r.origin.z, s.cam->nearClipPlane, 1e-6f);
+    EXPECT_NEAR(r.origin.z, s.cam->nearPlane, 1e-6f);
 
     s.cam->projection = CameraProjection::Perspective;
     s.cam->fieldOfView = 90;  // at depth 1 the view is 1 unit high above centre
-    Vec3 top = s.cam->WorldToScreenPoint({0, 1, 1});
+    Vec3 top = s.cam->WorldToScreen({0, 1, 1});
     EXPECT_NEAR(top.x, 400, 1e-3f);
     EXPECT_NEAR(top.y, 600, 1e-3f);
     EXPECT_NEAR(top.z, 1, 1e-6f);
-    Vec3 right = s.cam->WorldToScreenPoint({4.0f / 3.0f, 0, 1});
+    Vec3 right = s.cam->WorldToScreen({4.0f / 3.0f, 0, 1});
     EXPECT_NEAR(right.x, 800, 1e-3f);
 }
 
@@ -109,7 +109,7 @@ TEST(Camera, ProjectionMatricesMapTheViewOntoClipSpace) {
         Mat4 vp = s.cam->ProjectionMatrix() * s.cam->ViewMatrix();
         const Vec3 points[] = {{1, 2, 8}, {3, 2.5f, 9}, {0, 0, 20}};
         for (Vec3 w : points) {
-            Vec3 screen = s.cam->WorldToScreenPoint(w);
+            Vec3 screen = s.cam->WorldToScreen(w);
             Vec3 ndc = vp.MultiplyPoint(w);
             EXPECT_NEAR((ndc.x + 1) * 0.5f * 800, screen.x, 1e-2f);
             EXPECT_NEAR((ndc.y + 1) * 0.5f * 600, screen.y, 1e-2f);

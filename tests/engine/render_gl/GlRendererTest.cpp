@@ -308,7 +308,7 @@ TEST_F(GlScene, ProjectionsAndBackFaces) {
         eng::Camera* cam = MakeCamera(k.camAt, eng::Quat::LookAlong(k.forward, {0, 0, 1}));
         if (k.ortho) {
             cam->projection = eng::CameraProjection::Orthographic;
-            cam->orthographicSize = 2;
+            cam->orthoHalfHeight = 2;
         }
         MakeMesh(eng::Mesh::Plane(2, 2), {0, 0, 0}, {0, 1, 0, 1});
         Draw();

@@ -64,7 +64,7 @@ struct ButtonScene {
         recognizer->use3D = use3D;
     }
     Vec2 At(const char* name) {
-        Vec3 p = camera->WorldToScreenPoint(world.scene().Find(name)->transform().Position());
+        Vec3 p = camera->WorldToScreen(world.scene().Find(name)->transform().Position());
         return {p.x, p.y};
     }
     static Vec2 Nowhere() { return {400, 580}; }
