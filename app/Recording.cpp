@@ -22,12 +22,11 @@ bool HeldAfter(bool before, bool down, bool up) {
     return down || before;
 }
 
-std::vector<eng::KeyCode> KeysAfter(std::vector<eng::KeyCode> held,
-                                    const std::vector<eng::KeyCode>& pressed,
-                                    const std::vector<eng::KeyCode>& released) {
-    for (eng::KeyCode k : released)
+std::vector<eng::Key> KeysAfter(std::vector<eng::Key> held, const std::vector<eng::Key>& pressed,
+                                const std::vector<eng::Key>& released) {
+    for (eng::Key k : released)
         std::erase(held, k);
-    for (eng::KeyCode k : pressed)
+    for (eng::Key k : pressed)
         if (std::find(held.begin(), held.end(), k) == held.end()) held.push_back(k);
     return held;
 }
@@ -37,9 +36,9 @@ struct PhaseName {
     eng::TouchPhase phase;
 };
 constexpr PhaseName kPhases[] = {
-    {"began", eng::TouchPhase::Began},           {"moved", eng::TouchPhase::Moved},
-    {"stationary", eng::TouchPhase::Stationary}, {"ended", eng::TouchPhase::Ended},
-    {"canceled", eng::TouchPhase::Canceled},
+    {"began", eng::TouchPhase::Down},         {"moved", eng::TouchPhase::Moved},
+    {"stationary", eng::TouchPhase::Held},    {"ended", eng::TouchPhase::Up},
+    {"canceled", eng::TouchPhase::Cancelled},
 };
 
 const char* NameOf(eng::TouchPhase p) {
@@ -73,8 +72,8 @@ struct RecordedFrame {
     bool noMouse = false, down = false, up = false;
     std::optional<bool> held;
     float wheel = 0;
-    std::vector<eng::KeyCode> pressed, released;
-    std::optional<std::vector<eng::KeyCode>> keys;
+    std::vector<eng::Key> pressed, released;
+    std::optional<std::vector<eng::Key>> keys;
     std::vector<eng::Touch> touches;
 };
 
@@ -156,17 +155,17 @@ std::unique_ptr<ScriptStep> ParseFrame(const std::vector<std::string>& a, std::s
             if (!need(1) || !ReadFloat(a[i], f.wheel)) return fail("'wheel' wants a number");
             ++i;
         } else if (w == "key-down" || w == "key-up") {
-            eng::KeyCode k;
+            eng::Key k;
             if (!need(1) || !ParseKeyName(a[i], k)) return fail("'" + w + "' wants a key name");
             (w == "key-down" ? f.pressed : f.released).push_back(k);
             ++i;
         } else if (w == "keys") {
             if (!need(1)) return fail("'keys' wants names or '-'");
-            std::vector<eng::KeyCode> keys;
+            std::vector<eng::Key> keys;
             const std::string& list = a[i++];
             for (size_t p = 0; list != "-" && p <= list.size();) {
                 size_t q = std::min(list.find(',', p), list.size());
-                eng::KeyCode k;
+                eng::Key k;
                 if (!ParseKeyName(std::string_view(list).substr(p, q - p), k))
                     return fail("'keys' has an unknown key in '" + list + "'");
                 keys.push_back(k);
@@ -223,13 +222,13 @@ std::string FrameEncoder::Line(float dt, const eng::InputFrame& f) {
         s += f.mouseLeftHeld ? " held 1" : " held 0";
     held_ = f.mouseLeftHeld;
     if (f.scrollWheel != 0) s += " wheel " + Num(f.scrollWheel);
-    for (eng::KeyCode k : f.keysPressed)
+    for (eng::Key k : f.keysPressed)
         s += std::string(" key-down ") + KeyName(k);
-    for (eng::KeyCode k : f.keysReleased)
+    for (eng::Key k : f.keysReleased)
         s += std::string(" key-up ") + KeyName(k);
     if (f.keysHeld != KeysAfter(keys_, f.keysPressed, f.keysReleased)) {
         std::string list;
-        for (eng::KeyCode k : f.keysHeld)
+        for (eng::Key k : f.keysHeld)
             list += (list.empty() ? "" : ",") + std::string(KeyName(k));
         s += " keys " + (list.empty() ? std::string("-") : list);
     }

@@ -32,7 +32,7 @@ class FrameEncoder {
     int width_ = 0, height_ = 0;
     eng::Vec2 mouse_;
     bool held_ = false;
-    std::vector<eng::KeyCode> keys_;
+    std::vector<eng::Key> keys_;
 };
 
 // Writes a recording file: a header naming how to replay it, then a line per frame.

@@ -21,7 +21,7 @@ eng::InputFrame ScriptContext::BaseFrame() const {
     bool phone = engine && engine->config().platform != eng::PlatformKind::Desktop;
     if (phone) {
         f.mousePresent = false;
-        if (held) f.touches.push_back({0, pointer, eng::TouchPhase::Stationary});
+        if (held) f.touches.push_back({0, pointer, eng::TouchPhase::Held});
     } else {
         f.mouseLeftHeld = held;
     }
@@ -34,7 +34,7 @@ eng::InputFrame ScriptContext::PressFrame(eng::Vec2 p) {
     f.mousePosition = p;
     if (!f.mousePresent) {
         f.touches.clear();
-        f.touches.push_back({0, p, eng::TouchPhase::Began});
+        f.touches.push_back({0, p, eng::TouchPhase::Down});
     } else {
         f.mouseLeftPressed = true;
         f.mouseLeftHeld = true;
@@ -54,7 +54,7 @@ eng::InputFrame ScriptContext::ReleaseFrame() {
     eng::InputFrame f = BaseFrame();
     if (!f.mousePresent) {
         f.touches.clear();
-        if (held) f.touches.push_back({0, pointer, eng::TouchPhase::Ended});
+        if (held) f.touches.push_back({0, pointer, eng::TouchPhase::Up});
     } else {
         f.mouseLeftReleased = held;
         f.mouseLeftHeld = false;
@@ -63,18 +63,18 @@ eng::InputFrame ScriptContext::ReleaseFrame() {
     return f;
 }
 
-bool ScriptContext::KeyHeld(eng::KeyCode key) const {
+bool ScriptContext::KeyHeld(eng::Key key) const {
     return std::find(keysHeld.begin(), keysHeld.end(), key) != keysHeld.end();
 }
 
-eng::InputFrame ScriptContext::KeyDownFrame(eng::KeyCode key) {
+eng::InputFrame ScriptContext::KeyDownFrame(eng::Key key) {
     if (!KeyHeld(key)) keysHeld.push_back(key);
     eng::InputFrame f = BaseFrame();
     f.keysPressed.push_back(key);
     return f;
 }
 
-eng::InputFrame ScriptContext::KeyUpFrame(eng::KeyCode key) {
+eng::InputFrame ScriptContext::KeyUpFrame(eng::Key key) {
     std::erase(keysHeld, key);
     eng::InputFrame f = BaseFrame();
     f.keysReleased.push_back(key);
@@ -84,14 +84,14 @@ eng::InputFrame ScriptContext::KeyUpFrame(eng::KeyCode key) {
 namespace {
 struct KeyEntry {
     const char* name;
-    eng::KeyCode key;
+    eng::Key key;
 };
 constexpr KeyEntry kKeyNames[] = {
-    {"Space", eng::KeyCode::Space},         {"Enter", eng::KeyCode::Return},
-    {"Escape", eng::KeyCode::Escape},       {"Tab", eng::KeyCode::Tab},
-    {"Backspace", eng::KeyCode::Backspace}, {"Left", eng::KeyCode::Left},
-    {"Right", eng::KeyCode::Right},         {"Up", eng::KeyCode::Up},
-    {"Down", eng::KeyCode::Down},           {"Shift", eng::KeyCode::Shift},
+    {"Space", eng::Key::Space},         {"Enter", eng::Key::Enter},
+    {"Escape", eng::Key::Escape},       {"Tab", eng::Key::Tab},
+    {"Backspace", eng::Key::Backspace}, {"Left", eng::Key::Left},
+    {"Right", eng::Key::Right},         {"Up", eng::Key::Up},
+    {"Down", eng::Key::Down},           {"Shift", eng::Key::Shift},
 };
 
 bool SameLetters(std::string_view a, std::string_view b) {
@@ -112,13 +112,13 @@ std::string KeyNameList() {
 
 }  // namespace
 
-const char* KeyName(eng::KeyCode key) {
+const char* KeyName(eng::Key key) {
     for (const KeyEntry& k : kKeyNames)
         if (k.key == key) return k.name;
     return "?";
 }
 
-bool ParseKeyName(std::string_view name, eng::KeyCode& out) {
+bool ParseKeyName(std::string_view name, eng::Key& out) {
     for (const KeyEntry& k : kKeyNames)
         if (SameLetters(name, k.name)) {
             out = k.key;
@@ -216,7 +216,7 @@ class SequencesStep : public ScriptStep {
 // key NAME down|up: one frame, failing when the key is not in the state it leaves.
 class KeyStep : public ScriptStep {
   public:
-    KeyStep(eng::KeyCode key, bool down) : key_(key), down_(down) {}
+    KeyStep(eng::Key key, bool down) : key_(key), down_(down) {}
     StepResult Next(ScriptContext& ctx, eng::InputFrame& frame) override {
         if (done_) return StepResult::Done;
         done_ = true;
@@ -230,7 +230,7 @@ class KeyStep : public ScriptStep {
     }
 
   private:
-    eng::KeyCode key_;
+    eng::Key key_;
     bool down_;
     bool done_ = false;
 };
@@ -239,7 +239,7 @@ class KeyStep : public ScriptStep {
 // (at least the frame it went down in), then comes up in the next frame.
 class HoldKeyStep : public ScriptStep {
   public:
-    HoldKeyStep(eng::KeyCode key, float seconds) : key_(key), seconds_(seconds) {}
+    HoldKeyStep(eng::Key key, float seconds) : key_(key), seconds_(seconds) {}
     StepResult Next(ScriptContext& ctx, eng::InputFrame& frame) override {
         switch (stage_) {
             case 0:
@@ -266,7 +266,7 @@ class HoldKeyStep : public ScriptStep {
     }
 
   private:
-    eng::KeyCode key_;
+    eng::Key key_;
     float seconds_;
     double elapsed_ = 0;
     int stage_ = 0;
@@ -354,10 +354,10 @@ void RegisterBuiltins() {
                  if (a.size() == 1 && a[0] == "back")
                      return OneFrame([](ScriptContext& c) {
                          eng::InputFrame f = c.BaseFrame();
-                         f.keysPressed.push_back(eng::KeyCode::Escape);
+                         f.keysPressed.push_back(eng::Key::Escape);
                          return f;
                      });
-                 eng::KeyCode k;
+                 eng::Key k;
                  if (a.size() != 2 || !ParseKeyName(a[0], k) || (a[1] != "down" && a[1] != "up")) {
                      e = "expected 'key back' or 'key NAME down|up' (NAME: " + KeyNameList() + ")";
                      return nullptr;
@@ -366,7 +366,7 @@ void RegisterBuiltins() {
              });
     Register("hold-key",
              [](const std::vector<std::string>& a, std::string& e) -> std::unique_ptr<ScriptStep> {
-                 eng::KeyCode k;
+                 eng::Key k;
                  float s;
                  if (a.size() != 2 || !ParseKeyName(a[0], k) || !ParseFloat(a[1], s) || s < 0) {
                      e = "expected 'hold-key NAME SECONDS' (NAME: " + KeyNameList() + ")";

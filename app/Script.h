@@ -37,7 +37,7 @@ struct ScriptContext {
     int screenHeight = 1080;
     eng::Vec2 pointer;
     bool held = false;
-    std::vector<eng::KeyCode> keysHeld;
+    std::vector<eng::Key> keysHeld;
     // A step's own time step for the frame it fills (a recorded frame), else `dt`. The runner
     // clears it after each frame.
     std::optional<float> frameDt;
@@ -51,15 +51,15 @@ struct ScriptContext {
     eng::InputFrame MoveFrame(eng::Vec2 p);
     eng::InputFrame ReleaseFrame();
     // Frames for a key going down and coming up; they update `keysHeld`.
-    eng::InputFrame KeyDownFrame(eng::KeyCode key);
-    eng::InputFrame KeyUpFrame(eng::KeyCode key);
-    bool KeyHeld(eng::KeyCode key) const;
+    eng::InputFrame KeyDownFrame(eng::Key key);
+    eng::InputFrame KeyUpFrame(eng::Key key);
+    bool KeyHeld(eng::Key key) const;
 };
 
 // The key named in scripts ("Space", "enter"; any case), or false.
-bool ParseKeyName(std::string_view name, eng::KeyCode& out);
+bool ParseKeyName(std::string_view name, eng::Key& out);
 // The name scripts use for `key` ("Space"), "?" for none.
-const char* KeyName(eng::KeyCode key);
+const char* KeyName(eng::Key key);
 
 enum class StepResult { RunFrame, Done, Quit, Fail };
 

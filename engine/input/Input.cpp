@@ -16,8 +16,8 @@ void InputState::Begin(const InputFrame& frame) {
         const Touch& t = frame_.touches.front();
         has = true;
         pos = t.position;
-        pointerPressed_ = t.phase == TouchPhase::Began;
-        pointerReleased_ = t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
+        pointerPressed_ = t.phase == TouchPhase::Down;
+        pointerReleased_ = t.phase == TouchPhase::Up || t.phase == TouchPhase::Cancelled;
         pointerHeld_ = !pointerReleased_;
     } else {
         has = frame_.mousePresent;
@@ -36,22 +36,22 @@ void InputState::Begin(const InputFrame& frame) {
 }
 
 namespace {
-bool Has(const std::vector<KeyCode>& keys, KeyCode key) {
+bool Has(const std::vector<Key>& keys, Key key) {
     return std::find(keys.begin(), keys.end(), key) != keys.end();
 }
 }  // namespace
 
-bool InputState::GetKeyDown(KeyCode key) const {
+bool InputState::KeyPressed(Key key) const {
     return Has(frame_.keysPressed, key);
 }
-bool InputState::GetKey(KeyCode key) const {
+bool InputState::KeyHeld(Key key) const {
     return Has(frame_.keysHeld, key);
 }
-bool InputState::GetKeyUp(KeyCode key) const {
+bool InputState::KeyReleased(Key key) const {
     return Has(frame_.keysReleased, key);
 }
 
-float InputState::GetAxis(std::string_view name) const {
+float InputState::Axis(std::string_view name) const {
     if (name == "Mouse X") return pointerDelta_.x * kMouseAxisScale;
     if (name == "Mouse Y") return pointerDelta_.y * kMouseAxisScale;
     if (name == "Mouse ScrollWheel") return frame_.scrollWheel;

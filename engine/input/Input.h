@@ -10,17 +10,17 @@
 
 namespace eng {
 
-enum class TouchPhase : uint8_t { Began, Moved, Stationary, Ended, Canceled };
+enum class TouchPhase : uint8_t { Down, Moved, Held, Up, Cancelled };
 
 struct Touch {
     int fingerId = 0;
     Vec2 position;
-    TouchPhase phase = TouchPhase::Began;
+    TouchPhase phase = TouchPhase::Down;
 };
 
-enum class KeyCode : uint8_t {
+enum class Key : uint8_t {
     Escape,  // the phone's back key arrives as this
-    Return,
+    Enter,
     Space,
     Backspace,
     Tab,
@@ -45,9 +45,9 @@ struct InputFrame {
     bool mouseLeftPressed = false;   // went down during the frame
     bool mouseLeftReleased = false;  // went up during the frame
     float scrollWheel = 0;
-    std::vector<KeyCode> keysPressed;   // went down during the frame
-    std::vector<KeyCode> keysHeld;      // down at the end of the frame
-    std::vector<KeyCode> keysReleased;  // went up during the frame
+    std::vector<Key> keysPressed;   // went down during the frame
+    std::vector<Key> keysHeld;      // down at the end of the frame
+    std::vector<Key> keysReleased;  // went up during the frame
     int screenWidth = 1920;
     int screenHeight = 1080;
 };
@@ -63,18 +63,18 @@ class InputState {
     }
 
     const std::vector<Touch>& Touches() const { return frame_.touches; }
-    bool GetMouseButton(int button) const { return button == 0 && frame_.mouseLeftHeld; }
-    bool GetMouseButtonDown(int button) const { return button == 0 && frame_.mouseLeftPressed; }
-    bool GetMouseButtonUp(int button) const { return button == 0 && frame_.mouseLeftReleased; }
+    bool MouseHeld() const { return frame_.mouseLeftHeld; }
+    bool MousePressed() const { return frame_.mouseLeftPressed; }
+    bool MouseReleased() const { return frame_.mouseLeftReleased; }
     Vec2 MousePosition() const { return frame_.mousePosition; }
     // The key went down this frame / is held at the end of it / went up this frame. A key
     // pressed for one frame only (the phone's back key) is down without being held.
-    bool GetKeyDown(KeyCode key) const;
-    bool GetKey(KeyCode key) const;
-    bool GetKeyUp(KeyCode key) const;
+    bool KeyPressed(Key key) const;
+    bool KeyHeld(Key key) const;
+    bool KeyReleased(Key key) const;
     // "Mouse X": horizontal pointer motion since the previous frame, in pixels x 0.1;
     // "Mouse Y" likewise; "Mouse ScrollWheel": wheel steps this frame.
-    float GetAxis(std::string_view name) const;
+    float Axis(std::string_view name) const;
 
     // The primary pointer: the first touch, else the left mouse button.
     bool PointerPressed() const { return pointerPressed_; }
@@ -101,29 +101,29 @@ const InputState& State();
 inline const std::vector<Touch>& Touches() {
     return State().Touches();
 }
-inline bool GetMouseButton(int b) {
-    return State().GetMouseButton(b);
+inline bool MouseHeld() {
+    return State().MouseHeld();
 }
-inline bool GetMouseButtonDown(int b) {
-    return State().GetMouseButtonDown(b);
+inline bool MousePressed() {
+    return State().MousePressed();
 }
-inline bool GetMouseButtonUp(int b) {
-    return State().GetMouseButtonUp(b);
+inline bool MouseReleased() {
+    return State().MouseReleased();
 }
 inline Vec2 MousePosition() {
     return State().MousePosition();
 }
-inline bool GetKeyDown(KeyCode k) {
-    return State().GetKeyDown(k);
+inline bool KeyPressed(Key k) {
+    return State().KeyPressed(k);
 }
-inline bool GetKey(KeyCode k) {
-    return State().GetKey(k);
+inline bool KeyHeld(Key k) {
+    return State().KeyHeld(k);
 }
-inline bool GetKeyUp(KeyCode k) {
-    return State().GetKeyUp(k);
+inline bool KeyReleased(Key k) {
+    return State().KeyReleased(k);
 }
-inline float GetAxis(std::string_view name) {
-    return State().GetAxis(name);
+inline float Axis(std::string_view name) {
+    return State().Axis(name);
 }
 inline bool PointerPressed() {
     return State().PointerPressed();

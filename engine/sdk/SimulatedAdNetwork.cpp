@@ -488,17 +488,17 @@ void SimulatedAdNetwork::TakeInput(InputFrame& frame) {
     });
     for (auto it = frame.touches.begin(); it != frame.touches.end();) {
         const int id = it->fingerId;
-        const bool ends = it->phase == TouchPhase::Ended || it->phase == TouchPhase::Canceled;
+        const bool ends = it->phase == TouchPhase::Up || it->phase == TouchPhase::Cancelled;
         if (std::find(taken.begin(), taken.end(), id) != taken.end()) {
             if (ends) std::erase(taken, id);
             it = frame.touches.erase(it);
-        } else if (it->phase == TouchPhase::Began && onAd(it->position)) {
+        } else if (it->phase == TouchPhase::Down && onAd(it->position)) {
             press(it->position);
             taken.push_back(id);
             it = frame.touches.erase(it);
         } else if (fullScreen) {
             if (!ends) taken.push_back(id);
-            it->phase = TouchPhase::Canceled;
+            it->phase = TouchPhase::Cancelled;
             ++it;
         } else {
             ++it;
@@ -507,7 +507,7 @@ void SimulatedAdNetwork::TakeInput(InputFrame& frame) {
     // Keys: a full-screen ad takes them all; the back key closes an interstitial.
     if (fullScreen && !frame.keysPressed.empty()) {
         if (interstitial && std::find(frame.keysPressed.begin(), frame.keysPressed.end(),
-                                      KeyCode::Escape) != frame.keysPressed.end())
+                                      Key::Escape) != frame.keysPressed.end())
             CloseInterstitial();
         frame.keysPressed.clear();
     }

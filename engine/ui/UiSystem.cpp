@@ -162,8 +162,8 @@ void UiSystem::Step() {
     if (!DrawnPassHolds()) Refresh();
     drawn_.valid = false;
     // A taken key stays taken through the frame it comes up in.
-    std::erase_if(tookKeys_, [this](KeyCode k) {
-        return !engine_.input().GetKey(k) && !engine_.input().GetKeyUp(k);
+    std::erase_if(tookKeys_, [this](Key k) {
+        return !engine_.input().KeyHeld(k) && !engine_.input().KeyReleased(k);
     });
     std::erase_if(tookPointers_, [this](int id) { return !Find(id); });
     if (!engine_.input().Touches().empty())
@@ -236,17 +236,17 @@ void UiSystem::RouteTouches() {
         if (Pointer* p = Find(id)) Release(id, p->position, false);
     for (const Touch& t : touches) {
         switch (t.phase) {
-            case TouchPhase::Began:
+            case TouchPhase::Down:
                 Press(t.fingerId, t.position);
                 break;
             case TouchPhase::Moved:
-            case TouchPhase::Stationary:
+            case TouchPhase::Held:
                 Drag(t.fingerId, t.position);
                 break;
-            case TouchPhase::Ended:
+            case TouchPhase::Up:
                 Release(t.fingerId, t.position, true);
                 break;
-            case TouchPhase::Canceled:
+            case TouchPhase::Cancelled:
                 Release(t.fingerId, t.position, false);
                 break;
         }
@@ -320,7 +320,7 @@ void UiSystem::MoveFocus(bool backwards) {
     Focus(order[i]);
 }
 
-void UiSystem::Take(KeyCode key) {
+void UiSystem::Take(Key key) {
     if (!TookKey(key)) tookKeys_.push_back(key);
 }
 
@@ -328,7 +328,7 @@ bool UiSystem::TookPointer(int id) const {
     return std::find(tookPointers_.begin(), tookPointers_.end(), id) != tookPointers_.end();
 }
 
-bool UiSystem::TookKey(KeyCode key) const {
+bool UiSystem::TookKey(Key key) const {
     return std::find(tookKeys_.begin(), tookKeys_.end(), key) != tookKeys_.end();
 }
 
@@ -345,15 +345,15 @@ void UiSystem::RouteKeys() {
     // A widget hidden, disabled or covered since it took the focus loses it.
     if (Selectable* w = focused_.Get(); w && !InFocusOrder(*w)) Focus(nullptr);
     const InputState& in = engine_.input();
-    if (in.GetKeyDown(KeyCode::Tab)) {
-        MoveFocus(in.GetKey(KeyCode::Shift));
-        if (focused_) Take(KeyCode::Tab);
+    if (in.KeyPressed(Key::Tab)) {
+        MoveFocus(in.KeyHeld(Key::Shift));
+        if (focused_) Take(Key::Tab);
     }
     Selectable* w = focused_.Get();
     if (!w) return;
     bool submit = false;
-    for (KeyCode k : {KeyCode::Return, KeyCode::Space})
-        if (in.GetKeyDown(k)) {
+    for (Key k : {Key::Enter, Key::Space})
+        if (in.KeyPressed(k)) {
             Take(k);
             submit = true;  // one click, even with both keys down
         }

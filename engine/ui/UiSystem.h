@@ -83,7 +83,7 @@ class UiSystem {
     // Whether the UI used the key (Tab moved the focus, Enter or Space clicked): true from
     // the frame it went down to the frame it comes up, so that a screen's own key bindings
     // leave the whole press alone.
-    bool TookKey(KeyCode key) const;
+    bool TookKey(Key key) const;
     // Whether pointer `id` (kMousePointer or a finger) went down on a widget: true from its
     // press to the frame of its release, so that what reads the raw pointer (a hold-to-act
     // control under the interface) leaves a button's press alone.
@@ -125,7 +125,7 @@ class UiSystem {
     void RouteMouse();
     void RouteKeys();
     bool InFocusOrder(Selectable& w) const;
-    void Take(KeyCode key);
+    void Take(Key key);
     void Focus(Selectable* w);  // traced as "focus" with the widget's name
 
     Engine& engine_;
@@ -138,7 +138,7 @@ class UiSystem {
     std::vector<int> scratch_;
     std::vector<Pointer> pointers_;
     Ref<Selectable> focused_;
-    std::vector<KeyCode> tookKeys_;  // taken presses not released before this frame
+    std::vector<Key> tookKeys_;      // taken presses not released before this frame
     std::vector<int> tookPointers_;  // likewise for pointers pressed on a widget
 };
 

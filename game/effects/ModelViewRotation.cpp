@@ -20,7 +20,7 @@ void ModelViewRotation::Step() {
             isDragging = true;
     } else if (Input::PointerHeld() && isDragging) {
         eng::Transform& t = transform();
-        t.RotateAround(t.Position(), {0, -1, 0}, Input::GetAxis("Mouse X") * rotationSpeed);
+        t.RotateAround(t.Position(), {0, -1, 0}, Input::Axis("Mouse X") * rotationSpeed);
     } else if (Input::PointerReleased()) {
         isDragging = false;
     }

@@ -64,9 +64,9 @@ void ButtonPressGestureRecognizer::Step() {
 
 void ButtonPressGestureRecognizer::TouchControl() {
     for (const eng::Touch& touch : eng::Input::Touches()) {
-        if (touch.phase == eng::TouchPhase::Began)
+        if (touch.phase == eng::TouchPhase::Down)
             Began(touch.position);
-        else if (touch.phase == eng::TouchPhase::Ended)
+        else if (touch.phase == eng::TouchPhase::Up)
             Ended(touch.position);
         // Moved, stationary and canceled touches change nothing; a canceled one stays
         // remembered until some later touch ends.
@@ -74,8 +74,8 @@ void ButtonPressGestureRecognizer::TouchControl() {
 }
 
 void ButtonPressGestureRecognizer::MouseControl() {
-    if (eng::Input::GetMouseButtonDown(0)) Began(eng::Input::MousePosition());
-    if (eng::Input::GetMouseButtonUp(0)) Ended(eng::Input::MousePosition());
+    if (eng::Input::MousePressed()) Began(eng::Input::MousePosition());
+    if (eng::Input::MouseReleased()) Ended(eng::Input::MousePosition());
 }
 
 void ButtonPressGestureRecognizer::Began(eng::Vec2 screen) {

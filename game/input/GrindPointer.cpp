@@ -6,10 +6,10 @@
 GrindPointer GrindPointer::Read() {
     const eng::InputState& in = eng::Input::State();
     const eng::ui::UiSystem* ui = eng::ui::UiSystem::Current();
-    const bool keyFree = !(ui && ui->TookKey(eng::KeyCode::Space));
-    const bool keyDown = keyFree && in.GetKeyDown(eng::KeyCode::Space);
-    const bool keyHeld = keyFree && in.GetKey(eng::KeyCode::Space);
-    const bool keyUp = keyFree && in.GetKeyUp(eng::KeyCode::Space);
+    const bool keyFree = !(ui && ui->TookKey(eng::Key::Space));
+    const bool keyDown = keyFree && in.KeyPressed(eng::Key::Space);
+    const bool keyHeld = keyFree && in.KeyHeld(eng::Key::Space);
+    const bool keyUp = keyFree && in.KeyReleased(eng::Key::Space);
     // A press on an interface button (the way back, a dialog) is the button's, not a grind.
     const int pointerId =
         in.Touches().empty() ? eng::ui::kMousePointer : in.Touches().front().fingerId;

@@ -27,7 +27,7 @@ void PinchGestureRecognizer::TouchPinch() {
     if (touches.size() < 2) return;
     const eng::Touch& t0 = touches[0];
     const eng::Touch& t1 = touches[1];
-    if (t0.phase == eng::TouchPhase::Began || t1.phase == eng::TouchPhase::Began) {
+    if (t0.phase == eng::TouchPhase::Down || t1.phase == eng::TouchPhase::Down) {
         previousDistance = eng::Vec2::Distance(t1.position, t0.position);
     } else if (t0.phase == eng::TouchPhase::Moved || t1.phase == eng::TouchPhase::Moved) {
         float d = eng::Vec2::Distance(t1.position, t0.position);
@@ -39,6 +39,6 @@ void PinchGestureRecognizer::TouchPinch() {
 }
 
 void PinchGestureRecognizer::ScrollWheelPinch() {
-    float v = eng::Input::GetAxis("Mouse ScrollWheel");
+    float v = eng::Input::Axis("Mouse ScrollWheel");
     if (std::fabs(v) > kWheelDeadZone && OnPinch) OnPinch(v);
 }

@@ -12,7 +12,7 @@ void ApplicationExit::Step() {
         promptOpen = false;
         ResumeGrinding(tempPause);
     }
-    if (!eng::Input::GetKeyDown(eng::KeyCode::Escape)) return;
+    if (!eng::Input::KeyPressed(eng::Key::Escape)) return;
     if (promptOpen) return;  // already asking: keep the prompt and what it paused
     if (!quitPrompt) {
         if (!warnedNoPrompt)

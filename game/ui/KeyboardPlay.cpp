@@ -11,9 +11,9 @@
 
 namespace {
 // A key press the interface did not use.
-bool Pressed(eng::KeyCode key) {
+bool Pressed(eng::Key key) {
     const eng::ui::UiSystem* system = eng::ui::UiSystem::Current();
-    return eng::Input::GetKeyDown(key) && !(system && system->TookKey(key));
+    return eng::Input::KeyPressed(key) && !(system && system->TookKey(key));
 }
 }  // namespace
 
@@ -27,17 +27,16 @@ void KeyboardPlay::Step() {
     UIManager* manager = ui.Get();
     if (!manager) return;
     // The 3D button at the loadout view (the only one the scene shows at a time).
-    if (Pressed(eng::KeyCode::Return) && manager->AwaitsLoadoutButton())
+    if (Pressed(eng::Key::Enter) && manager->AwaitsLoadoutButton())
         if (Button3D* button = sceneObject().scene().FindFirst<Button3D>()) {
             button->OnTouchUpInside();
             return;
         }
     if (!manager->LoadoutTakesInput()) return;
-    if (Pressed(eng::KeyCode::Left) != Pressed(eng::KeyCode::Right) && manager->OpenCarousel())
-        manager->OnScrollItemButtonPressed(Pressed(eng::KeyCode::Left) ? -1 : 1);
-    if (Pressed(eng::KeyCode::Up) != Pressed(eng::KeyCode::Down))
-        StepSpeed(Pressed(eng::KeyCode::Up) ? 1 : -1);
-    if (Pressed(eng::KeyCode::Return) && manager->DoneApplies()) manager->OnDoneButtonPressed();
+    if (Pressed(eng::Key::Left) != Pressed(eng::Key::Right) && manager->OpenCarousel())
+        manager->OnScrollItemButtonPressed(Pressed(eng::Key::Left) ? -1 : 1);
+    if (Pressed(eng::Key::Up) != Pressed(eng::Key::Down)) StepSpeed(Pressed(eng::Key::Up) ? 1 : -1);
+    if (Pressed(eng::Key::Enter) && manager->DoneApplies()) manager->OnDoneButtonPressed();
 }
 
 void KeyboardPlay::StepSpeed(int step) {

@@ -55,30 +55,30 @@ std::vector<Recorded> Session() {
     add(0.016f, [](InputFrame& f) { f.mouseLeftHeld = false; });
     add(0.016f, [](InputFrame& f) { f.scrollWheel = -0.3f; });
     add(0.016f, [](InputFrame& f) {
-        f.keysPressed = {KeyCode::Space, KeyCode::Right};
-        f.keysHeld = {KeyCode::Space, KeyCode::Right};
+        f.keysPressed = {Key::Space, Key::Right};
+        f.keysHeld = {Key::Space, Key::Right};
     });
     add(0.016f, [](InputFrame& f) {
-        f.keysReleased = {KeyCode::Space};
-        f.keysHeld = {KeyCode::Right};
+        f.keysReleased = {Key::Space};
+        f.keysHeld = {Key::Right};
     });
-    add(0.016f, [](InputFrame& f) { f.keysPressed = {KeyCode::Escape}; });  // not held
-    add(0.016f, [](InputFrame& f) { f.keysHeld = {KeyCode::Tab, KeyCode::Right}; });
+    add(0.016f, [](InputFrame& f) { f.keysPressed = {Key::Escape}; });  // not held
+    add(0.016f, [](InputFrame& f) { f.keysHeld = {Key::Tab, Key::Right}; });
     add(0.016f, [](InputFrame& f) {
-        f.keysReleased = {KeyCode::Tab, KeyCode::Right};
+        f.keysReleased = {Key::Tab, Key::Right};
         f.keysHeld.clear();
     });
     add(0.016f, [](InputFrame& f) {
         f.mousePresent = false;
-        f.touches = {{0, {1.5f, 2.5f}, TouchPhase::Began}, {3, {7, 8}, TouchPhase::Began}};
+        f.touches = {{0, {1.5f, 2.5f}, TouchPhase::Down}, {3, {7, 8}, TouchPhase::Down}};
     });
     add(0.016f, [](InputFrame& f) {
         f.mousePresent = false;
-        f.touches = {{0, {1.5f, 9.5f}, TouchPhase::Moved}, {3, {7, 8}, TouchPhase::Stationary}};
+        f.touches = {{0, {1.5f, 9.5f}, TouchPhase::Moved}, {3, {7, 8}, TouchPhase::Held}};
     });
     add(0.016f, [](InputFrame& f) {
         f.mousePresent = false;
-        f.touches = {{0, {1.5f, 9.5f}, TouchPhase::Ended}, {3, {7, 8}, TouchPhase::Canceled}};
+        f.touches = {{0, {1.5f, 9.5f}, TouchPhase::Up}, {3, {7, 8}, TouchPhase::Cancelled}};
     });
     add(0.05f, [](InputFrame& f) {
         f.screenWidth = 1280;

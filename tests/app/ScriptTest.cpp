@@ -64,7 +64,7 @@ class PointerProbe : public Behaviour {
         if (Input::PointerPressed()) s += "down";
         if (Input::PointerHeld()) s += "held";
         if (Input::PointerReleased()) s += "up";
-        if (Input::GetKeyDown(KeyCode::Escape)) s += "back";
+        if (Input::KeyPressed(Key::Escape)) s += "back";
         s += "@" + std::to_string(static_cast<int>(Input::PointerPosition().x));
         seen.push_back(s);
     }
@@ -108,15 +108,15 @@ TEST_F(ScriptFixture, AByteOrderMarkAtTheStartIsSkipped) {
 class KeyProbe : public Behaviour {
   public:
     std::vector<std::string> seen;
-    std::vector<KeyCode> keys{KeyCode::Space, KeyCode::Return};
+    std::vector<Key> keys{Key::Space, Key::Enter};
 
   protected:
     void Step() override {
         std::string s = std::to_string(Time::frameCount()) + ":";
-        for (KeyCode k : keys) {
-            if (Input::GetKeyDown(k)) s += " down" + std::to_string(static_cast<int>(k));
-            if (Input::GetKey(k)) s += " held" + std::to_string(static_cast<int>(k));
-            if (Input::GetKeyUp(k)) s += " up" + std::to_string(static_cast<int>(k));
+        for (Key k : keys) {
+            if (Input::KeyPressed(k)) s += " down" + std::to_string(static_cast<int>(k));
+            if (Input::KeyHeld(k)) s += " held" + std::to_string(static_cast<int>(k));
+            if (Input::KeyReleased(k)) s += " up" + std::to_string(static_cast<int>(k));
         }
         seen.push_back(s);
     }

@@ -40,20 +40,20 @@ void TestWorld::Tap(eng::Vec2 p) {
     Press(p);
     Release();
 }
-void TestWorld::Key(eng::KeyCode k) {
+void TestWorld::Key(eng::Key k) {
     nextKeys_.push_back(k);
 }
 
 namespace {
-bool Has(const std::vector<eng::KeyCode>& keys, eng::KeyCode k) {
+bool Has(const std::vector<eng::Key>& keys, eng::Key k) {
     return std::find(keys.begin(), keys.end(), k) != keys.end();
 }
 }  // namespace
 
-void TestWorld::KeyDown(eng::KeyCode k) {
+void TestWorld::KeyDown(eng::Key k) {
     if (!Has(keysHeld_, k) && !Has(keysDownNext_, k)) keysDownNext_.push_back(k);
 }
-void TestWorld::KeyUp(eng::KeyCode k) {
+void TestWorld::KeyUp(eng::Key k) {
     if (!Has(keysUpNext_, k)) keysUpNext_.push_back(k);
 }
 eng::InputFrame TestWorld::MakeFrame() {
@@ -65,10 +65,10 @@ eng::InputFrame TestWorld::MakeFrame() {
     if (phone) {
         f.mousePresent = false;
         if (pressed || released || held_) {
-            eng::TouchPhase ph = pressed    ? eng::TouchPhase::Began
-                                 : released ? eng::TouchPhase::Ended
+            eng::TouchPhase ph = pressed    ? eng::TouchPhase::Down
+                                 : released ? eng::TouchPhase::Up
                                  : moved_   ? eng::TouchPhase::Moved
-                                            : eng::TouchPhase::Stationary;
+                                            : eng::TouchPhase::Held;
             f.touches.push_back({0, base_.mousePosition, ph});
         }
     } else {
@@ -79,16 +79,16 @@ eng::InputFrame TestWorld::MakeFrame() {
     for (auto& t : nextTouches_)
         f.touches.push_back(t);
     f.keysPressed = nextKeys_;
-    std::vector<eng::KeyCode> carried;
-    for (eng::KeyCode k : keysUpNext_) {
+    std::vector<eng::Key> carried;
+    for (eng::Key k : keysUpNext_) {
         if (Has(keysDownNext_, k))
             carried.push_back(k);  // goes down in this frame, up in the next
         else if (Has(keysHeld_, k))
             f.keysReleased.push_back(k);
     }
-    for (eng::KeyCode k : f.keysReleased)
+    for (eng::Key k : f.keysReleased)
         std::erase(keysHeld_, k);
-    for (eng::KeyCode k : keysDownNext_) {
+    for (eng::Key k : keysDownNext_) {
         f.keysPressed.push_back(k);
         keysHeld_.push_back(k);
     }

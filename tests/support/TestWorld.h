@@ -50,11 +50,11 @@ class TestWorld {
     // Step(2) completes the tap.
     void Tap(eng::Vec2 position);
     // A key pressed for one frame (as the phone's back key arrives: down, never held).
-    void Key(eng::KeyCode key);
+    void Key(eng::Key key);
     // A key going down (held from the next frame on) and coming up again; an up queued with
     // its down comes in the frame after it.
-    void KeyDown(eng::KeyCode key);
-    void KeyUp(eng::KeyCode key);
+    void KeyDown(eng::Key key);
+    void KeyUp(eng::Key key);
     // Raw access for touch-level tests: the touches of the next frame (cleared after it).
     std::vector<eng::Touch>& NextTouches() { return nextTouches_; }
 
@@ -68,8 +68,8 @@ class TestWorld {
     std::unique_ptr<eng::Engine> engine_;
     eng::InputFrame base_;
     std::vector<eng::Touch> nextTouches_;
-    std::vector<eng::KeyCode> nextKeys_;
-    std::vector<eng::KeyCode> keysDownNext_, keysUpNext_, keysHeld_;
+    std::vector<eng::Key> nextKeys_;
+    std::vector<eng::Key> keysDownNext_, keysUpNext_, keysHeld_;
     bool pressNext_ = false, releaseNext_ = false, moved_ = false, held_ = false;
 };
 

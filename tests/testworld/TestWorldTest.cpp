@@ -21,8 +21,8 @@ struct PointerJournal : eng::Behaviour {
         std::string l = std::to_string(eng::Time::frameCount()) + ":";
         if (eng::Input::PointerPressed()) l += " pressed";
         if (eng::Input::PointerReleased()) l += " released";
-        if (eng::Input::GetMouseButtonDown(0)) l += " mouse-down";
-        if (eng::Input::GetMouseButtonUp(0)) l += " mouse-up";
+        if (eng::Input::MousePressed()) l += " mouse-down";
+        if (eng::Input::MouseReleased()) l += " mouse-up";
         if (l.back() != ':') lines.push_back(l);
     }
 };
@@ -88,9 +88,9 @@ struct KeyJournal : eng::Behaviour {
     std::vector<std::string> lines;
     void Step() override {
         std::string l = std::to_string(eng::Time::frameCount()) + ":";
-        if (eng::Input::GetKeyDown(eng::KeyCode::Space)) l += " down";
-        if (eng::Input::GetKey(eng::KeyCode::Space)) l += " held";
-        if (eng::Input::GetKeyUp(eng::KeyCode::Space)) l += " up";
+        if (eng::Input::KeyPressed(eng::Key::Space)) l += " down";
+        if (eng::Input::KeyHeld(eng::Key::Space)) l += " held";
+        if (eng::Input::KeyReleased(eng::Key::Space)) l += " up";
         if (l.back() != ':') lines.push_back(l);
     }
 };
@@ -98,14 +98,14 @@ struct KeyJournal : eng::Behaviour {
 TEST(TestWorld, KeysGoDownStayHeldAndComeUp) {
     test::TestWorld world;
     auto* journal = world.Create("Journal")->Add<KeyJournal>();
-    world.KeyDown(eng::KeyCode::Space);
+    world.KeyDown(eng::Key::Space);
     world.Step(2);
-    world.KeyUp(eng::KeyCode::Space);
+    world.KeyUp(eng::Key::Space);
     world.Step();
-    world.KeyDown(eng::KeyCode::Space);  // down and up queued together: up one frame later
-    world.KeyUp(eng::KeyCode::Space);
+    world.KeyDown(eng::Key::Space);  // down and up queued together: up one frame later
+    world.KeyUp(eng::Key::Space);
     world.Step(3);
-    world.Key(eng::KeyCode::Space);  // one frame, never held
+    world.Key(eng::Key::Space);  // one frame, never held
     world.Step();
     EXPECT_EQ(journal->lines, (std::vector<std::string>{"1: down held", "2: held", "3: up",
                                                         "4: down held", "5: up", "7: down"}));

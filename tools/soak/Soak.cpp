@@ -226,10 +226,9 @@ class Session {
     }
 
     void RandomAction() {
-        static const eng::KeyCode kKeys[] = {
-            eng::KeyCode::Tab,  eng::KeyCode::Return, eng::KeyCode::Space,
-            eng::KeyCode::Left, eng::KeyCode::Right,  eng::KeyCode::Up,
-            eng::KeyCode::Down, eng::KeyCode::Escape, eng::KeyCode::Shift};
+        static const eng::Key kKeys[] = {eng::Key::Tab,  eng::Key::Enter,  eng::Key::Space,
+                                         eng::Key::Left, eng::Key::Right,  eng::Key::Up,
+                                         eng::Key::Down, eng::Key::Escape, eng::Key::Shift};
         double r = Uniform(0, 1);
         eng::Vec2 at;
         if (r < 0.35) {
@@ -252,13 +251,13 @@ class Session {
         } else if (r < 0.85) {
             // Enter a third of the time: as Done and on the 3D button it moves the game on, so
             // sessions reach the grinding and the outcomes, not only the first screens.
-            eng::KeyCode k = Chance(0.35) ? eng::KeyCode::Return : kKeys[Pick(std::size(kKeys))];
-            if (k == eng::KeyCode::Escape && Chance(0.7)) k = eng::KeyCode::Tab;  // rarer
+            eng::Key k = Chance(0.35) ? eng::Key::Enter : kKeys[Pick(std::size(kKeys))];
+            if (k == eng::Key::Escape && Chance(0.7)) k = eng::Key::Tab;  // rarer
             if (ctx_.KeyHeld(k)) {
                 Frame(ctx_.KeyUpFrame(k));
             } else {
                 Frame(ctx_.KeyDownFrame(k));
-                Idle(k == eng::KeyCode::Space ? Uniform(0.05f, 7) : Uniform(0, 0.2f));
+                Idle(k == eng::Key::Space ? Uniform(0.05f, 7) : Uniform(0, 0.2f));
                 if (!Chance(0.1)) Frame(ctx_.KeyUpFrame(k));  // sometimes left held a while
             }
         } else {

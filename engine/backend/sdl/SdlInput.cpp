@@ -10,40 +10,40 @@ namespace {
 constexpr float kWheelStep = 0.1f;  // "Mouse ScrollWheel" per wheel notch
 }  // namespace
 
-bool InputTranslator::MapKey(int32_t sdlKey, KeyCode& out) {
+bool InputTranslator::MapKey(int32_t sdlKey, Key& out) {
     switch (sdlKey) {
         case SDLK_ESCAPE:
         case SDLK_AC_BACK:  // the phone's back key
-            out = KeyCode::Escape;
+            out = Key::Escape;
             return true;
         case SDLK_RETURN:
         case SDLK_KP_ENTER:
-            out = KeyCode::Return;
+            out = Key::Enter;
             return true;
         case SDLK_SPACE:
-            out = KeyCode::Space;
+            out = Key::Space;
             return true;
         case SDLK_BACKSPACE:
-            out = KeyCode::Backspace;
+            out = Key::Backspace;
             return true;
         case SDLK_TAB:
-            out = KeyCode::Tab;
+            out = Key::Tab;
             return true;
         case SDLK_LEFT:
-            out = KeyCode::Left;
+            out = Key::Left;
             return true;
         case SDLK_RIGHT:
-            out = KeyCode::Right;
+            out = Key::Right;
             return true;
         case SDLK_UP:
-            out = KeyCode::Up;
+            out = Key::Up;
             return true;
         case SDLK_DOWN:
-            out = KeyCode::Down;
+            out = Key::Down;
             return true;
         case SDLK_LSHIFT:
         case SDLK_RSHIFT:
-            out = KeyCode::Shift;
+            out = Key::Shift;
             return true;
         default:
             return false;
@@ -70,7 +70,7 @@ void InputTranslator::BeginFrame() {
         held_ = false;
         deferredUp_ = false;
     }
-    for (KeyCode k : deferredKeyUps_) {
+    for (Key k : deferredKeyUps_) {
         frame_.keysReleased.push_back(k);
         std::erase(keysHeld_, k);
     }
@@ -80,13 +80,13 @@ void InputTranslator::BeginFrame() {
     for (auto it = fingers_.begin(); it != fingers_.end();) {
         Finger& fg = it->second;
         if (fg.pendingEnd) {
-            fg.phase = TouchPhase::Ended;
+            fg.phase = TouchPhase::Up;
             fg.pendingEnd = false;
-        } else if (fg.phase == TouchPhase::Ended) {
+        } else if (fg.phase == TouchPhase::Up) {
             it = fingers_.erase(it);
             continue;
         } else {
-            fg.phase = TouchPhase::Stationary;
+            fg.phase = TouchPhase::Held;
         }
         ++it;
     }
@@ -127,7 +127,7 @@ bool InputTranslator::Feed(const SDL_Event& e) {
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             if (e.key.repeat) break;
-            KeyCode k;
+            Key k;
             if (MapKey(e.key.keysym.sym, k)) OnKey(k, e.type == SDL_KEYDOWN);
             break;
         }
@@ -141,24 +141,24 @@ void InputTranslator::OnFinger(int64_t key, float x, float y, uint32_t type) {
     Vec2 p{x * static_cast<float>(dw_), (1.0f - y) * static_cast<float>(dh_)};
     auto it = fingers_.find(key);
     if (type == SDL_FINGERDOWN) {
-        fingers_[key] = {nextFinger_++, p, TouchPhase::Began};
+        fingers_[key] = {nextFinger_++, p, TouchPhase::Down};
     } else if (it == fingers_.end()) {
         return;
     } else if (type == SDL_FINGERMOTION) {
         it->second.pos = p;
-        if (it->second.phase != TouchPhase::Began) it->second.phase = TouchPhase::Moved;
+        if (it->second.phase != TouchPhase::Down) it->second.phase = TouchPhase::Moved;
     } else {
         it->second.pos = p;
         // A finger that began this frame reports its end in the next one.
-        if (it->second.phase == TouchPhase::Began)
+        if (it->second.phase == TouchPhase::Down)
             it->second.pendingEnd = true;
         else
-            it->second.phase = TouchPhase::Ended;
+            it->second.phase = TouchPhase::Up;
     }
 }
 
-void InputTranslator::OnKey(KeyCode k, bool down) {
-    auto has = [](const std::vector<KeyCode>& v, KeyCode key) {
+void InputTranslator::OnKey(Key k, bool down) {
+    auto has = [](const std::vector<Key>& v, Key key) {
         return std::find(v.begin(), v.end(), key) != v.end();
     };
     if (down) {

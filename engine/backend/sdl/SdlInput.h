@@ -6,8 +6,8 @@
 //   - a mouse press and release that arrive within one frame are spread over two frames, so
 //     that a quick click is still seen as a press and then a release; likewise a key that goes
 //     down and up within one frame, and a finger that touches and lifts within one;
-//   - fingers get small ids in the order they touched; a finger is Began in its first frame,
-//     Moved in a frame it moved, Stationary otherwise, Ended in its last frame, then gone;
+//   - fingers get small ids in the order they touched; a finger is Down in its first frame,
+//     Moved in a frame it moved, Held otherwise, Up in its last frame, then gone;
 //   - mouse events SDL makes up from touches, buttons other than the left one and key repeats
 //     are ignored.
 //
@@ -36,19 +36,19 @@ class InputTranslator {
     const InputFrame& EndFrame();
 
     // The engine's key for an SDL key code; false for keys the engine does not know.
-    static bool MapKey(int32_t sdlKey, KeyCode& out);
+    static bool MapKey(int32_t sdlKey, Key& out);
 
   private:
     struct Finger {
         int id = 0;
         Vec2 pos;
-        TouchPhase phase = TouchPhase::Began;
+        TouchPhase phase = TouchPhase::Down;
         bool pendingEnd = false;
     };
 
     Vec2 ToScreen(float x, float y) const;
     void OnFinger(int64_t fingerId, float x, float y, uint32_t type);
-    void OnKey(KeyCode key, bool down);
+    void OnKey(Key key, bool down);
 
     InputFrame frame_;
     std::map<int64_t, Finger> fingers_;
@@ -56,8 +56,8 @@ class InputTranslator {
     Vec2 mouse_;
     bool held_ = false;
     bool deferredUp_ = false;
-    std::vector<KeyCode> keysHeld_;
-    std::vector<KeyCode> deferredKeyUps_;
+    std::vector<Key> keysHeld_;
+    std::vector<Key> deferredKeyUps_;
     int dw_ = 0, dh_ = 0;
     float sx_ = 1, sy_ = 1;
 };

@@ -12,7 +12,7 @@ TEST(Input, PrimaryPointerIsFirstTouchElseMouse) {
     s.Begin(f);
     EXPECT_TRUE(s.PointerPressed());
     EXPECT_EQ(s.PointerPosition(), (Vec2{5, 5}));
-    f.touches = {{3, {100, 50}, TouchPhase::Began}, {4, {1, 1}, TouchPhase::Ended}};
+    f.touches = {{3, {100, 50}, TouchPhase::Down}, {4, {1, 1}, TouchPhase::Up}};
     s.Begin(f);
     EXPECT_TRUE(s.PointerPressed());
     EXPECT_FALSE(s.PointerReleased());
@@ -20,8 +20,8 @@ TEST(Input, PrimaryPointerIsFirstTouchElseMouse) {
     f.touches = {{3, {130, 50}, TouchPhase::Moved}};
     s.Begin(f);
     EXPECT_TRUE(s.PointerHeld());
-    EXPECT_NEAR(s.GetAxis("Mouse X"), 3.0f, 1e-6);  // 30 pixels
-    f.touches = {{3, {130, 50}, TouchPhase::Canceled}};
+    EXPECT_NEAR(s.Axis("Mouse X"), 3.0f, 1e-6);  // 30 pixels
+    f.touches = {{3, {130, 50}, TouchPhase::Cancelled}};
     s.Begin(f);
     EXPECT_TRUE(s.PointerReleased());
     EXPECT_FALSE(s.PointerHeld());
@@ -40,15 +40,15 @@ TEST(Input, TestWorldPressHoldRelease) {
         w.Step(1);
         EXPECT_TRUE(in.PointerHeld());
         EXPECT_FALSE(in.PointerPressed());
-        EXPECT_NEAR(in.GetAxis("Mouse X"), 3.0f, 1e-6);
+        EXPECT_NEAR(in.Axis("Mouse X"), 3.0f, 1e-6);
         w.Release();
         w.Step(1);
         EXPECT_TRUE(in.PointerReleased());
-        w.Key(KeyCode::Escape);
+        w.Key(Key::Escape);
         w.Step(1);
-        EXPECT_TRUE(in.GetKeyDown(KeyCode::Escape));
+        EXPECT_TRUE(in.KeyPressed(Key::Escape));
         w.Step(1);
-        EXPECT_FALSE(in.GetKeyDown(KeyCode::Escape));
+        EXPECT_FALSE(in.KeyPressed(Key::Escape));
         EXPECT_FALSE(in.PointerHeld());
     }
 }

@@ -343,7 +343,7 @@ TEST(SimulatedAdNetwork, AnOpenInterstitialTakesEveryPressAndItsCloseControlClos
     o.w.world.Release();
     o.w.world.Step();
     EXPECT_FALSE(o.Input().PointerReleased());
-    o.w.world.Key(eng::KeyCode::Space);
+    o.w.world.Key(eng::Key::Space);
     o.w.world.Step(3);
     EXPECT_TRUE(o.w.network->InterstitialShowing());
     EXPECT_EQ(o.w.events.size(), 2u);
@@ -367,14 +367,14 @@ TEST(SimulatedAdNetwork, AnOpenInterstitialTakesEveryPressAndItsCloseControlClos
 
 TEST(SimulatedAdNetwork, TheBackKeyClosesAnOpenInterstitialAndNeverReachesTheGame) {
     OpenInterstitial o;
-    o.w.world.Key(eng::KeyCode::Escape);
+    o.w.world.Key(eng::Key::Escape);
     o.w.world.Step();
-    EXPECT_FALSE(o.Input().GetKeyDown(eng::KeyCode::Escape));
+    EXPECT_FALSE(o.Input().KeyPressed(eng::Key::Escape));
     o.w.world.Step();
     EXPECT_EQ(o.w.events.back(), "closed");
-    o.w.world.Key(eng::KeyCode::Escape);
+    o.w.world.Key(eng::Key::Escape);
     o.w.world.Step();
-    EXPECT_TRUE(o.Input().GetKeyDown(eng::KeyCode::Escape));
+    EXPECT_TRUE(o.Input().KeyPressed(eng::Key::Escape));
 }
 
 TEST(SimulatedAdNetwork, OnAPhoneAFingerDownWhenTheAdOpensIsCancelledOnce) {
@@ -390,7 +390,7 @@ TEST(SimulatedAdNetwork, OnAPhoneAFingerDownWhenTheAdOpensIsCancelledOnce) {
     ad->Show();  // opens under the finger
     w.world.Step();
     ASSERT_EQ(in.Touches().size(), 1u);
-    EXPECT_EQ(in.Touches()[0].phase, eng::TouchPhase::Canceled);
+    EXPECT_EQ(in.Touches()[0].phase, eng::TouchPhase::Cancelled);
     w.world.Step();
     EXPECT_TRUE(in.Touches().empty());
     w.world.Release();

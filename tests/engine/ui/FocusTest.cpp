@@ -11,7 +11,7 @@
 #include "engine/ui/Toggle.h"
 
 using namespace uitest;
-using eng::KeyCode;
+using eng::Key;
 using eng::ui::Button;
 using eng::ui::Selectable;
 
@@ -50,7 +50,7 @@ class Focus : public ::testing::Test {
         return f ? f->sceneObject().name : "";
     }
 
-    void Key(KeyCode k) {
+    void Key(Key k) {
         u.world.Key(k);
         u.world.Step();
     }
@@ -66,51 +66,51 @@ TEST_F(Focus, TabWalksTheOrderBothWaysAndWraps) {
     EXPECT_EQ(FocusedName(), "") << "nothing has the focus before Tab";
     std::vector<std::string> forward;
     for (int i = 0; i < 5; ++i) {
-        Key(KeyCode::Tab);
-        EXPECT_TRUE(u.ui.TookKey(KeyCode::Tab));
+        Key(Key::Tab);
+        EXPECT_TRUE(u.ui.TookKey(Key::Tab));
         forward.push_back(FocusedName());
     }
     EXPECT_EQ(forward, (std::vector<std::string>{"First", "Second", "Check", "Last", "First"}));
 
-    u.world.KeyDown(KeyCode::Shift);
+    u.world.KeyDown(Key::Shift);
     u.world.Step();
     std::vector<std::string> backward;
     for (int i = 0; i < 3; ++i) {
-        Key(KeyCode::Tab);
+        Key(Key::Tab);
         backward.push_back(FocusedName());
     }
     EXPECT_EQ(backward, (std::vector<std::string>{"Last", "Check", "Second"}));
 }
 
 TEST_F(Focus, ShiftTabFromNothingStartsAtTheEnd) {
-    u.world.KeyDown(KeyCode::Shift);
+    u.world.KeyDown(Key::Shift);
     u.world.Step();
-    Key(KeyCode::Tab);
+    Key(Key::Tab);
     EXPECT_EQ(FocusedName(), "Last");
 }
 
 TEST_F(Focus, EnterAndSpaceClickTheFocusedWidgetOnly) {
-    Key(KeyCode::Return);
+    Key(Key::Enter);
     EXPECT_TRUE(clicks.empty()) << "Enter without a focus clicks nothing";
-    EXPECT_FALSE(u.ui.TookKey(KeyCode::Return)) << "and leaves the key to the screen";
+    EXPECT_FALSE(u.ui.TookKey(Key::Enter)) << "and leaves the key to the screen";
 
-    Key(KeyCode::Tab);
-    Key(KeyCode::Tab);
-    Key(KeyCode::Return);
-    EXPECT_TRUE(u.ui.TookKey(KeyCode::Return));
-    Key(KeyCode::Space);
-    EXPECT_TRUE(u.ui.TookKey(KeyCode::Space));
+    Key(Key::Tab);
+    Key(Key::Tab);
+    Key(Key::Enter);
+    EXPECT_TRUE(u.ui.TookKey(Key::Enter));
+    Key(Key::Space);
+    EXPECT_TRUE(u.ui.TookKey(Key::Space));
     EXPECT_EQ(clicks, (std::vector<std::string>{"Second", "Second"}));
 
-    Key(KeyCode::Tab);  // the toggle
+    Key(Key::Tab);  // the toggle
     EXPECT_FALSE(check->IsOn());
-    Key(KeyCode::Space);
+    Key(Key::Space);
     EXPECT_TRUE(check->IsOn());
 
     // Both keys in one frame are one click.
-    Key(KeyCode::Tab);
-    u.world.Key(KeyCode::Return);
-    u.world.Key(KeyCode::Space);
+    Key(Key::Tab);
+    u.world.Key(Key::Enter);
+    u.world.Key(Key::Space);
     u.world.Step();
     EXPECT_EQ(clicks, (std::vector<std::string>{"Second", "Second", "Last"}));
 }
@@ -140,7 +140,7 @@ TEST_F(Focus, LeavesWidgetsThatDropOutOfTheOrder) {
         c.drop();
         u.world.Step();
         EXPECT_EQ(FocusedName(), "");
-        Key(KeyCode::Return);
+        Key(Key::Enter);
         EXPECT_TRUE(clicks.empty());
         // Put the scene back for the next case.
         u.world.Release();

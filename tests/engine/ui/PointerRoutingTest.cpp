@@ -205,16 +205,16 @@ TEST(TouchRouting, FingersClickTheirOwnButtons) {
         u.world.Step();
     };
     using P = eng::TouchPhase;
-    touch({{3, {50, 50}, P::Began}, {7, {450, 50}, P::Began}});
-    touch({{3, {60, 50}, P::Moved}, {7, {450, 50}, P::Stationary}});
-    touch({{3, {60, 50}, P::Ended}, {7, {450, 50}, P::Stationary}});
+    touch({{3, {50, 50}, P::Down}, {7, {450, 50}, P::Down}});
+    touch({{3, {60, 50}, P::Moved}, {7, {450, 50}, P::Held}});
+    touch({{3, {60, 50}, P::Up}, {7, {450, 50}, P::Held}});
     EXPECT_EQ(log.clicks, std::vector<std::string>{"Left"});
-    touch({{7, {450, 50}, P::Canceled}});
+    touch({{7, {450, 50}, P::Cancelled}});
     EXPECT_EQ(log.clicks, std::vector<std::string>{"Left"}) << "a cancelled touch is no click";
 
-    touch({{1, {450, 50}, P::Began}});
+    touch({{1, {450, 50}, P::Down}});
     touch({});  // the platform lost the finger
-    touch({{1, {450, 50}, P::Ended}});
+    touch({{1, {450, 50}, P::Up}});
     EXPECT_EQ(log.clicks, std::vector<std::string>{"Left"});
 
     u.Tap({450, 50});  // the test world's pointer is a touch on a phone

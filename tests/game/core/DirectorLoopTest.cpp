@@ -55,7 +55,7 @@ TEST(DirectorLoop, TheCountdownRunsWhileHeldAndEndsInTheJudgement) {
          4.0f,
          false,
          [](DirectorScene& s) {
-             s.world.KeyDown(eng::KeyCode::Space);
+             s.world.KeyDown(eng::Key::Space);
              s.Step(71);
          },
          {{1, "start GRINDINGLOOP loop"},

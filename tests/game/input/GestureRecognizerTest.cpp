@@ -210,30 +210,30 @@ struct PinchFixture : ::testing::Test {
 using P = eng::TouchPhase;
 
 TEST_F(PinchFixture, SpreadingFingersReportsTenTimesTheFractionOfTheDiagonal) {
-    Touches({{0, {0, 0}, P::Began}, {1, {300, 0}, P::Began}});
+    Touches({{0, {0, 0}, P::Down}, {1, {300, 0}, P::Down}});
     EXPECT_TRUE(pinches.empty());
-    Touches({{0, {0, 0}, P::Stationary}, {1, {400, 0}, P::Moved}});
+    Touches({{0, {0, 0}, P::Held}, {1, {400, 0}, P::Moved}});
     ASSERT_EQ(pinches.size(), 1u);
     EXPECT_NEAR(pinches[0], 0.454f, 0.0005f);
-    Touches({{0, {100, 0}, P::Moved}, {1, {400, 0}, P::Stationary}});
+    Touches({{0, {100, 0}, P::Moved}, {1, {400, 0}, P::Held}});
     ASSERT_EQ(pinches.size(), 2u);
     EXPECT_FLOAT_EQ(pinches[1], -100 * 10 / kDiagonal);  // closing
-    Touches({{0, {100, 0}, P::Stationary}, {1, {400, 0}, P::Stationary}});
+    Touches({{0, {100, 0}, P::Held}, {1, {400, 0}, P::Held}});
     EXPECT_EQ(pinches.size(), 2u);
 }
 
 TEST_F(PinchFixture, OnlyTheFirstTwoTouchesCountAndABeganOneRebases) {
-    Touches({{0, {0, 0}, P::Began}, {1, {300, 0}, P::Began}});
+    Touches({{0, {0, 0}, P::Down}, {1, {300, 0}, P::Down}});
     // A third finger moving, or starting, changes nothing.
-    Touches({{0, {0, 0}, P::Stationary}, {1, {300, 0}, P::Stationary}, {2, {900, 0}, P::Moved}});
-    Touches({{0, {0, 0}, P::Stationary}, {1, {300, 0}, P::Stationary}, {2, {0, 0}, P::Began}});
+    Touches({{0, {0, 0}, P::Held}, {1, {300, 0}, P::Held}, {2, {900, 0}, P::Moved}});
+    Touches({{0, {0, 0}, P::Held}, {1, {300, 0}, P::Held}, {2, {0, 0}, P::Down}});
     EXPECT_TRUE(pinches.empty());
     // A single touch is no pinch.
     Touches({{0, {0, 0}, P::Moved}});
     EXPECT_TRUE(pinches.empty());
     // Touch 1 begins again at 600 apart: the base moves there, so 700 reads as +100.
-    Touches({{0, {0, 0}, P::Stationary}, {1, {600, 0}, P::Began}});
-    Touches({{0, {0, 0}, P::Stationary}, {1, {700, 0}, P::Moved}});
+    Touches({{0, {0, 0}, P::Held}, {1, {600, 0}, P::Down}});
+    Touches({{0, {0, 0}, P::Held}, {1, {700, 0}, P::Moved}});
     ASSERT_EQ(pinches.size(), 1u);
     EXPECT_FLOAT_EQ(pinches[0], 100 * 10 / kDiagonal);
 }

@@ -16,7 +16,7 @@
 #include "game/input/GrindPointer.h"
 #include "support/TestWorld.h"
 
-using eng::KeyCode;
+using eng::Key;
 
 namespace {
 
@@ -49,8 +49,8 @@ TEST(GrindPointer, PointerAndSpaceActAsOneButton) {
     auto none = [](test::TestWorld&) {};
     auto press = [](test::TestWorld& w) { w.Press({10, 10}); };
     auto release = [](test::TestWorld& w) { w.Release(); };
-    auto spaceDown = [](test::TestWorld& w) { w.KeyDown(KeyCode::Space); };
-    auto spaceUp = [](test::TestWorld& w) { w.KeyUp(KeyCode::Space); };
+    auto spaceDown = [](test::TestWorld& w) { w.KeyDown(Key::Space); };
+    auto spaceUp = [](test::TestWorld& w) { w.KeyUp(Key::Space); };
     const Case cases[] = {
         {"the pointer", frames({press, none, release, none}), {"PH", "H", "R", "-"}},
         {"Space", frames({spaceDown, none, spaceUp, none}), {"PH", "H", "R", "-"}},
@@ -61,7 +61,7 @@ TEST(GrindPointer, PointerAndSpaceActAsOneButton) {
          frames({spaceDown, press, spaceUp, release}),
          {"PH", "H", "H", "R"}},
         {"Space pressed for one frame only",
-         frames({[](test::TestWorld& w) { w.Key(KeyCode::Space); }}),
+         frames({[](test::TestWorld& w) { w.Key(Key::Space); }}),
          {"PR"}},
     };
     for (const Case& c : cases) {
@@ -88,13 +88,13 @@ TEST(GrindPointer, PressesTheInterfaceUsedDoNotGrind) {
     b->Add<eng::ui::Button>()->OnClick.Add([&] { ++clicks; });
     auto* probe = w.Create("probe")->Add<Probe>();
     w.Step();
-    w.Key(KeyCode::Tab);
+    w.Key(Key::Tab);
     w.Step();
     ASSERT_NE(ui.Focused(), nullptr);
     probe->seen.clear();
-    w.KeyDown(KeyCode::Space);
+    w.KeyDown(Key::Space);
     w.Step(3);
-    w.KeyUp(KeyCode::Space);
+    w.KeyUp(Key::Space);
     w.Step(2);
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(probe->seen, (std::vector<std::string>{"-", "-", "-", "-", "-"}));

@@ -84,41 +84,41 @@ TEST(ButtonPressGesture, TouchesNotifyInsideAndOutsideInTheirOrder) {
     };
     const Case cases[] = {
         {"down and up on A",
-         {{{0, TouchPhase::Began, "A"}}, {{0, TouchPhase::Ended, "A"}}},
+         {{{0, TouchPhase::Down, "A"}}, {{0, TouchPhase::Up, "A"}}},
          {"A down", "A inside", "A up", "A click"}},
         {"slide off A and lift elsewhere",
-         {{{0, TouchPhase::Began, "A"}},
+         {{{0, TouchPhase::Down, "A"}},
           {{0, TouchPhase::Moved, nullptr}},
-          {{0, TouchPhase::Ended, nullptr}}},
+          {{0, TouchPhase::Up, nullptr}}},
          {"A down", "A outside", "A up"}},
         {"slide from A onto B",
-         {{{0, TouchPhase::Began, "A"}}, {{0, TouchPhase::Ended, "B"}}},
+         {{{0, TouchPhase::Down, "A"}}, {{0, TouchPhase::Up, "B"}}},
          {"A down", "A outside", "A up"}},
         {"lift over a button never touched down",
-         {{{0, TouchPhase::Began, nullptr}}, {{0, TouchPhase::Ended, "B"}}},
+         {{{0, TouchPhase::Down, nullptr}}, {{0, TouchPhase::Up, "B"}}},
          {}},
         {"two fingers on A and B, A lifted, then B",
-         {{{0, TouchPhase::Began, "A"}, {1, TouchPhase::Began, "B"}},
-          {{0, TouchPhase::Ended, "A"}, {1, TouchPhase::Stationary, "B"}},
-          {{1, TouchPhase::Ended, "B"}}},
+         {{{0, TouchPhase::Down, "A"}, {1, TouchPhase::Down, "B"}},
+          {{0, TouchPhase::Up, "A"}, {1, TouchPhase::Held, "B"}},
+          {{1, TouchPhase::Up, "B"}}},
          {"A down", "B down", "A inside", "A up", "A click", "B outside", "B up"}},
         {"two fingers on A and B lifted in one frame",
-         {{{0, TouchPhase::Began, "A"}, {1, TouchPhase::Began, "B"}},
-          {{1, TouchPhase::Ended, "B"}, {0, TouchPhase::Ended, "A"}}},
+         {{{0, TouchPhase::Down, "A"}, {1, TouchPhase::Down, "B"}},
+          {{1, TouchPhase::Up, "B"}, {0, TouchPhase::Up, "A"}}},
          {"A down", "B down", "B inside", "B up", "B click", "A outside", "A up"}},
         {"two fingers on A",
-         {{{0, TouchPhase::Began, "A"}, {1, TouchPhase::Began, "A"}},
-          {{0, TouchPhase::Ended, "A"}},
-          {{1, TouchPhase::Ended, "A"}}},
+         {{{0, TouchPhase::Down, "A"}, {1, TouchPhase::Down, "A"}},
+          {{0, TouchPhase::Up, "A"}},
+          {{1, TouchPhase::Up, "A"}}},
          {"A down", "A down", "A inside", "A up", "A click", "A outside", "A up"}},
         {"a canceled touch is released by the next ending one",
-         {{{0, TouchPhase::Began, "A"}},
-          {{0, TouchPhase::Canceled, "A"}},
-          {{1, TouchPhase::Began, "B"}},
-          {{1, TouchPhase::Ended, "B"}}},
+         {{{0, TouchPhase::Down, "A"}},
+          {{0, TouchPhase::Cancelled, "A"}},
+          {{1, TouchPhase::Down, "B"}},
+          {{1, TouchPhase::Up, "B"}}},
          {"A down", "B down", "B inside", "B up", "B click", "A outside", "A up"}},
         {"down and up in one frame",
-         {{{0, TouchPhase::Began, "B"}, {0, TouchPhase::Ended, "B"}}},
+         {{{0, TouchPhase::Down, "B"}, {0, TouchPhase::Up, "B"}}},
          {"B down", "B inside", "B up", "B click"}},
     };
     for (const Case& c : cases) {
@@ -137,12 +137,12 @@ TEST(ButtonPressGesture, TouchesNotifyInsideAndOutsideInTheirOrder) {
 
 TEST(ButtonPressGesture, AnObjectDestroyedWhileHeldIsForgotten) {
     ButtonScene s(eng::PlatformKind::Android);
-    s.world.NextTouches().push_back({0, s.At("A"), TouchPhase::Began});
-    s.world.NextTouches().push_back({1, s.At("B"), TouchPhase::Began});
+    s.world.NextTouches().push_back({0, s.At("A"), TouchPhase::Down});
+    s.world.NextTouches().push_back({1, s.At("B"), TouchPhase::Down});
     s.world.Step();
     s.world.scene().Destroy(s.world.scene().Find("A"));
     s.world.Step();
-    s.world.NextTouches().push_back({1, s.At("B"), TouchPhase::Ended});
+    s.world.NextTouches().push_back({1, s.At("B"), TouchPhase::Up});
     s.world.Step();
     EXPECT_EQ(s.log, (Log{"A down", "B down", "B inside", "B up", "B click"}));
 }
@@ -191,7 +191,7 @@ TEST(ButtonPressGesture, TheMouseStandsInForATouchOnADesktopOnly) {
                 f.mouseLeftReleased = i == 1;
             } else {
                 f.mousePresent = false;
-                f.touches.push_back({0, at, i == 0 ? TouchPhase::Began : TouchPhase::Ended});
+                f.touches.push_back({0, at, i == 0 ? TouchPhase::Down : TouchPhase::Up});
             }
             s.world.engine().Frame(s.world.dt, f);
         }
@@ -241,9 +241,9 @@ TEST(ButtonPressGesture, PicksTwoDShapesOrThreeDShapesAsSet) {
         flat->Add<Recorder>()->log = &s.log;
         if (c.setUiCamera) s.recognizer->uiCamera = uiCam;
         const Vec2 centre{400, 300};
-        s.world.NextTouches().push_back({0, centre, TouchPhase::Began});
+        s.world.NextTouches().push_back({0, centre, TouchPhase::Down});
         s.world.Step();
-        s.world.NextTouches().push_back({0, centre, TouchPhase::Ended});
+        s.world.NextTouches().push_back({0, centre, TouchPhase::Up});
         s.world.Step();
         EXPECT_EQ(s.log, c.expected);
     }
@@ -274,9 +274,9 @@ TEST(ButtonPressGesture, APressOnAnInterfaceElementThatCatchesThePointerPicksNot
         s.world.Step();
         ASSERT_LT(s.At("A").x, 400);
         for (const char* name : {"A", "B"}) {
-            s.world.NextTouches().push_back({0, s.At(name), TouchPhase::Began});
+            s.world.NextTouches().push_back({0, s.At(name), TouchPhase::Down});
             s.world.Step();
-            s.world.NextTouches().push_back({0, s.At(name), TouchPhase::Ended});
+            s.world.NextTouches().push_back({0, s.At(name), TouchPhase::Up});
             s.world.Step();
         }
         EXPECT_EQ(s.log, c.expected);
@@ -291,17 +291,17 @@ TEST(ButtonPressGesture, WithoutACameraInTheSceneNothingIsPicked) {
     int clicks = 0;
     box->Add<Button3D>()->OnClick.Add([&] { ++clicks; });
     world.Create("Touch")->Add<ButtonPressGestureRecognizer>()->use3D = true;
-    world.NextTouches().push_back({0, {960, 540}, TouchPhase::Began});
+    world.NextTouches().push_back({0, {960, 540}, TouchPhase::Down});
     world.Step();
-    world.NextTouches().push_back({0, {960, 540}, TouchPhase::Ended});
+    world.NextTouches().push_back({0, {960, 540}, TouchPhase::Up});
     world.Step();
     EXPECT_EQ(clicks, 0);
 
     // A camera made after the recognizer is still found.
     world.Create("Main Camera")->Add<eng::Camera>();
-    world.NextTouches().push_back({0, {960, 540}, TouchPhase::Began});
+    world.NextTouches().push_back({0, {960, 540}, TouchPhase::Down});
     world.Step();
-    world.NextTouches().push_back({0, {960, 540}, TouchPhase::Ended});
+    world.NextTouches().push_back({0, {960, 540}, TouchPhase::Up});
     world.Step();
     EXPECT_EQ(clicks, 1);
 }

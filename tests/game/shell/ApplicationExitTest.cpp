@@ -111,7 +111,7 @@ struct QuitWorld {
         l.SetOffsets({0, 0}, {0, 0});
     }
     void Back() {
-        loc.world.Key(eng::KeyCode::Escape);
+        loc.world.Key(eng::Key::Escape);
         loc.world.Step();
     }
     void Tap(eng::Vec2 at) {

@@ -58,9 +58,9 @@ struct PanelScene {
     }
     void Touch(eng::SceneObject& object) {
         const eng::Vec2 at = Centre(object);
-        world.NextTouches().push_back({1, at, eng::TouchPhase::Began});
+        world.NextTouches().push_back({1, at, eng::TouchPhase::Down});
         world.Step();
-        world.NextTouches().push_back({1, at, eng::TouchPhase::Ended});
+        world.NextTouches().push_back({1, at, eng::TouchPhase::Up});
         world.Step();
     }
     std::string Stored(const char* key) { return store->GetOr(key, "(none)"); }
@@ -135,23 +135,23 @@ TEST(AccessibilityPanel, TheKeyboardReachesEveryChoice) {
     eng::ui::UiSystem* ui = eng::ui::UiSystem::Of(s.world.engine());
     ASSERT_NE(ui, nullptr);
     // Tab until `w` has the focus (the order wraps), then the key that clicks it.
-    auto press = [&](eng::ui::Selectable* w, eng::KeyCode key) {
+    auto press = [&](eng::ui::Selectable* w, eng::Key key) {
         for (int i = 0; i < 16 && ui->Focused() != w; ++i) {
-            s.world.Key(eng::KeyCode::Tab);
+            s.world.Key(eng::Key::Tab);
             s.world.Step();
         }
         EXPECT_EQ(ui->Focused(), w) << w->sceneObject().Path();
         s.world.Key(key);
         s.world.Step();
     };
-    press(s.panel->gearButton.Get(), eng::KeyCode::Return);
+    press(s.panel->gearButton.Get(), eng::Key::Enter);
     ASSERT_TRUE(s.panel->IsOpen());
-    press(s.panel->captionsToggle.Get(), eng::KeyCode::Space);
+    press(s.panel->captionsToggle.Get(), eng::Key::Space);
     EXPECT_TRUE(AccessibilitySettings::Current().Captions());
-    press(s.panel->textSizeToggles[1].Get(), eng::KeyCode::Return);
+    press(s.panel->textSizeToggles[1].Get(), eng::Key::Enter);
     EXPECT_EQ(AccessibilitySettings::Current().TextSizePercent(), 125);
-    press(s.panel->lessFlashingToggle.Get(), eng::KeyCode::Space);
+    press(s.panel->lessFlashingToggle.Get(), eng::Key::Space);
     EXPECT_TRUE(AccessibilitySettings::Current().LessFlashing());
-    press(s.panel->closeButton.Get(), eng::KeyCode::Return);
+    press(s.panel->closeButton.Get(), eng::Key::Enter);
     EXPECT_FALSE(s.panel->IsOpen());
 }

@@ -18,7 +18,7 @@ struct KeyScene : UiScene {
         world().Create("Keyboard")->Add<KeyboardPlay>();
         Step();
     }
-    void Press(eng::KeyCode k) {
+    void Press(eng::Key k) {
         world().Key(k);
         Step();
         for (int i = 0; i < 10000 && AnyCarouselMoving(); ++i)
@@ -28,9 +28,9 @@ struct KeyScene : UiScene {
 
 TEST(KeyboardPlay, LeftAndRightTurnTheOpenCarouselAsItsArrowsDo) {
     struct Case {
-        eng::KeyCode key;
+        eng::Key key;
         int arrow;
-    } cases[] = {{eng::KeyCode::Right, 1}, {eng::KeyCode::Left, -1}};
+    } cases[] = {{eng::Key::Right, 1}, {eng::Key::Left, -1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arrow);
         UiScene byArrow;
@@ -49,7 +49,7 @@ TEST(KeyboardPlay, LeftAndRightTurnTheOpenCarouselAsItsArrowsDo) {
 TEST(KeyboardPlay, EnterIsDone) {
     KeyScene s;
     s.ToLoadout();
-    s.Press(eng::KeyCode::Return);
+    s.Press(eng::Key::Enter);
     s.Land();
     EXPECT_EQ(s.slots[0]->sprite, s.Item(LOT::EyeGear, 0)->image);
     EXPECT_EQ(s.data->selectedEyeWear, s.Item(LOT::EyeGear, 0));
@@ -63,15 +63,15 @@ TEST(KeyboardPlay, UpAndDownStepTheGrinderSpeedWithinItsRange) {
     const float min = s.slider->MinValue(), max = s.slider->MaxValue();
     ASSERT_LT(min + 1, max);
     s.slider->SetValue(min);
-    s.Press(eng::KeyCode::Down);
+    s.Press(eng::Key::Down);
     EXPECT_EQ(s.slider->Value(), min) << "already at the bottom";
-    s.Press(eng::KeyCode::Up);
+    s.Press(eng::Key::Up);
     EXPECT_EQ(s.slider->Value(), min + 1);
     EXPECT_EQ(s.data->selectedGrinder, s.Item(LOT::Grinder, static_cast<int>(min) + 1));
     for (int i = 0; i < 10; ++i)
-        s.Press(eng::KeyCode::Up);
+        s.Press(eng::Key::Up);
     EXPECT_EQ(s.slider->Value(), max);
-    s.Press(eng::KeyCode::Down);
+    s.Press(eng::Key::Down);
     EXPECT_EQ(s.slider->Value(), max - 1);
 }
 
@@ -80,8 +80,8 @@ TEST(KeyboardPlay, OffTheLoadoutTheKeysDoNothingAndLogNothing) {
     s.ToStart();
     eng::LogCapture log;
     const float speed = s.slider->Value();
-    for (eng::KeyCode k : {eng::KeyCode::Left, eng::KeyCode::Right, eng::KeyCode::Up,
-                           eng::KeyCode::Down, eng::KeyCode::Return})
+    for (eng::Key k :
+         {eng::Key::Left, eng::Key::Right, eng::Key::Up, eng::Key::Down, eng::Key::Enter})
         s.Press(k);
     EXPECT_TRUE(log.Lines().empty()) << (log.Lines().empty() ? "" : log.Lines().front());
     EXPECT_FALSE(s.AnyCarouselMoving());

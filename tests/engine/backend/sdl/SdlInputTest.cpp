@@ -68,15 +68,15 @@ std::string Pos(eng::Vec2 p) {
 
 const char* Phase(eng::TouchPhase p) {
     switch (p) {
-        case eng::TouchPhase::Began:
+        case eng::TouchPhase::Down:
             return "began";
         case eng::TouchPhase::Moved:
             return "moved";
-        case eng::TouchPhase::Stationary:
+        case eng::TouchPhase::Held:
             return "still";
-        case eng::TouchPhase::Ended:
+        case eng::TouchPhase::Up:
             return "ended";
-        case eng::TouchPhase::Canceled:
+        case eng::TouchPhase::Cancelled:
             return "canceled";
     }
     return "?";
@@ -91,11 +91,11 @@ std::string Describe(const eng::InputFrame& f) {
     for (const eng::Touch& t : f.touches)
         s +=
             " | touch " + std::to_string(t.fingerId) + " " + Phase(t.phase) + " " + Pos(t.position);
-    for (eng::KeyCode k : f.keysPressed)
+    for (eng::Key k : f.keysPressed)
         s += " | key-down " + std::to_string(static_cast<int>(k));
-    for (eng::KeyCode k : f.keysHeld)
+    for (eng::Key k : f.keysHeld)
         s += " | held " + std::to_string(static_cast<int>(k));
-    for (eng::KeyCode k : f.keysReleased)
+    for (eng::Key k : f.keysReleased)
         s += " | key-up " + std::to_string(static_cast<int>(k));
     if (f.scrollWheel != 0) s += " | wheel " + std::to_string(f.scrollWheel).substr(0, 4);
     return s;
@@ -192,33 +192,33 @@ TEST(SdlInput, QuitIsReported) {
 TEST(SdlInput, MapsEveryKeyTheEngineHas) {
     struct Case {
         SDL_Keycode sdl;
-        eng::KeyCode key;
+        eng::Key key;
     };
     const Case cases[] = {
-        {SDLK_ESCAPE, eng::KeyCode::Escape},
-        {SDLK_AC_BACK, eng::KeyCode::Escape},
-        {SDLK_RETURN, eng::KeyCode::Return},
-        {SDLK_SPACE, eng::KeyCode::Space},
-        {SDLK_BACKSPACE, eng::KeyCode::Backspace},
-        {SDLK_TAB, eng::KeyCode::Tab},
-        {SDLK_LEFT, eng::KeyCode::Left},
-        {SDLK_RIGHT, eng::KeyCode::Right},
-        {SDLK_UP, eng::KeyCode::Up},
-        {SDLK_DOWN, eng::KeyCode::Down},
-        {SDLK_KP_ENTER, eng::KeyCode::Return},
-        {SDLK_LSHIFT, eng::KeyCode::Shift},
-        {SDLK_RSHIFT, eng::KeyCode::Shift},
+        {SDLK_ESCAPE, eng::Key::Escape},
+        {SDLK_AC_BACK, eng::Key::Escape},
+        {SDLK_RETURN, eng::Key::Enter},
+        {SDLK_SPACE, eng::Key::Space},
+        {SDLK_BACKSPACE, eng::Key::Backspace},
+        {SDLK_TAB, eng::Key::Tab},
+        {SDLK_LEFT, eng::Key::Left},
+        {SDLK_RIGHT, eng::Key::Right},
+        {SDLK_UP, eng::Key::Up},
+        {SDLK_DOWN, eng::Key::Down},
+        {SDLK_KP_ENTER, eng::Key::Enter},
+        {SDLK_LSHIFT, eng::Key::Shift},
+        {SDLK_RSHIFT, eng::Key::Shift},
     };
-    std::vector<bool> seen(static_cast<size_t>(eng::KeyCode::Count), false);
+    std::vector<bool> seen(static_cast<size_t>(eng::Key::Count), false);
     for (const Case& c : cases) {
-        eng::KeyCode k = eng::KeyCode::Count;
+        eng::Key k = eng::Key::Count;
         EXPECT_TRUE(InputTranslator::MapKey(c.sdl, k)) << c.sdl;
         EXPECT_EQ(k, c.key) << c.sdl;
         seen[static_cast<size_t>(k)] = true;
     }
     for (size_t i = 0; i < seen.size(); ++i)
         EXPECT_TRUE(seen[i]) << "key " << i << " has no SDL key";
-    eng::KeyCode k;
+    eng::Key k;
     EXPECT_FALSE(InputTranslator::MapKey(SDLK_a, k));
 }
 
