@@ -109,7 +109,7 @@ bool Project(const char* command, const std::string& path, const eng::HitShape& 
     return true;
 }
 
-// Says so in the log when the pointer at `p` would reach something else first: a UI graphic
+// Says so in the log when the pointer at `p` would reach something else first: a UI visual
 // that catches it, or another shape nearer the camera. The tap still happens.
 void WarnIfHidden3D(const char* command, const std::string& path, const eng::HitShape& shape,
                     eng::Vec2 p, ScriptContext& ctx) {
@@ -117,7 +117,7 @@ void WarnIfHidden3D(const char* command, const std::string& path, const eng::Hit
     if (eng::ui::UiSystem* ui = eng::ui::UiSystem::Of(*ctx.engine)) {
         ui->SetScreenSize(ctx.screenWidth, ctx.screenHeight);
         ui->Refresh();
-        if (eng::ui::Graphic* top = ui->VisualAt(p)) by = "'" + top->sceneObject().Path() + "'";
+        if (eng::ui::Visual* top = ui->VisualAt(p)) by = "'" + top->sceneObject().Path() + "'";
     }
     if (by.empty()) {
         eng::RayHit hit;
@@ -136,9 +136,9 @@ void WarnIfHidden3D(const char* command, const std::string& path, const eng::Hit
 // since a covered widget is something a script may want to show.
 void WarnIfCovered(const char* command, const std::string& path, eng::SceneObject& target,
                    eng::Vec2 p, ScriptContext& ctx) {
-    eng::ui::Graphic* top = eng::ui::UiSystem::Of(*ctx.engine)->VisualAt(p);
+    eng::ui::Visual* top = eng::ui::UiSystem::Of(*ctx.engine)->VisualAt(p);
     if (top && top->transform().IsChildOf(&target.transform())) return;
-    eng::ui::Selectable* w = top ? eng::ui::UiSystem::WidgetOf(*top) : nullptr;
+    eng::ui::Control* w = top ? eng::ui::UiSystem::WidgetOf(*top) : nullptr;
     if (w && w->transform().IsChildOf(&target.transform())) return;
     if (w && target.transform().IsChildOf(&w->transform())) return;  // it belongs to the widget
     eng::Log(std::string(command) + ": '" + path + "' at " + Point(p) + " is covered by " +

@@ -29,7 +29,7 @@ void BuildUi(eng::Scene& scene, eng::ui::Slider*& slider) {
         eng::SceneObject* root = scene.CreateObject("Canvas" + std::to_string(c));
         auto* canvas = root->Add<eng::ui::Canvas>();
         canvas->sortOrder = kCanvases - c;
-        canvas->scaleMode = eng::ui::CanvasScaleMode::ScaleWithScreenSize;
+        canvas->scaleMode = eng::ui::CanvasScaleMode::ScaleWithScreen;
         eng::SceneObject* panel = scene.CreateObject("Panel", &root->transform());
         eng::ui::RectLayout::Of(*panel).Set({0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {-40, -40});
         for (int i = 0; i < kWidgetsPerCanvas; ++i) {
@@ -81,7 +81,7 @@ void BM_UiFrameWhileDraggingASlider(benchmark::State& state) {
         engine.Frame(1.0f / 60, input);
     }
     auto made = allocs.Made();
-    state.counters["graphics"] =
+    state.counters["visuals"] =
         static_cast<double>(eng::ui::UiSystem::Of(engine)->DrawList().size());
     state.counters["alloc_bytes/frame"] =
         static_cast<double>(made.bytes) / static_cast<double>(state.iterations());

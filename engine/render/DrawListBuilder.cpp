@@ -318,21 +318,21 @@ void DrawListBuilder::Ui(Engine& engine, DrawList& out) {
     ui::UiSystem* uiSys = ui::UiSystem::Of(engine);
     if (!uiSys) return;
     uiSys->RefreshForDrawing();  // draw what this frame's behaviours left
-    const auto& graphics = uiSys->DrawList();
+    const auto& visuals = uiSys->DrawList();
     const auto& rects = uiSys->DrawRects();
-    if (graphics.empty()) return;
+    if (visuals.empty()) return;
     Begin(DrawList::Space::Screen, DrawList::Blend::Alpha, false);
-    // The focus ring goes right over the focused widget's last graphic, under what covers it.
+    // The focus ring goes right over the focused widget's last visual, under what covers it.
     ui::Rect ring;
-    const ui::Selectable* focused = uiSys->FocusRing(ring) ? uiSys->Focused() : nullptr;
-    size_t ringAfter = graphics.size();
-    for (size_t i = 0; focused && i < graphics.size(); ++i)
-        if (const ui::Graphic* g = graphics[i].Get();
+    const ui::Control* focused = uiSys->FocusRing(ring) ? uiSys->Focused() : nullptr;
+    size_t ringAfter = visuals.size();
+    for (size_t i = 0; focused && i < visuals.size(); ++i)
+        if (const ui::Visual* g = visuals[i].Get();
             g && g->transform().IsChildOf(&focused->transform()))
             ringAfter = i;
-    for (size_t i = 0; i < graphics.size(); ++i) {
+    for (size_t i = 0; i < visuals.size(); ++i) {
         if (i == ringAfter + 1) FocusRing(ring);
-        ui::Graphic* g = graphics[i].Get();
+        ui::Visual* g = visuals[i].Get();
         if (!g) continue;
         const Mat4& m = g->transform().LocalToWorldMatrix();
         if (auto* img = dynamic_cast<ui::Image*>(g)) {
@@ -386,7 +386,7 @@ void DrawListBuilder::Ui(Engine& engine, DrawList& out) {
             }
         }
     }
-    if (ringAfter + 1 == graphics.size()) FocusRing(ring);
+    if (ringAfter + 1 == visuals.size()) FocusRing(ring);
 }
 
 void DrawListBuilder::FocusRing(const ui::Rect& r) {

@@ -72,7 +72,7 @@ class TextLayout {
         std::string text, font;
         float fontSize = 0, textScale = 1, lineSpacing = 0, scale = 0;
         ui::FontStyle style{};
-        ui::TextAnchor alignment{};
+        ui::TextAlign alignment{};
         ui::HorizontalOverflow horizontal{};
         ui::VerticalOverflow vertical{};
         bool rich = false;

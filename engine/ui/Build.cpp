@@ -57,13 +57,13 @@ Element& Element::Pivot(Vec2 pivot) {
     return *this;
 }
 
-Element& Element::Pos(Vec2 anchoredPosition) {
-    if (object_) layout().SetAnchoredPosition(anchoredPosition);
+Element& Element::Pos(Vec2 anchorOffset) {
+    if (object_) layout().SetAnchoredPosition(anchorOffset);
     return *this;
 }
 
-Element& Element::Size(Vec2 sizeDelta) {
-    if (object_) layout().sizeDelta = sizeDelta;
+Element& Element::Size(Vec2 sizeOffset) {
+    if (object_) layout().sizeOffset = sizeOffset;
     return *this;
 }
 
@@ -80,19 +80,19 @@ Element& Element::Stretch(Vec2 offsetMin, Vec2 offsetMax) {
 
 Element& Element::Color(Rgba color) {
     if (!object_) return *this;
-    if (auto* g = Get<Graphic>())
+    if (auto* g = Get<Visual>())
         g->color = color;
     else
-        Missing(*object_, GS_UI_PLACE, "graphic");
+        Missing(*object_, GS_UI_PLACE, "visual");
     return *this;
 }
 
 Element& Element::CatchPointer(bool catches) {
     if (!object_) return *this;
-    if (auto* g = Get<Graphic>())
-        g->raycastTarget = catches;
+    if (auto* g = Get<Visual>())
+        g->catchesPointer = catches;
     else
-        Missing(*object_, GS_UI_PLACE, "graphic");
+        Missing(*object_, GS_UI_PLACE, "visual");
     return *this;
 }
 
@@ -136,7 +136,7 @@ Element& Element::Style(FontStyle style) {
     return *this;
 }
 
-Element& Element::Align(TextAnchor alignment) {
+Element& Element::Align(TextAlign alignment) {
     if (auto* t = LabelText(GS_UI_PLACE)) t->alignment = alignment;
     return *this;
 }
@@ -145,7 +145,7 @@ Element& Element::Align(TextAnchor alignment) {
 
 Element& Element::Interactable(bool interactable) {
     if (!object_) return *this;
-    if (auto* s = Get<Selectable>())
+    if (auto* s = Get<Control>())
         s->interactable = interactable;
     else
         Missing(*object_, GS_UI_PLACE, "widget");
@@ -161,12 +161,12 @@ Element& Element::OnClick(std::function<void()> fn) {
     return *this;
 }
 
-Element& Element::ScaleWithScreen(Vec2 referenceResolution, float matchWidthOrHeight) {
+Element& Element::ScaleWithScreen(Vec2 designSize, float match) {
     if (!object_) return *this;
     if (auto* c = Get<eng::ui::Canvas>()) {
-        c->scaleMode = CanvasScaleMode::ScaleWithScreenSize;
-        c->referenceResolution = referenceResolution;
-        c->matchWidthOrHeight = matchWidthOrHeight;
+        c->scaleMode = CanvasScaleMode::ScaleWithScreen;
+        c->designSize = designSize;
+        c->match = match;
     } else {
         Missing(*object_, GS_UI_PLACE, "canvas");
     }
@@ -215,7 +215,7 @@ Element Label(const Parent& parent, std::string name, std::string text, float fo
         e.Add<eng::ui::Text>([&](eng::ui::Text& t) {
             t.text = std::move(text);
             t.fontSize = fontSize;
-            t.alignment = TextAnchor::MiddleCenter;
+            t.alignment = TextAlign::Center;
         });
     return e;
 }
@@ -267,11 +267,9 @@ Element Slider(const Parent& parent, std::string name, float min, float max, flo
     return e;
 }
 
-Element ToggleGroup(const Parent& parent, std::string name, bool allowSwitchOff) {
+Element ToggleGroup(const Parent& parent, std::string name, bool allowNone) {
     Element e = Make(parent, std::move(name), GS_UI_PLACE);
-    if (e)
-        e.Add<eng::ui::ToggleGroup>(
-            [&](eng::ui::ToggleGroup& g) { g.allowSwitchOff = allowSwitchOff; });
+    if (e) e.Add<eng::ui::ToggleGroup>([&](eng::ui::ToggleGroup& g) { g.allowNone = allowNone; });
     return e;
 }
 
@@ -285,11 +283,11 @@ Element Toggle(const Parent& parent, std::string name, std::string text,
         Image(box, "Checkmark").Stretch({8, 8}, {-8, -8}).Color(kLabelOnLight).CatchPointer(false);
     Label(e, "Label", std::move(text), 28)
         .Stretch({60, 0}, {0, 0})
-        .Align(TextAnchor::MiddleLeft)
+        .Align(TextAlign::MiddleLeft)
         .CatchPointer(true);  // the label takes the click too
     e.Add<eng::ui::Toggle>([&](eng::ui::Toggle& t) {
-        t.graphic = check.Get<Graphic>();
-        t.SetIsOnWithoutNotify(on);
+        t.visual = check.Get<Visual>();
+        t.SetIsOnQuietly(on);
         t.SetGroup(group);
     });
     return e;

@@ -12,7 +12,7 @@
 // Each factory makes the object (and the children a widget needs, named as listed below), and
 // returns an Element: the object builder of Spawn.h plus the rectangle layout and the look. The
 // factories live in their own namespace because their names are the widget classes' names.
-// Setters that need a part the object does not have (Color on an object without a graphic,
+// Setters that need a part the object does not have (Color on an object without a visual,
 // OnClick without a button) log a line naming the object and do nothing.
 
 #include <functional>
@@ -59,13 +59,13 @@ class Element final : public ObjectBuilder<Element> {
     Element& Anchor(Vec2 min, Vec2 max);
     Element& Pivot(Vec2 pivot);
     // Position of the pivot from its anchor point, and the size (beyond the anchors' span).
-    Element& Pos(Vec2 anchoredPosition);
-    Element& Size(Vec2 sizeDelta);
+    Element& Pos(Vec2 anchorOffset);
+    Element& Size(Vec2 sizeOffset);
     // Fills the parent, the lower-left corner moved by `offsetMin` and the upper-right one by
     // `offsetMax` (Stretch({20, 20}, {-20, -20}) leaves a margin of 20).
     Element& Stretch(Vec2 offsetMin = {}, Vec2 offsetMax = {});
 
-    // The graphic's colour and whether it catches the pointer.
+    // The visual's colour and whether it catches the pointer.
     Element& Color(Rgba color);
     Element& CatchPointer(bool catches);
     // The image's picture: given, or by name from the engine's asset registry (a missing name
@@ -76,13 +76,13 @@ class Element final : public ObjectBuilder<Element> {
     Element& Text(std::string text);
     Element& FontSize(float size);
     Element& Style(FontStyle style);
-    Element& Align(TextAnchor alignment);
+    Element& Align(TextAlign alignment);
     // Widgets: interactable or not; a listener for a button's click.
     Element& Interactable(bool interactable);
     Element& OnClick(std::function<void()> fn);
     // Root canvases: scale with the screen from a reference resolution (match 0 follows the
     // width, 1 the height), and their drawing order.
-    Element& ScaleWithScreen(Vec2 referenceResolution, float matchWidthOrHeight);
+    Element& ScaleWithScreen(Vec2 designSize, float match);
     Element& SortOrder(int order);
 
     // A child by its path below this element; a handle that does nothing (with a log line)
@@ -114,7 +114,7 @@ Element Button(const Parent& parent, std::string name, std::string text, float f
 Element Slider(const Parent& parent, std::string name, float min, float max, float value,
                bool wholeNumbers = false);
 // A group that keeps at most one of its toggles on.
-Element ToggleGroup(const Parent& parent, std::string name, bool allowSwitchOff = false);
+Element ToggleGroup(const Parent& parent, std::string name, bool allowNone = false);
 // A toggle: a "Background" box with its "Checkmark" and a "Label" child; joins `group` (may be
 // null) and starts on or off.
 Element Toggle(const Parent& parent, std::string name, std::string text,

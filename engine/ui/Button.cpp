@@ -2,7 +2,7 @@
 
 namespace eng::ui {
 
-void Button::OnPointerClick(const PointerEvent&) {
+void Button::OnClicked(const PointerEvent&) {
     if (IsInteractable()) OnClick.Raise();
 }
 

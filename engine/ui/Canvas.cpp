@@ -67,14 +67,13 @@ Vec2 Canvas::ScreenSize() {
 }
 
 float Canvas::ScaleFactor() const {
-    if (scaleMode == CanvasScaleMode::ConstantPixelSize)
-        return Usable(scaleFactor) ? scaleFactor : 1;
-    if (!Usable(referenceResolution.x) || !Usable(referenceResolution.y)) return 1;
+    if (scaleMode == CanvasScaleMode::FixedScale) return Usable(scaleFactor) ? scaleFactor : 1;
+    if (!Usable(designSize.x) || !Usable(designSize.y)) return 1;
     Vec2 screen = ScreenSize();
-    float match = std::isfinite(matchWidthOrHeight) ? Clamp01(matchWidthOrHeight) : 0;
-    float w = std::log2(screen.x / referenceResolution.x);
-    float h = std::log2(screen.y / referenceResolution.y);
-    return std::exp2(Lerp(w, h, match));
+    float m = std::isfinite(match) ? Clamp01(match) : 0;
+    float w = std::log2(screen.x / designSize.x);
+    float h = std::log2(screen.y / designSize.y);
+    return std::exp2(Lerp(w, h, m));
 }
 
 Vec2 Canvas::CanvasSize() const {

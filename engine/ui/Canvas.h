@@ -15,20 +15,20 @@ namespace eng::ui {
 class RectLayout;
 
 enum class CanvasScaleMode : uint8_t {
-    ConstantPixelSize,    // scaleFactor as set
-    ScaleWithScreenSize,  // from referenceResolution and matchWidthOrHeight
+    FixedScale,       // scaleFactor as set
+    ScaleWithScreen,  // from designSize and match
 };
 
 class Canvas : public Behaviour {
   public:
     int sortOrder = 0;
     bool overrideSorting = false;  // nested canvases only
-    CanvasScaleMode scaleMode = CanvasScaleMode::ConstantPixelSize;
+    CanvasScaleMode scaleMode = CanvasScaleMode::FixedScale;
     float scaleFactor = 1;
-    Vec2 referenceResolution{1920, 1080};
+    Vec2 designSize{1920, 1080};
     // 0 matches the width, 1 the height; in between the two scales are blended
     // logarithmically, so halving one side and doubling the other cancel out.
-    float matchWidthOrHeight = 0;
+    float match = 0;
 
     Canvas() = default;
     ~Canvas() override;

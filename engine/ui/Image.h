@@ -5,14 +5,14 @@
 #include <memory>
 
 #include "engine/render/Sprite.h"
-#include "engine/ui/Graphic.h"
 #include "engine/ui/RectLayout.h"
+#include "engine/ui/Visual.h"
 
 namespace eng::ui {
 
 enum class FillDirection : uint8_t { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
 
-class Image : public Graphic {
+class Image : public Visual {
   public:
     std::shared_ptr<const Sprite> sprite;  // none draws the plain colour
     bool filled = false;

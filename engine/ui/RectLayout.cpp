@@ -40,8 +40,8 @@ Rect RectLayout::RectIn(const Rect* parent, bool rootCanvas) const {
         piv = {0.5f, 0.5f};
     } else {
         Vec2 ps = parent ? parent->Size() : Vec2{};
-        size = {ps.x * (anchorMax.x - anchorMin.x) + sizeDelta.x,
-                ps.y * (anchorMax.y - anchorMin.y) + sizeDelta.y};
+        size = {ps.x * (anchorMax.x - anchorMin.x) + sizeOffset.x,
+                ps.y * (anchorMax.y - anchorMin.y) + sizeOffset.y};
     }
     return {-piv.x * size.x, -piv.y * size.y, size.x, size.y};
 }
@@ -101,25 +101,26 @@ void RectLayout::SetAnchoredPosition(Vec2 position) {
 
 Vec2 RectLayout::OffsetMin() {
     Vec2 a = AnchoredPosition();
-    return {a.x - sizeDelta.x * pivot.x, a.y - sizeDelta.y * pivot.y};
+    return {a.x - sizeOffset.x * pivot.x, a.y - sizeOffset.y * pivot.y};
 }
 
 Vec2 RectLayout::OffsetMax() {
     Vec2 a = AnchoredPosition();
-    return {a.x + sizeDelta.x * (1 - pivot.x), a.y + sizeDelta.y * (1 - pivot.y)};
+    return {a.x + sizeOffset.x * (1 - pivot.x), a.y + sizeOffset.y * (1 - pivot.y)};
 }
 
 void RectLayout::SetOffsets(Vec2 offsetMin, Vec2 offsetMax) {
-    sizeDelta = offsetMax - offsetMin;
-    SetAnchoredPosition({offsetMin.x + sizeDelta.x * pivot.x, offsetMin.y + sizeDelta.y * pivot.y});
+    sizeOffset = offsetMax - offsetMin;
+    SetAnchoredPosition(
+        {offsetMin.x + sizeOffset.x * pivot.x, offsetMin.y + sizeOffset.y * pivot.y});
 }
 
-void RectLayout::Set(Vec2 aMin, Vec2 aMax, Vec2 piv, Vec2 anchoredPosition, Vec2 size) {
+void RectLayout::Set(Vec2 aMin, Vec2 aMax, Vec2 piv, Vec2 anchorOffset, Vec2 size) {
     anchorMin = aMin;
     anchorMax = aMax;
     pivot = piv;
-    sizeDelta = size;
-    SetAnchoredPosition(anchoredPosition);
+    sizeOffset = size;
+    SetAnchoredPosition(anchorOffset);
 }
 
 Rect RectLayout::ScreenRect() {

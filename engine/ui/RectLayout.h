@@ -23,7 +23,7 @@ class SceneObject;
 namespace eng::ui {
 
 class Canvas;
-class Graphic;
+class Visual;
 
 // An axis-aligned rectangle: min corner and size.
 struct Rect {
@@ -49,7 +49,7 @@ class RectLayout final : public Attachment {
     Vec2 anchorMin{0.5f, 0.5f};
     Vec2 anchorMax{0.5f, 0.5f};
     Vec2 pivot{0.5f, 0.5f};
-    Vec2 sizeDelta{100, 100};
+    Vec2 sizeOffset{100, 100};
 
     RectLayout() = default;
 
@@ -64,7 +64,7 @@ class RectLayout final : public Attachment {
     Vec2 OffsetMax();
     void SetOffsets(Vec2 offsetMin, Vec2 offsetMax);
     // Everything at once, the way a scene builder sets an element up.
-    void Set(Vec2 anchorMin, Vec2 anchorMax, Vec2 pivot, Vec2 anchoredPosition, Vec2 sizeDelta);
+    void Set(Vec2 anchorMin, Vec2 anchorMax, Vec2 pivot, Vec2 anchorOffset, Vec2 sizeOffset);
 
     // Size in the element's own units and the rectangle around the pivot in local space.
     Vec2 Size() const;
@@ -89,7 +89,7 @@ class RectLayout final : public Attachment {
 
   private:
     friend class UiSystem;
-    friend class Graphic;
+    friend class Visual;
     friend class Canvas;
 
     // The layout given the parent's local rectangle (null: no parent layout); the frame pass
@@ -100,7 +100,7 @@ class RectLayout final : public Attachment {
     const Rect* ParentRect(Rect& out) const;
 
     // The UI parts of this object, registered when they are created (no searching per frame).
-    std::vector<Graphic*> graphics_;
+    std::vector<Visual*> graphics_;
     Canvas* canvas_ = nullptr;
 
     Vec2 appliedRef_{0, 0};  // reference point the local position was last measured from

@@ -19,7 +19,7 @@ float Comp(const Vec2& v, int axis) {
 }  // namespace
 
 void Slider::OnCreated() {
-    Selectable::OnCreated();
+    Control::OnCreated();
     UpdateVisuals();
 }
 
@@ -133,7 +133,7 @@ float Slider::ValueAtScreenPoint(Vec2 screen) {
     return Constrain(Lerp(min_, max_, t));
 }
 
-void Slider::OnPointerDown(const PointerEvent& e) {
+void Slider::OnPress(const PointerEvent& e) {
     grabOffset_ = 0;
     RectLayout* h = handleRect.Get();
     Vec2 local;

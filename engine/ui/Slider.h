@@ -10,14 +10,14 @@
 
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
+#include "engine/ui/Control.h"
 #include "engine/ui/RectLayout.h"
-#include "engine/ui/Selectable.h"
 
 namespace eng::ui {
 
 enum class SliderDirection : uint8_t { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
 
-class Slider : public Selectable {
+class Slider : public Control {
   public:
     Ref<RectLayout> fillRect;
     Ref<RectLayout> handleRect;
@@ -46,9 +46,9 @@ class Slider : public Selectable {
     float ValueAtScreenPoint(Vec2 screen);
     RectLayout& Track();
 
-    void OnPointerDown(const PointerEvent& e) override;
+    void OnPress(const PointerEvent& e) override;
     void OnDrag(const PointerEvent& e) override;
-    void OnPointerUp(const PointerEvent&) override { grabOffset_ = 0; }
+    void OnRelease(const PointerEvent&) override { grabOffset_ = 0; }
 
   protected:
     void OnCreated() override;

@@ -8,21 +8,21 @@
 #include <string>
 #include <vector>
 
-#include "engine/ui/Graphic.h"
 #include "engine/ui/Markup.h"
+#include "engine/ui/Visual.h"
 
 namespace eng::ui {
 
-enum class TextAnchor : uint8_t {
-    UpperLeft,
-    UpperCenter,
-    UpperRight,
+enum class TextAlign : uint8_t {
+    TopLeft,
+    TopCenter,
+    TopRight,
     MiddleLeft,
-    MiddleCenter,
+    Center,
     MiddleRight,
-    LowerLeft,
-    LowerCenter,
-    LowerRight,
+    BottomLeft,
+    BottomCenter,
+    BottomRight,
 };
 enum class FontStyle : uint8_t { Normal, Bold, Italic, BoldItalic };
 enum class HorizontalOverflow : uint8_t { Wrap, Overflow };
@@ -40,13 +40,13 @@ void SetTextScale(float scale);
 inline constexpr float kFullyScaled = 48, kUnscaled = 144;
 float ScaledFontSize(float size, float scale);
 
-class Text : public Graphic {
+class Text : public Visual {
   public:
     std::string text;
     std::string font;  // font asset name; empty for the default font
     float fontSize = 14;
     FontStyle fontStyle = FontStyle::Normal;
-    TextAnchor alignment = TextAnchor::UpperLeft;
+    TextAlign alignment = TextAlign::TopLeft;
     bool richText = true;
     HorizontalOverflow horizontalOverflow = HorizontalOverflow::Wrap;
     VerticalOverflow verticalOverflow = VerticalOverflow::Truncate;
@@ -55,7 +55,7 @@ class Text : public Graphic {
     bool followsTextScale = true;
 
     // Labels let the pointer through unless told otherwise.
-    Text() { raycastTarget = false; }
+    Text() { catchesPointer = false; }
 
     // The runs of the current text (parsed again only when the text or richText changed).
     const std::vector<TextRun>& Runs() const;

@@ -5,25 +5,25 @@
 namespace eng::ui {
 
 void Toggle::OnCreated() {
-    Selectable::OnCreated();
-    UpdateGraphic();
+    Control::OnCreated();
+    UpdateVisual();
 }
 
 void Toggle::OnDestroyed() {
     if (ToggleGroup* g = group_.Get()) g->Remove(this);
 }
 
-void Toggle::UpdateGraphic() {
-    if (Graphic* g = graphic.Get()) g->SetEnabled(isOn_);
+void Toggle::UpdateVisual() {
+    if (Visual* g = visual.Get()) g->SetEnabled(isOn_);
 }
 
 void Toggle::Set(bool on, bool notify) {
     if (on == isOn_) return;
     ToggleGroup* g = group_.Get();
-    if (!on && g && g->Enforcing() && !g->allowSwitchOff && !g->AnyOtherOn(this))
+    if (!on && g && g->Enforcing() && !g->allowNone && !g->AnyOtherOn(this))
         return;  // the last one on stays on
     isOn_ = on;
-    UpdateGraphic();
+    UpdateVisual();
     if (on && g && g->Enforcing()) g->TurnOthersOff(this, notify);
     // A listener of the others may have flipped this one again; report only what holds.
     if (notify && isOn_ == on) OnValueChanged.Raise(isOn_);
@@ -38,7 +38,7 @@ void Toggle::SetGroup(ToggleGroup* group) {
     if (isOn_ && group->Enforcing()) group->TurnOthersOff(this, true);
 }
 
-void Toggle::OnPointerClick(const PointerEvent&) {
+void Toggle::OnClicked(const PointerEvent&) {
     if (IsInteractable()) SetIsOn(!isOn_);
 }
 

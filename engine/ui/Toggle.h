@@ -5,29 +5,29 @@
 
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
-#include "engine/ui/Graphic.h"
-#include "engine/ui/Selectable.h"
+#include "engine/ui/Control.h"
+#include "engine/ui/Visual.h"
 
 namespace eng::ui {
 
 class ToggleGroup;
 
-class Toggle : public Selectable {
+class Toggle : public Control {
   public:
-    Ref<Graphic> graphic;  // the check mark: enabled while the toggle is on
+    Ref<Visual> visual;  // the check mark: enabled while the toggle is on
     Event<bool> OnValueChanged;
 
     Toggle() = default;
 
     bool IsOn() const { return isOn_; }
     void SetIsOn(bool on) { Set(on, true); }
-    void SetIsOnWithoutNotify(bool on) { Set(on, false); }
+    void SetIsOnQuietly(bool on) { Set(on, false); }
 
     ToggleGroup* Group() const { return group_.Get(); }
     // Joins `group` (leaving any other); a toggle that is on turns the others off.
     void SetGroup(ToggleGroup* group);
 
-    void OnPointerClick(const PointerEvent&) override;
+    void OnClicked(const PointerEvent&) override;
 
   protected:
     void OnCreated() override;
@@ -36,7 +36,7 @@ class Toggle : public Selectable {
   private:
     friend class ToggleGroup;
     void Set(bool on, bool notify);
-    void UpdateGraphic();
+    void UpdateVisual();
 
     bool isOn_ = false;
     Ref<ToggleGroup> group_;

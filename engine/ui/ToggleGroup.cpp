@@ -13,7 +13,7 @@ std::vector<Toggle*> ToggleGroup::Toggles() const {
     return out;
 }
 
-bool ToggleGroup::AnyTogglesOn() const {
+bool ToggleGroup::AnyOn() const {
     return FirstOn() != nullptr;
 }
 
@@ -29,12 +29,12 @@ bool ToggleGroup::AnyOtherOn(const Toggle* t) const {
     return false;
 }
 
-void ToggleGroup::SetAllTogglesOff(bool notify) {
-    bool allow = allowSwitchOff;
-    allowSwitchOff = true;
+void ToggleGroup::ClearAll(bool notify) {
+    bool allow = allowNone;
+    allowNone = true;
     for (Toggle* t : Toggles())
         t->Set(false, notify);
-    allowSwitchOff = allow;
+    allowNone = allow;
 }
 
 void ToggleGroup::Add(Toggle* t) {
@@ -48,11 +48,11 @@ void ToggleGroup::Remove(Toggle* t) {
 
 void ToggleGroup::TurnOthersOff(Toggle* keep, bool notify) {
     // Switching off is allowed for the others: this one is on.
-    bool allow = allowSwitchOff;
-    allowSwitchOff = true;
+    bool allow = allowNone;
+    allowNone = true;
     for (Toggle* t : Toggles())
         if (t != keep) t->Set(false, notify);
-    allowSwitchOff = allow;
+    allowNone = allow;
 }
 
 }  // namespace eng::ui

@@ -1,5 +1,5 @@
 #pragma once
-// Makes its toggles exclusive: at most one is on. With allowSwitchOff false, the toggle that is
+// Makes its toggles exclusive: at most one is on. With allowNone false, the toggle that is
 // on stays on until another one is turned on. The rule holds while the group attachment is
 // enabled, whether or not its object is shown (hidden selectors keep a consistent state).
 
@@ -14,16 +14,16 @@ class Toggle;
 
 class ToggleGroup : public Behaviour {
   public:
-    bool allowSwitchOff = false;
+    bool allowNone = false;
 
     ToggleGroup() = default;
 
     // Registered toggles, in joining order (toggles that are gone are left out).
     std::vector<Toggle*> Toggles() const;
-    bool AnyTogglesOn() const;
+    bool AnyOn() const;
     Toggle* FirstOn() const;
     // Turns every toggle off, even when switching off is not allowed otherwise.
-    void SetAllTogglesOff(bool notify = true);
+    void ClearAll(bool notify = true);
 
   private:
     friend class Toggle;

@@ -108,7 +108,7 @@ void UiSystem::Collect(SceneObject& go, const Rect* parentRect, bool orderRoot) 
         r->ApplyIn(parentRect, rootCanvas);
         own = r->RectIn(parentRect, rootCanvas);
         passOn = &own;
-        for (Graphic* g : r->graphics_)
+        for (Visual* g : r->graphics_)
             if (g->IsShownAndEnabled()) {
                 drawList_.emplace_back(g);
                 drawRects_.push_back(own);
@@ -131,27 +131,26 @@ bool Lands(const Mat4& m, const Rect& local, Vec2 screen) {
 }
 }  // namespace
 
-Graphic* UiSystem::VisualAt(Vec2 screen) const {
+Visual* UiSystem::VisualAt(Vec2 screen) const {
     for (size_t i = drawList_.size(); i-- > 0;) {
-        Graphic* g = drawList_[i].Get();
+        Visual* g = drawList_[i].Get();
         // Handlers run during routing may have hidden things since the list was made.
-        if (!g || !g->raycastTarget || !g->IsShownAndEnabled() || g->sceneObject().IsDestroying())
+        if (!g || !g->catchesPointer || !g->IsShownAndEnabled() || g->sceneObject().IsDestroying())
             continue;
         if (Lands(g->transform().LocalToWorldMatrix(), drawRects_[i], screen)) return g;
     }
     return nullptr;
 }
 
-Selectable* UiSystem::WidgetOf(const Graphic& g) {
+Control* UiSystem::WidgetOf(const Visual& g) {
     for (const Transform* t = &g.transform(); t; t = t->Parent())
         for (const auto& comp : t->sceneObject().Attachments())
-            if (auto* s = dynamic_cast<Selectable*>(comp.get()); s && s->IsShownAndEnabled())
-                return s;
+            if (auto* s = dynamic_cast<Control*>(comp.get()); s && s->IsShownAndEnabled()) return s;
     return nullptr;
 }
 
-Selectable* UiSystem::WidgetAt(Vec2 screen) const {
-    Graphic* g = VisualAt(screen);
+Control* UiSystem::WidgetAt(Vec2 screen) const {
+    Visual* g = VisualAt(screen);
     return g ? WidgetOf(*g) : nullptr;
 }
 
@@ -179,7 +178,7 @@ UiSystem::Pointer* UiSystem::Find(int id) {
     return nullptr;
 }
 
-void UiSystem::DropPresses(const Selectable& w) {
+void UiSystem::DropPresses(const Control& w) {
     for (Pointer& p : pointers_)
         if (p.pressed.Get() == &w) p.pressed.Reset();
 }
@@ -188,13 +187,13 @@ void UiSystem::Press(int id, Vec2 at) {
     if (Find(id)) Release(id, at, false);  // a press without its release: drop the old one
     Focus(nullptr);                        // the pointer takes over from the keyboard
     Pointer p{id, {}, at, at};
-    Selectable* w = WidgetAt(at);
+    Control* w = WidgetAt(at);
     if (w && w->IsInteractable()) p.pressed = w;
     pointers_.push_back(p);
     if (w && p.pressed) {
         if (!TookPointer(id)) tookPointers_.push_back(id);
         ++w->pressCount_;
-        w->OnPointerDown({id, at, at});
+        w->OnPress({id, at, at});
     }
 }
 
@@ -203,23 +202,23 @@ void UiSystem::Drag(int id, Vec2 at) {
     if (!p || p->position == at) return;
     p->position = at;
     Vec2 from = p->pressPosition;
-    if (Selectable* w = p->pressed.Get(); w && w->IsInteractable()) w->OnDrag({id, at, from});
+    if (Control* w = p->pressed.Get(); w && w->IsInteractable()) w->OnDrag({id, at, from});
 }
 
 void UiSystem::Release(int id, Vec2 at, bool click) {
     Pointer* p = Find(id);
     if (!p) return;
-    Ref<Selectable> pressed = p->pressed;
+    Ref<Control> pressed = p->pressed;
     Vec2 from = p->pressPosition;
     std::erase_if(pointers_, [id](const Pointer& q) { return q.id == id; });
-    Selectable* w = pressed.Get();
+    Control* w = pressed.Get();
     if (!w) return;
     if (w->pressCount_ > 0) --w->pressCount_;
-    w->OnPointerUp({id, at, from});
+    w->OnRelease({id, at, from});
     // The release must land on the widget that took the press (looked up after the release
     // handler, which may have changed what is shown).
     if (click && (w = pressed.Get()) && w->IsInteractable() && WidgetAt(at) == w)
-        w->OnPointerClick({id, at, from});
+        w->OnClicked({id, at, from});
 }
 
 void UiSystem::RouteTouches() {
@@ -275,28 +274,28 @@ void UiSystem::RouteMouse() {
 
 // ---- keyboard focus -------------------------------------------------------------------
 
-bool UiSystem::InFocusOrder(Selectable& w) const {
+bool UiSystem::InFocusOrder(Control& w) const {
     if (!w.focusable || !w.IsInteractable() || w.sceneObject().IsDestroying()) return false;
     return WidgetAt(w.Layout().ScreenCenter()) == &w;
 }
 
-void UiSystem::FocusOrder(std::vector<Selectable*>& out) const {
+void UiSystem::FocusOrder(std::vector<Control*>& out) const {
     out.clear();
-    for (const Ref<Graphic>& ref : drawList_) {
-        Graphic* g = ref.Get();
+    for (const Ref<Visual>& ref : drawList_) {
+        Visual* g = ref.Get();
         if (!g) continue;
-        Selectable* w = WidgetOf(*g);
+        Control* w = WidgetOf(*g);
         if (!w || std::find(out.begin(), out.end(), w) != out.end()) continue;
         if (InFocusOrder(*w)) out.push_back(w);
     }
 }
 
-void UiSystem::SetFocus(Selectable* w) {
+void UiSystem::SetFocus(Control* w) {
     if (w && !InFocusOrder(*w)) w = nullptr;
     Focus(w);
 }
 
-void UiSystem::Focus(Selectable* w) {
+void UiSystem::Focus(Control* w) {
     if (focused_.Get() == w) return;
     focused_ = w;
     TraceEvent t("focus");
@@ -304,7 +303,7 @@ void UiSystem::Focus(Selectable* w) {
 }
 
 void UiSystem::MoveFocus(bool backwards) {
-    std::vector<Selectable*> order;
+    std::vector<Control*> order;
     FocusOrder(order);
     if (order.empty()) {
         Focus(nullptr);
@@ -333,7 +332,7 @@ bool UiSystem::TookKey(Key key) const {
 }
 
 bool UiSystem::FocusRing(Rect& out) const {
-    Selectable* w = focused_.Get();
+    Control* w = focused_.Get();
     if (!w) return false;
     Rect r = w->Layout().ScreenRect();
     out = Rect{r.x - kFocusRingMargin, r.y - kFocusRingMargin, r.width + 2 * kFocusRingMargin,
@@ -343,13 +342,13 @@ bool UiSystem::FocusRing(Rect& out) const {
 
 void UiSystem::RouteKeys() {
     // A widget hidden, disabled or covered since it took the focus loses it.
-    if (Selectable* w = focused_.Get(); w && !InFocusOrder(*w)) Focus(nullptr);
+    if (Control* w = focused_.Get(); w && !InFocusOrder(*w)) Focus(nullptr);
     const InputState& in = engine_.input();
     if (in.KeyPressed(Key::Tab)) {
         MoveFocus(in.KeyHeld(Key::Shift));
         if (focused_) Take(Key::Tab);
     }
-    Selectable* w = focused_.Get();
+    Control* w = focused_.Get();
     if (!w) return;
     bool submit = false;
     for (Key k : {Key::Enter, Key::Space})
@@ -357,7 +356,7 @@ void UiSystem::RouteKeys() {
             Take(k);
             submit = true;  // one click, even with both keys down
         }
-    if (submit) w->OnSubmit();
+    if (submit) w->OnKeyActivate();
 }
 
 }  // namespace eng::ui

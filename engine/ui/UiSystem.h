@@ -1,12 +1,12 @@
 #pragma once
 // The per-engine UI step: once per frame, before the behaviours' per-frame steps (a Poll hook),
-// it lays every canvas out for the screen, lists the graphics in drawing order and routes the
+// it lays every canvas out for the screen, lists the visuals in drawing order and routes the
 // pointer and touches to the widgets.
 //
 // Drawing order: canvases by sort order, then hierarchy order; within a canvas, hierarchy order
 // (children over their parents, later siblings over earlier ones). A press goes to the topmost
-// graphic under the pointer that catches it; the widget that gets it is the nearest enabled
-// Selectable on that graphic's object or above. Graphics under it get nothing, even when the
+// visual under the pointer that catches it; the widget that gets it is the nearest enabled
+// Control on that visual's object or above. Visuals under it get nothing, even when the
 // topmost one belongs to no widget or to one that is not interactable. A click is a press and
 // a release on the same widget. Each touch is its own pointer; without touches the mouse is.
 //
@@ -22,9 +22,9 @@
 #include "engine/core/Ref.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/Graphic.h"
+#include "engine/ui/Control.h"
 #include "engine/ui/RectLayout.h"
-#include "engine/ui/Selectable.h"
+#include "engine/ui/Visual.h"
 
 namespace eng {
 class Engine;
@@ -50,36 +50,36 @@ class UiSystem {
     Vec2 ScreenSize() const { return screen_; }
     void SetScreenSize(int width, int height);
 
-    // Lays the canvases out and lists their graphics in drawing order.
+    // Lays the canvases out and lists their visuals in drawing order.
     void Refresh();
     // The renderer's Refresh, after the frame's behaviours. The next frame's step routes the
     // pointer over this same pass unless something could have changed the interface since
     // (a sequence resumed, an object made, moved in the hierarchy or removed, a new screen
     // size, a frame skipped), so a drawn frame lays the interface out once.
     void RefreshForDrawing();
-    // Shown and enabled graphics of the last Refresh, back to front (as handles: the list
+    // Shown and enabled visuals of the last Refresh, back to front (as handles: the list
     // outlives the frame's destroys until the next Refresh).
-    const std::vector<Ref<Graphic>>& DrawList() const { return drawList_; }
-    // Each listed graphic's rectangle in its own local space, as laid out by that Refresh:
+    const std::vector<Ref<Visual>>& DrawList() const { return drawList_; }
+    // Each listed visual's rectangle in its own local space, as laid out by that Refresh:
     // worked out once a frame for drawing and picking alike (with the object's world matrix).
     const std::vector<Rect>& DrawRects() const { return drawRects_; }
-    // Topmost graphic that catches the pointer at `screen`, and the widget it belongs to.
-    Graphic* VisualAt(Vec2 screen) const;
-    Selectable* WidgetAt(Vec2 screen) const;
-    static Selectable* WidgetOf(const Graphic& g);
+    // Topmost visual that catches the pointer at `screen`, and the widget it belongs to.
+    Visual* VisualAt(Vec2 screen) const;
+    Control* WidgetAt(Vec2 screen) const;
+    static Control* WidgetOf(const Visual& g);
 
     // The frame step: Refresh (unless the last drawing's pass still holds), then the pointer
     // and touches of this frame.
     void Step();
     // Pointers pressing `w` let go of it without a release or click.
-    void DropPresses(const Selectable& w);
+    void DropPresses(const Control& w);
 
-    Selectable* Focused() const { return focused_.Get(); }
+    Control* Focused() const { return focused_.Get(); }
     // Focuses `w` when it is in the focus order; null clears the focus.
-    void SetFocus(Selectable* w);
+    void SetFocus(Control* w);
     void MoveFocus(bool backwards);
     // The focus order of the last Refresh.
-    void FocusOrder(std::vector<Selectable*>& out) const;
+    void FocusOrder(std::vector<Control*>& out) const;
     // Whether the UI used the key (Tab moved the focus, Enter or Space clicked): true from
     // the frame it went down to the frame it comes up, so that a screen's own key bindings
     // leave the whole press alone.
@@ -97,7 +97,7 @@ class UiSystem {
     friend UiSystem& InstallUiSystem(Engine& engine);
     struct Pointer {
         int id = 0;
-        Ref<Selectable> pressed;
+        Ref<Control> pressed;
         Vec2 pressPosition;
         Vec2 position;
     };
@@ -124,20 +124,20 @@ class UiSystem {
     void RouteTouches();
     void RouteMouse();
     void RouteKeys();
-    bool InFocusOrder(Selectable& w) const;
+    bool InFocusOrder(Control& w) const;
     void Take(Key key);
-    void Focus(Selectable* w);  // traced as "focus" with the widget's name
+    void Focus(Control* w);  // traced as "focus" with the widget's name
 
     Engine& engine_;
     int hook_ = 0;
     Vec2 screen_{1920, 1080};
-    std::vector<Ref<Graphic>> drawList_;
+    std::vector<Ref<Visual>> drawList_;
     std::vector<Rect> drawRects_;
     DrawnPass drawn_;
     std::vector<Order> orders_;  // only the first ones are this frame's
     std::vector<int> scratch_;
     std::vector<Pointer> pointers_;
-    Ref<Selectable> focused_;
+    Ref<Control> focused_;
     std::vector<Key> tookKeys_;      // taken presses not released before this frame
     std::vector<int> tookPointers_;  // likewise for pointers pressed on a widget
 };

@@ -27,7 +27,7 @@ void VerticalStack::Capture() {
         SceneObject* item = ref.Get();
         if (!item) continue;
         RectLayout& layout = RectLayout::Of(*item);
-        built.push_back({ref, layout.AnchoredPosition(), layout.sizeDelta.y, {}, {}});
+        built.push_back({ref, layout.AnchoredPosition(), layout.sizeOffset.y, {}, {}});
         rects.push_back(layout.ScreenRect());
     }
     for (size_t b = 0; b < built.size(); ++b)
@@ -60,7 +60,7 @@ void VerticalStack::Arrange() {
             SceneObject* other = built[a].item.Get();
             if (!other || !other->IsShownInTree()) continue;
             RectLayout& o = RectLayout::Of(*other);
-            const float grew = std::max(0.0f, o.sizeDelta.y - built[a].height) * PixelsPerUnit(o);
+            const float grew = std::max(0.0f, o.sizeOffset.y - built[a].height) * PixelsPerUnit(o);
             most = std::max(most, self(self, a) + grew);
         }
         return pushed[b] = most;

@@ -55,7 +55,7 @@ void BuildLanguageChoice(GameScene& s) {
     s.languageButton = button.object();
     button.Child("Label")
         .Stretch({110, 0}, {-10, 0})
-        .Align(eng::ui::TextAnchor::MiddleLeft)
+        .Align(eng::ui::TextAlign::MiddleLeft)
         .Color(SpriteOrNull(names::kPanelDark) ? look::kInk : look::kLight)
         .FontSize(look::kBodySize);
     Element flag = make::Image(button, "Flag")
@@ -88,7 +88,7 @@ void BuildLanguageChoice(GameScene& s) {
                             .Color({1, 1, 1, 0.06f});
         entry.Child("Label")
             .Stretch({110, 0}, {0, 0})
-            .Align(eng::ui::TextAnchor::MiddleLeft)
+            .Align(eng::ui::TextAlign::MiddleLeft)
             .Color(look::kInk);
         make::Image(entry, "Flag", sprite)
             .Anchor(anchor::Left)

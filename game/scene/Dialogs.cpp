@@ -19,7 +19,7 @@ namespace {
 using eng::ui::Element;
 namespace make = eng::ui::make;
 namespace anchor = eng::ui::anchor;
-using eng::ui::TextAnchor;
+using eng::ui::TextAlign;
 
 // The plain panel picture's edge inside its frame: 6 of 512 pixels at the sides, 6 of 384 at
 // the top.
@@ -67,7 +67,7 @@ DialogueBox* Dialog(const eng::Parent& parent, std::string name, eng::Vec2 size,
                         .Color(titleColor);
     Element message = make::Label(frame, "Message", "", look::kBodySize)
                           .Stretch({50, kButtonsTop + 10}, {-50, -band - 18})
-                          .Align(TextAnchor::UpperLeft)
+                          .Align(TextAlign::TopLeft)
                           .Color(look::kInk);
     std::vector<eng::Ref<eng::ui::Button>> made;
     const float n = static_cast<float>(buttons.size());
@@ -108,7 +108,7 @@ void BuildDialogs(GameScene& s) {
     // Button 0 ends the program, button 1 closes the prompt. It has no title.
     s.quitPrompt = Dialog(on, "QuitPrompt", {900, 380}, look::kInk,
                           {{"QuitButton", "Quit", false}, {"StayButton", "No", true}}, false);
-    if (eng::ui::Text* m = s.quitPrompt->message.Get()) m->alignment = TextAnchor::MiddleCenter;
+    if (eng::ui::Text* m = s.quitPrompt->message.Get()) m->alignment = TextAlign::Center;
 }
 
 }  // namespace scene

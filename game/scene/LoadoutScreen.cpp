@@ -29,7 +29,7 @@ namespace {
 using eng::ui::Element;
 namespace make = eng::ui::make;
 namespace anchor = eng::ui::anchor;
-using eng::ui::TextAnchor;
+using eng::ui::TextAlign;
 
 constexpr float kColumnWidth = 580;
 constexpr float kColumnLeft = 40;
@@ -43,7 +43,7 @@ Element ColumnLabel(const eng::Parent& parent, std::string name, float top, floa
         .Pivot({0, 1})
         .Pos({0, -top})
         .Size({0, height})
-        .Align(TextAnchor::UpperLeft)
+        .Align(TextAlign::TopLeft)
         .Color(look::kInk);
 }
 
@@ -115,7 +115,7 @@ void BuildModelView(GameScene& s, const Element& screen, const Element& column) 
                               .CatchPointer(false);
     LocalLabel(hintBacking, "DragHint", "Drag to turn the model", look::kBodySize)
         .Stretch({10, 10}, {-20, -10})
-        .Align(TextAnchor::MiddleRight);
+        .Align(TextAlign::MiddleRight);
     Element confirm = LocalButton(controls, "ConfirmButton", "Confirm", true, {380, 120})
                           .Anchor(anchor::BottomRight)
                           .Pos({-60, 40});
@@ -152,7 +152,7 @@ void BuildModelView(GameScene& s, const Element& screen, const Element& column) 
                           .Pivot(anchor::Top)
                           .Pos({0, -170})
                           .Size({-margin, 700})
-                          .Align(TextAnchor::UpperLeft)
+                          .Align(TextAlign::TopLeft)
                           .Color(look::kInk);
     if (auto* t = summary.Get<eng::ui::Text>()) t->lineSpacing = 0.9f;
     summary.Add<LoadoutSummary>([&](LoadoutSummary& l) { l.label = summary.Get<eng::ui::Text>(); });

@@ -15,7 +15,7 @@ namespace {
 using eng::ui::Element;
 namespace make = eng::ui::make;
 namespace anchor = eng::ui::anchor;
-using eng::ui::TextAnchor;
+using eng::ui::TextAlign;
 }  // namespace
 
 void BuildOutcomeScreen(GameScene& s) {
@@ -35,7 +35,7 @@ void BuildOutcomeScreen(GameScene& s) {
                         .Anchor(anchor::Top)
                         .Pos({0, -18})
                         .Size({1140, 100})
-                        .Align(TextAnchor::MiddleCenter)
+                        .Align(TextAlign::Center)
                         .Style(eng::ui::FontStyle::Bold)
                         .Color(SpriteOrNull(names::kPanelLight) ? look::kLight : look::kDanger);
     s.accidentNameDisplay = title.Get<eng::ui::Text>();
@@ -46,7 +46,7 @@ void BuildOutcomeScreen(GameScene& s) {
                               .Pivot({1, 1})
                               .Pos({-50, -210})
                               .Size({680, -210 - 180})
-                              .Align(TextAnchor::UpperLeft)
+                              .Align(TextAlign::TopLeft)
                               .Color(look::kInk);
     s.accidentDescriptionDisplay = description.Get<eng::ui::Text>();
     s.outcomeRetryButton = LocalButton(card, "RetryButton", "Try again", true, {400, 120})

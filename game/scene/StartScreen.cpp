@@ -49,7 +49,7 @@ void BuildStartScreen(GameScene& s) {
     Element fact = make::Label(factPanel, "FactLabel", "", look::kBodySize)
                        .Stretch({30, 16}, {-30, -16})
                        .Color(look::kInk)
-                       .Align(eng::ui::TextAnchor::MiddleLeft);
+                       .Align(eng::ui::TextAlign::MiddleLeft);
     fact.Add<RizurIvovideTip>([&](RizurIvovideTip& t) {
         t.tipText = fact.Get<eng::ui::Text>();
         s.factOfTheDay = &t;

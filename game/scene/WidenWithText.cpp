@@ -11,12 +11,12 @@
 
 void WidenWithText::Fit() {
     eng::ui::RectLayout& box = eng::ui::RectLayout::Of(sceneObject());
-    if (builtWidth < 0) builtWidth = box.sizeDelta.x;
+    if (builtWidth < 0) builtWidth = box.sizeOffset.x;
     float width = builtWidth + std::max(0.0f, eng::ui::TextScale() - 1) * perScale;
     if (eng::ui::RectLayout* parent = box.ParentLayout()) {
         const float room = parent->LocalRect().width * maxShare;
         if (room > 0) width = std::min(width, room);
     }
     width = std::max(width, builtWidth);
-    if (box.sizeDelta.x != width) box.sizeDelta.x = width;
+    if (box.sizeOffset.x != width) box.sizeOffset.x = width;
 }

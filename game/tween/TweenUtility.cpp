@@ -417,7 +417,7 @@ namespace {
 void SetRendererColor(eng::SpriteRenderer& r, eng::Rgba c) {
     r.color = c;
 }
-void SetGraphicColor(eng::ui::Graphic& g, eng::Rgba c) {
+void SetVisualColor(eng::ui::Visual& g, eng::Rgba c) {
     g.color = c;
 }
 void SetRendererSprite(eng::SpriteRenderer& r, const TweenUtility::SpriteFrame& s) {
@@ -433,12 +433,12 @@ TweenHandle TweenUtility::ColorTweenSprite(eng::SpriteRenderer* tweenable, eng::
 
 TweenHandle TweenUtility::ColorTweenImage(eng::ui::Image* tweenable, eng::Rgba from, eng::Rgba to,
                                           float duration, CompletionCallback OnComplete) {
-    return ColorTween<&SetGraphicColor>(tweenable, from, to, duration, std::move(OnComplete));
+    return ColorTween<&SetVisualColor>(tweenable, from, to, duration, std::move(OnComplete));
 }
 
 TweenHandle TweenUtility::ColorTweenText(eng::ui::Text* tweenable, eng::Rgba from, eng::Rgba to,
                                          float duration, CompletionCallback OnComplete) {
-    return ColorTween<&SetGraphicColor>(tweenable, from, to, duration, std::move(OnComplete));
+    return ColorTween<&SetVisualColor>(tweenable, from, to, duration, std::move(OnComplete));
 }
 
 void TweenUtility::SpriteAnimation(SequenceHost* tweener, eng::SpriteRenderer* tweenable,

@@ -103,7 +103,7 @@ AccessibilityPanel* AccessibilityPanel::Build(const eng::Parent& buttonParent,
         .CatchPointer(false);
     Element gearLabel = gear.Child("Label")
                             .Stretch({90, 0}, {-10, 0})
-                            .Align(eng::ui::TextAnchor::MiddleLeft)
+                            .Align(eng::ui::TextAlign::MiddleLeft)
                             .Color(kLight);
     gearLabel.Add<LocalizedText>([&](LocalizedText& t) { t.localizationKey = "Settings"; });
     ClickSound(gear);
@@ -123,7 +123,7 @@ AccessibilityPanel* AccessibilityPanel::Build(const eng::Parent& buttonParent,
         .Anchor(anchor::Top)
         .Pos({0, -240})
         .Size({860, 70})
-        .Align(eng::ui::TextAnchor::MiddleLeft);
+        .Align(eng::ui::TextAlign::MiddleLeft);
     Element group = make::ToggleGroup(frame, "TextSizes");
     static constexpr LocalizationKeyTable<3> kSizeKeys = {"100%", "125%", "150%"};
     std::array<Element, 3> sizes = {Element(nullptr), Element(nullptr), Element(nullptr)};
@@ -207,13 +207,13 @@ void AccessibilityPanel::OnDestroyed() {
 
 void AccessibilityPanel::ShowSettings() {
     const AccessibilitySettings& a = AccessibilitySettings::Current();
-    if (eng::ui::Toggle* t = captionsToggle.Get()) t->SetIsOnWithoutNotify(a.Captions());
-    if (eng::ui::Toggle* t = lessFlashingToggle.Get()) t->SetIsOnWithoutNotify(a.LessFlashing());
+    if (eng::ui::Toggle* t = captionsToggle.Get()) t->SetIsOnQuietly(a.Captions());
+    if (eng::ui::Toggle* t = lessFlashingToggle.Get()) t->SetIsOnQuietly(a.LessFlashing());
     // The chosen size's toggle on; its group turns the others off.
     for (size_t i = 0; i < textSizeToggles.size(); ++i)
         if (eng::ui::Toggle* t = textSizeToggles[i].Get();
             t && AccessibilitySettings::kTextSizes[i] == a.TextSizePercent())
-            t->SetIsOnWithoutNotify(true);
+            t->SetIsOnQuietly(true);
 }
 
 bool AccessibilityPanel::IsOpen() const {

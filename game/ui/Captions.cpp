@@ -173,7 +173,7 @@ void Captions::Write() {
     if (box && t) {
         const float lineHeight = eng::ui::ScaledFontSize(t->fontSize, t->Scale()) * kLineHeight;
         const size_t lines = std::max<size_t>(shown.size(), 1);
-        eng::ui::RectLayout::Of(*box).sizeDelta.y =
+        eng::ui::RectLayout::Of(*box).sizeOffset.y =
             lineHeight * static_cast<float>(lines) + 2 * kPadding;
     }
     if (shown.empty()) {

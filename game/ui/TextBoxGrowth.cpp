@@ -89,7 +89,7 @@ void TextBoxGrowth::Step() {
 void TextBoxGrowth::Restore() {
     for (const Grown& g : grown)
         if (eng::SceneObject* box = g.box.Get())
-            eng::ui::RectLayout::Of(*box).sizeDelta = g.builtSize;
+            eng::ui::RectLayout::Of(*box).sizeOffset = g.builtSize;
     grown.clear();
 }
 
@@ -123,7 +123,7 @@ void TextBoxGrowth::Fit(bool includeHidden) {
         auto it = std::find_if(wanted.begin(), wanted.end(),
                                [&](const Grown& g) { return g.box.Get() == object; });
         if (it == wanted.end())
-            wanted.push_back({object, box->sizeDelta, extra});
+            wanted.push_back({object, box->sizeOffset, extra});
         else
             it->extra = std::max(it->extra, extra);
     }
@@ -131,7 +131,7 @@ void TextBoxGrowth::Fit(bool includeHidden) {
         eng::ui::RectLayout& box = eng::ui::RectLayout::Of(*g.box.Get());
         g.extra = std::min(g.extra, RoomInParent(box));
         if (g.extra <= 0) continue;
-        box.sizeDelta.y += g.extra;
+        box.sizeOffset.y += g.extra;
         grown.push_back(g);
     }
     for (eng::ui::VerticalStack* stack : stacks)

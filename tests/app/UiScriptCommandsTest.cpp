@@ -39,9 +39,9 @@ class UiScript : public ::testing::TestWithParam<eng::PlatformKind> {
         eng::BuildScope build(s);
         eng::SceneObject* canvas = s.CreateObject("Canvas");
         auto* c = canvas->Add<eng::ui::Canvas>();
-        c->scaleMode = eng::ui::CanvasScaleMode::ScaleWithScreenSize;
-        c->referenceResolution = {1920, 1080};
-        c->matchWidthOrHeight = 1;
+        c->scaleMode = eng::ui::CanvasScaleMode::ScaleWithScreen;
+        c->designSize = {1920, 1080};
+        c->match = 1;
         eng::SceneObject* start = s.CreateObject("StartScreen", &canvas->transform());
         RectLayout::Of(*start).Set({0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {});
         play = MakeButton(s, "PlayButton", start, {0.5f, 0.2f}, {400, 120});

@@ -213,7 +213,7 @@ class Session {
     bool RandomWidget(eng::Vec2& at) {
         eng::ui::UiSystem* ui = eng::ui::UiSystem::Of(*engine_);
         if (!ui) return false;
-        std::vector<eng::ui::Selectable*> widgets;
+        std::vector<eng::ui::Control*> widgets;
         ui->FocusOrder(widgets);
         if (widgets.empty()) return false;
         at = widgets[Pick(widgets.size())]->Layout().ScreenCenter();

@@ -143,13 +143,13 @@ TEST_F(DrawLists, LabelsAreLaidOutOnceAndAgainOnlyWhenTheirInputsChange) {
         {"style", [&] { label->fontStyle = eng::ui::FontStyle::Bold; }},
         {"width",
          [&] {
-             label->Layout().sizeDelta = {150, 30};
+             label->Layout().sizeOffset = {150, 30};
          }},
         {"scale",
          [&] {
              label->transform().localScale = {2, 2, 1};
          }},
-        {"alignment", [&] { label->alignment = eng::ui::TextAnchor::LowerRight; }},
+        {"alignment", [&] { label->alignment = eng::ui::TextAlign::BottomRight; }},
     };
     uint64_t before = builder.Text().Relayouts();
     for (const Change& c : changes) {
@@ -170,7 +170,7 @@ TEST_F(DrawLists, LabelsAreLaidOutOnceAndAgainOnlyWhenTheirInputsChange) {
 
 TEST_F(DrawLists, GlyphsArePlacedAlongTheLineInTheLabelsRectangle) {
     eng::ui::Text* label = Label({10, 10}, "ab");
-    label->alignment = eng::ui::TextAnchor::UpperLeft;
+    label->alignment = eng::ui::TextAlign::TopLeft;
     Frame();
     ASSERT_EQ(list.QuadCount(), 2u);
     // Block glyphs 10 wide, pen steps of 12, their tops at the rectangle's top (10 + 30).
@@ -183,7 +183,7 @@ TEST_F(DrawLists, GlyphsArePlacedAlongTheLineInTheLabelsRectangle) {
 
     // Wrapping at the rectangle's width puts the second word on a line below.
     label->text = "abcdefghijklmno pq";
-    label->Layout().sizeDelta = {200, 60};
+    label->Layout().sizeOffset = {200, 60};
     Frame();
     ASSERT_EQ(list.QuadCount(), 17u);
     EXPECT_LT(list.vertices[15 * 4].y, list.vertices[0].y - 15);

@@ -385,9 +385,9 @@ TEST_F(GlScene, FilledImageAndWrappedLabel) {
     EXPECT_GT(Ink(141, 30, 160, 110), 0);
 
     // Too short for a second line: truncating keeps one, overflowing lets it hang below.
-    wrapped->Layout().sizeDelta = {60, 20};
+    wrapped->Layout().sizeOffset = {60, 20};
     wrapped->Layout().SetAnchoredPosition({0, 90});
-    single->Layout().sizeDelta = {60, 20};
+    single->Layout().sizeOffset = {60, 20};
     single->Layout().SetAnchoredPosition({80, 90});
     single->horizontalOverflow = eng::ui::HorizontalOverflow::Wrap;
     single->verticalOverflow = eng::ui::VerticalOverflow::Overflow;
@@ -404,7 +404,7 @@ TEST_F(GlScene, LabelsAlignColourRunsAndReuseTheirTextures) {
     auto* label = Element(canvas, {0, 0}, {kW, kH})->Add<eng::ui::Text>();
     label->text = "<color=#FF0000>MW</color>";
     label->fontSize = 20;
-    label->alignment = eng::ui::TextAnchor::LowerRight;
+    label->alignment = eng::ui::TextAlign::BottomRight;
     Draw();
     EXPECT_EQ(Ink(0, 0, kW, kH), Ink(kW / 2, 0, kW, kH / 2));
     EXPECT_GT(Ink(kW - 30, 0, kW, 25), 20);
@@ -416,7 +416,7 @@ TEST_F(GlScene, LabelsAlignColourRunsAndReuseTheirTextures) {
     EXPECT_EQ(renderer_->CachedTexts(), 1u);
     Draw(3);
     EXPECT_EQ(renderer_->CachedTexts(), 1u);
-    label->alignment = eng::ui::TextAnchor::UpperLeft;
+    label->alignment = eng::ui::TextAlign::TopLeft;
     label->text = "MW";
     Draw();
     EXPECT_EQ(renderer_->CachedTexts(), 1u);  // same text and style: same texture, now white

@@ -130,7 +130,7 @@ TEST_F(Built, PartsAnObjectLacksAreALogLine) {
     });
     EXPECT_EQ(log.Lines(),
               (std::vector<std::string>{
-                  "Element::Color(): 'Canvas/Plain' has no graphic",
+                  "Element::Color(): 'Canvas/Plain' has no visual",
                   "Element::OnClick(): 'Canvas/Plain' has no button",
                   "Element::Text(): 'Canvas/Plain' has no label",
                   "Element::Sprite('Canvas/Flag'): no sprite 'NoSuchFlag'; using a placeholder",

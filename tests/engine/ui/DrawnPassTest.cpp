@@ -17,7 +17,7 @@ namespace {
 // The rectangle itself changes (a move would show through the live world matrix anyway).
 eng::Sequence WidenAtEndOfFrame(RectLayout* r, float width) {
     co_await eng::EndOfFrame{};
-    r->sizeDelta.x = width;
+    r->sizeOffset.x = width;
 }
 
 // An 800 x 600 screen drawn every frame as a renderer would (its pass after the behaviours),

@@ -13,7 +13,7 @@
 using namespace uitest;
 using eng::Key;
 using eng::ui::Button;
-using eng::ui::Selectable;
+using eng::ui::Control;
 
 namespace {
 
@@ -46,7 +46,7 @@ class Focus : public ::testing::Test {
     }
 
     std::string FocusedName() const {
-        Selectable* f = u.ui.Focused();
+        Control* f = u.ui.Focused();
         return f ? f->sceneObject().name : "";
     }
 
@@ -159,9 +159,9 @@ TEST_F(Focus, ADialogOverTheScreenTakesTheOrderToItself) {
     auto* yes = u.ImageBox("Yes", dialog, {200, 250}, {100, 50})->sceneObject().Add<Button>();
     auto* no = u.ImageBox("No", dialog, {500, 250}, {100, 50})->sceneObject().Add<Button>();
     u.world.Step();
-    std::vector<Selectable*> order;
+    std::vector<Control*> order;
     u.ui.FocusOrder(order);
-    EXPECT_EQ(order, (std::vector<Selectable*>{yes, no}));
+    EXPECT_EQ(order, (std::vector<Control*>{yes, no}));
     u.ui.SetFocus(first);
     EXPECT_EQ(u.ui.Focused(), nullptr) << "the screen under the dialog is out of reach";
 }

@@ -95,9 +95,9 @@ TEST(CanvasScaling, MatchWidthOrHeightOnScreens) {
                      std::to_string(c.match));
         UiWorld u;
         Canvas* canvas = u.MakeCanvas("Canvas");
-        canvas->scaleMode = CanvasScaleMode::ScaleWithScreenSize;
-        canvas->referenceResolution = {1920, 1080};
-        canvas->matchWidthOrHeight = c.match;
+        canvas->scaleMode = CanvasScaleMode::ScaleWithScreen;
+        canvas->designSize = {1920, 1080};
+        canvas->match = c.match;
         RectLayout& b =
             u.Element("B", &canvas->transform(), {0, 0}, {0, 0}, {0, 0}, {20, 20}, {100, 50});
         u.Screen(c.w, c.h);
@@ -116,11 +116,11 @@ TEST(CanvasScaling, NonsenseSettingsFallBackToOne) {
     EXPECT_EQ(canvas->ScaleFactor(), 1);
     canvas->scaleFactor = NAN;
     EXPECT_EQ(canvas->ScaleFactor(), 1);
-    canvas->scaleMode = CanvasScaleMode::ScaleWithScreenSize;
-    canvas->referenceResolution = {0, 1080};
+    canvas->scaleMode = CanvasScaleMode::ScaleWithScreen;
+    canvas->designSize = {0, 1080};
     EXPECT_EQ(canvas->ScaleFactor(), 1);
     u.Screen(0, 0);  // a minimised window
-    canvas->referenceResolution = {1920, 1080};
+    canvas->designSize = {1920, 1080};
     EXPECT_TRUE(std::isfinite(canvas->ScaleFactor()));
     EXPECT_GT(canvas->ScaleFactor(), 0);
 }

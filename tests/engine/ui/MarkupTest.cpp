@@ -142,7 +142,7 @@ TEST(Markup, RandomInputNeverBreaks) {
 TEST(TextLabel, RunsFollowTheTextAndTheLabelStyle) {
     test::TestWorld w;
     auto* label = w.Create("Label")->Add<eng::ui::Text>();
-    EXPECT_FALSE(label->raycastTarget);
+    EXPECT_FALSE(label->catchesPointer);
     label->fontSize = 30;
     label->color = {1, 1, 1, 0.5f};
     label->text = "Speed <size=120><color=teal>7500</color></size>";

@@ -40,12 +40,12 @@ class Routing : public ::testing::Test {
         log.Make(u, "A", root, {100, 100}, {300, 200});
         Button* b = log.Make(u, "B", root, {300, 200}, {300, 200});
         u.ImageBox("Hidden", root, {100, 100}, {100, 100})->sceneObject().SetShown(false);
-        u.ImageBox("Glass", root, {350, 120}, {100, 60})->raycastTarget = false;
+        u.ImageBox("Glass", root, {350, 120}, {100, 60})->catchesPointer = false;
         u.ImageBox("Wall", root, {120, 250}, {60, 40});
         log.Make(u, "Off", root, {200, 110}, {60, 50})->interactable = false;
         // The label's rectangle is placed in B's local space (B's pivot is its lower-left).
         RectLayout& label = u.Box("Label", &b->transform(), {200, 100}, {80, 80});
-        label.sceneObject().Add<eng::ui::Text>()->raycastTarget = true;
+        label.sceneObject().Add<eng::ui::Text>()->catchesPointer = true;
         u.world.Step();
     }
 
@@ -148,7 +148,7 @@ TEST(CanvasOrder, SortOrderThenHierarchy) {
 
     ASSERT_EQ(u.ui.DrawList().size(), 3u);
     EXPECT_EQ(u.ui.DrawList().back()->sceneObject().name, "InTop");
-    // Handles, so a graphic destroyed since the last refresh reads as gone.
+    // Handles, so a visual destroyed since the last refresh reads as gone.
     u.world.scene().Destroy(u.world.scene().Find("Top/InTop"));
     u.world.scene().ApplyDestroys();
     ASSERT_EQ(u.ui.DrawList().size(), 3u);

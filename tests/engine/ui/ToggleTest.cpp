@@ -23,7 +23,7 @@ class Toggles : public ::testing::Test {
                 u.ImageBox(name, &canvas->transform(), {100.0f + 200 * i, 100}, {100, 100});
             Toggle* t = box->sceneObject().Add<Toggle>();
             RectLayout& check = u.Box("Check", &box->transform(), {10, 10}, {20, 20});
-            t->graphic = check.sceneObject().Add<eng::ui::Image>();
+            t->visual = check.sceneObject().Add<eng::ui::Image>();
             t->OnValueChanged.Add(
                 [this, name](bool on) { events.push_back(name + (on ? "+" : "-")); });
             toggles.push_back(t);
@@ -41,12 +41,12 @@ class Toggles : public ::testing::Test {
 TEST_F(Toggles, ClickFlipsAndReportsOnlyChanges) {
     u.Tap(At(0));
     EXPECT_TRUE(toggles[0]->IsOn());
-    EXPECT_TRUE(toggles[0]->graphic->IsEnabled());
+    EXPECT_TRUE(toggles[0]->visual->IsEnabled());
     toggles[0]->SetIsOn(true);
     u.Tap(At(0));
     EXPECT_FALSE(toggles[0]->IsOn());
-    EXPECT_FALSE(toggles[0]->graphic->IsEnabled());
-    toggles[0]->SetIsOnWithoutNotify(true);
+    EXPECT_FALSE(toggles[0]->visual->IsEnabled());
+    toggles[0]->SetIsOnQuietly(true);
     EXPECT_EQ(events, (std::vector<std::string>{"T0+", "T0-"}));
 
     toggles[1]->interactable = false;
@@ -68,12 +68,12 @@ TEST_F(Toggles, GroupKeepsOneOn) {
     toggles[2]->SetIsOn(false);
     EXPECT_TRUE(toggles[2]->IsOn());
     EXPECT_EQ(events.size(), 3u);
-    group->allowSwitchOff = true;
+    group->allowNone = true;
     u.Tap(At(2));
-    EXPECT_FALSE(group->AnyTogglesOn());
+    EXPECT_FALSE(group->AnyOn());
 
     // Joining a group while on wins over the one that was on.
-    group->allowSwitchOff = false;
+    group->allowNone = false;
     toggles[1]->SetIsOn(true);
     toggles[0]->SetGroup(nullptr);
     toggles[0]->SetIsOn(true);
@@ -81,8 +81,8 @@ TEST_F(Toggles, GroupKeepsOneOn) {
     EXPECT_FALSE(toggles[1]->IsOn());
     EXPECT_EQ(group->FirstOn(), toggles[0]);
 
-    group->SetAllTogglesOff();
-    EXPECT_FALSE(group->AnyTogglesOn());
+    group->ClearAll();
+    EXPECT_FALSE(group->AnyOn());
 
     // A disabled group attachment stops enforcing.
     group->SetEnabled(false);
@@ -111,7 +111,7 @@ TEST_F(Toggles, DestroyedToggleLeavesItsGroup) {
     u.world.scene().Destroy(&toggles[1]->sceneObject());
     u.world.Step();
     EXPECT_EQ(group->Toggles().size(), 2u);
-    EXPECT_FALSE(group->AnyTogglesOn());
+    EXPECT_FALSE(group->AnyOn());
     toggles[0]->SetIsOn(true);
     EXPECT_EQ(group->FirstOn(), toggles[0]);
 }

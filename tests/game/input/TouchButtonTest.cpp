@@ -270,7 +270,7 @@ TEST(ButtonPressGesture, APressOnAnInterfaceElementThatCatchesThePointerPicksNot
         canvas->Add<eng::ui::Canvas>();
         eng::SceneObject* panel = s.world.Create("Panel", &canvas->transform());
         eng::ui::RectLayout::Of(*panel).Set({0, 0}, {0.5f, 1}, {0, 0}, {0, 0}, {0, 0});
-        panel->Add<eng::ui::Image>()->raycastTarget = c.panelCatches;
+        panel->Add<eng::ui::Image>()->catchesPointer = c.panelCatches;
         s.world.Step();
         ASSERT_LT(s.At("A").x, 400);
         for (const char* name : {"A", "B"}) {

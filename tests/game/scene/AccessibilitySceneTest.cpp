@@ -115,11 +115,11 @@ TEST(AccessibleScene, EveryToggleShowsItsStateByAMarkInsideItsBox) {
         for (eng::ui::Toggle* t : root->sceneObject().FindBelow<eng::ui::Toggle>(true)) {
             SCOPED_TRACE(t->sceneObject().Path());
             ++toggles;
-            ASSERT_TRUE(t->graphic);
+            ASSERT_TRUE(t->visual);
             // The mark is a shape of its own inside the box (the toggle shows it while on).
-            EXPECT_NE(&t->graphic->sceneObject(), &t->sceneObject());
-            const eng::ui::Rect mark = t->graphic->Layout().ScreenRect();
-            eng::Transform* boxObject = t->graphic->transform().Parent();
+            EXPECT_NE(&t->visual->sceneObject(), &t->sceneObject());
+            const eng::ui::Rect mark = t->visual->Layout().ScreenRect();
+            eng::Transform* boxObject = t->visual->transform().Parent();
             ASSERT_NE(boxObject, nullptr);
             const eng::ui::Rect box =
                 eng::ui::RectLayout::Of(boxObject->sceneObject()).ScreenRect();
@@ -148,13 +148,13 @@ TEST(AccessibleScene, TheLoadoutColumnWidensWithTheTextSizeAndLeavesTheRightOfTh
         w.s.loadoutScreen->SetShown(true);
         w.world.Step(1);
         eng::ui::RectLayout& box = eng::ui::RectLayout::Of(column->sceneObject());
-        EXPECT_FLOAT_EQ(box.sizeDelta.x, 620);
+        EXPECT_FLOAT_EQ(box.sizeOffset.x, 620);
         // Chosen while the screen is shown: it applies on the next frame.
         AccessibilitySettings::Current().SetTextSizePercent(c.textSize);
         w.world.Step(1);
-        EXPECT_NEAR(box.sizeDelta.x, c.widthUnits, 0.5f);
+        EXPECT_NEAR(box.sizeOffset.x, c.widthUnits, 0.5f);
         AccessibilitySettings::Current().SetTextSizePercent(100);
         w.world.Step(1);
-        EXPECT_FLOAT_EQ(box.sizeDelta.x, 620);
+        EXPECT_FLOAT_EQ(box.sizeOffset.x, 620);
     }
 }

@@ -26,8 +26,8 @@
 #include "engine/render/Texture.h"
 #include "engine/sdk/AdNetwork.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Control.h"
 #include "engine/ui/RectLayout.h"
-#include "engine/ui/Selectable.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
 #include "game/audio/AudioManager.h"
@@ -587,7 +587,7 @@ TEST(GameScene, EveryControlIsOnTheScreenAboveTheBanner) {
                                                                     screen.width, screen.height);
         ASSERT_GT(banner, 0);
         for (SceneObject* g : screens)
-            for (auto* b : g->FindBelow<eng::ui::Selectable>(true)) {
+            for (auto* b : g->FindBelow<eng::ui::Control>(true)) {
                 SCOPED_TRACE(b->sceneObject().Path());
                 eng::ui::Rect r = eng::ui::RectLayout::Of(b->sceneObject()).ScreenRect();
                 EXPECT_GE(r.x, -0.5f);

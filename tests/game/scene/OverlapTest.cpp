@@ -182,7 +182,7 @@ TEST(TextOverlap, NoTextRunsIntoAnotherOrAControlOnAnyScreenSizeAndLanguage) {
                 eng::AdSize::Banner, screen.width, screen.height);
             std::vector<TextBoxGrowth*> growths;
             std::vector<eng::ui::Text*> labels;
-            std::vector<eng::ui::Selectable*> controls;
+            std::vector<eng::ui::Control*> controls;
             for (eng::Transform* root : world.scene().Roots()) {
                 for (TextBoxGrowth* g : root->sceneObject().FindBelow<TextBoxGrowth>(true))
                     growths.push_back(g);
@@ -242,7 +242,7 @@ TEST(TextOverlap, NoTextRunsIntoAnotherOrAControlOnAnyScreenSizeAndLanguage) {
                         if (label->sceneObject().IsShownInTree() && !label->text.empty() &&
                             label->color.a > 0)
                             texts.push_back({&label->sceneObject(), Ink(*label, layout, ++frame)});
-                    for (eng::ui::Selectable* c : controls)
+                    for (eng::ui::Control* c : controls)
                         if (c->sceneObject().IsShownInTree())
                             shown.push_back({&c->sceneObject(), c->Layout().ScreenRect()});
                     auto fail = [&](const std::string& what) { failures.push_back(where + what); };

@@ -135,7 +135,7 @@ TEST(AccessibilityPanel, TheKeyboardReachesEveryChoice) {
     eng::ui::UiSystem* ui = eng::ui::UiSystem::Of(s.world.engine());
     ASSERT_NE(ui, nullptr);
     // Tab until `w` has the focus (the order wraps), then the key that clicks it.
-    auto press = [&](eng::ui::Selectable* w, eng::Key key) {
+    auto press = [&](eng::ui::Control* w, eng::Key key) {
         for (int i = 0; i < 16 && ui->Focused() != w; ++i) {
             s.world.Key(eng::Key::Tab);
             s.world.Step();

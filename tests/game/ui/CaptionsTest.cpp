@@ -66,7 +66,7 @@ struct CaptionScene {
 
     bool Shown() { return captions->panel->IsShown(); }
     std::string Text() { return Shown() ? captions->label->text : ""; }
-    float PanelHeight() { return eng::ui::RectLayout::Of(*captions->panel).sizeDelta.y; }
+    float PanelHeight() { return eng::ui::RectLayout::Of(*captions->panel).sizeOffset.y; }
 };
 
 }  // namespace

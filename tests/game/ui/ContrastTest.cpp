@@ -99,11 +99,11 @@ TEST(Contrast, WithAMeasurerOnlyWhereTheTextIsCounts) {
         eng::ui::TextRoom Measure(eng::ui::Text&) override { return {true, 100, 20}; }
     };
     struct Case {
-        eng::ui::TextAnchor align;
+        eng::ui::TextAlign align;
         bool found;
     };
-    for (Case c : {Case{eng::ui::TextAnchor::MiddleLeft, false},
-                   Case{eng::ui::TextAnchor::MiddleRight, true}}) {
+    for (Case c : {Case{eng::ui::TextAlign::MiddleLeft, false},
+                   Case{eng::ui::TextAlign::MiddleRight, true}}) {
         SCOPED_TRACE(static_cast<int>(c.align));
         test::TestWorld world;
         world.SetScreen(1920, 1080);

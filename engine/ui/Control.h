@@ -1,6 +1,6 @@
 #pragma once
 // Base of the widgets that take the pointer (buttons, sliders, toggles). The UI system sends
-// them a press when the topmost graphic under the pointer belongs to them (on their object or
+// them a press when the topmost visual under the pointer belongs to them (on their object or
 // below it), drags while the pointer is held, the release, and a click when the release lands
 // on the same widget. A widget that is not interactable (or hidden, or disabled) takes no
 // press but still hides what lies under it.
@@ -21,7 +21,7 @@ struct PointerEvent {
 constexpr int kMousePointer = -1;
 constexpr int kKeyboardPointer = -2;  // a click by the keyboard focus
 
-class Selectable : public Behaviour {
+class Control : public Behaviour {
   public:
     bool interactable = true;
     // Reached by Tab (the keyboard focus); a slider is moved by its screen's own keys instead.
@@ -32,15 +32,15 @@ class Selectable : public Behaviour {
     bool IsPressed() const { return pressCount_ > 0; }
     RectLayout& Layout();
 
-    virtual void OnPointerDown(const PointerEvent&) {}
+    virtual void OnPress(const PointerEvent&) {}
     virtual void OnDrag(const PointerEvent&) {}
-    virtual void OnPointerUp(const PointerEvent&) {}
-    virtual void OnPointerClick(const PointerEvent&) {}
+    virtual void OnRelease(const PointerEvent&) {}
+    virtual void OnClicked(const PointerEvent&) {}
     // Enter or Space on the focused widget: a click at its centre.
-    virtual void OnSubmit();
+    virtual void OnKeyActivate();
 
   protected:
-    Selectable() = default;
+    Control() = default;
     void OnCreated() override;
     // A widget hidden or disabled while pressed loses the press: showing it again before the
     // release gives no click. Derived widgets that override this call it.

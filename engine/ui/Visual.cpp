@@ -1,4 +1,4 @@
-#include "engine/ui/Graphic.h"
+#include "engine/ui/Visual.h"
 
 #include <vector>
 
@@ -7,20 +7,20 @@
 
 namespace eng::ui {
 
-RectLayout& Graphic::Layout() {
+RectLayout& Visual::Layout() {
     return RectLayout::Of(sceneObject());
 }
 
-void Graphic::OnCreated() {
+void Visual::OnCreated() {
     Layout().graphics_.push_back(this);
 }
 
-void Graphic::OnDestroyed() {
+void Visual::OnDestroyed() {
     // Get, not Layout(): nothing may be added while the object is torn down.
     if (auto* r = Get<RectLayout>()) std::erase(r->graphics_, this);
 }
 
-bool Graphic::Hit(Vec2 screen) {
+bool Visual::Hit(Vec2 screen) {
     return Layout().ContainsScreenPoint(screen);
 }
 

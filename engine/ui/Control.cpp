@@ -1,4 +1,4 @@
-#include "engine/ui/Selectable.h"
+#include "engine/ui/Control.h"
 
 #include "engine/core/SceneObject.h"
 #include "engine/ui/RectLayout.h"
@@ -6,20 +6,20 @@
 
 namespace eng::ui {
 
-RectLayout& Selectable::Layout() {
+RectLayout& Control::Layout() {
     return RectLayout::Of(sceneObject());
 }
 
-void Selectable::OnSubmit() {
+void Control::OnKeyActivate() {
     Vec2 centre = Layout().ScreenCenter();
-    OnPointerClick({kKeyboardPointer, centre, centre});
+    OnClicked({kKeyboardPointer, centre, centre});
 }
 
-void Selectable::OnCreated() {
+void Control::OnCreated() {
     Layout();
 }
 
-void Selectable::OnDisabled() {
+void Control::OnDisabled() {
     pressCount_ = 0;
     if (UiSystem* ui = UiSystem::Current()) ui->DropPresses(*this);
 }
