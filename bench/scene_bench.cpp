@@ -49,7 +49,7 @@ void BM_AnimatorsFrame(benchmark::State& state) {
             clip->AddPosition(path, t, {t, 0, 0});
             clip->AddRotation(path, t, eng::Quat::AngleAxis(t * 90, {0, 1, 0}));
         }
-    auto controller = std::make_shared<eng::AnimatorController>();
+    auto controller = std::make_shared<eng::AnimationGraph>();
     controller->AddState("Loop", 1, true, clip);
     controller->AddState("Other", 1, true, clip);
     std::vector<eng::Animator*> animators;

@@ -46,10 +46,10 @@ void Animator::CrossFade(std::string_view state, float normalizedTransitionDurat
     requestOffset_ = normalizedTimeOffset;
 }
 
-AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int layer) const {
-    AnimatorStateInfo info;
+AnimationStateInfo Animator::CurrentState(int layer) const {
+    AnimationStateInfo info;
     if (layer != 0 || !bound_ || current_ < 0) return info;
-    const AnimatorState& s = bound_->states[static_cast<size_t>(current_)];
+    const AnimationState& s = bound_->states[static_cast<size_t>(current_)];
     info.name = s.name;
     info.length = s.length;
     info.loop = s.loop;
@@ -57,7 +57,7 @@ AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int layer) const {
     return info;
 }
 
-bool Animator::IsInTransition(int layer) const {
+bool Animator::InTransition(int layer) const {
     return layer == 0 && fading_;
 }
 
@@ -89,7 +89,7 @@ void Animator::Bind() {
     std::vector<std::string_view> paths;
     curveTargets_.resize(bound_->states.size());
     for (size_t s = 0; s < bound_->states.size(); ++s) {
-        const AnimatorState& state = bound_->states[s];
+        const AnimationState& state = bound_->states[s];
         if (!state.clip) continue;
         for (const TransformCurve& curve : state.clip->curves) {
             size_t p = 0;
@@ -120,7 +120,7 @@ void Animator::ApplyRequest() {
     // Asked of a controller that has been replaced since.
     if (requestFor_ != bound_ || static_cast<size_t>(requestState_) >= bound_->states.size())
         return;
-    const AnimatorState& target = bound_->states[static_cast<size_t>(requestState_)];
+    const AnimationState& target = bound_->states[static_cast<size_t>(requestState_)];
     bool fade = false;
     if (r == Request::CrossFade) {
         // Asking again for what already plays (or is fading in) keeps it going.
@@ -165,7 +165,7 @@ void Animator::Evaluate(float dt) {
 
 void Animator::WritePose() {
     if (current_ < 0) return;
-    const AnimatorState& s = bound_->states[static_cast<size_t>(current_)];
+    const AnimationState& s = bound_->states[static_cast<size_t>(current_)];
     if (!s.clip) return;
     float t = 0;
     if (s.length > 0) {

@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/anim/AnimatorController.h"
+#include "engine/anim/AnimationGraph.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 
@@ -25,7 +25,7 @@ namespace eng {
 
 class Transform;
 
-struct AnimatorStateInfo {
+struct AnimationStateInfo {
     std::string_view name;     // empty when no state plays
     float length = 0;          // seconds
     float normalizedTime = 0;  // time / length; counts on past 1 (loops, or a held end)
@@ -35,7 +35,7 @@ struct AnimatorStateInfo {
 
 class Animator : public Behaviour {
   public:
-    std::shared_ptr<const AnimatorController> controller;
+    std::shared_ptr<const AnimationGraph> controller;
     float speed = 1.0f;
 
     // Switches to `state` at once, from `normalizedTime` (0 is the start; playing the state
@@ -47,8 +47,8 @@ class Animator : public Behaviour {
     void CrossFade(std::string_view state, float normalizedTransitionDuration, int layer = 0,
                    float normalizedTimeOffset = 0.0f);
 
-    AnimatorStateInfo GetCurrentAnimatorStateInfo(int layer = 0) const;
-    bool IsInTransition(int layer = 0) const;
+    AnimationStateInfo CurrentState(int layer = 0) const;
+    bool InTransition(int layer = 0) const;
 
     // One evaluation: takes the pending request, advances time by dt × speed and writes the
     // pose. The scene systems call it every frame; exposed for tools and tests.
@@ -74,8 +74,8 @@ class Animator : public Behaviour {
     void ApplyRequest();
     void WritePose();
 
-    const AnimatorController* bound_ = nullptr;
-    std::shared_ptr<const AnimatorController> keepBound_;  // the bound one stays alive
+    const AnimationGraph* bound_ = nullptr;
+    std::shared_ptr<const AnimationGraph> keepBound_;  // the bound one stays alive
     std::vector<Ref<Transform>> targets_;
     std::vector<std::vector<int>> curveTargets_;  // per state, per curve: index or -1
     std::vector<Pose> fadeFrom_;
@@ -87,7 +87,7 @@ class Animator : public Behaviour {
     float fadeElapsed_ = 0, fadeDuration_ = 0;
 
     Request request_ = Request::None;
-    const AnimatorController* requestFor_ = nullptr;
+    const AnimationGraph* requestFor_ = nullptr;
     int requestState_ = -1;
     float requestValue_ = 0, requestOffset_ = 0;
 };

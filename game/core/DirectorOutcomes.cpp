@@ -72,8 +72,7 @@ eng::Sequence Director::ShowGameOver(std::vector<AccidentType> option) {
 
     float length = 0;
     if (GripController* g = grip.Get())
-        if (eng::Animator* animator = g->animator.Get())
-            length = animator->GetCurrentAnimatorStateInfo(0).length;
+        if (eng::Animator* animator = g->animator.Get()) length = animator->CurrentState(0).length;
     if (!std::isfinite(length) || length < 0) {
         GS_LOG_HERE("the accident state's length is " + std::to_string(length) + "; waiting 0 s");
         length = 0;

@@ -43,7 +43,7 @@ TEST(TestWorld, RunsTheSceneAndUiSystemsUnlessBare) {
         test::TestWorld world({}, 0.5f, c.systems);
         auto clip = std::make_shared<eng::AnimationClip>();
         clip->AddPosition("", 0, {0, 0, 0}).AddPosition("", 1, {2, 0, 0});
-        auto controller = std::make_shared<eng::AnimatorController>();
+        auto controller = std::make_shared<eng::AnimationGraph>();
         controller->AddState("Slide", 1.0f, false, clip);
         eng::SceneObject* go = world.Create("Slider");
         go->Add<eng::Animator>()->controller = controller;

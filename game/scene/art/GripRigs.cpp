@@ -223,11 +223,11 @@ void RegisterGripAnimations(eng::AssetRegistry& reg) {
     }
 }
 
-std::shared_ptr<eng::AnimatorController> GripAnimatorController(int32_t gripId) {
+std::shared_ptr<eng::AnimationGraph> GripAnimationGraph(int32_t gripId) {
     eng::AssetRegistry& reg = eng::AssetRegistry::Current();
-    auto c = std::make_shared<eng::AnimatorController>();
+    auto c = std::make_shared<eng::AnimationGraph>();
     c->name = "GripRig" + std::to_string(gripId);
-    const char* who = "art::GripAnimatorController()";
+    const char* who = "art::GripAnimationGraph()";
     c->AddState(std::string(kHoldingState), kHoldingLength, true,
                 reg.GetAnimationClip(GripClipName(gripId, kHoldingState), who));
     c->AddState(std::string(kGrindingState), kGrindingLength, true,
@@ -310,7 +310,7 @@ GripRig BuildGripRig(eng::Scene& scene, eng::Transform* parent, int32_t gripId) 
     rig.sparks->SetShown(false);
 
     rig.animator = rig.root->Add<eng::Animator>();
-    rig.animator->controller = GripAnimatorController(id);
+    rig.animator->controller = GripAnimationGraph(id);
     rig.controller = rig.root->Add<GripController>();
     GripController& g = *rig.controller;
     g.animator = rig.animator;

@@ -16,8 +16,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "engine/anim/AnimationGraph.h"
 #include "engine/anim/Animator.h"
-#include "engine/anim/AnimatorController.h"
 #include "engine/assets/AssetRegistry.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
@@ -40,7 +40,7 @@ struct GripRig {
 GripRig BuildGripRig(eng::Scene& scene, eng::Transform* parent, int32_t gripId);
 
 // The controller of a rig's animator: its three states and their clips from the registry.
-std::shared_ptr<eng::AnimatorController> GripAnimatorController(int32_t gripId);
+std::shared_ptr<eng::AnimationGraph> GripAnimationGraph(int32_t gripId);
 
 // Seconds each state lasts (the accident's is what the game-over sequence waits for).
 inline constexpr float kHoldingLength = 1.2f;

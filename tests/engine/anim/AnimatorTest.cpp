@@ -14,13 +14,13 @@ namespace {
 
 // "Swing": 1 s, looping, Arm x from 0 to 1. "Reach": 2 s, once, Arm y held at 10 and the
 // model itself scaled up. "Empty": no clip.
-std::shared_ptr<AnimatorController> MakeController() {
+std::shared_ptr<AnimationGraph> MakeController() {
     auto swing = std::make_shared<AnimationClip>();
     swing->AddPosition("Arm", 0, {0, 0, 0}).AddPosition("Arm", 1, {1, 0, 0});
     auto reach = std::make_shared<AnimationClip>();
     reach->AddPosition("Arm", 0, {0, 10, 0}).AddPosition("Arm", 2, {0, 10, 0});
     reach->AddScale("", 0, {1, 1, 1}).AddScale("", 2, {3, 3, 3});
-    auto c = std::make_shared<AnimatorController>();
+    auto c = std::make_shared<AnimationGraph>();
     c->AddState("Swing", 1.0f, true, swing);
     c->AddState("Reach", 2.0f, false, reach);
     c->AddState("Empty", 0.0f, false);
@@ -40,7 +40,7 @@ struct AnimScene {
     }
     float ArmX() const { return arm->localPosition.x; }
     float ArmY() const { return arm->localPosition.y; }
-    std::string_view State() const { return animator->GetCurrentAnimatorStateInfo(0).name; }
+    std::string_view State() const { return animator->CurrentState(0).name; }
 };
 
 struct Host : Behaviour {};
@@ -56,7 +56,7 @@ TEST(Animator, PlaysTheDefaultStateAndLoops) {
     EXPECT_NEAR(s.ArmX(), 0.3f, 1e-5f);
     s.world.Step(10);  // 1.3 s in: wrapped
     EXPECT_NEAR(s.ArmX(), 0.3f, 1e-4f);
-    EXPECT_NEAR(s.animator->GetCurrentAnimatorStateInfo().normalizedTime, 1.3f, 1e-4f);
+    EXPECT_NEAR(s.animator->CurrentState().normalizedTime, 1.3f, 1e-4f);
 }
 
 TEST(Animator, ARequestTakesEffectAtTheFramesEvaluationSoTheLengthIsReadableNextFrame) {
@@ -66,9 +66,9 @@ TEST(Animator, ARequestTakesEffectAtTheFramesEvaluationSoTheLengthIsReadableNext
     auto run = [](Animator* a, std::vector<float>* out) -> Sequence {
         co_await Seconds{0.3f};
         a->CrossFade("Reach", 0.0f);  // an immediate switch
-        out->push_back(a->GetCurrentAnimatorStateInfo(0).length);
+        out->push_back(a->CurrentState(0).length);
         co_await NextFrame{};
-        out->push_back(a->GetCurrentAnimatorStateInfo(0).length);
+        out->push_back(a->CurrentState(0).length);
     };
     s.world.Step();
     host->StartSequence(run(s.animator, &lengths));
@@ -77,7 +77,7 @@ TEST(Animator, ARequestTakesEffectAtTheFramesEvaluationSoTheLengthIsReadableNext
     EXPECT_EQ(lengths[0], 1.0f);  // still the state that played when asked
     EXPECT_EQ(lengths[1], 2.0f);  // the new state, one frame later
     EXPECT_EQ(s.State(), "Reach");
-    EXPECT_FALSE(s.animator->IsInTransition());
+    EXPECT_FALSE(s.animator->InTransition());
 }
 
 TEST(Animator, CrossFadeBlendsOverAFractionOfThePlayingStatesLength) {
@@ -96,7 +96,7 @@ TEST(Animator, CrossFadeBlendsOverAFractionOfThePlayingStatesLength) {
         s.world.Step();
         SCOPED_TRACE(f.weight);
         EXPECT_EQ(s.State(), "Reach");
-        EXPECT_EQ(s.animator->IsInTransition(), f.fading);
+        EXPECT_EQ(s.animator->InTransition(), f.fading);
         EXPECT_NEAR(s.ArmX(), 0.5f * (1 - f.weight), 1e-4f);
         EXPECT_NEAR(s.ArmY(), 10.0f * f.weight, 1e-4f);
     }
@@ -104,7 +104,7 @@ TEST(Animator, CrossFadeBlendsOverAFractionOfThePlayingStatesLength) {
     float scale = s.animator->transform().localScale.x;
     s.animator->CrossFade("Reach", 0.5f);
     s.world.Step();
-    EXPECT_FALSE(s.animator->IsInTransition());
+    EXPECT_FALSE(s.animator->InTransition());
     EXPECT_GT(s.animator->transform().localScale.x, scale);
 }
 
@@ -116,11 +116,11 @@ TEST(Animator, SpeedZeroFreezesThePoseAndTheFade) {
     ASSERT_NEAR(s.ArmY(), 5.0f, 1e-4f);
     s.animator->speed = 0;
     Vec3 pose = s.arm->localPosition;
-    float t = s.animator->GetCurrentAnimatorStateInfo().normalizedTime;
+    float t = s.animator->CurrentState().normalizedTime;
     s.world.Step(20);
     EXPECT_EQ(s.arm->localPosition, pose);
-    EXPECT_EQ(s.animator->GetCurrentAnimatorStateInfo().normalizedTime, t);
-    EXPECT_TRUE(s.animator->IsInTransition());
+    EXPECT_EQ(s.animator->CurrentState().normalizedTime, t);
+    EXPECT_TRUE(s.animator->InTransition());
     // Back to speed 1: the fade carries on where it stopped; at speed 2 time runs double.
     s.animator->speed = 1;
     s.world.Step();
@@ -128,7 +128,7 @@ TEST(Animator, SpeedZeroFreezesThePoseAndTheFade) {
     s.animator->speed = 2;
     s.world.Step();
     EXPECT_NEAR(s.ArmY(), 10.0f, 1e-4f);
-    EXPECT_FALSE(s.animator->IsInTransition());
+    EXPECT_FALSE(s.animator->InTransition());
 }
 
 TEST(Animator, PlaySwitchesAtOnceAndAOnceStateHoldsItsEnd) {
@@ -137,12 +137,12 @@ TEST(Animator, PlaySwitchesAtOnceAndAOnceStateHoldsItsEnd) {
     s.animator->Play("Reach");
     s.world.Step();
     EXPECT_EQ(s.State(), "Reach");
-    EXPECT_FALSE(s.animator->IsInTransition());
+    EXPECT_FALSE(s.animator->InTransition());
     EXPECT_NEAR(s.ArmY(), 10, 1e-5f);
     EXPECT_NEAR(s.ArmX(), 0, 1e-5f);
     s.world.Step(30);  // 3 s into a 2 s state
     EXPECT_NEAR(s.animator->transform().localScale.x, 3, 1e-5f);
-    EXPECT_NEAR(s.animator->GetCurrentAnimatorStateInfo().normalizedTime, 1.5f, 1e-4f);
+    EXPECT_NEAR(s.animator->CurrentState().normalizedTime, 1.5f, 1e-4f);
     // Playing it again restarts it; a normalized start time skips into it.
     s.animator->Play("Reach", 0, 0.5f);
     s.world.Step();
@@ -151,7 +151,7 @@ TEST(Animator, PlaySwitchesAtOnceAndAOnceStateHoldsItsEnd) {
     s.animator->Play("Empty");
     s.world.Step();
     EXPECT_EQ(s.State(), "Empty");
-    EXPECT_EQ(s.animator->GetCurrentAnimatorStateInfo().length, 0.0f);
+    EXPECT_EQ(s.animator->CurrentState().length, 0.0f);
 }
 
 TEST(Animator, UnknownStatesAndLayersAreRefusedWithALogLine) {
@@ -164,7 +164,7 @@ TEST(Animator, UnknownStatesAndLayersAreRefusedWithALogLine) {
     EXPECT_TRUE(log.Contains("Animator::Play(): no state 'Nope' in the controller of 'Model'"));
     EXPECT_TRUE(log.Contains("Animator::CrossFade(): 'Model' has no layer 1"));
     EXPECT_EQ(s.State(), "Swing");
-    EXPECT_FALSE(s.animator->IsInTransition());
+    EXPECT_FALSE(s.animator->InTransition());
 }
 
 TEST(Animator, HiddenAnimatorsKeepTheirStateAndDoNotAdvance) {

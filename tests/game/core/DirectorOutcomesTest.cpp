@@ -78,7 +78,7 @@ TEST(DirectorOutcomes, TheAccidentPlaysOutOnItsTimeline) {
         EXPECT_EQ(s.Since(judged, {"grinding", "overlay", "ACCIDENT", "GRINDINGLOOP", "sparks",
                                    "OnGameOver", "ShowInterstitial"}),
                   expected);
-        EXPECT_EQ(s.AnimatorState(), "Accident");
+        EXPECT_EQ(s.AnimationState(), "Accident");
     }
 }
 
@@ -233,8 +233,8 @@ TEST(DirectorOutcomes, AnAccidentNeverReachesTheGripOfALaterAttempt) {
     s.StepUntil([&] { return s.Frame() >= judged + 150; });
     // Neither grip plays the first attempt's accident: its sequence ended when it was left.
     // The finger held since then counts the new attempt down without grinding.
-    EXPECT_EQ(s.AnimatorState(), "Hold");
-    EXPECT_EQ(s.secondAnimator->GetCurrentAnimatorStateInfo(0).name, "Hold");
+    EXPECT_EQ(s.AnimationState(), "Hold");
+    EXPECT_EQ(s.secondAnimator->CurrentState(0).name, "Hold");
     EXPECT_EQ(s.Count("start ACCIDENT once"), 0u);
 }
 

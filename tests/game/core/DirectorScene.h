@@ -229,9 +229,7 @@ struct DirectorScene {
         eng::AudioSource* s = audio->Sources(cue);
         return s && s->IsPlaying();
     }
-    std::string AnimatorState() const {
-        return std::string(animator->GetCurrentAnimatorStateInfo(0).name);
-    }
+    std::string AnimationState() const { return std::string(animator->CurrentState(0).name); }
 
   private:
     struct Watched {
@@ -280,7 +278,7 @@ struct DirectorScene {
 
     // A hands-and-grinder model with its animator, sparks and (unless told) its controller.
     eng::SceneObject* GripModel(const char* name,
-                                std::shared_ptr<const eng::AnimatorController> controller,
+                                std::shared_ptr<const eng::AnimationGraph> controller,
                                 bool withController, eng::Animator** animatorOut,
                                 eng::SceneObject** sparksOut) {
         eng::SceneObject* model = world.Create(name);
@@ -331,7 +329,7 @@ struct DirectorScene {
             s->clip = eng::AudioClip::Silence(cue, 1.0f);
         }
 
-        auto controller = std::make_shared<eng::AnimatorController>();
+        auto controller = std::make_shared<eng::AnimationGraph>();
         controller->AddState("Idle", 1.0f, true);
         controller->AddState("Hold", 1.0f, true);
         controller->AddState("Grind", 0.5f, true);

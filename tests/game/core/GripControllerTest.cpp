@@ -57,7 +57,7 @@ struct GripScene {
         eng::SceneObject* model = world.Create("Grip");
         model->transform().localPosition = kPlace;
         animator = model->Add<eng::Animator>();
-        auto controller = std::make_shared<eng::AnimatorController>();
+        auto controller = std::make_shared<eng::AnimationGraph>();
         controller->AddState("Idle", 1.0f, true);
         controller->AddState("Hold", 1.0f, true);
         controller->AddState("Grind", 0.5f, true);
@@ -84,7 +84,7 @@ struct GripScene {
         grip->sceneObject().SetShown(true);
         grip->StartHolding();
     }
-    std::string State() const { return std::string(animator->GetCurrentAnimatorStateInfo(0).name); }
+    std::string State() const { return std::string(animator->CurrentState(0).name); }
     bool Sparks() const { return sparks && sparks->IsShownInTree(); }
     Vec3 Position() const { return grip->transform().Position(); }
     std::vector<int> GlovesShown() const {

@@ -14,8 +14,8 @@
 #include <nlohmann/json.hpp>
 
 #include "TestWorld.h"
+#include "engine/anim/AnimationGraph.h"
 #include "engine/anim/Animator.h"
-#include "engine/anim/AnimatorController.h"
 #include "engine/assets/AssetRegistry.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/platform/FolderResources.h"

@@ -125,7 +125,7 @@ TEST(GripRigs, EachHasItsControllerGlovesStatesAndSparks) {
         EXPECT_NE(rig.controller->gloves[0]->transform().Parent(),
                   rig.controller->gloves[1]->transform().Parent());  // one per hand
         // The three states, named as the controller asks for them.
-        const eng::AnimatorController& c = *rig.animator->controller;
+        const eng::AnimationGraph& c = *rig.animator->controller;
         ASSERT_EQ(c.states.size(), 3u);
         for (const std::string& name :
              {rig.controller->holdingAnimationName, rig.controller->grindingAnimationName,
@@ -202,17 +202,16 @@ TEST(GripRigs, GlovesFollowTheChoiceAndGrindingThrowsSparks) {
         w.world.StepSeconds(0.2f);
         for (const auto& glove : rig.controller->gloves)
             EXPECT_EQ(glove->IsShown(), c.shown && glove->name == c.shown) << glove->name;
-        EXPECT_EQ(rig.animator->GetCurrentAnimatorStateInfo().name, "Holding");
+        EXPECT_EQ(rig.animator->CurrentState().name, "Holding");
         rig.controller->StartGrinding();
         w.world.Step(6);
-        EXPECT_EQ(rig.animator->GetCurrentAnimatorStateInfo().name, "Grinding");
+        EXPECT_EQ(rig.animator->CurrentState().name, "Grinding");
         EXPECT_TRUE(rig.sparks->IsShownInTree());
         EXPECT_FALSE(rig.emitter->Particles().empty());
         rig.controller->StartAccident();
         w.world.Step(2);
-        EXPECT_EQ(rig.animator->GetCurrentAnimatorStateInfo().name, "Accident");
-        EXPECT_NEAR(rig.animator->GetCurrentAnimatorStateInfo().length, art::kAccidentLength,
-                    1e-5f);
+        EXPECT_EQ(rig.animator->CurrentState().name, "Accident");
+        EXPECT_NEAR(rig.animator->CurrentState().length, art::kAccidentLength, 1e-5f);
         // The kickback throws the grinder back towards the holder (-z) and up.
         w.world.StepSeconds(0.2f);
         Vec3 pivot = rig.root->transform().Find("Pivot")->localPosition;

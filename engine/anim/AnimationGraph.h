@@ -11,21 +11,21 @@
 
 namespace eng {
 
-struct AnimatorState {
+struct AnimationState {
     std::string name;
     float length = 1.0f;  // seconds
     bool loop = false;
     std::shared_ptr<const AnimationClip> clip;  // may be empty: the state then moves nothing
 };
 
-class AnimatorController {
+class AnimationGraph {
   public:
     std::string name;
-    std::vector<AnimatorState> states;
+    std::vector<AnimationState> states;
     int defaultState = 0;  // entered when an animator starts; -1 for none
 
-    AnimatorState& AddState(std::string name, float length, bool loop,
-                            std::shared_ptr<const AnimationClip> clip = nullptr);
+    AnimationState& AddState(std::string name, float length, bool loop,
+                             std::shared_ptr<const AnimationClip> clip = nullptr);
     // Index of the state named `name`, or -1.
     int IndexOf(std::string_view name) const;
 };
