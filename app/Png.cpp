@@ -1,4 +1,5 @@
 #include "app/Png.h"
+#include "engine/core/Check.h"
 
 #include <zlib.h>
 
@@ -36,7 +37,7 @@ struct FileCloser {
 bool WritePng(const std::string& path, const Image& img, std::string& error) {
     if (img.width <= 0 || img.height <= 0 ||
         img.rgba.size() != static_cast<size_t>(img.width) * img.height * 4) {
-        error = "WritePng(): image size does not match its pixels";
+        error = GS_HERE("image size does not match its pixels");
         return false;
     }
     std::vector<uint8_t> raw;
@@ -50,7 +51,7 @@ bool WritePng(const std::string& path, const Image& img, std::string& error) {
     uLongf zsize = compressBound(static_cast<uLong>(raw.size()));
     std::vector<uint8_t> z(zsize);
     if (compress2(z.data(), &zsize, raw.data(), static_cast<uLong>(raw.size()), 6) != Z_OK) {
-        error = "WritePng(): compression failed";
+        error = GS_HERE("compression failed");
         return false;
     }
     z.resize(zsize);
@@ -67,14 +68,14 @@ bool WritePng(const std::string& path, const Image& img, std::string& error) {
     std::string tmp = path + ".tmp";
     std::unique_ptr<FILE, FileCloser> f(std::fopen(tmp.c_str(), "wb"));
     if (!f) {
-        error = "WritePng(): cannot write '" + path + "'";
+        error = GS_HERE("cannot write '" + path + "'");
         return false;
     }
     bool ok = std::fwrite(out.data(), 1, out.size(), f.get()) == out.size();
     ok = std::fclose(f.release()) == 0 && ok;
     if (!ok || std::rename(tmp.c_str(), path.c_str()) != 0) {
         std::remove(tmp.c_str());
-        error = "WritePng(): cannot write '" + path + "'";
+        error = GS_HERE("cannot write '" + path + "'");
         return false;
     }
     return true;
@@ -83,7 +84,7 @@ bool WritePng(const std::string& path, const Image& img, std::string& error) {
 bool ReadPng(const std::string& path, Image& img, std::string& error) {
     std::unique_ptr<FILE, FileCloser> f(std::fopen(path.c_str(), "rb"));
     if (!f) {
-        error = "ReadPng(): cannot open '" + path + "'";
+        error = GS_HERE("cannot open '" + path + "'");
         return false;
     }
     std::vector<uint8_t> data;
@@ -92,7 +93,7 @@ bool ReadPng(const std::string& path, Image& img, std::string& error) {
     while ((n = std::fread(buf, 1, sizeof buf, f.get())) > 0)
         data.insert(data.end(), buf, buf + n);
     if (data.size() < 8 || std::memcmp(data.data(), kSignature, 8) != 0) {
-        error = "ReadPng(): not a PNG file";
+        error = GS_HERE("not a PNG file");
         return false;
     }
     std::vector<uint8_t> z;
@@ -107,7 +108,7 @@ bool ReadPng(const std::string& path, Image& img, std::string& error) {
             w = static_cast<int>(Get32(body));
             h = static_cast<int>(Get32(body + 4));
             if (body[8] != 8 || (body[9] != 6 && body[9] != 2) || body[12] != 0) {
-                error = "ReadPng(): only 8-bit RGBA or RGB without interlace is read";
+                error = GS_HERE("only 8-bit RGBA or RGB without interlace is read");
                 return false;
             }
             channels = body[9] == 6 ? 4 : 3;
@@ -117,7 +118,7 @@ bool ReadPng(const std::string& path, Image& img, std::string& error) {
         p += 12 + len;
     }
     if (w <= 0 || h <= 0 || w > 16384 || h > 16384) {
-        error = "ReadPng(): bad image size";
+        error = GS_HERE("bad image size");
         return false;
     }
     const size_t stride = static_cast<size_t>(w) * channels;
@@ -125,7 +126,7 @@ bool ReadPng(const std::string& path, Image& img, std::string& error) {
     uLongf rawSize = static_cast<uLongf>(raw.size());
     if (uncompress(raw.data(), &rawSize, z.data(), static_cast<uLong>(z.size())) != Z_OK ||
         rawSize != raw.size()) {
-        error = "ReadPng(): bad image data";
+        error = GS_HERE("bad image data");
         return false;
     }
     img.width = w;
@@ -159,7 +160,7 @@ bool ReadPng(const std::string& path, Image& img, std::string& error) {
                     break;
                 }
                 default:
-                    error = "ReadPng(): bad filter";
+                    error = GS_HERE("bad filter");
                     return false;
             }
             dst[x] = static_cast<uint8_t>(v);

@@ -1,6 +1,7 @@
 // Recording a window session as a headless script and playing it back (`frame` lines).
 
 #include "app/Recording.h"
+#include "engine/core/Check.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -255,7 +256,7 @@ void InputRecorder::Frame(float dt, const eng::InputFrame& frame) {
     std::string line = encoder_.Line(dt, frame);
     line += '\n';
     if (std::fwrite(line.data(), 1, line.size(), file_) != line.size()) {
-        eng::Log("InputRecorder::Frame(): writing the recording failed; recording stops");
+        GS_LOG_HERE("writing the recording failed; recording stops");
         std::fclose(file_);
         file_ = nullptr;
     }

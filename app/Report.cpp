@@ -1,4 +1,5 @@
 #include "app/Report.h"
+#include "engine/core/Check.h"
 
 #include <cstdio>
 #include <memory>
@@ -29,12 +30,12 @@ eng::SettingsStore::Map ReadSettings(const std::string& folder) {
         eng::AtomicFile::Read(path, eng::FileSettingsStore::kMaxFileBytes, text, error);
     if (status == eng::AtomicFile::ReadStatus::Missing) return values;
     if (status != eng::AtomicFile::ReadStatus::Ok) {
-        eng::Log("RunReport(): " + error + "; the report is in English");
+        GS_LOG_HERE(error + "; the report is in English");
         return values;
     }
     if (!eng::FileSettingsStore::Parse(text, values, why)) {
-        eng::Log("RunReport(): '" + path + "' is not a settings file (" + why +
-                 "); the report is in English");
+        GS_LOG_HERE("'" + path + "' is not a settings file (" + why +
+                    "); the report is in English");
         values.clear();
     }
     return values;
@@ -57,8 +58,8 @@ int RunReport(const Options& options) {
                                                     eng::Paths::AssetsFolder(options.assetsDir)));
     std::string language = eng::SettingsStore::Current().GetOr("Language", "English");
     if (LanguageTag(language).empty()) {
-        eng::Log("RunReport(): the stored language '" + language +
-                 "' is not one of the game's; the report is in English");
+        GS_LOG_HERE("the stored language '" + language +
+                    "' is not one of the game's; the report is in English");
         language = "English";
     }
     Localization::currentLanguage() = language;
@@ -70,7 +71,7 @@ int RunReport(const Options& options) {
         return 1;
     }
     if (record.status == RecordRead::Status::Missing)
-        eng::Log("RunReport(): no training record in '" + folder + "' yet");
+        GS_LOG_HERE("no training record in '" + folder + "' yet");
 
     std::string text;
     if (options.reportFormat == "xapi")

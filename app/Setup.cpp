@@ -1,4 +1,5 @@
 #include "app/Setup.h"
+#include "engine/core/Check.h"
 
 #include <memory>
 
@@ -51,8 +52,8 @@ void InstallServices(eng::Engine& engine, const Options& options) {
         std::string why;
         facts.start = LocalDateTime::Parse(options.now, &why);
         if (!facts.start)
-            Log("InstallServices(): --now '" + options.now + "' is not a local date and time (" +
-                why + "); using the clock");
+            GS_LOG_HERE("--now '" + options.now + "' is not a local date and time (" + why +
+                        "); using the clock");
     }
     auto device = std::make_shared<SystemDeviceFacts>(facts);
     ProvideService<DeviceFacts>(engine, device);
@@ -73,8 +74,8 @@ void InstallServices(eng::Engine& engine, const Options& options) {
     SimulatedAdConfig ads;
     ads.latencySeconds = static_cast<float>(config->GetNumber(ConfigKey::kAdLatency, 0.5, 0, 600));
     if (auto fill = config->Get(ConfigKey::kAdFill); fill && !ParseAdFill(*fill, ads.fill))
-        Log("InstallServices(): ads.fill wants always, never, alternate or random, got '" + *fill +
-            "'; using always");
+        GS_LOG_HERE("ads.fill wants always, never, alternate or random, got '" + *fill +
+                    "'; using always");
     ads.seed = device->Seed() ^ kAdSeedSalt;
     // Headless there is nobody to press the close control.
     ads.closeAfterSeconds = static_cast<float>(

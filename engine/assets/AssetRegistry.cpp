@@ -1,4 +1,5 @@
 #include "engine/assets/AssetRegistry.h"
+#include "engine/core/Check.h"
 
 #include <algorithm>
 
@@ -22,7 +23,7 @@ namespace {
 template <class Map, class T>
 void Put(Map& table, std::string name, std::shared_ptr<const T> asset) {
     if (!asset) {
-        Log("AssetRegistry::Add(): '" + name + "' has no asset; not added");
+        GS_LOG_HERE("'" + name + "' has no asset; not added");
         return;
     }
     table[std::move(name)] = std::move(asset);

@@ -1,4 +1,5 @@
 #include "engine/platform/Application.h"
+#include "engine/core/Check.h"
 
 #include <arpa/inet.h>
 
@@ -200,8 +201,7 @@ bool DesktopApplication::OpenURL(std::string_view url) {
     std::string why;
     if (!IsOpenableUrl(url, why)) {
         // Do not echo a hostile address into the log; its length is enough to find it.
-        Log("Application::OpenURL(): refused an address of " + std::to_string(url.size()) +
-            " bytes: " + why);
+        GS_LOG_HERE("refused an address of " + std::to_string(url.size()) + " bytes: " + why);
         TraceEvent("open-url").Add("refused", why).Emit();
         return false;
     }
@@ -210,7 +210,7 @@ bool DesktopApplication::OpenURL(std::string_view url) {
     if (!browser_) return true;
     std::string error;
     if (!browser_(s, error)) {
-        Log("Application::OpenURL(): the system could not open it: " + error);
+        GS_LOG_HERE("the system could not open it: " + error);
         return false;
     }
     return true;

@@ -1,4 +1,5 @@
 #include "engine/platform/Config.h"
+#include "engine/core/Check.h"
 
 #include <charconv>
 #include <cmath>
@@ -14,7 +15,7 @@ Config Config::FromEntries(const std::vector<std::string>& entries) {
     for (const std::string& e : entries) {
         size_t eq = e.find('=');
         if (eq == std::string::npos || eq == 0) {
-            Log("Config::FromEntries(): '" + e + "' is not KEY=VALUE; ignored");
+            GS_LOG_HERE("'" + e + "' is not KEY=VALUE; ignored");
             continue;
         }
         c.Set(e.substr(0, eq), e.substr(eq + 1));

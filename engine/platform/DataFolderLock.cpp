@@ -1,4 +1,5 @@
 #include "engine/platform/DataFolderLock.h"
+#include "engine/core/Check.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -48,8 +49,8 @@ std::shared_ptr<DataFolderLock> DataFolderLock::Acquire(const std::string& folde
 
     const std::string path = Paths::Join(folder, kFileName);
     auto cannotLock = [&](const std::string& why) {
-        Log("DataFolderLock::Acquire(): cannot lock '" + path + "' (" + why +
-            "); another running copy on this folder would go unnoticed");
+        GS_LOG_HERE("cannot lock '" + path + "' (" + why +
+                    "); another running copy on this folder would go unnoticed");
     };
     int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) {
@@ -60,9 +61,9 @@ std::shared_ptr<DataFolderLock> DataFolderLock::Acquire(const std::string& folde
     } else if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         if (errno == EWOULDBLOCK) {
             lock->held_ = false;
-            Log("DataFolderLock::Acquire(): '" + folder +
-                "' is in use by another running copy of the game; this copy keeps its "
-                "settings changes in memory and leaves the analytics queue alone");
+            GS_LOG_HERE("'" + folder +
+                        "' is in use by another running copy of the game; this copy keeps its "
+                        "settings changes in memory and leaves the analytics queue alone");
         } else {
             cannotLock(std::strerror(errno));
         }

@@ -1,4 +1,5 @@
 #include "engine/platform/FileSettingsStore.h"
+#include "engine/core/Check.h"
 
 #include <sys/stat.h>
 
@@ -99,12 +100,12 @@ void FileSettingsStore::Load() {
     if (main == Loaded::Good) return;
     const std::string backup = path_ + ".bak";
     if (main == Loaded::Bad) {
-        Log("Settings::Load(): '" + path_ + "' is unreadable (" + why + ")");
+        GS_LOG_HERE("'" + path_ + "' is unreadable (" + why + ")");
         // Only the copy that owns the folder moves files; a second copy just reads around it.
         if (lock_->Held() && !MoveAside()) {
             persistent_ = false;
-            Log("Settings::Load(): cannot move '" + path_ +
-                "' aside; settings changes will not be saved this run");
+            GS_LOG_HERE("cannot move '" + path_ +
+                        "' aside; settings changes will not be saved this run");
         }
     }
     Map fromBackup;
@@ -112,15 +113,15 @@ void FileSettingsStore::Load() {
     Loaded b = LoadFile(backup, fromBackup, bwhy);
     if (b == Loaded::Good) {
         values_ = std::move(fromBackup);
-        Log("Settings::Load(): starting from the last good copy '" + backup + "'");
+        GS_LOG_HERE("starting from the last good copy '" + backup + "'");
         // Put the good copy back in place so that later runs read it first.
         if (persistent_) Save(Serialize(values_));
         return;
     }
     if (b == Loaded::Bad)
-        Log("Settings::Load(): last good copy '" + backup + "' is unreadable too (" + bwhy + ")");
+        GS_LOG_HERE("last good copy '" + backup + "' is unreadable too (" + bwhy + ")");
     values_.clear();
-    if (main == Loaded::Bad) Log("Settings::Load(): starting with empty settings");
+    if (main == Loaded::Bad) GS_LOG_HERE("starting with empty settings");
 }
 
 bool FileSettingsStore::MoveAside() {
@@ -128,7 +129,7 @@ bool FileSettingsStore::MoveAside() {
         std::string aside = path_ + ".bad-" + std::to_string(n);
         if (Exists(aside)) continue;
         if (std::rename(path_.c_str(), aside.c_str()) != 0) return false;
-        Log("Settings::Load(): kept the unreadable file as '" + aside + "'");
+        GS_LOG_HERE("kept the unreadable file as '" + aside + "'");
         return true;
     }
     return false;
@@ -144,9 +145,9 @@ bool FileSettingsStore::Store(const std::string& key, const std::string& value) 
             values_.erase(it);
         else
             it->second = std::move(previous);
-        Log("Settings::Set(): '" + Shown(key) + "' not stored: the settings would take " +
-            std::to_string(text.size()) + " bytes, more than the " + std::to_string(kMaxFileBytes) +
-            " a later run reads back");
+        GS_LOG_HERE("'" + Shown(key) + "' not stored: the settings would take " +
+                    std::to_string(text.size()) + " bytes, more than the " +
+                    std::to_string(kMaxFileBytes) + " a later run reads back");
         return false;
     }
     return Save(text);
@@ -162,13 +163,13 @@ bool FileSettingsStore::Save(const std::string& text) {
     if (!persistent_) return false;
     std::string error;
     if (!AtomicFile::Write(path_, text, error)) {
-        Log("Settings::Save(): " + error);
+        GS_LOG_HERE(error);
         return false;
     }
     saved_ = true;
     // The copy trails the main file: after a crash between the two it is one change behind,
     // which is still a good copy.
-    if (!AtomicFile::Write(path_ + ".bak", text, error)) Log("Settings::Save(): " + error);
+    if (!AtomicFile::Write(path_ + ".bak", text, error)) GS_LOG_HERE(error);
     return true;
 }
 

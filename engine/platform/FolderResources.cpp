@@ -1,4 +1,5 @@
 #include "engine/platform/FolderResources.h"
+#include "engine/core/Check.h"
 
 #include "engine/core/Log.h"
 #include "engine/platform/AtomicFile.h"
@@ -35,7 +36,7 @@ FolderResources::FolderResources(std::string folder) : folder_(std::move(folder)
 std::optional<std::string> FolderResources::LoadText(std::string_view name) {
     const std::string shown(name);
     if (!SafeName(name)) {
-        Log("Resources::LoadText(): refused resource name '" + shown + "'");
+        GS_LOG_HERE("refused resource name '" + shown + "'");
         return std::nullopt;
     }
     for (const char* ext : {"", ".json", ".txt"}) {
@@ -47,13 +48,13 @@ std::optional<std::string> FolderResources::LoadText(std::string_view name) {
             case AtomicFile::ReadStatus::Missing:
                 continue;
             default:
-                Log("Resources::LoadText(): " + error);
+                GS_LOG_HERE(error);
                 return std::nullopt;
         }
     }
     // Callers may retry a missing resource; the log says so once.
     if (reportedMissing_.insert(shown).second)
-        Log("Resources::LoadText(): no resource '" + shown + "' in '" + folder_ + "'");
+        GS_LOG_HERE("no resource '" + shown + "' in '" + folder_ + "'");
     return std::nullopt;
 }
 
@@ -61,7 +62,7 @@ std::optional<std::string> MemoryResources::LoadText(std::string_view name) {
     ++loads_;
     auto it = texts_.find(name);
     if (it == texts_.end()) {
-        Log("Resources::LoadText(): no resource '" + std::string(name) + "'");
+        GS_LOG_HERE("no resource '" + std::string(name) + "'");
         return std::nullopt;
     }
     return it->second;

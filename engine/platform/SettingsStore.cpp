@@ -1,4 +1,5 @@
 #include "engine/platform/SettingsStore.h"
+#include "engine/core/Check.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
@@ -34,7 +35,7 @@ std::string SettingsStore::GetOr(std::string_view key, std::string_view fallback
 
 bool SettingsStore::Set(std::string_view key, std::string_view value) {
     if (!IsValidUtf8(key) || !IsValidUtf8(value)) {
-        Log("Settings::Set(): key or value is not UTF-8; not stored");
+        GS_LOG_HERE("key or value is not UTF-8; not stored");
         return false;
     }
     TraceEvent("settings").Add("key", key).Add("value", value).Emit();

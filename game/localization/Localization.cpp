@@ -1,4 +1,5 @@
 #include "game/localization/Localization.h"
+#include "engine/core/Check.h"
 
 #include <nlohmann/json.hpp>
 
@@ -41,9 +42,8 @@ void ReportTextsThatAreNotStrings(const std::string& resource, const json& langu
                 first = json(key).dump(-1, ' ', false, json::error_handler_t::replace);
         }
         if (count == 0) continue;
-        eng::Log("Localization::Init(): resource '" + resource + "': " + std::to_string(count) +
-                 " texts of '" + language + "' are not strings and show no text (first: " + first +
-                 ")");
+        GS_LOG_HERE("resource '" + resource + "': " + std::to_string(count) + " texts of '" +
+                    language + "' are not strings and show no text (first: " + first + ")");
     }
 }
 
@@ -95,7 +95,7 @@ void Localization::Init() {
 
     const std::string resource = s.localizationInfoFilePath;
     auto fail = [&](const std::string& why) {
-        std::string line = "Localization::Init(): resource '" + resource + "' " + why;
+        std::string line = GS_HERE("resource '" + resource + "' " + why);
         if (line != s.lastFailure) eng::Log(line);
         s.lastFailure = line;
     };

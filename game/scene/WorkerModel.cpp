@@ -6,6 +6,7 @@
 // disabled.
 
 #include "game/scene/art/WorkerModel.h"
+#include "engine/core/Check.h"
 #include "engine/core/Log.h"
 #include "engine/physics/HitBox.h"
 #include "engine/render/StaticBatch.h"
@@ -51,8 +52,8 @@ void BuildWorkerModel(GameScene& s, eng::Scene& scene) {
         };
         for (const auto& [variants, items] : checks)
             if (variants != items)
-                eng::Log("scene::BuildWorkerModel(): the worker has " + std::to_string(variants) +
-                         " variants for " + std::to_string(items) + " catalogue entries");
+                GS_LOG_HERE("the worker has " + std::to_string(variants) + " variants for " +
+                            std::to_string(items) + " catalogue entries");
     }
     // The worker turns and grows as a whole, so its parts draw as a few merged meshes that
     // follow the root (the see-through visor and lenses on their own, sorted).

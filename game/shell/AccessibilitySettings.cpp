@@ -29,8 +29,7 @@ bool ReadSwitch(const char* key) {
     const std::optional<std::string> value = eng::SettingsStore::Current().Get(key);
     if (!value || *value == "off") return false;
     if (*value == "on") return true;
-    eng::Log("AccessibilitySettings::Load(): '" + std::string(key) + "' is '" + *value +
-             "', not on or off; using off");
+    GS_LOG_HERE("'" + std::string(key) + "' is '" + *value + "', not on or off; using off");
     return false;
 }
 
@@ -40,8 +39,7 @@ int32_t ReadTextSize() {
     if (!value) return AccessibilitySettings::kTextSizes[0];
     for (int32_t size : AccessibilitySettings::kTextSizes)
         if (*value == std::to_string(size)) return size;
-    eng::Log("AccessibilitySettings::Load(): '" + std::string(key) + "' is '" + *value +
-             "', not 100, 125 or 150; using 100");
+    GS_LOG_HERE("'" + std::string(key) + "' is '" + *value + "', not 100, 125 or 150; using 100");
     return AccessibilitySettings::kTextSizes[0];
 }
 

@@ -1,4 +1,5 @@
 #include "game/tween/TweenUtility.h"
+#include "engine/core/Check.h"
 
 #include <algorithm>
 #include <cmath>
@@ -75,7 +76,7 @@ class TweenUtility::PooledRunner final : public SequenceHost {
 SequenceHost* TweenUtility::GetPooledObject() {
     eng::Engine* engine = eng::Engine::CurrentOrNull();
     if (!engine) {
-        eng::Log("TweenUtility::GetPooledObject(): no engine; nothing is run");
+        GS_LOG_HERE("no engine; nothing is run");
         return nullptr;
     }
     eng::Scene& scene = engine->scene();

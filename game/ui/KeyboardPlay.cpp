@@ -1,4 +1,5 @@
 #include "game/ui/KeyboardPlay.h"
+#include "engine/core/Check.h"
 
 #include <algorithm>
 
@@ -20,7 +21,7 @@ bool Pressed(eng::Key key) {
 void KeyboardPlay::OnStarted() {
     if (ui) return;
     ui = sceneObject().scene().FindFirst<UIManager>(true);
-    if (!ui) eng::Log("KeyboardPlay::OnStarted(): no UIManager in the scene; the keys do nothing");
+    if (!ui) GS_LOG_HERE("no UIManager in the scene; the keys do nothing");
 }
 
 void KeyboardPlay::Step() {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/core/Check.h"
 #include "engine/core/Log.h"
 #include "game/scene/art/PictureKit.h"
 #include "game/scene/art/Pictures.h"
@@ -155,8 +156,7 @@ std::shared_ptr<eng::Texture> PaintFlag(std::string_view language) {
     } else if (language == "Russian") {
         Horizontal(p, Rgba::White(), Hex(0x0039A6), Hex(0xD52B1E));
     } else {
-        eng::Log("art::PaintFlag(): no flag for '" + std::string(language) +
-                 "'; drawing a blank one");
+        GS_LOG_HERE("no flag for '" + std::string(language) + "'; drawing a blank one");
         p.Fill(Field(), kPaperShade);
     }
     // A soft sheen and a thin rim.

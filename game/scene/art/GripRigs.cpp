@@ -2,6 +2,7 @@
 // keyframed holding, grinding and accident clips.
 
 #include "game/scene/art/GripRigs.h"
+#include "engine/core/Check.h"
 
 #include <cmath>
 #include <string>
@@ -241,8 +242,7 @@ std::shared_ptr<eng::AnimationGraph> GripAnimationGraph(int32_t gripId) {
 GripRig BuildGripRig(eng::Scene& scene, eng::Transform* parent, int32_t gripId) {
     int32_t id = gripId;
     if (id < 0 || id > 3) {
-        eng::Log("art::BuildGripRig(): no grip with id " + std::to_string(gripId) +
-                 "; building the two-handed grip");
+        GS_LOG_HERE("no grip with id " + std::to_string(gripId) + "; building the two-handed grip");
         id = 0;
     }
     eng::BuildScope scope(scene);

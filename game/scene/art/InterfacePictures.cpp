@@ -11,6 +11,7 @@
 #include <map>
 #include <string>
 
+#include "engine/core/Check.h"
 #include "engine/core/Log.h"
 #include "game/scene/art/AssetNames.h"
 #include "game/scene/art/PictureKit.h"
@@ -436,8 +437,7 @@ std::shared_ptr<eng::Texture> PaintInterface(std::string_view name) {
     const auto& table = Table();
     auto it = table.find(name);
     if (it == table.end()) {
-        eng::Log("art::PaintInterface(): no picture named '" + std::string(name) +
-                 "'; drawing a blank one");
+        GS_LOG_HERE("no picture named '" + std::string(name) + "'; drawing a blank one");
         Painter p(64, 64, kPaperShade);
         return p.ToTexture(std::string(name));
     }

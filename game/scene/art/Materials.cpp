@@ -1,6 +1,7 @@
 // The material table: name, palette colour, shader and optional texture.
 
 #include "game/scene/art/Materials.h"
+#include "engine/core/Check.h"
 
 #include "engine/assets/AssetRegistry.h"
 #include "engine/core/Engine.h"
@@ -114,7 +115,7 @@ std::shared_ptr<eng::Material> MaterialBank::Get(std::string_view name) {
         if (r.name == name) recipe = &r;
     std::shared_ptr<eng::Material> m;
     if (!recipe) {
-        eng::Log("MaterialBank::Get(): no material '" + std::string(name) + "'; using magenta");
+        GS_LOG_HERE("no material '" + std::string(name) + "'; using magenta");
         m = eng::Material::Make(std::string(name), eng::Shader::kStandard, {1, 0, 1, 1});
     } else {
         m = eng::Material::Make(std::string(name),

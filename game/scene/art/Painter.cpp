@@ -1,6 +1,7 @@
 // The painter's shapes, paints, blending and text.
 
 #include "game/scene/art/Painter.h"
+#include "engine/core/Check.h"
 
 #include <array>
 
@@ -117,8 +118,7 @@ Rgba Paint::At(Vec2 p) const {
 Painter::Painter(int width, int height, Rgba background)
     : width_(std::max(width, 0)), height_(std::max(height, 0)) {
     if (width <= 0 || height <= 0)
-        eng::Log("Painter::Painter(): empty canvas " + std::to_string(width) + "x" +
-                 std::to_string(height));
+        GS_LOG_HERE("empty canvas " + std::to_string(width) + "x" + std::to_string(height));
     px_.resize(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4);
     Clear(background);
 }
@@ -176,7 +176,7 @@ namespace {
 void NoteMissingGlyph(char c, std::string& told) {
     if (told.find(c) != std::string::npos) return;
     told += c;
-    eng::Log(std::string("Painter::Text(): no glyph for '") + c + "'; left as a gap");
+    GS_LOG_HERE(std::string("no glyph for '") + c + "'; left as a gap");
 }
 
 // Advance of one glyph in cap-height units, including the stroke and tracking.

@@ -2,6 +2,7 @@
 // in floats, then each cue is scaled to its peak level and rounded to 16 bits.
 
 #include "game/scene/art/Sounds.h"
+#include "engine/core/Check.h"
 
 #include <algorithm>
 #include <cmath>
@@ -375,8 +376,8 @@ std::shared_ptr<eng::AudioClip> SynthesizeCue(AudioList cue, int32_t rpm, uint32
         case AudioList::NONE:
             break;
     }
-    eng::Log("art::SynthesizeCue(): no sound for cue " + std::to_string(static_cast<int32_t>(cue)) +
-             "; a short silence instead");
+    GS_LOG_HERE("no sound for cue " + std::to_string(static_cast<int32_t>(cue)) +
+                "; a short silence instead");
     return eng::AudioClip::Silence("Sound/None", 0.05f, kSampleRate);
 }
 

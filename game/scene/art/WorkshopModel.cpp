@@ -1,6 +1,7 @@
 // The workshop, the objects to grind and the 3D loadout button: meshes and object trees.
 
 #include "game/scene/art/WorkshopModel.h"
+#include "engine/core/Check.h"
 
 #include <string>
 
@@ -360,8 +361,7 @@ eng::SceneObject* BuildGrindingObject(eng::Scene& scene, eng::Transform* parent,
             return root;
         }
         default:
-            eng::Log("art::BuildGrindingObject(): no object with id " + std::to_string(id) +
-                     "; building an empty one");
+            GS_LOG_HERE("no object with id " + std::to_string(id) + "; building an empty one");
             return Node(scene, parent, "GrindingObject" + std::to_string(id));
     }
 }

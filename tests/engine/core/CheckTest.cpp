@@ -16,6 +16,12 @@ struct Widget {
 void Loose() {
     GS_LOG_HERE("alone");
 }
+int Guarded(int* p) {
+    GS_GUARD_OR(p != nullptr, -1, "no value");
+    auto inner = [&] { GS_GUARD(*p > 0, "not positive"); };
+    inner();
+    return *p;
+}
 }  // namespace demo
 
 TEST(Check, PlaceIsClassAndMethodWithoutNamespacesOrSignature) {
@@ -32,6 +38,18 @@ TEST(Check, PlaceIsClassAndMethodWithoutNamespacesOrSignature) {
          "Config::FromEntries"},
         {"CatalogueLoadReport LoadCatalogue(std::string_view, StaticData&)", "LoadCatalogue"},
         {"eng::Ref<T> eng::Holder<T>::Take(int) [with T = int]", "Holder<T>::Take"},
+        // Free functions: a layer's namespace or an anonymous one is left out, others kept.
+        {"void app::WritePng(const std::string&)", "WritePng"},
+        {"int eng::{anonymous}::Helper(int)", "Helper"},
+        {"int (anonymous namespace)::Helper(int)", "Helper"},
+        {"std::string eng::Paths::DataFolder(const std::string&)", "Paths::DataFolder"},
+        {"void art::kit::MeshKit::Add(int)", "MeshKit::Add"},
+        {"void art::PaintFlag(Painter&)", "art::PaintFlag"},
+        // Lambdas name the function that holds them (gcc, then clang).
+        {"Director::OnStarted()::<lambda(int)>", "Director::OnStarted"},
+        {"auto Director::OnStarted()::(anonymous class)::operator()(int) const",
+         "Director::OnStarted"},
+        {"eng::{anonymous}::Load(int)::<lambda()>", "Load"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pretty);
@@ -44,9 +62,15 @@ TEST(Check, LogHereNamesTheEnclosingFunction) {
     demo::Widget{}.Resize(1);
     demo::Widget::Count();
     demo::Loose();
+    int zero = 0, one = 1;
+    EXPECT_EQ(demo::Guarded(nullptr), -1);
+    EXPECT_EQ(demo::Guarded(&zero), 0);
+    EXPECT_EQ(demo::Guarded(&one), 1);
     EXPECT_EQ(log.Lines(),
               (std::vector<std::string>{"Widget::Resize(): too small", "Widget::Count(): none",
-                                        "demo::Loose(): alone"}));
+                                        "demo::Loose(): alone", "demo::Guarded(): no value",
+                                        "demo::Guarded(): not positive"}));
+    EXPECT_EQ(GS_HERE("why"), "Check_LogHereNamesTheEnclosingFunction_Test::TestBody(): why");
 }
 
 TEST(CheckDeathTest, AFailedCheckAbortsEvenWithNdebug) {

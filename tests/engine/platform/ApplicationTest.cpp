@@ -152,7 +152,7 @@ TEST(Application, HeadlessRecordsOpensInTheTrace) {
     EXPECT_NE(lines[1].find("\"refused\""), std::string::npos);
     EXPECT_EQ(lines[1].find("script"), std::string::npos);  // the hostile text is not echoed
     ASSERT_EQ(log.Lines().size(), 1u);
-    EXPECT_TRUE(log.Contains("Application::OpenURL(): refused"));
+    EXPECT_TRUE(log.Contains("DesktopApplication::OpenURL(): refused"));
 }
 
 TEST(Application, HandsSafeAddressesToTheBrowserAndLogsWhyItFailed) {
@@ -176,7 +176,7 @@ TEST(Application, HandsSafeAddressesToTheBrowserAndLogsWhyItFailed) {
                                                 "https://partner.example/more"}));
     EXPECT_NE(trace.OfKind("open-url")[0].find("\"browser\":true"), std::string::npos);
     EXPECT_EQ(log.Lines().back(),
-              "Application::OpenURL(): the system could not open it: no browser here");
+              "DesktopApplication::OpenURL(): the system could not open it: no browser here");
 }
 
 TEST(Application, QuitEndsTheLoopWithExitCodeZero) {

@@ -127,7 +127,7 @@ TEST(FileSettingsStore, MovesUnreadableFilesAside) {
         FileSettingsStore s(path);
         EXPECT_TRUE(s.All().empty());
         EXPECT_TRUE(s.Persistent());
-        EXPECT_TRUE(log.Contains("Settings::Load(): '" + path + "' is unreadable"));
+        EXPECT_TRUE(log.Contains("FileSettingsStore::Load(): '" + path + "' is unreadable"));
         EXPECT_TRUE(log.Contains(path + ".bad-1"));
         EXPECT_FALSE(Exists(path));  // nothing written in its place yet
         EXPECT_EQ(ReadAll(path + ".bad-1"), c.text);
@@ -416,8 +416,8 @@ TEST(FileSettingsStore, SetsAsideWhatIsNotARegularFile) {
             EXPECT_TRUE(
                 log.Contains("last good copy '" + odd + "' is unreadable too (not a regular file"));
         } else {
-            EXPECT_TRUE(
-                log.Contains("Settings::Load(): '" + path + "' is unreadable (not a regular file"));
+            EXPECT_TRUE(log.Contains("FileSettingsStore::Load(): '" + path +
+                                     "' is unreadable (not a regular file"));
             struct stat st {};
             ASSERT_EQ(::lstat((path + ".bad-1").c_str(), &st), 0);  // kept aside as it was
             EXPECT_FALSE(S_ISREG(st.st_mode));
@@ -443,7 +443,7 @@ TEST(FileSettingsStore, RefusesAChangeTheFileCouldNotHoldBack) {
     EXPECT_FALSE(s.Set("big", std::string(room + 1, 'x')));
     EXPECT_FALSE(s.Set("new", std::string(FileSettingsStore::kMaxFileBytes, 'x')));
     EXPECT_EQ(log.Lines().size(), 2u);
-    EXPECT_TRUE(log.Contains("Settings::Set(): 'big' not stored"));
+    EXPECT_TRUE(log.Contains("FileSettingsStore::Store(): 'big' not stored"));
     EXPECT_EQ(s.GetOr("big", "?"), "");
     EXPECT_FALSE(s.Has("new"));
     EXPECT_TRUE(s.Saved());  // the file holds every change that was made
@@ -475,7 +475,7 @@ TEST(FileSettingsStore, SaysWhenAChangeWasNotSaved) {
         EXPECT_FALSE(s.Saved());
         EXPECT_EQ(s.GetOr("Language", ""), "French");  // kept for this run
         ASSERT_EQ(log.Lines().size(), 1u);
-        EXPECT_TRUE(log.Contains("Settings::Save(): ")) << log.Lines()[0];
+        EXPECT_TRUE(log.Contains("FileSettingsStore::Save(): ")) << log.Lines()[0];
         EXPECT_EQ(FileSettingsStore(path).GetOr("Language", ""),
                   step == Step::FolderSynced ? "French" : "German");
         EXPECT_EQ(TempFiles(dir.Path()), std::vector<std::string>{});

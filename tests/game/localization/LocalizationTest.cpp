@@ -93,9 +93,10 @@ TEST(Localization, ReportsTextsThatAreNotStringsOnceAtLoad) {
     Localization::LocalizedString("Count");
     Localization::LocalizedString("Flag");
     ASSERT_EQ(log.Lines().size(), 1u);
-    EXPECT_EQ(log.Lines()[0],
-              "Localization::Init(): resource 'AllLanguageText': 2 texts of 'English' are not "
-              "strings and show no text (first: \"Count\")");
+    EXPECT_EQ(
+        log.Lines()[0],
+        "ReportTextsThatAreNotStrings(): resource 'AllLanguageText': 2 texts of 'English' are not "
+        "strings and show no text (first: \"Count\")");
 }
 
 struct BrokenCase {

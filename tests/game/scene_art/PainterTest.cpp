@@ -207,7 +207,7 @@ TEST(Painter, AMissingGlyphIsAGapAndOneLogLine) {
     art::TextStyle style;
     Painter p(64, 32);
     p.Text("A\x7f\x7f", {2, 4}, style, kRed);
-    EXPECT_EQ(log.Count("Painter::Text(): no glyph for '\x7f'; left as a gap"), 1u);
+    EXPECT_EQ(log.Count("NoteMissingGlyph(): no glyph for '\x7f'; left as a gap"), 1u);
     Painter empty(0, 0);
     EXPECT_TRUE(log.Contains("Painter::Painter(): empty canvas 0x0"));
     EXPECT_FALSE(empty.ToTexture("e")->Valid());

@@ -75,7 +75,10 @@ TEST(AccessibilitySettings, ReadsTheStoredChoicesAndLogsTheOnesThatDoNotRead) {
         EXPECT_FLOAT_EQ(eng::ui::TextScale(), c.wantSize / 100.0f);
         EXPECT_EQ(log.Lines().size(), c.logLines);
         if (c.logLines) {
-            EXPECT_TRUE(log.Contains("AccessibilitySettings::Load(): "));
+            for (const std::string& line : log.Lines())
+                EXPECT_TRUE(line.starts_with("ReadSwitch(): '") ||
+                            line.starts_with("ReadTextSize(): '"))
+                    << line;
         }
     }
 }
