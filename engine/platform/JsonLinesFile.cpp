@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <span>
 
 #include "engine/platform/AtomicFile.h"
 
@@ -38,14 +39,27 @@ bool WriteAll(int fd, std::string_view data) {
 }  // namespace
 
 bool JsonLinesFile::Append(const std::string& path, std::string_view line, std::string& error) {
-    if (line.find('\n') != std::string_view::npos || line.find('\r') != std::string_view::npos) {
-        error = "a record for '" + path + "' holds a line break";
-        return false;
+    const std::string one(line);
+    return AppendAll(path, std::span<const std::string>(&one, 1), error);
+}
+
+bool JsonLinesFile::AppendAll(const std::string& path, std::span<const std::string> lines,
+                              std::string& error) {
+    size_t size = 0;
+    for (const std::string& line : lines) {
+        if (line.find('\n') != std::string::npos || line.find('\r') != std::string::npos) {
+            error = "a record for '" + path + "' holds a line break";
+            return false;
+        }
+        size += line.size() + 1;
     }
+    if (lines.empty()) return true;
+    // Non-blocking: a FIFO in the file's place must not hold up the writer; it is refused below.
+    constexpr int kFlags = O_RDWR | O_APPEND | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC;
     bool created = false;
-    int fd = ::open(path.c_str(), O_RDWR | O_APPEND | O_CLOEXEC);
+    int fd = ::open(path.c_str(), kFlags);
     if (fd < 0 && errno == ENOENT) {
-        fd = ::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+        fd = ::open(path.c_str(), kFlags | O_CREAT, 0600);
         created = fd >= 0;
     }
     if (fd < 0) {
@@ -59,17 +73,19 @@ bool JsonLinesFile::Append(const std::string& path, std::string_view line, std::
         return false;
     }
     std::string text;
-    text.reserve(line.size() + 2);
-    // A torn last record (a crash mid-write) gets its line ended, so this one stays whole.
+    text.reserve(size + 1);
+    // A torn last record (a crash mid-write) gets its line ended, so these stay whole.
     if (st.st_size > 0) {
         char last = '\n';
         if (::pread(fd, &last, 1, st.st_size - 1) == 1 && last != '\n') text += '\n';
     }
-    text.append(line);
-    text += '\n';
+    for (const std::string& line : lines) {
+        text += line;
+        text += '\n';
+    }
     if (!WriteAll(fd, text)) {
         error = Errno("cannot write", path);
-        // Take back whatever part of the record went out.
+        // Take back whatever part of the records went out.
         if (::ftruncate(fd, st.st_size) != 0) error += " (a part of the record may remain)";
         ::close(fd);
         return false;

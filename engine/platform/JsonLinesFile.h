@@ -3,9 +3,11 @@
 // appended with one write and an fsync (and the folder is synced when the file is new), so a
 // crash loses at most the record being written and leaves at most one torn last line. Readers
 // hand back the whole lines and say whether a torn tail was left out; a writer that finds a torn
-// tail ends it with a line break first, so the next record does not join it.
+// tail ends it with a line break first, so the next record does not join it. Only a regular
+// file is written, never through a symbolic link, and a FIFO in its place holds nothing up.
 
 #include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +19,11 @@ class JsonLinesFile {
     // Appends `line` (which must hold no line break) and a line break. On failure returns false
     // with a reason in `error`; what the file held before is kept.
     static bool Append(const std::string& path, std::string_view line, std::string& error);
+    // Appends several records with one write and one fsync (a busy writer's batch): a crash
+    // leaves whole records and at most one torn last line. None is written when one of them
+    // holds a line break.
+    static bool AppendAll(const std::string& path, std::span<const std::string> lines,
+                          std::string& error);
 
     struct Line {
         size_t number = 0;  // from 1

@@ -2,12 +2,14 @@
 // reported and left out, and the next append ends the torn line before its own.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "engine/platform/JsonLinesFile.h"
 
@@ -84,6 +86,38 @@ TEST(JsonLinesFile, MissingTooLargeAndUnwritableAreSaid) {
     std::string error;
     EXPECT_FALSE(JsonLinesFile::Append((f.path / "inside").string(), "{}", error));
     EXPECT_NE(error.find("cannot open"), std::string::npos) << error;
+}
+
+TEST(JsonLinesFile, AppendsABatchWithOneWriteOrNotAtAll) {
+    TempFile f;
+    std::ofstream(f.path, std::ios::binary) << "{\"torn\"";
+    std::string error;
+    const std::vector<std::string> batch = {"{\"a\":1}", "{\"b\":2}"};
+    ASSERT_TRUE(JsonLinesFile::AppendAll(f.path, batch, error)) << error;
+    const std::string after = "{\"torn\"\n{\"a\":1}\n{\"b\":2}\n";
+    EXPECT_EQ(f.Text(), after);
+    const std::vector<std::string> bad = {"{\"c\":3}", "{\"d\":\r4}"};
+    EXPECT_FALSE(JsonLinesFile::AppendAll(f.path, bad, error));
+    EXPECT_EQ(error, "a record for '" + f.path.string() + "' holds a line break");
+    EXPECT_TRUE(JsonLinesFile::AppendAll(f.path, {}, error));
+    EXPECT_EQ(f.Text(), after) << "neither the refused batch nor the empty one wrote anything";
+}
+
+TEST(JsonLinesFile, WritesOnlyARegularFileAndNeverThroughALink) {
+    TempFile f;
+    fs::create_directories(f.path);
+    const std::string fifo = (f.path / "fifo").string(), link = (f.path / "link").string();
+    const std::string target = (f.path / "target").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::ofstream(target) << "{\"kept\":1}\n";
+    fs::create_symlink(target, link);
+    std::string error;
+    // Nobody reads the FIFO: the call must come back rather than wait for a reader.
+    EXPECT_FALSE(JsonLinesFile::Append(fifo, "{}", error));
+    EXPECT_EQ(error, "not a regular file: '" + fifo + "'");
+    EXPECT_FALSE(JsonLinesFile::Append(link, "{}", error));
+    EXPECT_NE(error.find("cannot open '" + link + "'"), std::string::npos) << error;
+    EXPECT_EQ(JsonLinesFile::Read(target, 1 << 10).lines.size(), 1u);
 }
 
 }  // namespace
