@@ -1,11 +1,12 @@
 #pragma once
-// HTTP GET without blocking the frame. In a sequence:
+// HTTP without blocking the frame. In a sequence:
 //
 //   HttpResponse r = co_await Http::Get(url);
 //   if (r.body) ... *r.body ...
 //
 // The sequence resumes on the first frame after the request completes. A sequence stopped
-// while it waits drops its request; nothing is delivered to it.
+// while it waits drops its request; nothing is delivered to it. Services that send data (the
+// analytics collector) call the client's Post with a callback instead.
 
 #include <atomic>
 #include <functional>
@@ -42,6 +43,16 @@ class HttpClient {
     // Starts a GET. `done` runs later on the main thread, from the frame's Poll phase, never
     // inside this call, and not at all once the ticket is cancelled.
     virtual std::shared_ptr<HttpTicket> Get(const std::string& url, Callback done) = 0;
+
+    // Starts a POST of `body`, sent as `contentType`; answered like Get (same rules for the
+    // address, the answer and the callback).
+    virtual std::shared_ptr<HttpTicket> Post(const std::string& url, std::string body,
+                                             const std::string& contentType, Callback done) = 0;
+
+    // Whether this client would send a request to `url` at all; when not, `why` says which
+    // rule it breaks without repeating the address (it may carry a key). Lets a service that
+    // is set up with an address refuse it once, up front, instead of failing every request.
+    virtual bool Allows(const std::string& url, std::string& why) const = 0;
 
     // The run's client; when none was provided, one that is offline (every request fails).
     static HttpClient& Current();

@@ -24,15 +24,43 @@ void ScriptedHttpClient::AnswerBody(const std::string& url, std::string body) {
 std::shared_ptr<HttpTicket> ScriptedHttpClient::Get(const std::string& url, Callback done) {
     requests_.push_back(url);
     TraceEvent("http").Add("event", "get").Add("url", HttpPolicy::Redact(url)).Emit();
+    return Queue(url, {}, std::move(done));
+}
+
+std::shared_ptr<HttpTicket> ScriptedHttpClient::Post(const std::string& url, std::string body,
+                                                     const std::string& contentType,
+                                                     Callback done) {
+    requests_.push_back(url);
+    TraceEvent("http")
+        .Add("event", "post")
+        .Add("url", HttpPolicy::Redact(url))
+        .Add("bytes", static_cast<int64_t>(body.size()))
+        .Emit();
+    posts_.push_back({url, std::move(body), contentType});
+    return Queue(url, posts_.back().body, std::move(done));
+}
+
+bool ScriptedHttpClient::Allows(const std::string& url, std::string& why) const {
+    auto it = refused_.find(url);
+    if (it == refused_.end()) return true;
+    why = it->second;
+    return false;
+}
+
+std::shared_ptr<HttpTicket> ScriptedHttpClient::Queue(const std::string& url,
+                                                      const std::string& body, Callback done) {
     HttpResponse r;
-    auto it = answers_.find(url);
-    if (it != answers_.end()) {
+    if (std::string why; !Allows(url, why)) {
+        r.error = why;
+    } else if (auto h = handlers_.find(url); h != handlers_.end()) {
+        r = h->second(body);
+    } else if (auto it = answers_.find(url); it != answers_.end()) {
         r = it->second;
-        // Same contract as the real client: only a success carries a body.
-        if (!r.ok) r.body.reset();
     } else {
         r.error = "unreachable";
     }
+    // Same contract as the real client: only a success carries a body.
+    if (!r.ok) r.body.reset();
     auto ticket = std::make_shared<HttpTicket>();
     pending_.push_back({ticket, std::move(done), std::move(r), FrameNow() + delayFrames});
     return ticket;

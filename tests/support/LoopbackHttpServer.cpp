@@ -114,6 +114,7 @@ void LoopbackHttpServer::Handle(int fd) {
     r.method = in.substr(0, sp1);
     r.path = in.substr(sp1 + 1, sp2 - sp1 - 1);
     r.body = in.substr(headerEnd + 4);
+    r.headers = in.substr(0, headerEnd);
     {
         std::lock_guard lock(mutex_);
         requests_.push_back(r);

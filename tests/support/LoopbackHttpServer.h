@@ -15,6 +15,7 @@ class LoopbackHttpServer {
   public:
     struct Request {
         std::string method, path, body;
+        std::string headers;  // the request line and header lines as sent
     };
     struct Reply {
         int status = 200;

@@ -12,6 +12,10 @@ struct CurlHttpClient::Job {
     Callback done;
     std::shared_ptr<HttpTicket> ticket;
     CURL* easy = nullptr;
+    bool post = false;
+    std::string sent;         // the POST body; curl reads it in place until the job ends
+    std::string contentType;  // of the POST body
+    curl_slist* headers = nullptr;
     std::string body;
     size_t maxBody = 0;
     bool tooLarge = false;
@@ -35,21 +39,62 @@ CurlHttpClient::~CurlHttpClient() {
     if (multi_) curl_multi_cleanup(static_cast<CURLM*>(multi_));
 }
 
+namespace {
+// Gives the handle (and the POST's header list) back to curl.
+template <class Job>
+void Release(CURLM* multi, Job& job) {
+    curl_multi_remove_handle(multi, job.easy);
+    curl_easy_cleanup(job.easy);
+    job.easy = nullptr;
+    curl_slist_free_all(job.headers);
+    job.headers = nullptr;
+}
+}  // namespace
+
 std::shared_ptr<HttpTicket> CurlHttpClient::Get(const std::string& url, Callback done) {
     auto job = std::make_unique<Job>();
     job->url = url;
     job->done = std::move(done);
+    TraceEvent("http").Add("event", "get").Add("url", HttpPolicy::Redact(url)).Emit();
+    return Start(std::move(job), "Http::Get()");
+}
+
+std::shared_ptr<HttpTicket> CurlHttpClient::Post(const std::string& url, std::string body,
+                                                 const std::string& contentType, Callback done) {
+    auto job = std::make_unique<Job>();
+    job->url = url;
+    job->done = std::move(done);
+    job->post = true;
+    job->sent = std::move(body);
+    job->contentType = contentType;
+    TraceEvent("http")
+        .Add("event", "post")
+        .Add("url", HttpPolicy::Redact(url))
+        .Add("bytes", static_cast<int64_t>(job->sent.size()))
+        .Emit();
+    return Start(std::move(job), "Http::Post()");
+}
+
+bool CurlHttpClient::Allows(const std::string& url, std::string& why) const {
+    return HttpPolicy::Check(url, why);
+}
+
+std::shared_ptr<HttpTicket> CurlHttpClient::Start(std::unique_ptr<Job> job, const char* place) {
     job->ticket = std::make_shared<HttpTicket>();
     job->maxBody = config_.maxBodyBytes;
     auto ticket = job->ticket;
-    const std::string shown = HttpPolicy::Redact(url);
-    TraceEvent("http").Add("event", "get").Add("url", shown).Emit();
     ++inFlight_;
 
     std::string why;
-    if (!HttpPolicy::Check(url, why) || !multi_) {
+    if (!HttpPolicy::Check(job->url, why) || !multi_) {
         if (why.empty()) why = "no HTTP backend";
-        Log("Http::Get(): refused '" + shown + "': " + why);
+    } else if (job->post) {
+        // The content type becomes a header line: nothing may end it early.
+        for (unsigned char c : job->contentType)
+            if (c < 0x20 || c == 0x7f) why = "control character in the content type";
+    }
+    if (!why.empty()) {
+        Log(std::string(place) + ": refused '" + HttpPolicy::Redact(job->url) + "': " + why);
         job->response.error = why;
         // Refusals are delivered like answers: in the next Poll, never inside this call.
         std::lock_guard lock(mutex_);
@@ -107,6 +152,42 @@ void CurlHttpClient::Finish(Job& job, int code) {
     }
 }
 
+bool CurlHttpClient::Prepare(Job& job) {
+    CURL* easy = curl_easy_init();
+    if (!easy) return false;
+    job.easy = easy;
+    HttpPolicy::Apply(easy, config_, job.url);
+    curl_easy_setopt(easy, CURLOPT_URL, job.url.c_str());
+    if (job.post) {
+        job.headers = curl_slist_append(nullptr, ("Content-Type: " + job.contentType).c_str());
+        // No "Expect: 100-continue": a server that does not answer it would cost a second.
+        if (job.headers) job.headers = curl_slist_append(job.headers, "Expect:");
+        curl_easy_setopt(easy, CURLOPT_POST, 1L);
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, job.sent.c_str());
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,
+                         static_cast<curl_off_t>(job.sent.size()));
+        curl_easy_setopt(easy, CURLOPT_HTTPHEADER, job.headers);
+    } else {
+        curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+    }
+    curl_easy_setopt(
+        easy, CURLOPT_WRITEFUNCTION,
+        +[](char* data, size_t size, size_t count, void* user) -> size_t {
+            auto* j = static_cast<Job*>(user);
+            const size_t n = size * count;
+            if (j->body.size() + n > j->maxBody) {
+                j->tooLarge = true;
+                return 0;  // aborts the transfer
+            }
+            j->body.append(data, n);
+            return n;
+        });
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &job);
+    curl_easy_setopt(easy, CURLOPT_PRIVATE, &job);
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, job.errorText);
+    return true;
+}
+
 void CurlHttpClient::Worker() {
     CURLM* multi = static_cast<CURLM*>(multi_);
     std::vector<std::unique_ptr<Job>> active;
@@ -118,33 +199,13 @@ void CurlHttpClient::Worker() {
             fresh.swap(incoming_);
         }
         for (auto& job : fresh) {
-            CURL* easy = curl_easy_init();
-            if (!easy) {
+            if (!Prepare(*job)) {
                 job->response.error = "cannot create a request";
                 std::lock_guard lock(mutex_);
                 finished_.push_back(std::move(job));
                 continue;
             }
-            job->easy = easy;
-            HttpPolicy::Apply(easy, config_, job->url);
-            curl_easy_setopt(easy, CURLOPT_URL, job->url.c_str());
-            curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
-            curl_easy_setopt(
-                easy, CURLOPT_WRITEFUNCTION,
-                +[](char* data, size_t size, size_t count, void* user) -> size_t {
-                    auto* j = static_cast<Job*>(user);
-                    const size_t n = size * count;
-                    if (j->body.size() + n > j->maxBody) {
-                        j->tooLarge = true;
-                        return 0;  // aborts the transfer
-                    }
-                    j->body.append(data, n);
-                    return n;
-                });
-            curl_easy_setopt(easy, CURLOPT_WRITEDATA, job.get());
-            curl_easy_setopt(easy, CURLOPT_PRIVATE, job.get());
-            curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, job->errorText);
-            curl_multi_add_handle(multi, easy);
+            curl_multi_add_handle(multi, job->easy);
             active.push_back(std::move(job));
         }
 
@@ -155,9 +216,7 @@ void CurlHttpClient::Worker() {
             for (size_t i = 0; i < active.size(); ++i) {
                 if (active[i]->easy != msg->easy_handle) continue;
                 Finish(*active[i], msg->data.result);
-                curl_multi_remove_handle(multi, active[i]->easy);
-                curl_easy_cleanup(active[i]->easy);
-                active[i]->easy = nullptr;
+                Release(multi, *active[i]);
                 std::lock_guard lock(mutex_);
                 finished_.push_back(std::move(active[i]));
                 active.erase(active.begin() + static_cast<std::ptrdiff_t>(i));
@@ -170,9 +229,7 @@ void CurlHttpClient::Worker() {
                 ++i;
                 continue;
             }
-            curl_multi_remove_handle(multi, active[i]->easy);
-            curl_easy_cleanup(active[i]->easy);
-            active[i]->easy = nullptr;
+            Release(multi, *active[i]);
             active[i]->response.error = "cancelled";
             {
                 std::lock_guard lock(mutex_);
@@ -183,10 +240,8 @@ void CurlHttpClient::Worker() {
         // Short waits so that cancellations are seen promptly.
         curl_multi_poll(multi, nullptr, 0, active.empty() ? 1000 : 50, nullptr);
     }
-    for (auto& job : active) {
-        curl_multi_remove_handle(multi, job->easy);
-        curl_easy_cleanup(job->easy);
-    }
+    for (auto& job : active)
+        Release(multi, *job);
 }
 
 }  // namespace eng

@@ -1,6 +1,6 @@
 #pragma once
-// HTTP GET over libcurl on one worker thread (the multi interface). Finished requests are
-// handed back to the main thread in the frame's Poll phase; the worker never touches the
+// HTTP GET and POST over libcurl on one worker thread (the multi interface). Finished requests
+// are handed back to the main thread in the frame's Poll phase; the worker never touches the
 // scene, the log or the trace.
 
 #include <condition_variable>
@@ -22,6 +22,10 @@ class CurlHttpClient : public HttpClient, public PolledService {
     ~CurlHttpClient() override;
 
     std::shared_ptr<HttpTicket> Get(const std::string& url, Callback done) override;
+    std::shared_ptr<HttpTicket> Post(const std::string& url, std::string body,
+                                     const std::string& contentType, Callback done) override;
+    // The address rules of CurlPolicy.h.
+    bool Allows(const std::string& url, std::string& why) const override;
     void Poll() override;
 
     // Requests started and not yet delivered (or dropped).
@@ -33,7 +37,9 @@ class CurlHttpClient : public HttpClient, public PolledService {
 
   private:
     struct Job;
+    std::shared_ptr<HttpTicket> Start(std::unique_ptr<Job> job, const char* place);
     void Worker();
+    bool Prepare(Job& job);
     void Finish(Job& job, int curlCode);
 
     HttpConfig config_;

@@ -1,8 +1,7 @@
 #pragma once
 // The request rules of HttpPolicy.h applied through libcurl: addresses are checked with
 // libcurl's own parser (the one that then connects, so the check and the request cannot read
-// an address differently), and every easy handle gets the safe options. Shared by the HTTP
-// client and the analytics collector.
+// an address differently), and every easy handle gets the safe options, GET and POST alike.
 
 #include <string>
 #include <string_view>

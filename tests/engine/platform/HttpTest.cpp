@@ -51,6 +51,20 @@ struct HttpWorld {
         return out;
     }
 
+    // Posts `body` and steps until its answer is delivered.
+    HttpResponse Send(const std::string& url, const std::string& body,
+                      const std::string& type = "application/json") {
+        HttpResponse out;
+        bool done = false;
+        client->Post(url, body, type, [&](const HttpResponse& r) {
+            out = r;
+            done = true;
+        });
+        EXPECT_FALSE(done);  // never inside the call
+        EXPECT_TRUE(test::WaitFor([&] { return done; }, [&] { world.Step(); }, 15.0)) << url;
+        return out;
+    }
+
     test::TestWorld world;
     std::shared_ptr<eng::CurlHttpClient> client;
     Host* host = nullptr;
@@ -217,6 +231,94 @@ TEST(Http, RedactsSecretsForTheTrace) {
         EXPECT_EQ(l.find("s3cret"), std::string::npos) << l;
 }
 
+TEST(Http, PostsToALoopbackServerUnderTheSameRules) {
+    const std::string big(size_t{64} * 1024, 'x');
+    LoopbackHttpServer server([&](const LoopbackHttpServer::Request& r) {
+        LoopbackHttpServer::Reply reply;
+        if (r.path == "/collect") reply.body = "taken";
+        if (r.path == "/error") reply.status = 500;
+        if (r.path == "/refused") reply.status = 400;
+        if (r.path == "/moved") reply.status = 302;
+        if (r.path == "/over") reply.body = big + "x";
+        return reply;
+    });
+    ASSERT_NE(server.Port(), 0);
+    struct Case {
+        const char* path;
+        std::string body;
+        bool ok;
+        long status;
+        std::optional<std::string> answer;
+    };
+    const Case cases[] = {
+        {"/collect", R"({"hits":[1]})", true, 200, "taken"},
+        {"/collect", std::string(size_t{2} << 20, 'h'), true, 200,
+         "taken"},  // curl would ask to go on
+        {"/collect", "", true, 200, "taken"},
+        {"/error", "{}", false, 500, std::nullopt},
+        {"/refused", "{}", false, 400, std::nullopt},
+        {"/moved", "{}", false, 302, std::nullopt},  // redirects are not followed
+        {"/over", "{}", false, 200, std::nullopt},   // the answer's cap holds for posts too
+    };
+    HttpWorld w;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.path) + " " + std::to_string(c.body.size()));
+        const size_t before = server.Requests().size();
+        HttpResponse r = w.Send(server.Url(c.path), c.body);
+        EXPECT_EQ(r.ok, c.ok) << r.error;
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.body, c.answer);
+        auto requests = server.Requests();
+        ASSERT_EQ(requests.size(), before + 1);
+        const auto& sent = requests.back();
+        EXPECT_EQ(sent.method, "POST");
+        EXPECT_EQ(sent.body, c.body);
+        EXPECT_NE(sent.headers.find("\r\nContent-Type: application/json"), std::string::npos)
+            << sent.headers;
+        // Nothing waits for a "100 Continue" the collector may never send.
+        EXPECT_EQ(sent.headers.find("Expect:"), std::string::npos) << sent.headers;
+    }
+    EXPECT_EQ(w.client->InFlight(), 0u);
+}
+
+TEST(Http, RefusesPostsOutsideThePolicyAndTracesThemRedacted) {
+    LoopbackHttpServer server(
+        [](const LoopbackHttpServer::Request&) { return LoopbackHttpServer::Reply{}; });
+    HttpWorld w;
+    struct Case {
+        std::string url, type, line;
+    };
+    const Case cases[] = {
+        {"http://collector.example/c?key=s3cret", "application/json",
+         "Http::Post(): refused 'http://collector.example/c': plain http is only allowed to a "
+         "loopback address"},
+        {server.Url("/c?key=s3cret"), "application/json\r\nX-Extra: 1",
+         "Http::Post(): refused '" + server.Url("/c") + "': control character in the content type"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        eng::LogCapture log;
+        test::TraceCapture trace;
+        HttpResponse r = w.Send(c.url, "{}", c.type);
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(log.Count(c.line), 1u);
+        auto lines = trace.OfKind("http");
+        ASSERT_EQ(lines.size(), 2u);
+        EXPECT_NE(lines[0].find("\"event\":\"post\""), std::string::npos) << lines[0];
+        EXPECT_NE(lines[0].find("\"bytes\":2"), std::string::npos) << lines[0];
+        for (const auto& l : lines)
+            EXPECT_EQ(l.find("s3cret"), std::string::npos) << l;
+    }
+    EXPECT_TRUE(server.Requests().empty());
+
+    std::string why;
+    EXPECT_TRUE(w.client->Allows("https://collector.example/c?key=1", why));
+    EXPECT_TRUE(w.client->Allows(server.Url("/c"), why));
+    EXPECT_FALSE(w.client->Allows("http://collector.example/c?key=s3cret", why));
+    EXPECT_EQ(why, "plain http is only allowed to a loopback address");
+}
+
 // ---- TLS against `openssl s_server` -------------------------------------------------------
 
 class TlsServer {
@@ -330,6 +432,57 @@ TEST(ScriptedHttpClient, AnswersInTheNextFrame) {
     EXPECT_EQ(got[1].body, std::nullopt);  // only a success carries a body
     EXPECT_FALSE(got[2].ok);
     EXPECT_EQ(client->Requests().size(), 3u);
+}
+
+TEST(ScriptedHttpClient, AnswersPostsFromWhatTheySent) {
+    test::TestWorld world;
+    auto client = std::make_shared<eng::ScriptedHttpClient>();
+    client->Handle("https://c.example/echo", [](const std::string& body) {
+        HttpResponse r;
+        r.ok = true;
+        r.status = 200;
+        r.body = "got " + body;
+        return r;
+    });
+    client->Refuse("https://c.example/no", "not allowed here");
+    eng::ProvideService<eng::HttpClient>(world.engine(), client);
+
+    std::vector<HttpResponse> got;
+    auto keep = [&](const HttpResponse& r) { got.push_back(r); };
+    auto& http = eng::HttpClient::Current();
+    http.Post("https://c.example/echo", "x", "text/plain", keep);
+    http.Post("https://c.example/no", "y", "text/plain", keep);
+    http.Post("https://c.example/other", "z", "application/json", keep);
+    http.Get("https://c.example/echo", keep);
+    EXPECT_TRUE(got.empty());
+    world.Step();
+    ASSERT_EQ(got.size(), 4u);
+    EXPECT_EQ(got[0].body, "got x");
+    EXPECT_FALSE(got[1].ok);
+    EXPECT_EQ(got[1].status, 0);
+    EXPECT_EQ(got[1].error, "not allowed here");
+    EXPECT_EQ(got[2].error, "unreachable");
+    EXPECT_EQ(got[3].body, "got ");  // a GET sends nothing
+    ASSERT_EQ(client->Posts().size(), 3u);
+    EXPECT_EQ(client->Posts()[1].body, "y");
+    EXPECT_EQ(client->Posts()[2].contentType, "application/json");
+    EXPECT_EQ(client->Requests().size(), 4u);
+    std::string why;
+    EXPECT_TRUE(http.Allows("https://c.example/echo", why));
+    EXPECT_FALSE(http.Allows("https://c.example/no", why));
+    EXPECT_EQ(why, "not allowed here");
+}
+
+TEST(OfflineHttpClient, FailsPostsLikeEverythingElse) {
+    test::TestWorld world;  // no client provided: the offline one
+    std::vector<HttpResponse> got;
+    auto& http = eng::HttpClient::Current();
+    http.Post("https://c.example/collect", "{}", "application/json",
+              [&](const HttpResponse& r) { got.push_back(r); });
+    world.Step();
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_FALSE(got[0].ok);
+    EXPECT_EQ(got[0].error, "unreachable");
 }
 
 }  // namespace
