@@ -3,7 +3,6 @@
 
 #include <memory>
 
-#include "engine/backend/curl/AnalyticsClient.h"
 #include "engine/backend/curl/CurlHttpClient.h"
 #include "engine/backend/sdl/SdlDesktop.h"
 #include "engine/backend/sdl/SdlPaths.h"
@@ -16,6 +15,7 @@
 #include "engine/platform/Services.h"
 #include "engine/platform/SystemDeviceFacts.h"
 #include "engine/render/SceneSystems.h"
+#include "engine/sdk/AnalyticsClient.h"
 #include "engine/sdk/SimulatedAdNetwork.h"
 #include "engine/ui/UiSystem.h"
 #include "game/scene/GameScene.h"
@@ -63,7 +63,8 @@ void InstallServices(eng::Engine& engine, const Options& options) {
 
     HttpConfig http;
     http.caBundle = config->GetOr(ConfigKey::kCaBundle, "");
-    ProvideService<HttpClient>(engine, std::make_shared<CurlHttpClient>(http));
+    auto httpClient = std::make_shared<CurlHttpClient>(http);
+    ProvideService<HttpClient>(engine, httpClient);
 
     // Headless runs record what they would open; only the window hands it to the browser.
     ProvideService<Application>(engine,
@@ -88,8 +89,8 @@ void InstallServices(eng::Engine& engine, const Options& options) {
     analytics.dataFolder = data;
     analytics.fileSink = config->GetFlag(ConfigKey::kAnalyticsFile, true);
     analytics.collectorUrl = config->GetOr(ConfigKey::kCollector, "");
-    analytics.http = http;
-    auto client = std::make_shared<AnalyticsClient>(analytics);
+    // The collector's posts go out through the run's HTTP client, under its rules.
+    auto client = std::make_shared<AnalyticsClient>(analytics, httpClient);
     ProvideService<Analytics>(engine, client);
 
     // The training record names the learner by the analytics client's random id unless the

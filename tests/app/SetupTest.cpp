@@ -4,12 +4,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 
 #include "LoopbackHttpServer.h"
 #include "TestWorld.h"
 #include "TraceCapture.h"
 #include "app/Options.h"
-#include "engine/backend/curl/AnalyticsClient.h"
 #include "engine/backend/curl/CurlHttpClient.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
@@ -18,6 +18,7 @@
 #include "engine/platform/FileSettingsStore.h"
 #include "engine/platform/Resources.h"
 #include "engine/sdk/AdNetwork.h"
+#include "engine/sdk/AnalyticsClient.h"
 
 namespace {
 
@@ -85,6 +86,33 @@ TEST(InstallServices, TakesEverythingFromTheOptions) {
     analytics->LogScreen("GameplayScreenActive");
     ASSERT_TRUE(analytics->WaitWritten(std::chrono::seconds(5)));
     EXPECT_TRUE(std::filesystem::exists(dir.File("data/analytics.jsonl")));
+}
+
+// The collector's posts go out through the run's HTTP client (libcurl), under its rules.
+TEST(InstallServices, AnalyticsPostsToTheCollectorThroughTheRunsHttpClient) {
+    test::TempDir dir;
+    test::LoopbackHttpServer server(
+        [](const test::LoopbackHttpServer::Request&) { return test::LoopbackHttpServer::Reply{}; });
+    ASSERT_NE(server.Port(), 0);
+    app::Options o = Parse({"--headless", "--data-dir", dir.File("data"), "--set",
+                            "analytics.collector=" + server.Url("/collect")});
+    test::TestWorld world;
+    test::TraceCapture trace;
+    app::InstallServices(world.engine(), o);
+    auto* analytics = dynamic_cast<eng::AnalyticsClient*>(&eng::Analytics::Current());
+    ASSERT_NE(analytics, nullptr);
+    analytics->LogScreen("GameplayScreenActive");
+    ASSERT_TRUE(
+        test::WaitFor([&] { return analytics->Delivered() == 1; }, [&] { world.Step(); }, 15.0));
+    auto requests = server.Requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].method, "POST");
+    EXPECT_EQ(requests[0].path, "/collect");
+    auto body = nlohmann::json::parse(requests[0].body, nullptr, false);
+    ASSERT_TRUE(body.is_object()) << requests[0].body;
+    EXPECT_EQ(body["clientId"], analytics->ClientId());
+    EXPECT_EQ(body["hits"][0]["name"], "GameplayScreenActive");
+    EXPECT_TRUE(trace.Contains("\"event\":\"post\""));
 }
 
 TEST(InstallServices, HeadlessWithoutADataFolderTouchesNoFiles) {

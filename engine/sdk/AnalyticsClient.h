@@ -1,9 +1,12 @@
 #pragma once
 // The analytics client with its sinks: the trace (on the main thread, as hits are sent), a
-// JSON-lines file in the data folder, and an HTTP collector. File writes and posts run on a
-// worker thread. Collector hits wait in a bounded queue on disk until a post succeeds, so
-// they survive being offline and a restart; failed posts are retried with back-off. The
-// client keeps a random client id in its own file of the data folder.
+// JSON-lines file in the data folder, and an HTTP collector reached through the run's
+// HttpClient. Collector hits wait in a bounded queue, mirrored to a file of the data folder,
+// until a post succeeds, so they survive being offline and a restart; failed posts are retried
+// with back-off. Posting, batching and back-off run on the main thread in the frame's Poll
+// phase, timed by game time; the file and the queue's mirror are written by a worker thread,
+// so no disk wait holds up a frame. The client keeps a random client id in its own file of
+// the data folder.
 //
 // Two running copies of the game may share the data folder: both append to the file and
 // share one client id (whichever makes it first), but only the copy holding the folder
@@ -13,13 +16,17 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "engine/backend/curl/CurlPolicy.h"
 #include "engine/platform/DataFolderLock.h"
+#include "engine/platform/HttpClient.h"
 #include "engine/platform/Services.h"
 #include "engine/sdk/Analytics.h"
 
@@ -29,8 +36,7 @@ struct AnalyticsConfig {
     std::string dataFolder;  // empty: no file, no disk queue, a client id for this run only
     bool fileSink = true;    // "analytics.jsonl" in the data folder
     bool traceSink = true;
-    std::string collectorUrl;  // empty: no collector; https (http only to loopback)
-    HttpConfig http;
+    std::string collectorUrl;        // empty: no collector; must pass the HTTP client's rules
     size_t batchMax = 20;            // hits per post
     double flushDelaySeconds = 2.0;  // a hit waits this long for company before a post
     double backoffFirstSeconds = 1.0;
@@ -41,18 +47,20 @@ struct AnalyticsConfig {
 
 class AnalyticsClient : public Analytics, public PolledService {
   public:
-    explicit AnalyticsClient(AnalyticsConfig config);
+    // `http` carries the collector's posts; without one there is no collector.
+    AnalyticsClient(AnalyticsConfig config, std::shared_ptr<HttpClient> http);
     ~AnalyticsClient() override;
 
-    void Poll() override;  // relays the worker's log lines
+    // Relays the worker's log lines and starts the post that is due, if any.
+    void Poll() override;
     // The client id, made with the first hit when the data folder has none yet (main thread).
     const std::string& ClientId() const { return clientId_; }
     // The client id, made now when there is none yet (main thread); the training record names
     // its learner by it.
     const std::string& EnsureClientId();
 
-    // Waits until the worker has written every hit sent so far (file and disk queue);
-    // false on time-out. For tests and shutdown.
+    // Waits until the worker has written every hit sent so far to the file, and the queue as
+    // it stands to its mirror; false on time-out. For tests and shutdown.
     bool WaitWritten(std::chrono::milliseconds timeout);
     // Hits waiting for the collector, and hits it has accepted (any thread).
     size_t Queued() const { return queued_.load(); }
@@ -66,24 +74,47 @@ class AnalyticsClient : public Analytics, public PolledService {
     void Send(AnalyticsHit hit) override;
 
   private:
+    struct QueuedHit {
+        uint64_t number;  // in the order sent, so a post knows its hits after the queue moved
+        std::string line;
+    };
+
     void LoadClientId();
     void MakeClientId();
+    void LoadQueue();
+    void Posted(const HttpResponse& response);
+    void QueueChanged();  // main thread, under mutex_
+    void RelayLogs();
     void Worker();
-    void WorkerLog(std::string line);
 
     AnalyticsConfig config_;
+    std::shared_ptr<HttpClient> http_;
     std::shared_ptr<DataFolderLock> folderLock_;
     bool ownsFolder_ = false;  // this copy may write the queue and tidy the folder
-    std::string clientId_;     // written on the main thread under mutex_
+    std::string clientId_;
     bool collectorOn_ = false;
+    std::string filePath_, queuePath_;  // empty: not written
 
+    // The collector's side, main thread only (the queue is changed under mutex_ too, since
+    // the worker copies it to the mirror).
+    std::deque<QueuedHit> queue_;
+    uint64_t nextNumber_ = 0;
+    std::optional<double> oldest_;  // when the queue last became non-empty; none: due now
+    double nextAttempt_ = 0;
+    double backoff_ = 0;
+    bool outage_ = false;
+    std::shared_ptr<HttpTicket> post_;  // the post in flight
+    uint64_t postEnd_ = 0;              // the first hit number after the posted ones
+    size_t postCount_ = 0;
+
+    // Main thread <-> worker.
     mutable std::mutex mutex_;
     std::condition_variable wake_, written_;
-    std::vector<std::string> incoming_;  // hit lines, main -> worker
+    std::vector<std::string> incoming_;  // hit lines for the file
     std::vector<std::string> logs_;      // worker -> main
     uint64_t submitted_ = 0, handled_ = 0;
+    uint64_t queueVersion_ = 0, savedVersion_ = 0;
     bool stop_ = false;
-    std::atomic<bool> stopping_{false};
     std::atomic<size_t> queued_{0}, delivered_{0};
     std::thread worker_;
 };
