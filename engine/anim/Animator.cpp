@@ -10,23 +10,24 @@
 
 namespace eng {
 
-bool Animator::CheckLayer(int layer, const char* who) const {
+bool Animator::CheckLayer(int layer, std::string_view who) const {
     if (layer == 0) return true;
-    Log(std::string(who) + ": '" + sceneObject().name + "' has no layer " + std::to_string(layer));
+    Log(std::string(who) + "(): '" + sceneObject().name + "' has no layer " +
+        std::to_string(layer));
     return false;
 }
 
-int Animator::FindState(std::string_view state, const char* who) const {
+int Animator::FindState(std::string_view state, std::string_view who) const {
     int i = controller ? controller->IndexOf(state) : -1;
     if (i < 0)
-        Log(std::string(who) + ": no state '" + std::string(state) + "' in the controller of '" +
+        Log(std::string(who) + "(): no state '" + std::string(state) + "' in the controller of '" +
             sceneObject().name + "'");
     return i;
 }
 
 void Animator::Play(std::string_view state, int layer, float normalizedTime) {
-    if (!CheckLayer(layer, "Animator::Play()")) return;
-    int i = FindState(state, "Animator::Play()");
+    if (!CheckLayer(layer, GS_CALLER)) return;
+    int i = FindState(state, GS_CALLER);
     if (i < 0) return;
     request_ = Request::Play;
     requestFor_ = controller.get();
@@ -36,8 +37,8 @@ void Animator::Play(std::string_view state, int layer, float normalizedTime) {
 
 void Animator::CrossFade(std::string_view state, float normalizedTransitionDuration, int layer,
                          float normalizedTimeOffset) {
-    if (!CheckLayer(layer, "Animator::CrossFade()")) return;
-    int i = FindState(state, "Animator::CrossFade()");
+    if (!CheckLayer(layer, GS_CALLER)) return;
+    int i = FindState(state, GS_CALLER);
     if (i < 0) return;
     request_ = Request::CrossFade;
     requestFor_ = controller.get();

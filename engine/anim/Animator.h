@@ -68,8 +68,8 @@ class Animator : public Behaviour {
     };
     enum class Request { None, Play, CrossFade };
 
-    bool CheckLayer(int layer, const char* who) const;
-    int FindState(std::string_view state, const char* who) const;
+    bool CheckLayer(int layer, std::string_view who) const;
+    int FindState(std::string_view state, std::string_view who) const;
     void Bind();  // resolves the curves' objects for `controller`
     void ApplyRequest();
     void WritePose();

@@ -69,7 +69,7 @@ void AssetRegistry::NoteMissing(std::string_view kind, std::string_view name,
     // One line per missing name, so a caller asking every frame does not flood the log.
     if (std::find(missing_.begin(), missing_.end(), what) != missing_.end()) return;
     missing_.push_back(what);
-    Log(std::string(caller) + ": no " + what + "; using a placeholder");
+    Log(std::string(caller) + "(): no " + what + "; using a placeholder");
 }
 
 std::shared_ptr<const eng::Mesh> AssetRegistry::GetMesh(std::string_view name,

@@ -36,7 +36,8 @@ class AssetRegistry {
     void AddAudioClip(std::string name, std::shared_ptr<const AudioClip> clip);
     void AddAnimationClip(std::string name, std::shared_ptr<const AnimationClip> clip);
 
-    // The asset, or a placeholder with a log line naming `caller` ("WorkerModel::Build()").
+    // The asset, or a placeholder with a log line naming `caller` (GS_CALLER:
+    // "WorkerModel::Build").
     std::shared_ptr<const eng::Mesh> GetMesh(std::string_view name, std::string_view caller);
     std::shared_ptr<const eng::Texture> GetTexture(std::string_view name, std::string_view caller);
     std::shared_ptr<const eng::Sprite> GetSprite(std::string_view name, std::string_view caller);

@@ -11,6 +11,7 @@
 //   GS_GUARD_OR(cond, fallback, text)  when cond is false: that line, then return fallback.
 //   GS_HERE(text)       the same "Class::Method(): text" as a string, for an error that a
 //                       caller logs or shows.
+//   GS_CALLER           "Class::Method", for a helper that names its caller in its line.
 
 #include <string>
 #include <string_view>
@@ -98,6 +99,10 @@ constexpr std::string_view Place(std::string_view pretty) {
 #define GS_HERE(text) (std::string(::eng::detail::Place(__PRETTY_FUNCTION__)) + "(): " + (text))
 
 #define GS_LOG_HERE(text) ::eng::Log(GS_HERE(text))
+
+// "Class::Method" of the enclosing function, for a helper that logs on its caller's behalf
+// ("Class::Method(): ..."); a view of a constant, so passing it costs nothing.
+#define GS_CALLER (::eng::detail::Place(__PRETTY_FUNCTION__))
 
 #define GS_GUARD(cond, text)   \
     do {                       \

@@ -133,7 +133,7 @@ Spawned Spawn(const Parent& parent, std::string name);
 
 namespace build {
 // The new object, or null with a log line naming `caller` when the parent is missing.
-SceneObject* CreateUnder(const Parent& parent, std::string name, const char* caller);
+SceneObject* CreateUnder(const Parent& parent, std::string name, std::string_view caller);
 }  // namespace build
 
 }  // namespace eng

@@ -3,6 +3,7 @@
 // for who runs what on which thread.
 
 #include "engine/sdk/AnalyticsClient.h"
+#include "engine/core/Check.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -126,15 +127,15 @@ void AnalyticsClient::LoadClientId() {
             }
             // The copy that does not own the folder leaves the file to the one that does.
             if (!ownsFolder_) break;
-            Log("Analytics::LoadClientId(): '" + path + "' holds no client id; kept as '" + path +
-                ".bad', making a new one");
+            GS_LOG_HERE("'" + path + "' holds no client id; kept as '" + path +
+                        ".bad', making a new one");
             std::rename(path.c_str(), (path + ".bad").c_str());
             break;
         case AtomicFile::ReadStatus::Missing:
             break;
         default:
             if (!ownsFolder_) break;
-            Log("Analytics::LoadClientId(): " + error + "; making a new one");
+            GS_LOG_HERE(error + "; making a new one");
             std::rename(path.c_str(), (path + ".bad").c_str());
             break;
     }
@@ -154,11 +155,11 @@ void AnalyticsClient::MakeClientId() {
                     IsClientId(Trim(text)))
                     id = Trim(text);
                 else
-                    Log("Analytics::MakeClientId(): '" + path +
-                        "' holds no client id; using a new one for this run only");
+                    GS_LOG_HERE("'" + path +
+                                "' holds no client id; using a new one for this run only");
                 break;
             case AtomicFile::CreateStatus::Failed:
-                Log("Analytics::MakeClientId(): " + error);
+                GS_LOG_HERE(error);
                 break;
         }
     }

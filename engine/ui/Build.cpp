@@ -14,17 +14,14 @@
 
 namespace eng::ui {
 
-// "Class::Method()" of the enclosing function, for lines that name their place.
-#define GS_UI_PLACE (std::string(::eng::detail::Place(__PRETTY_FUNCTION__)) + "()")
-
 namespace {
 
-void Missing(const SceneObject& go, const std::string& place, const char* what) {
-    Log(place + ": '" + go.Path() + "' has no " + what);
+void Missing(const SceneObject& go, std::string_view place, const char* what) {
+    Log(std::string(place) + "(): '" + go.Path() + "' has no " + what);
 }
 
-Element Make(const Parent& parent, std::string name, const std::string& place) {
-    SceneObject* go = build::CreateUnder(parent, std::move(name), place.c_str());
+Element Make(const Parent& parent, std::string name, std::string_view place) {
+    SceneObject* go = build::CreateUnder(parent, std::move(name), place);
     if (go) RectLayout::Of(*go);
     return Element(go);
 }
@@ -83,7 +80,7 @@ Element& Element::Color(Rgba color) {
     if (auto* g = Get<Visual>())
         g->color = color;
     else
-        Missing(*object_, GS_UI_PLACE, "visual");
+        Missing(*object_, GS_CALLER, "visual");
     return *this;
 }
 
@@ -92,7 +89,7 @@ Element& Element::CatchPointer(bool catches) {
     if (auto* g = Get<Visual>())
         g->catchesPointer = catches;
     else
-        Missing(*object_, GS_UI_PLACE, "visual");
+        Missing(*object_, GS_CALLER, "visual");
     return *this;
 }
 
@@ -101,18 +98,16 @@ Element& Element::Sprite(std::shared_ptr<const eng::Sprite> sprite) {
     if (auto* image = Get<eng::ui::Image>())
         image->sprite = std::move(sprite);
     else
-        Missing(*object_, GS_UI_PLACE, "image");
+        Missing(*object_, GS_CALLER, "image");
     return *this;
 }
 
 Element& Element::Sprite(std::string_view name) {
     if (!object_) return *this;
-    const std::string caller =
-        std::string(::eng::detail::Place(__PRETTY_FUNCTION__)) + "('" + object_->Path() + "')";
-    return Sprite(AssetRegistry::Current().GetSprite(name, caller));
+    return Sprite(AssetRegistry::Current().GetSprite(name, GS_CALLER));
 }
 
-eng::ui::Text* Element::LabelText(const std::string& place) const {
+eng::ui::Text* Element::LabelText(std::string_view place) const {
     if (!object_) return nullptr;
     if (auto* t = Get<eng::ui::Text>()) return t;
     if (Transform* c = object_->transform().Find("Label"))
@@ -122,22 +117,22 @@ eng::ui::Text* Element::LabelText(const std::string& place) const {
 }
 
 Element& Element::Text(std::string text) {
-    if (auto* t = LabelText(GS_UI_PLACE)) t->text = std::move(text);
+    if (auto* t = LabelText(GS_CALLER)) t->text = std::move(text);
     return *this;
 }
 
 Element& Element::FontSize(float size) {
-    if (auto* t = LabelText(GS_UI_PLACE)) t->fontSize = size;
+    if (auto* t = LabelText(GS_CALLER)) t->fontSize = size;
     return *this;
 }
 
 Element& Element::Style(FontStyle style) {
-    if (auto* t = LabelText(GS_UI_PLACE)) t->fontStyle = style;
+    if (auto* t = LabelText(GS_CALLER)) t->fontStyle = style;
     return *this;
 }
 
 Element& Element::Align(TextAlign alignment) {
-    if (auto* t = LabelText(GS_UI_PLACE)) t->alignment = alignment;
+    if (auto* t = LabelText(GS_CALLER)) t->alignment = alignment;
     return *this;
 }
 
@@ -148,7 +143,7 @@ Element& Element::Interactable(bool interactable) {
     if (auto* s = Get<Control>())
         s->interactable = interactable;
     else
-        Missing(*object_, GS_UI_PLACE, "widget");
+        Missing(*object_, GS_CALLER, "widget");
     return *this;
 }
 
@@ -157,7 +152,7 @@ Element& Element::OnClick(std::function<void()> fn) {
     if (auto* b = Get<eng::ui::Button>())
         b->OnClick.Add(std::move(fn));
     else
-        Missing(*object_, GS_UI_PLACE, "button");
+        Missing(*object_, GS_CALLER, "button");
     return *this;
 }
 
@@ -168,7 +163,7 @@ Element& Element::ScaleWithScreen(Vec2 designSize, float match) {
         c->designSize = designSize;
         c->match = match;
     } else {
-        Missing(*object_, GS_UI_PLACE, "canvas");
+        Missing(*object_, GS_CALLER, "canvas");
     }
     return *this;
 }
@@ -178,7 +173,7 @@ Element& Element::SortOrder(int order) {
     if (auto* c = Get<eng::ui::Canvas>())
         c->sortOrder = order;
     else
-        Missing(*object_, GS_UI_PLACE, "canvas");
+        Missing(*object_, GS_CALLER, "canvas");
     return *this;
 }
 
@@ -194,23 +189,23 @@ Element Element::Child(std::string_view path) const {
 namespace make {
 
 Element Canvas(const Parent& parent, std::string name, int sortOrder) {
-    Element e = Make(parent, std::move(name), GS_UI_PLACE);
+    Element e = Make(parent, std::move(name), GS_CALLER);
     if (e) e.Add<eng::ui::Canvas>([&](eng::ui::Canvas& c) { c.sortOrder = sortOrder; });
     return e;
 }
 
 Element Panel(const Parent& parent, std::string name) {
-    return Make(parent, std::move(name), GS_UI_PLACE).Stretch();
+    return Make(parent, std::move(name), GS_CALLER).Stretch();
 }
 
 Element Panel(const Parent& parent, std::string name, Rgba color) {
-    Element e = Make(parent, std::move(name), GS_UI_PLACE).Stretch();
+    Element e = Make(parent, std::move(name), GS_CALLER).Stretch();
     if (e) e.Add<eng::ui::Image>([&](eng::ui::Image& i) { i.color = color; });
     return e;
 }
 
 Element Label(const Parent& parent, std::string name, std::string text, float fontSize) {
-    Element e = Make(parent, std::move(name), GS_UI_PLACE);
+    Element e = Make(parent, std::move(name), GS_CALLER);
     if (e)
         e.Add<eng::ui::Text>([&](eng::ui::Text& t) {
             t.text = std::move(text);
@@ -221,7 +216,7 @@ Element Label(const Parent& parent, std::string name, std::string text, float fo
 }
 
 Element Image(const Parent& parent, std::string name, std::shared_ptr<const eng::Sprite> sprite) {
-    Element e = Make(parent, std::move(name), GS_UI_PLACE);
+    Element e = Make(parent, std::move(name), GS_CALLER);
     if (e) e.Add<eng::ui::Image>([&](eng::ui::Image& i) { i.sprite = std::move(sprite); });
     return e;
 }
@@ -233,7 +228,7 @@ Element Image(const Parent& parent, std::string name, std::string_view spriteNam
 }
 
 Element Button(const Parent& parent, std::string name, std::string text, float fontSize) {
-    Element e = Make(parent, std::move(name), GS_UI_PLACE);
+    Element e = Make(parent, std::move(name), GS_CALLER);
     if (!e) return e;
     e.Size({320, 100}).Add<eng::ui::Image>().Add<eng::ui::Button>();
     Label(e, "Label", std::move(text), fontSize).Stretch().Color(kLabelOnLight);
@@ -242,17 +237,17 @@ Element Button(const Parent& parent, std::string name, std::string text, float f
 
 Element Slider(const Parent& parent, std::string name, float min, float max, float value,
                bool wholeNumbers) {
-    Element e = Make(parent, std::move(name), GS_UI_PLACE);
+    Element e = Make(parent, std::move(name), GS_CALLER);
     if (!e) return e;
     e.Size({400, 40}).Add<eng::ui::Image>([](eng::ui::Image& i) { i.color = kTrack; });
     // The handle's centre travels the track, so the track is inset by half the handle.
     Element track =
-        Make(e, "Track", GS_UI_PLACE).Stretch({kHandleWidth * 0.5f, 0}, {-kHandleWidth * 0.5f, 0});
+        Make(e, "Track", GS_CALLER).Stretch({kHandleWidth * 0.5f, 0}, {-kHandleWidth * 0.5f, 0});
     Element fill =
-        Make(track, "Fill", GS_UI_PLACE).Stretch().Add<eng::ui::Image>([](eng::ui::Image& i) {
+        Make(track, "Fill", GS_CALLER).Stretch().Add<eng::ui::Image>([](eng::ui::Image& i) {
             i.color = kFill;
         });
-    Element handle = Make(track, "Handle", GS_UI_PLACE)
+    Element handle = Make(track, "Handle", GS_CALLER)
                          .Anchor({0, 0}, {0, 1})
                          .Pivot(anchor::Center)
                          .Size({kHandleWidth, 0})
@@ -268,14 +263,14 @@ Element Slider(const Parent& parent, std::string name, float min, float max, flo
 }
 
 Element ToggleGroup(const Parent& parent, std::string name, bool allowNone) {
-    Element e = Make(parent, std::move(name), GS_UI_PLACE);
+    Element e = Make(parent, std::move(name), GS_CALLER);
     if (e) e.Add<eng::ui::ToggleGroup>([&](eng::ui::ToggleGroup& g) { g.allowNone = allowNone; });
     return e;
 }
 
 Element Toggle(const Parent& parent, std::string name, std::string text,
                eng::ui::ToggleGroup* group, bool on) {
-    Element e = Make(parent, std::move(name), GS_UI_PLACE);
+    Element e = Make(parent, std::move(name), GS_CALLER);
     if (!e) return e;
     e.Size({320, 60});
     Element box = Image(e, "Background").Anchor(anchor::Left).Size({50, 50});
@@ -296,15 +291,15 @@ Element Toggle(const Parent& parent, std::string name, std::string text,
 Element Toggle(const Parent& parent, std::string name, std::string text, const Element& group,
                bool on) {
     eng::ui::ToggleGroup* g = group.Get<eng::ui::ToggleGroup>();
-    if (group && !g) Missing(*group.object(), GS_UI_PLACE, "toggle group");
+    if (group && !g) Missing(*group.object(), GS_CALLER, "toggle group");
     return Toggle(parent, std::move(name), std::move(text), g, on);
 }
 
 Element Dialog(const Parent& parent, std::string name, Vec2 frameSize, Rgba dimmer, Rgba frame) {
-    Element e = Make(parent, std::move(name), GS_UI_PLACE).Stretch();
+    Element e = Make(parent, std::move(name), GS_CALLER).Stretch();
     if (!e) return e;
     e.Add<eng::ui::Image>([&](eng::ui::Image& i) { i.color = dimmer; });
-    Make(e, "Frame", GS_UI_PLACE)
+    Make(e, "Frame", GS_CALLER)
         .Anchor(anchor::Center)
         .Size(frameSize)
         .Add<eng::ui::Image>([&](eng::ui::Image& i) { i.color = frame; });

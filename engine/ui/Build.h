@@ -90,7 +90,7 @@ class Element final : public ObjectBuilder<Element> {
     Element Child(std::string_view path) const;
 
   private:
-    eng::ui::Text* LabelText(const std::string& place) const;
+    eng::ui::Text* LabelText(std::string_view place) const;
 };
 
 namespace make {

@@ -1,4 +1,5 @@
 #include "engine/ui/Text.h"
+#include "engine/core/Check.h"
 
 #include <algorithm>
 #include <cmath>
@@ -32,8 +33,8 @@ float TextScale() {
 
 void SetTextScale(float scale) {
     if (!std::isfinite(scale) || scale < 0.5f || scale > 3.0f) {
-        Log("SetTextScale(): " + std::to_string(scale) +
-            " is not a text scale from 0.5 to 3; kept " + std::to_string(TextScale()));
+        GS_LOG_HERE(std::to_string(scale) + " is not a text scale from 0.5 to 3; kept " +
+                    std::to_string(TextScale()));
         return;
     }
     if (!Engine::CurrentOrNull()) return;

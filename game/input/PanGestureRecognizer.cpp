@@ -1,10 +1,13 @@
 #include "game/input/PanGestureRecognizer.h"
 
+#include "engine/core/Check.h"
 #include "engine/input/Input.h"
 #include "game/input/ScreenDiagonal.h"
 
 void PanGestureRecognizer::OnCreated() {
-    normalizationFactor = ScreenDiagonal("PanGestureRecognizer");
+    bool sized = false;
+    normalizationFactor = ScreenDiagonal(sized);
+    if (!sized) GS_LOG_HERE("the screen has no size; deltas are in pixels");
 }
 
 void PanGestureRecognizer::Step() {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/Check.h"
 #include "engine/input/Input.h"
 #include "game/input/ScreenDiagonal.h"
 
@@ -13,7 +14,9 @@ constexpr float kPinchScale = 10.0f;
 }  // namespace
 
 void PinchGestureRecognizer::OnCreated() {
-    normalizationFactor = ScreenDiagonal("PinchGestureRecognizer");
+    bool sized = false;
+    normalizationFactor = ScreenDiagonal(sized);
+    if (!sized) GS_LOG_HERE("the screen has no size; deltas are in pixels");
 }
 
 void PinchGestureRecognizer::Step() {

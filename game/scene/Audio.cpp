@@ -4,6 +4,7 @@
 
 #include "engine/assets/AssetRegistry.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Check.h"
 #include "game/audio/AudioManager.h"
 #include "game/scene/AssetNames.h"
 #include "game/scene/SceneParts.h"
@@ -30,8 +31,8 @@ void BuildAudio(GameScene& s, eng::Scene& scene) {
     for (size_t i = 0; i < 9; ++i) {
         auto channel =
             eng::Spawn(root, kChannels[i].name).Add<eng::AudioSource>([&](eng::AudioSource& a) {
-                a.clip = registry.GetAudioClip(names::CueClip(static_cast<AudioList>(i)),
-                                               "scene::BuildAudio()");
+                a.clip =
+                    registry.GetAudioClip(names::CueClip(static_cast<AudioList>(i)), GS_CALLER);
                 a.volume = kChannels[i].volume;
             });
         // The loop's pitch follows the speed the player set.

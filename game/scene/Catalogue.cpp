@@ -3,6 +3,7 @@
 // to grind and of the grips are linked when those are built (BindScene).
 
 #include "engine/assets/AssetRegistry.h"
+#include "engine/core/Check.h"
 #include "engine/scene/Spawn.h"
 #include "game/core/CatalogueLoader.h"
 #include "game/core/StaticData.h"
@@ -29,7 +30,7 @@ void BuildCatalogue(GameScene& s, eng::Scene& scene) {
     for (int t = 0; t < 7; ++t) {
         auto type = static_cast<LoadoutObjectType>(t);
         for (LoadoutItemInfo& item : data->ListOf(type))
-            item.image = SpriteNamed(names::ItemPicture(type, item.id), "scene::BuildCatalogue()");
+            item.image = SpriteNamed(names::ItemPicture(type, item.id), GS_CALLER);
     }
 }
 

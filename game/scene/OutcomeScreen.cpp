@@ -2,6 +2,7 @@
 // for the accident or the success, and the two ways on (try again from the loadout, or back to
 // the start screen). The outcome pictures are the art's.
 
+#include "engine/core/Check.h"
 #include "engine/scene/ScreenMarker.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -57,9 +58,9 @@ void BuildOutcomeScreen(GameScene& s) {
                               .Anchor(anchor::BottomRight)
                               .Pos({-480, 50})
                               .Get<eng::ui::Button>();
-    s.facebreakSprite = SpriteNamed(names::kFacebreak, "scene::BuildOutcomeScreen()");
-    s.handbreakSprite = SpriteNamed(names::kHandbreak, "scene::BuildOutcomeScreen()");
-    s.successSprite = SpriteNamed(names::kSuccess, "scene::BuildOutcomeScreen()");
+    s.facebreakSprite = SpriteNamed(names::kFacebreak, GS_CALLER);
+    s.handbreakSprite = SpriteNamed(names::kHandbreak, GS_CALLER);
+    s.successSprite = SpriteNamed(names::kSuccess, GS_CALLER);
 }
 
 }  // namespace scene

@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include "engine/core/Check.h"
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
 
@@ -56,7 +57,7 @@ std::shared_ptr<HttpTicket> CurlHttpClient::Get(const std::string& url, Callback
     job->url = url;
     job->done = std::move(done);
     TraceEvent("http").Add("event", "get").Add("url", HttpPolicy::Redact(url)).Emit();
-    return Start(std::move(job), "Http::Get()");
+    return Start(std::move(job), GS_HERE(""));
 }
 
 std::shared_ptr<HttpTicket> CurlHttpClient::Post(const std::string& url, std::string body,
@@ -72,14 +73,15 @@ std::shared_ptr<HttpTicket> CurlHttpClient::Post(const std::string& url, std::st
         .Add("url", HttpPolicy::Redact(url))
         .Add("bytes", static_cast<int64_t>(job->sent.size()))
         .Emit();
-    return Start(std::move(job), "Http::Post()");
+    return Start(std::move(job), GS_HERE(""));
 }
 
 bool CurlHttpClient::Allows(const std::string& url, std::string& why) const {
     return HttpPolicy::Check(url, why);
 }
 
-std::shared_ptr<HttpTicket> CurlHttpClient::Start(std::unique_ptr<Job> job, const char* place) {
+std::shared_ptr<HttpTicket> CurlHttpClient::Start(std::unique_ptr<Job> job,
+                                                  const std::string& place) {
     job->ticket = std::make_shared<HttpTicket>();
     job->maxBody = config_.maxBodyBytes;
     auto ticket = job->ticket;
@@ -94,7 +96,7 @@ std::shared_ptr<HttpTicket> CurlHttpClient::Start(std::unique_ptr<Job> job, cons
             if (c < 0x20 || c == 0x7f) why = "control character in the content type";
     }
     if (!why.empty()) {
-        Log(std::string(place) + ": refused '" + HttpPolicy::Redact(job->url) + "': " + why);
+        Log(place + "refused '" + HttpPolicy::Redact(job->url) + "': " + why);
         job->response.error = why;
         // Refusals are delivered like answers: in the next Poll, never inside this call.
         std::lock_guard lock(mutex_);

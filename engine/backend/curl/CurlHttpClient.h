@@ -37,7 +37,8 @@ class CurlHttpClient : public HttpClient, public PolledService {
 
   private:
     struct Job;
-    std::shared_ptr<HttpTicket> Start(std::unique_ptr<Job> job, const char* place);
+    // `place` is the caller's "Class::Method(): " for the refusal line.
+    std::shared_ptr<HttpTicket> Start(std::unique_ptr<Job> job, const std::string& place);
     void Worker();
     bool Prepare(Job& job);
     void Finish(Job& job, int curlCode);

@@ -1,6 +1,7 @@
 // The grinder's meshes and its object tree.
 
 #include "game/scene/art/GrinderModel.h"
+#include "engine/core/Check.h"
 
 #include "engine/core/Log.h"
 #include "engine/render/MeshRenderer.h"
@@ -18,8 +19,6 @@ namespace {
 using eng::Quat;
 using eng::Vec3;
 using mesh::Builder;
-
-constexpr const char* kWho = "art::BuildGrinder()";
 
 void Add(eng::AssetRegistry& r, Builder& b) {
     auto m = b.Done();
@@ -100,26 +99,27 @@ void RegisterGrinderMeshes(eng::AssetRegistry& reg) {
 
 eng::SceneObject* BuildGrinder(eng::Scene& scene, eng::Transform* parent, SideHandle handle,
                                std::string name) {
+    const std::string_view who = GS_CALLER;
     using kit3d::Node;
     using kit3d::Part;
     eng::BuildScope scope(scene);
     eng::SceneObject* root = Node(scene, parent, std::move(name));
     eng::Transform* t = &root->transform();
-    Part(scene, t, "Body", "Mesh/Grinder/Body", "GrinderBody", kWho);
-    Part(scene, t, "RearGrip", "Mesh/Grinder/Grip", "GrinderGrip", kWho);
-    Part(scene, t, "Switch", "Mesh/Grinder/Switch", "Switch", kWho);
-    Part(scene, t, "GearHead", "Mesh/Grinder/GearHead", "SteelDark", kWho);
-    Part(scene, t, "Guard", "Mesh/Grinder/Guard", "Steel", kWho);
-    Part(scene, t, "Nameplate", "Mesh/Grinder/Nameplate", "Nameplate", kWho);
+    Part(scene, t, "Body", "Mesh/Grinder/Body", "GrinderBody", who);
+    Part(scene, t, "RearGrip", "Mesh/Grinder/Grip", "GrinderGrip", who);
+    Part(scene, t, "Switch", "Mesh/Grinder/Switch", "Switch", who);
+    Part(scene, t, "GearHead", "Mesh/Grinder/GearHead", "SteelDark", who);
+    Part(scene, t, "Guard", "Mesh/Grinder/Guard", "Steel", who);
+    Part(scene, t, "Nameplate", "Mesh/Grinder/Nameplate", "Nameplate", who);
     if (handle != SideHandle::None) {
         float side = handle == SideHandle::Right ? 1.0f : -1.0f;
         Vec3 at{0, 0.003f, 0.02f};
         Quat turn = side > 0 ? Quat::Identity() : Quat::AngleAxis(180, {0, 1, 0});
-        Part(scene, t, "SideHandle", "Mesh/Grinder/SideHandle", "GrinderGrip", kWho, at, turn);
+        Part(scene, t, "SideHandle", "Mesh/Grinder/SideHandle", "GrinderGrip", who, at, turn);
     }
     eng::SceneObject* disc = Node(scene, t, "Disc", grinder::kDiscCentre);
-    Part(scene, &disc->transform(), "Wheel", "Mesh/Grinder/Disc", "Disc", kWho);
-    Part(scene, &disc->transform(), "Label", "Mesh/Grinder/DiscLabel", "DiscLabel", kWho);
+    Part(scene, &disc->transform(), "Wheel", "Mesh/Grinder/Disc", "Disc", who);
+    Part(scene, &disc->transform(), "Label", "Mesh/Grinder/DiscLabel", "DiscLabel", who);
     return root;
 }
 
@@ -137,7 +137,7 @@ void ShowNameplateRpm(int32_t rpm) {
 
 void ShowDiscLabel(int32_t discId) {
     SharedMaterial("DiscLabel")->mainTexture = eng::AssetRegistry::Current().GetTexture(
-        ItemSpriteName(LoadoutObjectType::GrinderDisc, discId), "art::ShowDiscLabel()");
+        ItemSpriteName(LoadoutObjectType::GrinderDisc, discId), GS_CALLER);
 }
 
 }  // namespace art

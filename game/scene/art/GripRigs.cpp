@@ -24,8 +24,6 @@ namespace {
 using eng::Quat;
 using eng::Vec3;
 
-constexpr const char* kWho = "art::BuildGripRig()";
-
 // Where the holder's shoulders are, from the cut point (the view looks over the hands from
 // between and above them).
 constexpr Vec3 kRightShoulder{0.2f, 0.3f, -0.62f};
@@ -86,11 +84,12 @@ struct Gloves {
 
 // The arm from the shoulder to the wrist: sleeve, upper arm, forearm.
 void Arm(eng::Scene& scene, eng::Transform* t, Vec3 shoulder, Vec3 elbow, Vec3 wrist) {
+    const std::string_view who = GS_CALLER;
     Vec3 sleeve = shoulder + (elbow - shoulder) * 0.4f;
-    kit3d::Part(scene, t, "Shoulder", "Mesh/Hand/Shoulder", "TShirt", kWho, shoulder);
-    kit3d::Limb(scene, t, "Sleeve", shoulder, sleeve, 0.06f, "TShirt", kWho);
-    kit3d::Limb(scene, t, "UpperArm", sleeve, elbow, 0.045f, "Skin", kWho);
-    kit3d::Limb(scene, t, "Forearm", elbow, wrist, 0.041f, "Skin", kWho);
+    kit3d::Part(scene, t, "Shoulder", "Mesh/Hand/Shoulder", "TShirt", who, shoulder);
+    kit3d::Limb(scene, t, "Sleeve", shoulder, sleeve, 0.06f, "TShirt", who);
+    kit3d::Limb(scene, t, "UpperArm", sleeve, elbow, 0.045f, "Skin", who);
+    kit3d::Limb(scene, t, "Forearm", elbow, wrist, 0.041f, "Skin", who);
 }
 
 // A hand (bare, with its two gloves over it) holding a handle, with its arm.
@@ -228,7 +227,7 @@ std::shared_ptr<eng::AnimationGraph> GripAnimationGraph(int32_t gripId) {
     eng::AssetRegistry& reg = eng::AssetRegistry::Current();
     auto c = std::make_shared<eng::AnimationGraph>();
     c->name = "GripRig" + std::to_string(gripId);
-    const char* who = "art::GripAnimationGraph()";
+    const std::string_view who = GS_CALLER;
     c->AddState(std::string(kHoldingState), kHoldingLength, true,
                 reg.GetAnimationClip(GripClipName(gripId, kHoldingState), who));
     c->AddState(std::string(kGrindingState), kGrindingLength, true,

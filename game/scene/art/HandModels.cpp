@@ -1,6 +1,7 @@
 // Hand and glove meshes, and hands placed on handles.
 
 #include "game/scene/art/HandModels.h"
+#include "engine/core/Check.h"
 
 #include "game/scene/art/MeshKit.h"
 #include "game/scene/art/ModelKit.h"
@@ -12,8 +13,6 @@ namespace {
 using eng::Quat;
 using eng::Vec3;
 using mesh::Builder;
-
-constexpr const char* kWho = "art::BuildHand()";
 
 void Fist(Builder& b, float k, bool mirror) {
     b.At({0, 0, 0}, Quat::Identity(), {mirror ? -k : k, k, k});
@@ -77,6 +76,7 @@ void RegisterHandMeshes(eng::AssetRegistry& reg) {
 
 eng::SceneObject* BuildHand(eng::Scene& scene, eng::Transform* parent, std::string name,
                             Glove glove, Vec3 wrist, Quat rotation, bool mirror) {
+    const std::string_view who = GS_CALLER;
     using kit3d::Node;
     using kit3d::Part;
     eng::SceneObject* root = Node(scene, parent, std::move(name), wrist, rotation);
@@ -84,14 +84,14 @@ eng::SceneObject* BuildHand(eng::Scene& scene, eng::Transform* parent, std::stri
     std::string s = Suffix(mirror);
     switch (glove) {
         case Glove::Leather:
-            Part(scene, t, "Glove", "Mesh/Hand/Leather" + s, "Leather", kWho);
-            Part(scene, t, "Cuff", "Mesh/Hand/LeatherCuff" + s, "LeatherDark", kWho);
+            Part(scene, t, "Glove", "Mesh/Hand/Leather" + s, "Leather", who);
+            Part(scene, t, "Cuff", "Mesh/Hand/LeatherCuff" + s, "LeatherDark", who);
             break;
         case Glove::Rubber:
-            Part(scene, t, "Glove", "Mesh/Hand/Rubber" + s, "Rubber", kWho);
+            Part(scene, t, "Glove", "Mesh/Hand/Rubber" + s, "Rubber", who);
             break;
         case Glove::Bare:
-            Part(scene, t, "Hand", "Mesh/Hand/Bare" + s, "Skin", kWho);
+            Part(scene, t, "Hand", "Mesh/Hand/Bare" + s, "Skin", who);
             break;
     }
     return root;

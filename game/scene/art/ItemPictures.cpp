@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/core/Check.h"
 #include "engine/core/Log.h"
 #include "game/core/LoadoutObjectType.h"
 #include "game/scene/art/AssetNames.h"
@@ -47,8 +48,8 @@ std::shared_ptr<eng::Texture> Finish(const Painter& p, LoadoutObjectType type, i
 }
 
 // A neutral picture for an id the art has no drawing of: a slot with a question mark.
-std::shared_ptr<eng::Texture> Unknown(LoadoutObjectType type, int32_t id, const char* who) {
-    eng::Log(std::string(who) + ": no picture for " + std::string(CategoryName(type)) + " id " +
+std::shared_ptr<eng::Texture> Unknown(LoadoutObjectType type, int32_t id, std::string_view who) {
+    eng::Log(std::string(who) + "(): no picture for " + std::string(CategoryName(type)) + " id " +
              std::to_string(id) + "; drawing a placeholder");
     Painter p(kItemPictureSize, kItemPictureSize);
     p.FillRoundRect({28, 28, 228, 228}, 28, kPaperShade);
@@ -592,7 +593,7 @@ std::shared_ptr<eng::Texture> PaintApron(int32_t id) {
             CottonTShirt(p);
             break;
         default:
-            return Unknown(LoadoutObjectType::EyeGear, id, "art::PaintApron()");
+            return Unknown(LoadoutObjectType::EyeGear, id, GS_CALLER);
     }
     return Finish(p, LoadoutObjectType::EyeGear, id);
 }
@@ -610,14 +611,14 @@ std::shared_ptr<eng::Texture> PaintGlove(int32_t id) {
             BareHand(p);
             break;
         default:
-            return Unknown(LoadoutObjectType::HandGear, id, "art::PaintGlove()");
+            return Unknown(LoadoutObjectType::HandGear, id, GS_CALLER);
     }
     return Finish(p, LoadoutObjectType::HandGear, id);
 }
 
 std::shared_ptr<eng::Texture> PaintFacePiece(int32_t id) {
     Painter p(kItemPictureSize, kItemPictureSize);
-    if (id < 0 || id > 2) return Unknown(LoadoutObjectType::HeadGear, id, "art::PaintFacePiece()");
+    if (id < 0 || id > 2) return Unknown(LoadoutObjectType::HeadGear, id, GS_CALLER);
     kit::Sticker(p, HeadSilhouette());
     switch (id) {
         case 0:
@@ -652,13 +653,13 @@ std::shared_ptr<eng::Texture> PaintGrindingObject(int32_t id) {
             WeldSeam(p);
             break;
         default:
-            return Unknown(LoadoutObjectType::GrindingObject, id, "art::PaintGrindingObject()");
+            return Unknown(LoadoutObjectType::GrindingObject, id, GS_CALLER);
     }
     return Finish(p, LoadoutObjectType::GrindingObject, id);
 }
 
 std::shared_ptr<eng::Texture> PaintGrip(int32_t id) {
-    if (id < 0 || id > 3) return Unknown(LoadoutObjectType::Pose, id, "art::PaintGrip()");
+    if (id < 0 || id > 3) return Unknown(LoadoutObjectType::Pose, id, GS_CALLER);
     Painter p(kItemPictureSize, kItemPictureSize);
     Grip(p, id);
     return Finish(p, LoadoutObjectType::Pose, id);

@@ -86,11 +86,10 @@ std::shared_ptr<const eng::Texture> TextureFor(std::string_view key) {
     ArtFacts facts = ArtFacts::Defaults();
     if (key == "disc")
         return reg.GetTexture(ItemSpriteName(LoadoutObjectType::GrinderDisc, facts.discs[0].id),
-                              "MaterialBank::Get()");
+                              GS_CALLER);
     if (key == "nameplate")
-        return reg.GetTexture(NameplateTextureName(facts.grinderSpeeds.back()),
-                              "MaterialBank::Get()");
-    return reg.GetTexture(key, "MaterialBank::Get()");
+        return reg.GetTexture(NameplateTextureName(facts.grinderSpeeds.back()), GS_CALLER);
+    return reg.GetTexture(key, GS_CALLER);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The worker's meshes and object tree.
 
 #include "game/scene/art/WorkerModel.h"
+#include "engine/core/Check.h"
 
 #include <array>
 
@@ -18,8 +19,6 @@ using eng::Quat;
 using eng::Vec2;
 using eng::Vec3;
 using mesh::Builder;
-
-constexpr const char* kWho = "art::BuildWorker()";
 
 // Joints of the figure (the worker's right is -x).
 constexpr float kShoulderX = 0.205f, kShoulderY = 1.355f;
@@ -214,14 +213,15 @@ ArmPose Holding(float side, Vec3 grip, Vec3 axis) {
 
 void Arm(eng::Scene& scene, eng::Transform* arms, const char* name, float side,
          const ArmPose& pose) {
+    const std::string_view who = GS_CALLER;
     Vec3 s = Shoulder(side);
     Vec3 sleeveEnd = s + (pose.elbow - s) * 0.45f;
     eng::SceneObject* arm = kit3d::Node(scene, arms, name);
     eng::Transform* t = &arm->transform();
-    kit3d::Limb(scene, t, "Sleeve", s, sleeveEnd, 0.062f, "TShirt", kWho);
+    kit3d::Limb(scene, t, "Sleeve", s, sleeveEnd, 0.062f, "TShirt", who);
     kit3d::Limb(scene, t, "UpperArm", sleeveEnd - (pose.elbow - s) * 0.05f, pose.elbow, 0.046f,
-                "Skin", kWho);
-    kit3d::Limb(scene, t, "Forearm", pose.elbow, pose.wrist, 0.042f, "Skin", kWho);
+                "Skin", who);
+    kit3d::Limb(scene, t, "Forearm", pose.elbow, pose.wrist, 0.042f, "Skin", who);
 }
 
 // One pose node: gloves first, then the arms and, for a grip, the grinder.
@@ -254,6 +254,7 @@ void PoseNode(eng::Scene& scene, eng::Transform* poses, std::string name, const 
 }  // namespace
 
 WorkerModel BuildWorker(eng::Scene& scene, eng::Transform* parent, std::string name) {
+    const std::string_view who = GS_CALLER;
     using kit3d::Node;
     using kit3d::Part;
     eng::BuildScope scope(scene);
@@ -263,44 +264,44 @@ WorkerModel BuildWorker(eng::Scene& scene, eng::Transform* parent, std::string n
 
     m.body = Node(scene, root, "Body");
     eng::Transform* body = &m.body->transform();
-    Part(scene, body, "Boots", "Mesh/Worker/Boots", "Boots", kWho);
-    Part(scene, body, "Legs", "Mesh/Worker/Legs", "Trousers", kWho);
-    Part(scene, body, "Belt", "Mesh/Worker/Belt", "LeatherDark", kWho);
-    Part(scene, body, "Buckle", "Mesh/Worker/Buckle", "Brass", kWho);
-    Part(scene, body, "Torso", "Mesh/Worker/Torso", "TShirt", kWho);
+    Part(scene, body, "Boots", "Mesh/Worker/Boots", "Boots", who);
+    Part(scene, body, "Legs", "Mesh/Worker/Legs", "Trousers", who);
+    Part(scene, body, "Belt", "Mesh/Worker/Belt", "LeatherDark", who);
+    Part(scene, body, "Buckle", "Mesh/Worker/Buckle", "Brass", who);
+    Part(scene, body, "Torso", "Mesh/Worker/Torso", "TShirt", who);
     eng::SceneObject* head = Node(scene, body, "Head");
-    Part(scene, &head->transform(), "Skin", "Mesh/Worker/Skin", "Skin", kWho);
-    Part(scene, &head->transform(), "Hair", "Mesh/Worker/Hair", "Hair", kWho);
-    Part(scene, &head->transform(), "Face", "Mesh/Worker/Face", "Eyes", kWho);
+    Part(scene, &head->transform(), "Skin", "Mesh/Worker/Skin", "Skin", who);
+    Part(scene, &head->transform(), "Hair", "Mesh/Worker/Hair", "Hair", who);
+    Part(scene, &head->transform(), "Face", "Mesh/Worker/Face", "Eyes", who);
 
     m.aprons = Node(scene, root, "Aprons");
     eng::Transform* aprons = &m.aprons->transform();
     eng::SceneObject* leather = Node(scene, aprons, "LeatherApron");
-    Part(scene, &leather->transform(), "Apron", "Mesh/Worker/LeatherApron", "Leather", kWho);
+    Part(scene, &leather->transform(), "Apron", "Mesh/Worker/LeatherApron", "Leather", who);
     Part(scene, &leather->transform(), "Straps", "Mesh/Worker/LeatherApronStraps", "LeatherDark",
-         kWho);
+         who);
     eng::SceneObject* jacket = Node(scene, aprons, "NylonJacket");
-    Part(scene, &jacket->transform(), "Shell", "Mesh/Worker/Jacket", "Nylon", kWho);
-    Part(scene, &jacket->transform(), "Trim", "Mesh/Worker/JacketTrim", "NylonTrim", kWho);
-    Part(scene, &jacket->transform(), "Zip", "Mesh/Worker/JacketZip", "Iron", kWho);
+    Part(scene, &jacket->transform(), "Shell", "Mesh/Worker/Jacket", "Nylon", who);
+    Part(scene, &jacket->transform(), "Trim", "Mesh/Worker/JacketTrim", "NylonTrim", who);
+    Part(scene, &jacket->transform(), "Zip", "Mesh/Worker/JacketZip", "Iron", who);
     eng::SceneObject* shirt = Node(scene, aprons, "CottonTShirt");
-    Part(scene, &shirt->transform(), "Print", "Mesh/Worker/TShirtPrint", "Print", kWho);
+    Part(scene, &shirt->transform(), "Print", "Mesh/Worker/TShirtPrint", "Print", who);
     jacket->SetShown(false);
     shirt->SetShown(false);
 
     m.facePieces = Node(scene, root, "FacePieces");
     eng::Transform* faces = &m.facePieces->transform();
     eng::SceneObject* shield = Node(scene, faces, "FaceShield");
-    Part(scene, &shield->transform(), "Visor", "Mesh/Worker/Visor", "Visor", kWho);
-    Part(scene, &shield->transform(), "Frame", "Mesh/Worker/VisorFrame", "VisorFrame", kWho);
-    Part(scene, &shield->transform(), "Lens", "Mesh/Worker/GlassesLens", "GlassesLens", kWho);
+    Part(scene, &shield->transform(), "Visor", "Mesh/Worker/Visor", "Visor", who);
+    Part(scene, &shield->transform(), "Frame", "Mesh/Worker/VisorFrame", "VisorFrame", who);
+    Part(scene, &shield->transform(), "Lens", "Mesh/Worker/GlassesLens", "GlassesLens", who);
     Part(scene, &shield->transform(), "GlassesFrame", "Mesh/Worker/GlassesFrame", "GlassesFrame",
-         kWho);
+         who);
     eng::SceneObject* glasses = Node(scene, faces, "SafetyGlasses");
-    Part(scene, &glasses->transform(), "Lens", "Mesh/Worker/GlassesLens", "GlassesLens", kWho);
-    Part(scene, &glasses->transform(), "Frame", "Mesh/Worker/GlassesFrame", "GlassesFrame", kWho);
+    Part(scene, &glasses->transform(), "Lens", "Mesh/Worker/GlassesLens", "GlassesLens", who);
+    Part(scene, &glasses->transform(), "Frame", "Mesh/Worker/GlassesFrame", "GlassesFrame", who);
     eng::SceneObject* cap = Node(scene, faces, "BaseballCap");
-    Part(scene, &cap->transform(), "Cap", "Mesh/Worker/Cap", "Cap", kWho);
+    Part(scene, &cap->transform(), "Cap", "Mesh/Worker/Cap", "Cap", who);
     glasses->SetShown(false);
     cap->SetShown(false);
 

@@ -18,8 +18,6 @@ using eng::Vec3;
 using mesh::Builder;
 using namespace workshop;
 
-constexpr const char* kWho = "art::BuildWorkshop()";
-
 void Add(eng::AssetRegistry& r, Builder& b) {
     auto m = b.Done();
     r.AddMesh(m->name, m);
@@ -283,39 +281,40 @@ void RegisterWorkshopMeshes(eng::AssetRegistry& reg) {
 }
 
 Workshop BuildWorkshop(eng::Scene& scene, eng::Transform* parent) {
+    const std::string_view who = GS_CALLER;
     using kit3d::Node;
     using kit3d::Part;
     eng::BuildScope scope(scene);
     Workshop w;
     w.root = Node(scene, parent, "Workshop");
     eng::Transform* t = &w.root->transform();
-    Part(scene, t, "Floor", "Mesh/Workshop/Floor", "Floor", kWho);
-    Part(scene, t, "FloorBoards", "Mesh/Workshop/FloorBoards", "WoodDark", kWho);
-    Part(scene, t, "Walls", "Mesh/Workshop/Walls", "Wall", kWho);
-    Part(scene, t, "Ceiling", "Mesh/Workshop/Ceiling", "WoodDark", kWho);
-    Part(scene, t, "WallTrim", "Mesh/Workshop/WallTrim", "WallTrim", kWho);
-    Part(scene, t, "Window", "Mesh/Workshop/Window", "Window", kWho);
+    Part(scene, t, "Floor", "Mesh/Workshop/Floor", "Floor", who);
+    Part(scene, t, "FloorBoards", "Mesh/Workshop/FloorBoards", "WoodDark", who);
+    Part(scene, t, "Walls", "Mesh/Workshop/Walls", "Wall", who);
+    Part(scene, t, "Ceiling", "Mesh/Workshop/Ceiling", "WoodDark", who);
+    Part(scene, t, "WallTrim", "Mesh/Workshop/WallTrim", "WallTrim", who);
+    Part(scene, t, "Window", "Mesh/Workshop/Window", "Window", who);
     eng::SceneObject* bench = Node(scene, t, "Bench");
-    Part(scene, &bench->transform(), "Top", "Mesh/Workshop/BenchTop", "Wood", kWho);
-    Part(scene, &bench->transform(), "Frame", "Mesh/Workshop/BenchFrame", "WoodDark", kWho);
-    Part(scene, &bench->transform(), "Boxes", "Mesh/Workshop/ShelfBox", "Cardboard", kWho);
+    Part(scene, &bench->transform(), "Top", "Mesh/Workshop/BenchTop", "Wood", who);
+    Part(scene, &bench->transform(), "Frame", "Mesh/Workshop/BenchFrame", "WoodDark", who);
+    Part(scene, &bench->transform(), "Boxes", "Mesh/Workshop/ShelfBox", "Cardboard", who);
     eng::SceneObject* vice = Node(scene, t, "Vice");
-    Part(scene, &vice->transform(), "Body", "Mesh/Workshop/ViceBody", "ViceBlue", kWho);
-    Part(scene, &vice->transform(), "Steel", "Mesh/Workshop/ViceSteel", "SteelDark", kWho);
+    Part(scene, &vice->transform(), "Body", "Mesh/Workshop/ViceBody", "ViceBlue", who);
+    Part(scene, &vice->transform(), "Steel", "Mesh/Workshop/ViceSteel", "SteelDark", who);
     w.viceJaws = &Node(scene, &vice->transform(), "Jaws", kViceJaws)->transform();
     w.cutPoint = &Node(scene, t, "CutPoint", kCutPoint)->transform();
     eng::SceneObject* cabinet = Node(scene, t, "Cabinet");
-    Part(scene, &cabinet->transform(), "Body", "Mesh/Workshop/Cabinet", "RedPaint", kWho);
-    Part(scene, &cabinet->transform(), "Trim", "Mesh/Workshop/CabinetTrim", "Iron", kWho);
+    Part(scene, &cabinet->transform(), "Body", "Mesh/Workshop/Cabinet", "RedPaint", who);
+    Part(scene, &cabinet->transform(), "Trim", "Mesh/Workshop/CabinetTrim", "Iron", who);
     eng::SceneObject* wall = Node(scene, t, "Pegboard");
-    Part(scene, &wall->transform(), "Board", "Mesh/Workshop/Pegboard", "Pegboard", kWho);
-    Part(scene, &wall->transform(), "Tools", "Mesh/Workshop/Tools", "SteelDark", kWho);
-    Part(scene, &wall->transform(), "Handles", "Mesh/Workshop/Handles", "WoodDark", kWho);
-    Part(scene, &wall->transform(), "Shelf", "Mesh/Workshop/Shelf", "Wood", kWho);
-    Part(scene, &wall->transform(), "Cans", "Mesh/Workshop/Cans", "NylonTrim", kWho);
+    Part(scene, &wall->transform(), "Board", "Mesh/Workshop/Pegboard", "Pegboard", who);
+    Part(scene, &wall->transform(), "Tools", "Mesh/Workshop/Tools", "SteelDark", who);
+    Part(scene, &wall->transform(), "Handles", "Mesh/Workshop/Handles", "WoodDark", who);
+    Part(scene, &wall->transform(), "Shelf", "Mesh/Workshop/Shelf", "Wood", who);
+    Part(scene, &wall->transform(), "Cans", "Mesh/Workshop/Cans", "NylonTrim", who);
     eng::SceneObject* lamp = Node(scene, t, "Lamp");
-    Part(scene, &lamp->transform(), "Shade", "Mesh/Workshop/LampShade", "LampShade", kWho);
-    Part(scene, &lamp->transform(), "Bulb", "Mesh/Workshop/LampBulb", "LampGlow", kWho);
+    Part(scene, &lamp->transform(), "Shade", "Mesh/Workshop/LampShade", "LampShade", who);
+    Part(scene, &lamp->transform(), "Bulb", "Mesh/Workshop/LampBulb", "LampGlow", who);
 
     w.grinderStand =
         &Node(scene, t, "GrinderStand", {0.42f, kBenchTop + 0.051f, 2.02f}, Quat::Euler(0, 62, 0))
@@ -336,7 +335,7 @@ Workshop BuildWorkshop(eng::Scene& scene, eng::Transform* parent) {
 eng::SceneObject* BuildGrindingObject(eng::Scene& scene, eng::Transform* parent, int32_t id) {
     using kit3d::Node;
     using kit3d::Part;
-    constexpr const char* who = "art::BuildGrindingObject()";
+    const std::string_view who = GS_CALLER;
     eng::BuildScope scope(scene);
     switch (id) {
         case 0: {
@@ -369,7 +368,7 @@ eng::SceneObject* BuildGrindingObject(eng::Scene& scene, eng::Transform* parent,
 LoadoutButton BuildLoadoutButton(eng::Scene& scene, eng::Transform* parent) {
     using kit3d::Node;
     using kit3d::Part;
-    constexpr const char* who = "art::BuildLoadoutButton()";
+    const std::string_view who = GS_CALLER;
     eng::BuildScope scope(scene);
     LoadoutButton b;
     b.root = Node(scene, parent, "LoadoutButton");

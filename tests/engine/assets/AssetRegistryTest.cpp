@@ -33,11 +33,11 @@ TEST(AssetRegistry, UnknownNamesGiveAPlaceholderAndOneLineNamingTheCaller) {
         bool gotSomething;
     };
     const Case cases[] = {
-        {"mesh", assets.GetMesh("Vice", "Workshop::Build()") != nullptr},
-        {"texture", assets.GetTexture("Wood", "Workshop::Build()") != nullptr},
-        {"sprite", assets.GetSprite("Flag", "Workshop::Build()") != nullptr},
-        {"audio clip", assets.GetAudioClip("Bang", "Workshop::Build()") != nullptr},
-        {"animation clip", assets.GetAnimationClip("Grind", "Workshop::Build()") != nullptr},
+        {"mesh", assets.GetMesh("Vice", "Workshop::Build") != nullptr},
+        {"texture", assets.GetTexture("Wood", "Workshop::Build") != nullptr},
+        {"sprite", assets.GetSprite("Flag", "Workshop::Build") != nullptr},
+        {"audio clip", assets.GetAudioClip("Bang", "Workshop::Build") != nullptr},
+        {"animation clip", assets.GetAnimationClip("Grind", "Workshop::Build") != nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);

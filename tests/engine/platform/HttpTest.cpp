@@ -165,7 +165,7 @@ TEST(Http, RefusesAddressesOutsideThePolicy) {
         EXPECT_FALSE(r.ok);
         EXPECT_EQ(r.status, 0);
         EXPECT_EQ(r.body, std::nullopt);
-        EXPECT_TRUE(log.Contains("Http::Get(): refused"));
+        EXPECT_TRUE(log.Contains("CurlHttpClient::Get(): refused"));
     }
     std::string why;
     EXPECT_TRUE(eng::HttpPolicy::Check("http://127.0.0.1:8080/x", why));
@@ -290,10 +290,12 @@ TEST(Http, RefusesPostsOutsideThePolicyAndTracesThemRedacted) {
     };
     const Case cases[] = {
         {"http://collector.example/c?key=s3cret", "application/json",
-         "Http::Post(): refused 'http://collector.example/c': plain http is only allowed to a "
+         "CurlHttpClient::Post(): refused 'http://collector.example/c': plain http is only allowed "
+         "to a "
          "loopback address"},
         {server.Url("/c?key=s3cret"), "application/json\r\nX-Extra: 1",
-         "Http::Post(): refused '" + server.Url("/c") + "': control character in the content type"},
+         "CurlHttpClient::Post(): refused '" + server.Url("/c") +
+             "': control character in the content type"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);

@@ -199,7 +199,7 @@ TEST(AnalyticsClient, KeepsItsClientIdInItsOwnFile) {
     const std::string fresh = idAfterAHit();
     EXPECT_EQ(fresh.size(), 32u);
     EXPECT_NE(fresh, id);
-    EXPECT_TRUE(log.Contains("Analytics::LoadClientId()"));
+    EXPECT_TRUE(log.Contains("AnalyticsClient::LoadClientId()"));
     EXPECT_EQ(Lines(dir.File(std::string(AnalyticsClient::kClientIdName) + ".bad")),
               std::vector<std::string>{"not-an-id"});
 }

@@ -128,15 +128,14 @@ TEST_F(Built, PartsAnObjectLacksAreALogLine) {
         make::Image(canvas, "Flag", std::string_view("NoSuchFlag"));
         EXPECT_FALSE(make::Button(canvas.Child("Nope"), "Ok", "Ok").OnClick([] {}));
     });
-    EXPECT_EQ(log.Lines(),
-              (std::vector<std::string>{
-                  "Element::Color(): 'Canvas/Plain' has no visual",
-                  "Element::OnClick(): 'Canvas/Plain' has no button",
-                  "Element::Text(): 'Canvas/Plain' has no label",
-                  "Element::Sprite('Canvas/Flag'): no sprite 'NoSuchFlag'; using a placeholder",
-                  "Element::Child(): 'Canvas' has no child 'Nope'",
-                  "make::Button(): 'Ok' has no parent (a missing object); not made",
-              }));
+    EXPECT_EQ(log.Lines(), (std::vector<std::string>{
+                               "Element::Color(): 'Canvas/Plain' has no visual",
+                               "Element::OnClick(): 'Canvas/Plain' has no button",
+                               "Element::Text(): 'Canvas/Plain' has no label",
+                               "Element::Sprite(): no sprite 'NoSuchFlag'; using a placeholder",
+                               "Element::Child(): 'Canvas' has no child 'Nope'",
+                               "make::Button(): 'Ok' has no parent (a missing object); not made",
+                           }));
     auto* flag = u.world.scene().Find("Canvas/Flag")->Get<eng::ui::Image>();
     EXPECT_EQ(flag->sprite, eng::AssetRegistry::Current().PlaceholderSprite());
 }
