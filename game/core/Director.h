@@ -33,10 +33,11 @@
 #include "game/core/Callbacks.h"
 #include "game/core/GripController.h"
 #include "game/core/ScreenFlow.h"
+#include "game/core/SimulationFlow.h"
 #include "game/input/Button3D.h"
 #include "game/tween/TweenUtility.h"
 
-class Director : public eng::Behaviour {
+class Director : public SimulationFlow {
   public:
     // The camera moved between the three views, and the markers of those views: start screen,
     // loadout (grinder and 3D button), grinding.
@@ -63,14 +64,14 @@ class Director : public eng::Behaviour {
     // The director everybody calls: the first one created.
     static eng::SharedInstance<Director> SharedDirector;
 
-    // Camera flow, called by the screen controller.
-    void OnPlayButtonPressed();
-    void ShowShowLoadoutButtonItem();
-    void OnLoadoutSelected();
-    void Reset(CompletionCallback OnComplete = {});
-    void ResetToFirstScene(CompletionCallback OnComplete = {});
+    // Camera flow, called by the screen controller (SimulationFlow).
+    void OnPlayButtonPressed() override;
+    void ShowShowLoadoutButtonItem() override;
+    void OnLoadoutSelected() override;
+    void Reset(CompletionCallback OnComplete = {}) override;
+    void ResetToFirstScene(CompletionCallback OnComplete = {}) override;
     // The warning dialog's "carry on": a fresh countdown. Acts only while a warning is open.
-    void OnPlayerIgnoredWarning();
+    void OnPlayerIgnoredWarning() override;
 
     // The grinding step (run each frame while isGrinding), and the switch for scene bindings.
     void DoGrinding();

@@ -6,8 +6,8 @@
 // back from the grinding, the play-time counter and every analytics hit the game sends.
 //
 // The director moves the camera and runs the grinding; this class shows and hides the 2D
-// screens and the 3D model around those moves. Every call into the director goes through
-// CallDirector (one place, so tests can watch the calls).
+// screens and the 3D model around those moves. It sees the director only as a SimulationFlow
+// (the `director` link), so tests put a recording stand-in there to watch the calls.
 //
 // The implementation is split by area: UIManagerFlow.cpp (start-up, start screen, intro, ways
 // back, play time, analytics), UIManagerLoadout.cpp (categories, carousels, Done, validation),
@@ -37,7 +37,8 @@
 //     the model itself;
 //   - modelView: the confirmation's frame, drawn over the loadout and catching the pointer so
 //     the loadout cannot be used under it; its first child holds the confirm and back controls;
-//   - localizationController, whose flag sprites name the offered languages.
+//   - localizationController, whose flag sprites name the offered languages;
+//   - director, where every call into the director goes.
 // The object carrying UIManager stays shown for the whole run: its sequences (splash, play
 // time, the model moving) run on it.
 
@@ -66,11 +67,11 @@
 #include "game/carousel/CarouselLayoutScrollController.h"
 #include "game/core/AccidentType.h"
 #include "game/core/Callbacks.h"
-#include "game/core/Director.h"
 #include "game/core/ItemRef.h"
 #include "game/core/LoadoutItemInfo.h"
 #include "game/core/LoadoutObjectType.h"
 #include "game/core/ScreenFlow.h"
+#include "game/core/SimulationFlow.h"
 #include "game/effects/SelectedItemAnimatedPopup.h"
 #include "game/localization/LocalizationController.h"
 #include "game/ui/DialogueBox.h"
@@ -110,7 +111,7 @@ class UIManager : public ScreenFlow {
     eng::Ref<RPMSlider> rpmSlider;
     eng::Ref<DialogueBox> warningPopup;
     eng::Ref<DialogueBox> introPopup;
-    eng::Ref<Director> director;  // scene link; the calls go to Director::SharedDirector
+    eng::Ref<SimulationFlow> director;  // the director the screens report to
     eng::Ref<eng::ui::Text> itemNameDisplay;
     eng::Ref<eng::ui::Text> itemDescriptionDisplay;
     eng::Ref<eng::ui::Text> accidentNameDisplay;
@@ -200,25 +201,10 @@ class UIManager : public ScreenFlow {
     // Done would confirm something: a category is open and no choice is still flying.
     bool DoneApplies() const { return LoadoutTakesInput() && categoryOpen_ && !doneInFlight_; }
 
-    // The director's operations this controller uses.
-    enum class DirectorCall {
-        OnPlayButtonPressed,
-        ShowShowLoadoutButtonItem,
-        OnLoadoutSelected,
-        Reset,
-        ResetToFirstScene,
-        OnPlayerIgnoredWarning,
-    };
-    static const char* DirectorCallName(DirectorCall call);
-
   protected:
     void OnCreated() override;
     void OnStarted() override;
     void OnDestroyed() override;
-
-    // Calls the shared director; onArrived goes with Reset and ResetToFirstScene. Tests
-    // replace it to watch which calls are made.
-    virtual void CallDirector(DirectorCall call, CompletionCallback onArrived = {});
 
   private:
     // Which screen shows; calls that mean nothing in the current one are logged and ignored.
@@ -267,6 +253,8 @@ class UIManager : public ScreenFlow {
     void StartCountTime();
     void ArrivedAtStartView();
     eng::Analytics& Hits() const;
+    // The director for `call`, or null with a log line naming the call when none is linked.
+    SimulationFlow* DirectorFor(const char* call) const;
     // Shows the loadout screen with no category open.
     void ShowLoadoutScreen();
     // Writes the labels this controller wrote again, in the current language.

@@ -85,7 +85,7 @@ void UIManager::OnDone() {
     SetShown(model, false);
     SetShown(simulationHUD, true);
     Enter(ScreenState::Grinding);
-    CallDirector(DirectorCall::OnLoadoutSelected);
+    if (SimulationFlow* d = DirectorFor("OnLoadoutSelected")) d->OnLoadoutSelected();
 }
 
 // ---- Moving back ----

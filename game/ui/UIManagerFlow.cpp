@@ -144,51 +144,10 @@ void UIManager::Retext() {
 
 // ---- Director calls ----
 
-const char* UIManager::DirectorCallName(DirectorCall call) {
-    switch (call) {
-        case DirectorCall::OnPlayButtonPressed:
-            return "OnPlayButtonPressed";
-        case DirectorCall::ShowShowLoadoutButtonItem:
-            return "ShowShowLoadoutButtonItem";
-        case DirectorCall::OnLoadoutSelected:
-            return "OnLoadoutSelected";
-        case DirectorCall::Reset:
-            return "Reset";
-        case DirectorCall::ResetToFirstScene:
-            return "ResetToFirstScene";
-        case DirectorCall::OnPlayerIgnoredWarning:
-            return "OnPlayerIgnoredWarning";
-    }
-    return "?";
-}
-
-void UIManager::CallDirector(DirectorCall call, CompletionCallback onArrived) {
-    Director* d = Director::SharedDirector.Get();
-    if (!d) {
-        eng::Log(std::string("UIManager::CallDirector(): no director for ") +
-                 DirectorCallName(call));
-        return;
-    }
-    switch (call) {
-        case DirectorCall::OnPlayButtonPressed:
-            d->OnPlayButtonPressed();
-            break;
-        case DirectorCall::ShowShowLoadoutButtonItem:
-            d->ShowShowLoadoutButtonItem();
-            break;
-        case DirectorCall::OnLoadoutSelected:
-            d->OnLoadoutSelected();
-            break;
-        case DirectorCall::Reset:
-            d->Reset(std::move(onArrived));
-            break;
-        case DirectorCall::ResetToFirstScene:
-            d->ResetToFirstScene(std::move(onArrived));
-            break;
-        case DirectorCall::OnPlayerIgnoredWarning:
-            d->OnPlayerIgnoredWarning();
-            break;
-    }
+SimulationFlow* UIManager::DirectorFor(const char* call) const {
+    SimulationFlow* d = director.Get();
+    if (!d) eng::Log(std::string("UIManager::DirectorFor(): no director for ") + call);
+    return d;
 }
 
 // ---- Start-up ----
@@ -368,7 +327,7 @@ void UIManager::OnPlayButtonPressed() {
     SetShown(selectedItemsHUD, true);
     SetShown(languageButton, true);
     Enter(ScreenState::Approach);
-    CallDirector(DirectorCall::OnPlayButtonPressed);
+    if (SimulationFlow* d = DirectorFor("OnPlayButtonPressed")) d->OnPlayButtonPressed();
     Hits().LogEvent("PlayButtonPressed", "ButtonPressed", "EnterToCaution", 0);
 }
 
@@ -379,7 +338,8 @@ void UIManager::DisplayIntro1() {
 }
 
 void UIManager::DisplayIntro2() {
-    CallDirector(DirectorCall::ShowShowLoadoutButtonItem);
+    if (SimulationFlow* d = DirectorFor("ShowShowLoadoutButtonItem"))
+        d->ShowShowLoadoutButtonItem();
 }
 
 void UIManager::DisplayIntro3() {
@@ -453,7 +413,7 @@ void UIManager::OnBackFromSimulationButtonPressed() {
     SetShown(accidentScreen, false);
     if (DialogueBox* w = warningPopup.Get()) w->Hide();
     Enter(ScreenState::Loadout);
-    CallDirector(DirectorCall::Reset, [] {});
+    if (SimulationFlow* d = DirectorFor("Reset")) d->Reset([] {});
 }
 
 void UIManager::OnBackFromSimulationButtonPressedToStartScreen() {
@@ -468,9 +428,10 @@ void UIManager::OnBackFromSimulationButtonPressedToStartScreen() {
     DeactivateAllCarousels();
     Enter(ScreenState::Returning);
     eng::Ref<UIManager> self(this);
-    CallDirector(DirectorCall::ResetToFirstScene, [self] {
-        if (UIManager* m = self.Get()) m->ArrivedAtStartView();
-    });
+    if (SimulationFlow* d = DirectorFor("ResetToFirstScene"))
+        d->ResetToFirstScene([self] {
+            if (UIManager* m = self.Get()) m->ArrivedAtStartView();
+        });
     // Training record: the run ends with the way back to the start screen.
     TrainingRecord::Current().EndRun(RunEnd::Menu);
     Hits().LogEvent("BackButtonPressed", "ButtonPressed", "BackToMenu", 0);

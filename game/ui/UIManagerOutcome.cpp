@@ -132,7 +132,7 @@ void UIManager::ShowWarning(const std::vector<AccidentType>& type) {
     DialogueBox* dialog = warningPopup.Get();
     if (!dialog) {
         eng::Log("UIManager::ShowWarning(): no warning dialog; grinding carries on");
-        CallDirector(DirectorCall::OnPlayerIgnoredWarning);
+        if (SimulationFlow* d = DirectorFor("OnPlayerIgnoredWarning")) d->OnPlayerIgnoredWarning();
         return;
     }
     Enter(ScreenState::Warning);
@@ -148,7 +148,7 @@ void UIManager::OnWarningAnswered(const std::vector<AccidentType>& type, int32_t
     if (buttonId == 1) {
         if (DialogueBox* dialog = warningPopup.Get()) dialog->Hide();
         Enter(ScreenState::Grinding);
-        CallDirector(DirectorCall::OnPlayerIgnoredWarning);
+        if (SimulationFlow* d = DirectorFor("OnPlayerIgnoredWarning")) d->OnPlayerIgnoredWarning();
     } else if (buttonId == 0) {
         OnBackFromSimulationButtonPressed();
         // Each opens in place of the one before: the last accident's category stays open.

@@ -94,6 +94,9 @@ TEST(GameScene, EveryLinkTheDirectorReadsIsSet) {
     EXPECT_TRUE(d->showLoadoutButtonItem);
     EXPECT_TRUE(d->grinder);
     EXPECT_EQ(d->uiManager.Get(), w.ui());
+    // And the screen controller's calls come back to this director.
+    ASSERT_NE(w.ui(), nullptr);
+    EXPECT_EQ(w.ui()->director.Get(), d);
     ASSERT_TRUE(d->hurtScreenEffect);
     // The overlay's first child carries the text the flashes fade.
     auto children = Children(d->hurtScreenEffect->sceneObject());

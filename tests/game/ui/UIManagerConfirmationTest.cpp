@@ -101,7 +101,7 @@ TEST(UIManagerConfirmation, ConfirmingHandsOverToTheGrindingOnceWithTheModelPose
     s.ui->ValidateAndSubmitLoadoutInfo();
     s.Step(31);
     s.model->transform().SetRotation(eng::Quat::Euler(0, 40, 0));
-    s.ui->calls.clear();
+    s.director->calls.clear();
 
     s.ui->OnClickModelConfirm();
     EXPECT_FALSE(UiScene::Shown(s.loadout));
@@ -117,7 +117,7 @@ TEST(UIManagerConfirmation, ConfirmingHandsOverToTheGrindingOnceWithTheModelPose
     eng::LogCapture log;
     s.ui->OnClickModelConfirm();
     s.ui->OnClickBackFromConfirmModel();
-    EXPECT_EQ(s.ui->CallNames(), (std::vector<std::string>{"OnLoadoutSelected"}));
+    EXPECT_EQ(s.director->CallNames(), (std::vector<std::string>{"OnLoadoutSelected"}));
     EXPECT_TRUE(log.Contains("UIManager::OnClickModelConfirm(): ignored on the grinding screen"));
     EXPECT_TRUE(UiScene::Shown(s.hud));
 }
@@ -126,7 +126,7 @@ TEST(UIManagerConfirmation, TheControlsActOnlyOnceTheModelHasArrived) {
     Confirmation c;
     UiScene& s = c.s;
     s.ui->ValidateAndSubmitLoadoutInfo();
-    s.ui->calls.clear();
+    s.director->calls.clear();
     s.Step(5);
     eng::LogCapture log;
     s.ui->OnClickModelConfirm();
@@ -134,7 +134,7 @@ TEST(UIManagerConfirmation, TheControlsActOnlyOnceTheModelHasArrived) {
     EXPECT_TRUE(
         log.Contains("UIManager::OnClickModelConfirm(): the model is still moving; "
                      "ignored"));
-    EXPECT_TRUE(s.ui->calls.empty());
+    EXPECT_TRUE(s.director->calls.empty());
     s.Step(26);
     EXPECT_TRUE(UiScene::Shown(s.controls));
 

@@ -22,7 +22,7 @@ using uimtest::UiScene;
 namespace {
 
 std::vector<std::string> Calls(const UiScene& s) {
-    return s.ui->CallNames();
+    return s.director->CallNames();
 }
 
 }  // namespace
@@ -251,7 +251,7 @@ TEST(UIManagerFlow, OnePlayTimeCounterRunsAtATime) {
     s.ToGrinding();
     s.ui->OnBackFromSimulationButtonPressedToStartScreen();
     // Back at the start and into a new play-through before the old counter took its next step.
-    s.ui->Arrive("ResetToFirstScene");
+    s.director->Arrive("ResetToFirstScene");
     s.ui->OnPlayButtonPressed();
     s.ui->DisplayIntro1();
     s.ui->DisplayIntro3();
@@ -266,7 +266,7 @@ TEST(UIManagerFlow, BackToTheLoadoutShowsItWithTheModelAndNoCategoryOpen) {
     UiScene s;
     s.ToGrinding();
     s.ui->OnGameOver(AccidentType::FACEBREAK);
-    s.ui->calls.clear();
+    s.director->calls.clear();
     s.ui->OnBackFromSimulationButtonPressed();
     EXPECT_TRUE(UiScene::Shown(s.loadout));
     EXPECT_TRUE(UiScene::Shown(s.model));
@@ -282,14 +282,14 @@ TEST(UIManagerFlow, BackToTheStartScreenShowsItOnlyWhenTheCameraArrives) {
     UiScene s;
     s.ToGrinding();
     s.ui->OnGameOver(AccidentType::NONE);
-    s.ui->calls.clear();
+    s.director->calls.clear();
     s.ui->OnBackFromSimulationButtonPressedToStartScreen();
     for (eng::SceneObject* o : {s.loadout, s.model, s.hud, s.accident, s.indicator, s.start})
         EXPECT_FALSE(UiScene::Shown(o)) << o->name;
     EXPECT_TRUE(s.ShownCarousels().empty());
     EXPECT_EQ(Calls(s), (std::vector<std::string>{"ResetToFirstScene"}));
 
-    s.ui->Arrive("ResetToFirstScene");
+    s.director->Arrive("ResetToFirstScene");
     EXPECT_TRUE(UiScene::Shown(s.start));
     EXPECT_FALSE(UiScene::Shown(s.bar));
     EXPECT_FALSE(UiScene::Shown(s.languageButton));
@@ -344,11 +344,11 @@ TEST(UIManagerFlow, CallsThatMeanNothingWhereTheyComeAreLoggedAndIgnored) {
     // Play during the splash.
     s.ui->OnPlayButtonPressed();
     EXPECT_TRUE(UiScene::Shown(s.splash));
-    EXPECT_TRUE(s.ui->calls.empty());
+    EXPECT_TRUE(s.director->calls.empty());
     EXPECT_TRUE(log.Contains("UIManager::OnPlayButtonPressed(): ignored on the splash screen"));
 
     s.ToLoadout();
-    const size_t hits = s.analytics->Hits().size(), calls = s.ui->calls.size();
+    const size_t hits = s.analytics->Hits().size(), calls = s.director->calls.size();
     // The 3D button again, under the loadout screen.
     s.ui->DisplayIntro3();
     EXPECT_FALSE(UiScene::Shown(&s.intro->sceneObject()));
@@ -361,20 +361,56 @@ TEST(UIManagerFlow, CallsThatMeanNothingWhereTheyComeAreLoggedAndIgnored) {
     s.ui->OnBackFromSimulationButtonPressedToStartScreen();
     EXPECT_TRUE(UiScene::Shown(s.loadout));
     EXPECT_EQ(s.analytics->Hits().size(), hits);
-    EXPECT_EQ(s.ui->calls.size(), calls);
+    EXPECT_EQ(s.director->calls.size(), calls);
 
     // An arrival at the start view when the player is no longer returning.
     s.ConfirmAll();
     s.Step(31);
     s.ui->OnClickModelConfirm();
     s.ui->OnBackFromSimulationButtonPressedToStartScreen();
-    s.ui->Arrive("ResetToFirstScene");
+    s.director->Arrive("ResetToFirstScene");
     s.ui->OnPlayButtonPressed();
     log.Clear();
-    s.ui->Arrive("ResetToFirstScene");
+    s.director->Arrive("ResetToFirstScene");
     EXPECT_FALSE(UiScene::Shown(s.start));
     EXPECT_TRUE(UiScene::Shown(s.bar));
     EXPECT_TRUE(log.Contains("UIManager::ArrivedAtStartView(): ignored on the approach screen"));
+}
+
+TEST(UIManagerFlow, WithoutADirectorEachCallIsLoggedAndTheScreensGoOn) {
+    UiScene s;
+    s.Step();
+    // The director's object is gone: the link reads empty from now on.
+    s.world().scene().Destroy(&s.director->sceneObject());
+    s.director = nullptr;
+    s.Step();
+    eng::LogCapture log;
+
+    s.ToGrinding();
+    EXPECT_TRUE(UiScene::Shown(s.hud));
+    s.ui->ShowWarning({AccidentType::DISCBREAK});
+    s.ClickWarning(1);  // carry on
+    s.ui->ShowWarning({AccidentType::DISCBREAK});
+    s.ClickWarning(0);  // change the gear
+    EXPECT_TRUE(UiScene::Shown(s.loadout));
+    s.ConfirmAll();
+    s.Step(31);
+    s.ui->OnClickModelConfirm();
+    s.ui->OnGameOver(AccidentType::NONE);
+    s.ui->OnBackFromSimulationButtonPressedToStartScreen();
+    // Without a camera to arrive, the start screen waits.
+    EXPECT_FALSE(UiScene::Shown(s.loadout));
+    EXPECT_FALSE(UiScene::Shown(s.start));
+
+    std::vector<std::string> missing;
+    for (const std::string& line : log.Lines())
+        if (line.find("no director") != std::string::npos) missing.push_back(line);
+    const std::string kNone = "UIManager::DirectorFor(): no director for ";
+    EXPECT_EQ(missing,
+              (std::vector<std::string>{
+                  kNone + "OnPlayButtonPressed", kNone + "ShowShowLoadoutButtonItem",
+                  kNone + "OnLoadoutSelected", kNone + "OnPlayerIgnoredWarning", kNone + "Reset",
+                  kNone + "OnLoadoutSelected", kNone + "ResetToFirstScene"}));
 }
 
 TEST(UIManagerFlow, TheButtonSoundPlaysTheClickCue) {

@@ -81,7 +81,7 @@ TEST(UIManagerLoadout, ASecondPlayThroughGoesStraightToTheConfirmation) {
     UiScene s;
     s.ToGrinding();
     s.ui->OnBackFromSimulationButtonPressedToStartScreen();
-    s.ui->Arrive("ResetToFirstScene");
+    s.director->Arrive("ResetToFirstScene");
     s.ui->OnPlayButtonPressed();
     s.ui->DisplayIntro1();
     s.ui->DisplayIntro3();

@@ -75,9 +75,9 @@ TEST(UIManagerWarning, ChangingGearOpensTheLastAccidentsCategoryAndAsksForTheWar
     UiScene s;
     s.ToGrinding();
     s.ui->ShowWarning({AT::GRIPBREAK, AT::HANDBREAK});
-    s.ui->calls.clear();
+    s.director->calls.clear();
     s.ClickWarning(0);
-    EXPECT_EQ(s.ui->CallNames(), (std::vector<std::string>{"Reset"}));
+    EXPECT_EQ(s.director->CallNames(), (std::vector<std::string>{"Reset"}));
     EXPECT_FALSE(UiScene::Shown(&s.warning->sceneObject()));
     EXPECT_FALSE(UiScene::Shown(s.hud));
     EXPECT_TRUE(UiScene::Shown(s.loadout));
@@ -99,14 +99,14 @@ TEST(UIManagerWarning, CarryingOnResumesTheGrindingAndOtherButtonsDoNothing) {
     UiScene s;
     s.ToGrinding();
     s.ui->ShowWarning({AT::DISCBREAK});
-    s.ui->calls.clear();
+    s.director->calls.clear();
     s.ClickWarning(2);
     EXPECT_TRUE(UiScene::Shown(&s.warning->sceneObject()));
-    EXPECT_TRUE(s.ui->calls.empty());
+    EXPECT_TRUE(s.director->calls.empty());
     s.ClickWarning(1);
     EXPECT_FALSE(UiScene::Shown(&s.warning->sceneObject()));
     EXPECT_TRUE(UiScene::Shown(s.hud));
-    EXPECT_EQ(s.ui->CallNames(), (std::vector<std::string>{"OnPlayerIgnoredWarning"}));
+    EXPECT_EQ(s.director->CallNames(), (std::vector<std::string>{"OnPlayerIgnoredWarning"}));
     // The disc stays unconfirmed: after the outcome and back, the disc is asked for again.
     s.ui->OnGameOver(AT::DISCBREAK);
     s.ui->OnBackFromSimulationButtonPressed();
@@ -140,11 +140,11 @@ TEST(UIManagerWarning, AWarningShownAgainFromItsOwnAnswerKeepsBothIntact) {
     s.ToGrinding();
     s.ui->ShowWarning({AT::FACEBREAK});
     // The director warns again at once when told to carry on.
-    s.ui->onCall = [&](const std::string& name) {
+    s.director->onCall = [&](const std::string& name) {
         if (name == "OnPlayerIgnoredWarning") s.ui->ShowWarning({AT::HANDBREAK, AT::GRIPBREAK});
     };
     s.ClickWarning(1);
-    s.ui->onCall = nullptr;
+    s.director->onCall = nullptr;
     EXPECT_TRUE(UiScene::Shown(&s.warning->sceneObject()));
     EXPECT_EQ(s.warning->message->text, kHand + "\n\n" + kGrip + "\n\n");
     s.ClickWarning(0);  // the new list: gloves, then the grip left open

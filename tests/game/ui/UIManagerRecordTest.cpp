@@ -32,7 +32,7 @@ TEST(UIManagerRecord, ARunLastsFromTheIntroAnswerToTheWayBackToTheStartScreen) {
     EXPECT_EQ(record.Finished()[0].ended, RunEnd::Menu);
     EXPECT_GT(record.Finished()[0].playSeconds, 0);
 
-    s.ui->Arrive("ResetToFirstScene");
+    s.director->Arrive("ResetToFirstScene");
     s.ui->OnPlayButtonPressed();
     s.ui->DisplayIntro1();
     s.ui->DisplayIntro3();

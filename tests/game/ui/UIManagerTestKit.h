@@ -2,7 +2,7 @@
 // A compact scene for the screen controller: every screen and link it uses, a catalogue of three
 // items per category, six real carousels, a dressed model, the speed selector, two dialogs, the
 // confirmation popup and the overlays, in a stepped world with scripted device facts, recorded
-// analytics and recorded director calls (RecordingUIManager in place of the real director).
+// analytics and recorded director calls (RecordingDirector in place of the real director).
 //
 // The localization resource has every English key of the game's resource (each shown as
 // itself) plus the catalogue's test keys, and a language "German" showing each key as "de:" and
@@ -35,6 +35,7 @@
 #include "engine/ui/Toggle.h"
 #include "game/carousel/CarouselLayoutGroup.h"
 #include "game/carousel/CarouselLayoutScrollController.h"
+#include "game/core/SimulationFlow.h"
 #include "game/core/StaticData.h"
 #include "game/effects/FadeinFadeOut.h"
 #include "game/localization/LocalizationController.h"
@@ -45,8 +46,9 @@ namespace uimtest {
 
 using LOT = LoadoutObjectType;
 
-// Director calls recorded, with the completion callback that goes with them.
-class RecordingUIManager : public UIManager {
+// A director that records the calls made to it, with the completion callback that goes with
+// them, and moves nothing.
+class RecordingDirector : public SimulationFlow {
   public:
     struct Call {
         std::string name;
@@ -74,9 +76,18 @@ class RecordingUIManager : public UIManager {
         ADD_FAILURE() << "no call " << name;
     }
 
-  protected:
-    void CallDirector(DirectorCall call, CompletionCallback onArrived) override {
-        calls.push_back({DirectorCallName(call), std::move(onArrived)});
+    void OnPlayButtonPressed() override { Record("OnPlayButtonPressed"); }
+    void ShowShowLoadoutButtonItem() override { Record("ShowShowLoadoutButtonItem"); }
+    void OnLoadoutSelected() override { Record("OnLoadoutSelected"); }
+    void Reset(CompletionCallback OnComplete) override { Record("Reset", std::move(OnComplete)); }
+    void ResetToFirstScene(CompletionCallback OnComplete) override {
+        Record("ResetToFirstScene", std::move(OnComplete));
+    }
+    void OnPlayerIgnoredWarning() override { Record("OnPlayerIgnoredWarning"); }
+
+  private:
+    void Record(const char* name, CompletionCallback onArrived = {}) {
+        calls.push_back({name, std::move(onArrived)});
         if (onCall) onCall(calls.back().name);
     }
 };
@@ -259,7 +270,8 @@ struct UiScene {
         std::make_shared<eng::RecordingAnalytics>();
 
     StaticData* data = nullptr;
-    RecordingUIManager* ui = nullptr;
+    UIManager* ui = nullptr;
+    RecordingDirector* director = nullptr;
     eng::SceneObject *splash = nullptr, *start = nullptr, *loadout = nullptr, *popupPanel = nullptr,
                      *hud = nullptr, *accident = nullptr, *indicator = nullptr, *bar = nullptr,
                      *languageButton = nullptr, *model = nullptr, *modelView = nullptr,
@@ -388,8 +400,10 @@ struct UiScene {
         data->grinderGripInfos = Items(LOT::Pose, "grip");
 
         eng::SceneObject* host = Make("UIManager");
-        ui = host->Add<RecordingUIManager>();
+        ui = host->Add<UIManager>();
         ui->googleAnalyticsObject = analytics;
+        director = Make("Director")->Add<RecordingDirector>();
+        ui->director = director;
 
         splash = Make("Splash");
         eng::SceneObject* fillObject = Make("Fill", splash);
