@@ -1,7 +1,8 @@
 #pragma once
 // What the director tells the screen controller: the camera reached the loadout view, a
 // warning is due, an attempt's outcome. The screen controller (UIManager) implements it; the
-// director's tests put a recording stand-in in its place.
+// director's tests put a recording stand-in in its place. The other way round is
+// SimulationFlow.
 
 #include <vector>
 
