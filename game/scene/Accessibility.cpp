@@ -11,6 +11,7 @@
 #include "game/ui/AccessibilityPanel.h"
 #include "game/ui/Captions.h"
 #include "game/ui/TextBoxGrowth.h"
+#include "game/ui/UIManager.h"
 
 namespace scene {
 
@@ -21,9 +22,10 @@ namespace anchor = eng::ui::anchor;
 }  // namespace
 
 void BuildAccessibility(GameScene& s, eng::Scene& scene) {
-    eng::Transform* card = s.startScreen ? s.startScreen->transform().Find("TitleCard") : nullptr;
+    eng::SceneObject* startScreen = s.ui->startScreen.Get();
+    eng::Transform* card = startScreen ? startScreen->transform().Find("TitleCard") : nullptr;
     AccessibilityPanel* panel = AccessibilityPanel::Build(
-        card ? eng::Parent(card) : eng::Parent(s.startScreen.Get()), s.dialogCanvas.Get());
+        card ? eng::Parent(card) : eng::Parent(startScreen), s.dialogCanvas.Get());
     s.accessibilityPanel = panel;
     // Between the title and Play, where a first look finds it; the card makes room for it
     // (still clear of the partner link above and the fact below).

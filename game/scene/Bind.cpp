@@ -1,9 +1,9 @@
 // Binds the built parts to the behaviours that read them: the catalogue's models, the cameras
 // of everything that casts rays through the screen, the director with its camera, markers,
-// button, grinder and overlay, the screen controller with every screen, widget and picture,
-// the buttons' clicks, the quit prompt and the partner link.
+// button, grinder and overlay, the director and the screen controller to each other (the
+// areas wrote the controller's other links as they built them), the buttons' clicks, the quit
+// prompt and the partner link.
 
-#include "engine/ui/Canvas.h"
 #include "game/carousel/CarouselLayoutGroup.h"
 #include "game/carousel/CarouselLayoutScrollController.h"
 #include "game/core/Director.h"
@@ -30,75 +30,15 @@ void OnClick(const eng::Ref<eng::ui::Button>& button, eng::Ref<UIManager> ui, F 
         });
 }
 
-UIManager* BuildScreenController(GameScene& s, eng::Scene& scene, Director* director) {
-    UIManager* ui = nullptr;
-    eng::Spawn(scene, "UIManager").Add(ui);
-    ui->uiCamera = s.camera.Get();
-    ui->splashScreen = s.splashScreen;
-    ui->startScreen = s.startScreen;
-    ui->loadoutScreen = s.loadoutScreen;
-    ui->loadoutPopup = s.loadoutPopup;
-    ui->simulationHUD = s.simulationHUD;
-    ui->accidentScreen = s.accidentScreen;
-    ui->selectedItemIndicator = s.selectedItemIndicator;
-    ui->selectedItemsHUD = s.selectedItemsHUD;
-    ui->categoryButtons.assign(s.categoryButtons.begin(), s.categoryButtons.end());
-    ui->languageButton = s.languageButton;
-    using T = LoadoutObjectType;
-    auto view = [&](T t) { return s.views[static_cast<int>(t)]; };
-    auto tmpl = [&](T t) { return s.templates[static_cast<int>(t)]; };
-    ui->attireGearView = view(T::EyeGear);
-    ui->handGearView = view(T::HandGear);
-    ui->headGearView = view(T::HeadGear);
-    ui->grinderDiscView = view(T::GrinderDisc);
-    ui->grindingObjectsView = view(T::GrindingObject);
-    ui->grinderView = view(T::Grinder);
-    ui->poseView = view(T::Pose);
-    ui->attireGearPrefab = tmpl(T::EyeGear);
-    ui->handGearPrefab = tmpl(T::HandGear);
-    ui->headGearPrefab = tmpl(T::HeadGear);
-    ui->grinderDiscPrefab = tmpl(T::GrinderDisc);
-    ui->grindingObjectsPrefab = tmpl(T::GrindingObject);
-    ui->grinderPrefab = tmpl(T::Grinder);
-    ui->poseObjectsPrefab = tmpl(T::Pose);
-    ui->rpmSlider = s.rpmSlider;
-    ui->warningPopup = s.warningPopup;
-    ui->introPopup = s.introPopup;
-    ui->director = director;
-    ui->itemNameDisplay = s.itemNameDisplay;
-    ui->itemDescriptionDisplay = s.itemDescriptionDisplay;
-    ui->accidentNameDisplay = s.accidentNameDisplay;
-    ui->accidentDescriptionDisplay = s.accidentDescriptionDisplay;
-    ui->loadoutHeader = s.loadoutHeader;
-    ui->GrindingSpeedText = s.GrindingSpeedText;
-    ui->selectedItemAnimation = s.selectedItemAnimation;
-    ui->accidentImage = s.accidentImage;
-    ui->selectedItemsImageList.assign(s.selectedItemsImageList.begin(),
-                                      s.selectedItemsImageList.end());
-    ui->facebreakSprite = s.facebreakSprite;
-    ui->handbreakSprite = s.handbreakSprite;
-    ui->successSprite = s.successSprite;
-    if (s.canvas) ui->canvas0 = s.canvas->Get<eng::ui::Canvas>();
-    if (s.dialogCanvas) ui->canvas1 = s.dialogCanvas->Get<eng::ui::Canvas>();
-    ui->localizationController = s.localizationController;
-    ui->overLay.assign(s.overLay.begin(), s.overLay.end());
-    ui->overLaySprites.assign(s.overLaySprites.begin(), s.overLaySprites.end());
-    ui->model = s.model;
-    ui->modelView = s.modelView;
-    ui->itemLoadOut = s.itemLoadOut;
-    ui->splashFill = s.splashFill;
-    if (SelectedItemAnimatedPopup* popup = s.selectedItemAnimation.Get()) popup->uiManager = ui;
-    return ui;
-}
-
 void BindButtons(GameScene& s, UIManager* manager) {
     eng::Ref<UIManager> ui = manager;
     OnClick(s.playButton, ui, [](UIManager& u) { u.OnPlayButtonPressed(); });
     OnClick(s.doneButton, ui, [](UIManager& u) { u.OnDoneButtonPressed(); });
     OnClick(s.leftArrowButton, ui, [](UIManager& u) { u.OnScrollItemButtonPressed(-1); });
     OnClick(s.rightArrowButton, ui, [](UIManager& u) { u.OnScrollItemButtonPressed(1); });
-    for (int t = 0; t < 7; ++t)
-        OnClick(s.categoryButtons[t], ui, [t](UIManager& u) { u.OnShowGearLoadoutPressed(t); });
+    for (size_t t = 0; t < manager->categoryButtons.size(); ++t)
+        OnClick(manager->categoryButtons[t], ui,
+                [t](UIManager& u) { u.OnShowGearLoadoutPressed(static_cast<int32_t>(t)); });
     OnClick(s.modelConfirmButton, ui, [](UIManager& u) { u.OnClickModelConfirm(); });
     OnClick(s.modelBackButton, ui, [](UIManager& u) { u.OnClickBackFromConfirmModel(); });
     OnClick(s.backToLoadoutButton, ui, [](UIManager& u) { u.OnBackFromSimulationButtonPressed(); });
@@ -128,8 +68,9 @@ void BindScene(GameScene& s, eng::Scene& scene) {
     for (auto& view : s.views)
         if (view && view->carousel) view->carousel->cam = cam;
     if (auto* touch = scene.FindFirst<ButtonPressGestureRecognizer>(true)) touch->uiCamera = cam;
-    if (s.model)
-        if (auto* turn = s.model->Get<ModelViewRotation>()) turn->cam = cam;
+    UIManager* ui = s.ui.Get();
+    if (eng::SceneObject* model = ui ? ui->model.Get() : nullptr)
+        if (auto* turn = model->Get<ModelViewRotation>()) turn->cam = cam;
 
     // The director on its object, beside its markers.
     Director* director = nullptr;
@@ -143,9 +84,11 @@ void BindScene(GameScene& s, eng::Scene& scene) {
         director->grinder = s.grinder;
         director->hurtScreenEffect = s.hurtScreenEffect;
     }
-    UIManager* ui = BuildScreenController(s, scene, director);
-    if (director) director->uiManager = ui;
-    BindButtons(s, ui);
+    if (ui) {
+        ui->director = director;
+        if (director) director->uiManager = ui;
+        BindButtons(s, ui);
+    }
 
     // The quit prompt, and the partner link on the start screen.
     eng::Spawn(scene, "ApplicationExit").Add<ApplicationExit>([&](ApplicationExit& e) {

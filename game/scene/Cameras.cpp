@@ -7,6 +7,7 @@
 #include "engine/render/Camera.h"
 #include "game/scene/SceneParts.h"
 #include "game/scene/Workshop.h"
+#include "game/ui/UIManager.h"
 
 namespace scene {
 
@@ -40,6 +41,7 @@ void BuildCameras(GameScene& s, eng::Scene& scene) {
         c.farPlane = 80.0f;
         c.clearColor = {0.11f, 0.09f, 0.08f, 1};
         s.camera = &c;
+        s.ui->uiCamera = &c;
     });
 }
 

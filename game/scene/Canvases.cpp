@@ -5,11 +5,13 @@
 #include "engine/render/Texture.h"
 #include "engine/scene/ScreenMarker.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "game/localization/LanguageNames.h"
 #include "game/localization/LocalizationController.h"
 #include "game/scene/AssetNames.h"
 #include "game/scene/SceneParts.h"
+#include "game/ui/UIManager.h"
 
 namespace scene {
 
@@ -40,6 +42,8 @@ void BuildCanvases(GameScene& s, eng::Scene& scene) {
     s.dialogCanvas = make::Canvas(scene, "DialogCanvas", 10)
                          .ScaleWithScreen(look::kReference, look::kMatchHeight)
                          .object();
+    if (s.canvas) s.ui->canvas0 = s.canvas->Get<eng::ui::Canvas>();
+    if (s.dialogCanvas) s.ui->canvas1 = s.dialogCanvas->Get<eng::ui::Canvas>();
 }
 
 // The language button (top right of the screens) and its popup on the dialog canvas. Built
@@ -52,7 +56,7 @@ void BuildLanguageChoice(GameScene& s) {
                          .Color(look::kPanel);
     if (auto skin = SpriteOrNull(names::kPanelDark)) button.Sprite(skin).Color(look::kLight);
     ClickSound(button);
-    s.languageButton = button.object();
+    s.ui->languageButton = button.object();
     button.Child("Label")
         .Stretch({110, 0}, {-10, 0})
         .Align(eng::ui::TextAlign::MiddleLeft)
@@ -72,7 +76,7 @@ void BuildLanguageChoice(GameScene& s) {
     popup.Add<eng::ScreenMarker>([](eng::ScreenMarker& m) { m.kind = eng::ScreenKind::Dialog; });
     LocalizationController* controller = nullptr;
     eng::Spawn(s.canvas.Get(), "LocalizationController").Add(controller);
-    s.localizationController = controller;
+    s.ui->localizationController = controller;
     controller->languageButtonText = button.Child("Label").object();
     controller->languageButtonFlag = flag.object();
     controller->languagePopup = popup.object();

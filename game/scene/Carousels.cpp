@@ -12,19 +12,32 @@
 #include "game/scene/SceneParts.h"
 #include "game/scene/Workshop.h"
 #include "game/ui/LoadoutItemDisplay.h"
+#include "game/ui/UIManager.h"
 
 namespace scene {
 
 namespace {
 
-constexpr const char* kViewNames[7] = {"AttireGearView",  "HandGearView",        "HeadGearView",
-                                       "GrinderDiscView", "GrindingObjectsView", "GrinderView",
-                                       "PoseView"};
+// Each category's carousel: its object's name, and where the screen controller holds it and
+// its template (by LoadoutObjectType).
+struct CategoryView {
+    const char* name;
+    eng::Ref<CarouselLayoutScrollController> UIManager::*view;
+    eng::Template<LoadoutItemDisplay> UIManager::*tmpl;
+};
+const CategoryView kViews[7] = {
+    {"AttireGearView", &UIManager::attireGearView, &UIManager::attireGearPrefab},
+    {"HandGearView", &UIManager::handGearView, &UIManager::handGearPrefab},
+    {"HeadGearView", &UIManager::headGearView, &UIManager::headGearPrefab},
+    {"GrinderDiscView", &UIManager::grinderDiscView, &UIManager::grinderDiscPrefab},
+    {"GrindingObjectsView", &UIManager::grindingObjectsView, &UIManager::grindingObjectsPrefab},
+    {"GrinderView", &UIManager::grinderView, &UIManager::grinderPrefab},
+    {"PoseView", &UIManager::poseView, &UIManager::poseObjectsPrefab},
+};
 
 // The template of one category's carousel entry: the entry with its picture, sized so that
 // the category's pictures stand kItemSize wide at the front.
-std::function<LoadoutItemDisplay*(eng::Scene&, eng::Transform*)> ItemTemplate(
-    LoadoutObjectType type) {
+eng::Template<LoadoutItemDisplay> ItemTemplate(LoadoutObjectType type) {
     return [type](eng::Scene& scene, eng::Transform* parent) -> LoadoutItemDisplay* {
         float scale = 1;
         if (StaticData* d = StaticData::data.Get(); d && !d->ListOf(type).empty()) {
@@ -46,12 +59,13 @@ std::function<LoadoutItemDisplay*(eng::Scene&, eng::Transform*)> ItemTemplate(
 }  // namespace
 
 void BuildCarousels(GameScene& s, eng::Scene& scene) {
+    UIManager& ui = *s.ui;
     auto anchor = eng::Spawn(scene, "ItemLoadOut").At(layout::kItemLoadOut);
-    s.itemLoadOut = anchor.object();
+    ui.itemLoadOut = anchor.object();
     for (int t = 0; t < 7; ++t) {
         auto type = static_cast<LoadoutObjectType>(t);
-        s.templates[t] = ItemTemplate(type);
-        auto view = eng::Spawn(anchor, kViewNames[t]).Hidden();
+        ui.*kViews[t].tmpl = ItemTemplate(type);
+        auto view = eng::Spawn(anchor, kViews[t].name).Hidden();
         CarouselLayoutGroup* group = nullptr;
         view.Add(group);
         group->radius = layout::kCarouselRadius;
@@ -77,6 +91,7 @@ void BuildCarousels(GameScene& s, eng::Scene& scene) {
             c.isInterruptible = false;
             c.referenceScreenResolution = look::kReference;
             s.views[t] = &c;
+            ui.*kViews[t].view = &c;
         });
     }
     // The marker under the front item: a glow behind it and an arrow bobbing over it. It sits
@@ -84,7 +99,7 @@ void BuildCarousels(GameScene& s, eng::Scene& scene) {
     // scene's own value for every other shape put it at the front slot alike.
     auto frame = eng::Spawn(anchor, "IndicatorFrame").At({-0.30f, 0.57f, 0.05f}).Scale(0.01f);
     auto indicator = eng::Spawn(frame, "SelectedItemIndicator").At({30, -57, 0}).Scale(100);
-    s.selectedItemIndicator = indicator.object();
+    ui.selectedItemIndicator = indicator.object();
     Part(indicator, "Glow", eng::Mesh::Disc(0.9f, 32), {1.0f, 0.78f, 0.32f, 0.45f},
          {0, -0.78f, 0.1f});
     auto bob = eng::Spawn(indicator, "Arrow").Add<BouncingArrow>([](BouncingArrow& a) {

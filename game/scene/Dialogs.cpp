@@ -12,6 +12,7 @@
 #include "game/scene/SceneParts.h"
 #include "game/shell/BannerSafeArea.h"
 #include "game/ui/DialogueBox.h"
+#include "game/ui/UIManager.h"
 
 namespace scene {
 
@@ -94,14 +95,15 @@ DialogueBox* Dialog(const eng::Parent& parent, std::string name, eng::Vec2 size,
 
 void BuildDialogs(GameScene& s) {
     eng::SceneObject* on = s.dialogCanvas.Get();
-    s.introPopup = Dialog(on, "IntroPopup", {1100, 520}, look::kDanger, {{"OkButton", "OK", true}});
+    s.ui->introPopup =
+        Dialog(on, "IntroPopup", {1100, 520}, look::kDanger, {{"OkButton", "OK", true}});
     // Button 0 changes the gear, button 1 carries on.
-    s.warningPopup =
+    s.ui->warningPopup =
         Dialog(on, "WarningPopup", {1400, 560}, look::kDanger,
                {{"ChangeGearButton", "Change gear", true}, {"ContinueButton", "Continue", false}});
     // Built for one problem; it grows for more. Its longest message names all five, which
     // still fit above the strip at the largest text size.
-    if (eng::ui::Text* m = s.warningPopup->message.Get()) {
+    if (eng::ui::Text* m = s.ui->warningPopup->message.Get()) {
         m->fontSize = 24;
         m->lineSpacing = 0.95f;
     }

@@ -1,38 +1,48 @@
-// The entry point of the designer's scene: builds every area in one build scope, in the order
-// the creation calls need (the catalogue first, so everything created after it finds its
-// choices), then binds the parts to each other.
+// The entry point of the designer's scene: makes the screen controller, builds every area in
+// one build scope, in the order the creation calls need (the catalogue first, so everything
+// created after it finds its choices), then binds the parts to each other.
 
 #include "game/scene/GameScene.h"
 
 #include "engine/core/Engine.h"
 #include "game/scene/SceneParts.h"
+#include "game/ui/UIManager.h"
 
 namespace scene {
 
 GameScene BuildGameScene(eng::Engine& engine) {
     eng::Scene& world = engine.scene();
     GameScene s;
-    eng::BuildScope scope(world);
-    BuildCatalogue(s, world);
-    BuildAudio(s, world);
-    BuildCameras(s, world);
-    BuildWorkshop(s, world);
-    BuildWorkerModel(s, world);
-    BuildGripRigs(s, world);
-    BuildCarousels(s, world);
-    BuildCanvases(s, world);
-    BuildStartScreen(s);
-    BuildLoadoutScreen(s);
-    BuildSelectedItemsBar(s);
-    BuildHud(s);
-    BuildOutcomeScreen(s);
-    BuildLanguageChoice(s);
-    BuildSplash(s);
-    // The settings dialog before the other dialogs: the quit prompt opens over it.
-    BuildAccessibility(s, world);
-    BuildDialogs(s);
-    BuildAds(s, world);
-    BindScene(s, world);
+    {
+        eng::BuildScope scope(world);
+        // Made first so that every area writes its links into it, and hidden until the scene
+        // is whole: its creation and start calls come after every other part's, as its start
+        // fills the carousels only once they have started.
+        UIManager* ui = nullptr;
+        eng::Spawn(world, "UIManager").Hidden().Add(ui);
+        s.ui = ui;
+        BuildCatalogue(s, world);
+        BuildAudio(s, world);
+        BuildCameras(s, world);
+        BuildWorkshop(s, world);
+        BuildWorkerModel(s, world);
+        BuildGripRigs(s, world);
+        BuildCarousels(s, world);
+        BuildCanvases(s, world);
+        BuildStartScreen(s);
+        BuildLoadoutScreen(s);
+        BuildSelectedItemsBar(s);
+        BuildHud(s);
+        BuildOutcomeScreen(s);
+        BuildLanguageChoice(s);
+        BuildSplash(s);
+        // The settings dialog before the other dialogs: the quit prompt opens over it.
+        BuildAccessibility(s, world);
+        BuildDialogs(s);
+        BuildAds(s, world);
+        BindScene(s, world);
+    }
+    if (UIManager* ui = s.ui.Get()) ui->sceneObject().SetShown(true);
     return s;
 }
 

@@ -9,6 +9,7 @@
 #include "game/scene/AssetNames.h"
 #include "game/scene/SceneParts.h"
 #include "game/shell/BannerSafeArea.h"
+#include "game/ui/UIManager.h"
 
 namespace scene {
 
@@ -21,7 +22,7 @@ namespace anchor = eng::ui::anchor;
 void BuildHud(GameScene& s) {
     Element hud = make::Panel(s.canvas.Get(), "SimulationHUD").Add<BannerSafeArea>().Hidden();
     hud.Add<eng::ScreenMarker>();
-    s.simulationHUD = hud.object();
+    s.ui->simulationHUD = hud.object();
     s.backToLoadoutButton = LocalButton(hud, "BackButton", "Back", false, {260, 100})
                                 .Anchor(anchor::TopLeft)
                                 .Pos({30, -30})

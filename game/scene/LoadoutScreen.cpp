@@ -22,6 +22,7 @@
 #include "game/scene/WidenWithText.h"
 #include "game/shell/BannerSafeArea.h"
 #include "game/ui/RPMSlider.h"
+#include "game/ui/UIManager.h"
 
 namespace scene {
 
@@ -53,7 +54,7 @@ void BuildSpeedPanel(GameScene& s, const Element& column) {
     Element panel = make::Panel(column, "RPMSlider").Stretch();
     // A little below the heading's box, so the heading's lines never touch the advice.
     Element text = ColumnLabel(panel, "GrindingSpeedText", 158, 372, 28);
-    s.GrindingSpeedText = text.Get<eng::ui::Text>();
+    s.ui->GrindingSpeedText = text.Get<eng::ui::Text>();
 
     // Short enough that the last step's number, right of its toggle, stays on the column.
     const float width = kColumnWidth - 80;
@@ -94,7 +95,7 @@ void BuildSpeedPanel(GameScene& s, const Element& column) {
         r.slider = slider.Get<eng::ui::Slider>();
         r.toggles = toggles;
         r.value = 0;
-        s.rpmSlider = &r;
+        s.ui->rpmSlider = &r;
     });
 }
 
@@ -104,7 +105,7 @@ void BuildModelView(GameScene& s, const Element& screen, const Element& column) 
     Element view = make::Panel(screen, "ModelView", {0, 0, 0, 0.01f}).Hidden();
     view.Add<eng::ScreenMarker>();
     view.Add<HideWhileShown>([&](HideWhileShown& h) { h.hides = {column.object()}; });
-    s.modelView = view.object();
+    s.ui->modelView = view.object();
     // First child: the confirmation controls, shown once the model has arrived.
     Element controls = make::Panel(view, "Controls").Stretch().Hidden();
     // On a backing of its own: text straight over the 3D view does not read everywhere.
@@ -164,7 +165,7 @@ void BuildModelView(GameScene& s, const Element& screen, const Element& column) 
 void BuildLoadoutScreen(GameScene& s) {
     Element screen = make::Panel(s.canvas.Get(), "LoadoutScreen").Add<BannerSafeArea>().Hidden();
     screen.Add<eng::ScreenMarker>().Add<GearSelectionScreen>();
-    s.loadoutScreen = screen.object();
+    s.ui->loadoutScreen = screen.object();
     Element column = SkinPanel(screen, "Column", false)
                          .Anchor({0, 0}, {0, 1})
                          .Pivot({0, 0.5f})
@@ -178,19 +179,19 @@ void BuildLoadoutScreen(GameScene& s) {
     });
     Element inner = make::Panel(column, "Inner").Stretch({20, 20}, {-20, -20});
     Element header = ColumnLabel(inner, "Header", 6, 150, 36).Style(eng::ui::FontStyle::Bold);
-    s.loadoutHeader = header.Get<eng::ui::Text>();
+    s.ui->loadoutHeader = header.Get<eng::ui::Text>();
     // A heading's lines sit closer than the body's (three of them at the largest text size).
-    if (eng::ui::Text* t = s.loadoutHeader.Get()) t->lineSpacing = 0.92f;
+    if (eng::ui::Text* t = s.ui->loadoutHeader.Get()) t->lineSpacing = 0.92f;
 
     // Shown while a carousel category is open.
     Element popup = make::Panel(inner, "LoadoutPopup").Stretch();
-    s.loadoutPopup = popup.object();
+    s.ui->loadoutPopup = popup.object();
     Element name = ColumnLabel(popup, "ItemName", 168, 124, 34)
                        .Style(eng::ui::FontStyle::Bold)
                        .Color(look::kAccentDark);
-    s.itemNameDisplay = name.Get<eng::ui::Text>();
+    s.ui->itemNameDisplay = name.Get<eng::ui::Text>();
     Element description = ColumnLabel(popup, "ItemDescription", 300, 310, 30);
-    s.itemDescriptionDisplay = description.Get<eng::ui::Text>();
+    s.ui->itemDescriptionDisplay = description.Get<eng::ui::Text>();
     // On Done's row, left of it: the column's height is the description's.
     for (int dir : {-1, 1}) {
         Element arrow = make::Button(popup, dir < 0 ? "LeftArrow" : "RightArrow",

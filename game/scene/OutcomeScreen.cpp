@@ -9,6 +9,7 @@
 #include "game/scene/AssetNames.h"
 #include "game/scene/SceneParts.h"
 #include "game/shell/BannerSafeArea.h"
+#include "game/ui/UIManager.h"
 
 namespace scene {
 
@@ -22,7 +23,7 @@ using eng::ui::TextAlign;
 void BuildOutcomeScreen(GameScene& s) {
     Element screen = make::Panel(s.canvas.Get(), "AccidentScreen").Add<BannerSafeArea>().Hidden();
     screen.Add<eng::ScreenMarker>();
-    s.accidentScreen = screen.object();
+    s.ui->accidentScreen = screen.object();
     Element card =
         SkinPanel(screen, "Card", true).Anchor(anchor::Center).Pos({0, -40}).Size({1240, 640});
     Element image = make::Image(card, "AccidentImage")
@@ -30,7 +31,7 @@ void BuildOutcomeScreen(GameScene& s) {
                         .Pos({50, -25})
                         .Size({320, 320})
                         .CatchPointer(false);
-    s.accidentImage = image.Get<eng::ui::Image>();
+    s.ui->accidentImage = image.Get<eng::ui::Image>();
     // The title in the card's header band.
     Element title = make::Label(card, "AccidentName", "", 46)
                         .Anchor(anchor::Top)
@@ -39,7 +40,7 @@ void BuildOutcomeScreen(GameScene& s) {
                         .Align(TextAlign::Center)
                         .Style(eng::ui::FontStyle::Bold)
                         .Color(SpriteOrNull(names::kPanelLight) ? look::kLight : look::kDanger);
-    s.accidentNameDisplay = title.Get<eng::ui::Text>();
+    s.ui->accidentNameDisplay = title.Get<eng::ui::Text>();
     // Stretched down to just above the buttons: a longer text grows the card, and the buttons
     // on its bottom edge move down with it.
     Element description = make::Label(card, "AccidentDescription", "", look::kBodySize)
@@ -49,7 +50,7 @@ void BuildOutcomeScreen(GameScene& s) {
                               .Size({680, -210 - 180})
                               .Align(TextAlign::TopLeft)
                               .Color(look::kInk);
-    s.accidentDescriptionDisplay = description.Get<eng::ui::Text>();
+    s.ui->accidentDescriptionDisplay = description.Get<eng::ui::Text>();
     s.outcomeRetryButton = LocalButton(card, "RetryButton", "Try again", true, {400, 120})
                                .Anchor(anchor::BottomRight)
                                .Pos({-50, 50})
@@ -58,9 +59,9 @@ void BuildOutcomeScreen(GameScene& s) {
                               .Anchor(anchor::BottomRight)
                               .Pos({-480, 50})
                               .Get<eng::ui::Button>();
-    s.facebreakSprite = SpriteNamed(names::kFacebreak, GS_CALLER);
-    s.handbreakSprite = SpriteNamed(names::kHandbreak, GS_CALLER);
-    s.successSprite = SpriteNamed(names::kSuccess, GS_CALLER);
+    s.ui->facebreakSprite = SpriteNamed(names::kFacebreak, GS_CALLER);
+    s.ui->handbreakSprite = SpriteNamed(names::kHandbreak, GS_CALLER);
+    s.ui->successSprite = SpriteNamed(names::kSuccess, GS_CALLER);
 }
 
 }  // namespace scene

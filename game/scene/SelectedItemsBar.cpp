@@ -14,6 +14,7 @@
 #include "game/scene/NarrowScreenScale.h"
 #include "game/scene/SceneParts.h"
 #include "game/scene/Workshop.h"
+#include "game/ui/UIManager.h"
 
 namespace scene {
 
@@ -60,7 +61,8 @@ std::shared_ptr<const eng::Sprite> Clear() {
 }  // namespace
 
 void BuildSelectedItemsBar(GameScene& s) {
-    s.overLaySprites = {OverlaySprite(true), OverlaySprite(false)};
+    UIManager& ui = *s.ui;
+    ui.overLaySprites = {OverlaySprite(true), OverlaySprite(false)};
     const float width = 7 * kSlot + 6 * kGap + 20;
     Element bar = SkinPanel(s.canvas.Get(), "SelectedItemsHUD", false)
                       .Anchor(anchor::TopRight)
@@ -68,7 +70,7 @@ void BuildSelectedItemsBar(GameScene& s) {
                       .Size({width, kSlot + 20})
                       .Hidden();
     bar.Add<NarrowScreenScale>([](NarrowScreenScale& n) { n.referenceWidth = look::kReference.x; });
-    s.selectedItemsHUD = bar.object();
+    ui.selectedItemsHUD = bar.object();
     std::vector<eng::Ref<eng::Transform>> targets;
     auto slotSkin = SpriteOrNull(names::kSlot);
     for (int t = 0; t < 7; ++t) {
@@ -79,24 +81,24 @@ void BuildSelectedItemsBar(GameScene& s) {
                            .Color({1, 1, 1, 0.10f});
         if (slotSkin) slot.Sprite(slotSkin).Color(look::kLight);
         ClickSound(slot);
-        s.categoryButtons[t] = slot.Get<eng::ui::Button>();
+        ui.categoryButtons.emplace_back(slot.Get<eng::ui::Button>());
         // Empty until a confirmed item's picture arrives: the category's icon when the art has
         // one, else nothing visible.
         auto icon = SpriteOrNull("UI/SlotIcon/" + std::to_string(t));
         Element picture = make::Image(slot, "Picture", icon ? icon : Clear())
                               .Stretch({8, 8}, {-8, -8})
                               .CatchPointer(false);
-        s.selectedItemsImageList[t] = picture.Get<eng::ui::Image>();
+        ui.selectedItemsImageList.emplace_back(picture.Get<eng::ui::Image>());
         targets.push_back(&picture->transform());
     }
     for (int o = 0; o < 5; ++o) {
         Element slot = bar.Child("Slot" + std::to_string(kOverlaySlots[o]));
-        Element overlay = make::Image(slot, "Overlay", s.overLaySprites[1])
+        Element overlay = make::Image(slot, "Overlay", ui.overLaySprites[1])
                               .Stretch({-6, -6}, {6, 6})
                               .CatchPointer(false)
                               .Hidden();
         overlay.Add<FadeinFadeOut>([](FadeinFadeOut& f) { f.animSpeed = 0.04f; });
-        s.overLay[o] = overlay.object();
+        ui.overLay.emplace_back(overlay.object());
     }
 
     // The confirmation popup, over the screens.
@@ -136,7 +138,8 @@ void BuildSelectedItemsBar(GameScene& s) {
         p.targetPositions = targets;
         p.itemName = caption.Get<eng::ui::Text>();
         p.duration = 0.45f;
-        s.selectedItemAnimation = &p;
+        p.uiManager = &ui;
+        ui.selectedItemAnimation = &p;
     });
 }
 

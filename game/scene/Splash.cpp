@@ -5,6 +5,7 @@
 #include "engine/ui/Image.h"
 #include "game/scene/AssetNames.h"
 #include "game/scene/SceneParts.h"
+#include "game/ui/UIManager.h"
 
 namespace scene {
 
@@ -17,7 +18,7 @@ namespace anchor = eng::ui::anchor;
 void BuildSplash(GameScene& s) {
     Element splash = make::Panel(s.canvas.Get(), "SplashScreen", {0.09f, 0.08f, 0.07f, 1});
     splash.Add<eng::ScreenMarker>();
-    s.splashScreen = splash.object();
+    s.ui->splashScreen = splash.object();
     // The art carries the game's name; it keeps its shape, filling the screen's height from the
     // left edge, so a narrow screen loses some of its right side, never the name. Without it the
     // name is a label in the middle.
@@ -61,7 +62,7 @@ void BuildSplash(GameScene& s) {
         image->fillDirection = eng::ui::FillDirection::LeftToRight;
         image->SetFillAmount(0);
     }
-    s.splashFill = fill.object();
+    s.ui->splashFill = fill.object();
 }
 
 }  // namespace scene

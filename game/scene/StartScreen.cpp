@@ -7,6 +7,7 @@
 #include "game/scene/SceneParts.h"
 #include "game/shell/BannerSafeArea.h"
 #include "game/ui/RizurIvovideTip.h"
+#include "game/ui/UIManager.h"
 
 namespace scene {
 
@@ -19,7 +20,7 @@ namespace anchor = eng::ui::anchor;
 void BuildStartScreen(GameScene& s) {
     Element screen = make::Panel(s.canvas.Get(), "StartScreen").Add<BannerSafeArea>().Hidden();
     screen.Add<eng::ScreenMarker>();
-    s.startScreen = screen.object();
+    s.ui->startScreen = screen.object();
 
     Element card =
         SkinPanel(screen, "TitleCard", false).Anchor(anchor::Left).Pos({60, 110}).Size({700, 450});

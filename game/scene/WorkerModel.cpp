@@ -14,6 +14,7 @@
 #include "game/effects/ModelViewRotation.h"
 #include "game/scene/SceneParts.h"
 #include "game/scene/Workshop.h"
+#include "game/ui/UIManager.h"
 
 namespace scene {
 
@@ -62,7 +63,7 @@ void BuildWorkerModel(GameScene& s, eng::Scene& scene) {
     model->transform().SetLocalEulerAngles(kFacing);
     model->transform().localScale = eng::Vec3::One() * layout::kModelScale;
     model->SetShown(false);
-    s.model = model;
+    s.ui->model = model;
 
     auto startPose = eng::Spawn(scene, "ModelStartPose").Rotate(kFacing);
     model->Add<ModelViewRotation>();

@@ -24,6 +24,7 @@
 #include "game/ui/Contrast.h"
 #include "game/ui/DialogueBox.h"
 #include "game/ui/TextBoxGrowth.h"
+#include "game/ui/UIManager.h"
 
 namespace {
 
@@ -60,7 +61,7 @@ TEST(AccessibleScene, EveryLabelReadsOnWhatLiesUnderIt) {
 TEST(AccessibleScene, TheSettingsPanelOpensFromTheStartScreenInEveryLanguage) {
     SceneWorld w(1920, 1080);
     w.world.Step(245);  // past the splash: the start screen shows
-    ASSERT_TRUE(w.s.startScreen->IsShownInTree());
+    ASSERT_TRUE(w.s.ui->startScreen->IsShownInTree());
     AccessibilityPanel* panel = w.s.accessibilityPanel.Get();
     ASSERT_NE(panel, nullptr);
     eng::SceneObject& gear = panel->gearButton->sceneObject();
@@ -143,9 +144,9 @@ TEST(AccessibleScene, TheLoadoutColumnWidensWithTheTextSizeAndLeavesTheRightOfTh
         SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " " +
                      std::to_string(c.textSize) + "%");
         SceneWorld w(c.width, c.height);
-        eng::Transform* column = w.s.loadoutScreen->transform().Find("Column");
+        eng::Transform* column = w.s.ui->loadoutScreen->transform().Find("Column");
         ASSERT_NE(column, nullptr);
-        w.s.loadoutScreen->SetShown(true);
+        w.s.ui->loadoutScreen->SetShown(true);
         w.world.Step(1);
         eng::ui::RectLayout& box = eng::ui::RectLayout::Of(column->sceneObject());
         EXPECT_FLOAT_EQ(box.sizeOffset.x, 620);

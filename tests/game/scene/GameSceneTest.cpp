@@ -116,6 +116,9 @@ TEST(GameScene, EveryLinkTheScreenControllerReadsIsSet) {
     SceneWorld w;
     UIManager* ui = w.ui();
     ASSERT_NE(ui, nullptr);
+    // The scene's own, and shown for the whole run once the scene is built.
+    EXPECT_EQ(w.s.ui.Get(), ui);
+    EXPECT_TRUE(ui->sceneObject().IsShown());
     const std::pair<const char*, bool> links[] = {
         {"splashScreen", bool(ui->splashScreen)},
         {"startScreen", bool(ui->startScreen)},
@@ -157,6 +160,12 @@ TEST(GameScene, EveryLinkTheScreenControllerReadsIsSet) {
         {"modelView", bool(ui->modelView)},
         {"itemLoadOut", bool(ui->itemLoadOut)},
         {"splashFill", bool(ui->splashFill)},
+        {"uiCamera", bool(ui->uiCamera)},
+        {"canvas0", bool(ui->canvas0)},
+        {"canvas1", bool(ui->canvas1)},
+        {"grinderView", bool(ui->grinderView)},
+        {"grinderPrefab", bool(ui->grinderPrefab)},
+        {"director", bool(ui->director)},
     };
     for (const auto& [name, set] : links) {
         SCOPED_TRACE(name);
@@ -165,6 +174,14 @@ TEST(GameScene, EveryLinkTheScreenControllerReadsIsSet) {
     ASSERT_EQ(ui->selectedItemsImageList.size(), 7u);
     for (const auto& slot : ui->selectedItemsImageList)
         EXPECT_TRUE(slot);
+    // The bar's slots, by category value: each slot's picture is its image.
+    ASSERT_EQ(ui->categoryButtons.size(), 7u);
+    for (size_t t = 0; t < 7; ++t) {
+        SCOPED_TRACE(t);
+        ASSERT_TRUE(ui->categoryButtons[t] && ui->selectedItemsImageList[t]);
+        EXPECT_EQ(ui->selectedItemsImageList[t]->transform().Parent(),
+                  &ui->categoryButtons[t]->transform());
+    }
     ASSERT_TRUE(ui->splashFill);
     auto* fill = ui->splashFill->Get<eng::ui::Image>();
     ASSERT_NE(fill, nullptr);
@@ -172,8 +189,9 @@ TEST(GameScene, EveryLinkTheScreenControllerReadsIsSet) {
     // The confirmation's controls are the frame's first child; the frame catches the pointer.
     ASSERT_FALSE(Children(*ui->modelView.Get()).empty());
     EXPECT_NE(ui->modelView->Get<eng::ui::Image>(), nullptr);
-    // The popup flies to one slot per category.
+    // The popup flies to one slot per category, and reports to this controller.
     ASSERT_TRUE(ui->selectedItemAnimation);
+    EXPECT_EQ(ui->selectedItemAnimation->uiManager.Get(), ui);
     EXPECT_EQ(ui->selectedItemAnimation->targetPositions.size(), 7u);
     EXPECT_TRUE(ui->selectedItemAnimation->startingPosition);
     EXPECT_TRUE(ui->selectedItemAnimation->middlePosition);
@@ -238,8 +256,8 @@ TEST(GameScene, NineAudioChannelsInCueOrder) {
 TEST(GameScene, TheModelsChildrenMatchTheCatalogue) {
     SceneWorld w;
     StaticData& d = w.data();
-    ASSERT_TRUE(w.s.model);
-    auto children = Children(*w.s.model.Get());
+    ASSERT_TRUE(w.s.ui->model);
+    auto children = Children(*w.s.ui->model.Get());
     ASSERT_GE(children.size(), 4u);
     // What each variant shows, by the item's id.
     const std::map<int, std::string> aprons = {
@@ -276,7 +294,7 @@ TEST(GameScene, TheModelsChildrenMatchTheCatalogue) {
     // The drag area starts off; the turning has its camera, area and start pose.
     ASSERT_TRUE(w.s.modelBox);
     EXPECT_FALSE(w.s.modelBox->IsEnabled());
-    auto* turn = w.s.model->Get<ModelViewRotation>();
+    auto* turn = w.s.ui->model->Get<ModelViewRotation>();
     ASSERT_NE(turn, nullptr);
     EXPECT_TRUE(turn->cam && turn->init);
     EXPECT_EQ(turn->modelArea.Get(), w.s.modelBox.Get());
@@ -339,7 +357,7 @@ TEST(GameScene, TheGripRigsGlovesAreInTheGripControllersOrder) {
 
 TEST(GameScene, TheSpeedSliderMatchesTheGrinderSteps) {
     SceneWorld w;
-    RPMSlider* rpm = w.s.rpmSlider.Get();
+    RPMSlider* rpm = w.s.ui->rpmSlider.Get();
     ASSERT_NE(rpm, nullptr);
     ASSERT_TRUE(rpm->slider);
     const size_t steps = w.data().grinderInfos.size();
@@ -371,7 +389,7 @@ TEST(GameScene, FiveOverlaysAndTheirTwoSprites) {
     const int slots[5] = {0, 1, 2, 3, 6};
     for (int o = 0; o < 5; ++o)
         EXPECT_EQ(ui->overLay[o]->transform().Parent(),
-                  &w.s.categoryButtons[slots[o]]->transform());
+                  &ui->categoryButtons[slots[o]]->transform());
     ASSERT_EQ(ui->overLaySprites.size(), 2u);
     EXPECT_TRUE(ui->overLaySprites[0] && ui->overLaySprites[1]);
     EXPECT_NE(ui->overLaySprites[0], ui->overLaySprites[1]);
@@ -385,7 +403,7 @@ TEST(GameScene, TheFlagsAreTheResourcesLanguages) {
     std::set<std::string> languages;
     for (const auto& [language, table] : resource.items())
         languages.insert(language);
-    LocalizationController* c = w.s.localizationController.Get();
+    LocalizationController* c = w.s.ui->localizationController.Get();
     ASSERT_NE(c, nullptr);
     std::set<std::string> flags;
     for (const auto& flag : c->flags) {
@@ -411,9 +429,9 @@ TEST(GameScene, EachDialogsButtons) {
     auto* exitPrompt = w.world.scene().FindFirst<ApplicationExit>(true);
     ASSERT_NE(exitPrompt, nullptr);
     const Case cases[] = {
-        {"intro", w.s.introPopup.Get(), {"OK"}},
+        {"intro", w.s.ui->introPopup.Get(), {"OK"}},
         // Button 0 changes the gear, button 1 carries on.
-        {"warning", w.s.warningPopup.Get(), {"Change gear", "Continue"}},
+        {"warning", w.s.ui->warningPopup.Get(), {"Change gear", "Continue"}},
         // Button 0 ends the program.
         {"quit", exitPrompt->quitPrompt.Get(), {"Quit", "No"}},
     };
@@ -442,7 +460,8 @@ TEST(GameScene, NoLocalizedLabelOnALabelTheGameWrites) {
         {"popup caption", ui->selectedItemAnimation->itemName.Get()},
         {"loadout summary", w.s.loadoutSummary.Get()},
     };
-    for (DialogueBox* box : {w.s.introPopup.Get(), w.s.warningPopup.Get(), w.s.quitPrompt.Get()}) {
+    for (DialogueBox* box :
+         {w.s.ui->introPopup.Get(), w.s.ui->warningPopup.Get(), w.s.quitPrompt.Get()}) {
         written.emplace_back(box->sceneObject().name + " title", box->title.Get());
         written.emplace_back(box->sceneObject().name + " message", box->message.Get());
     }
@@ -462,10 +481,11 @@ TEST(GameScene, TheShellIsInPlace) {
     EXPECT_EQ(ads->preloader.Get(), w.s.preloader.Get());
     ASSERT_TRUE(w.s.partnerLink);
     // The partner link lives on the start screen.
-    EXPECT_TRUE(w.s.partnerLink->transform().IsChildOf(&w.s.startScreen->transform()));
+    EXPECT_TRUE(w.s.partnerLink->transform().IsChildOf(&w.s.ui->startScreen->transform()));
     // The HUD carries both ways back.
-    EXPECT_TRUE(w.s.backToLoadoutButton->transform().IsChildOf(&w.s.simulationHUD->transform()));
-    EXPECT_TRUE(w.s.backToMenuButton->transform().IsChildOf(&w.s.simulationHUD->transform()));
+    EXPECT_TRUE(
+        w.s.backToLoadoutButton->transform().IsChildOf(&w.s.ui->simulationHUD->transform()));
+    EXPECT_TRUE(w.s.backToMenuButton->transform().IsChildOf(&w.s.ui->simulationHUD->transform()));
 }
 
 // The paths the README lists for scripts.
@@ -564,17 +584,17 @@ TEST(GameScene, EveryControlIsOnTheScreenAboveTheBanner) {
         int width, height;
     };
     SceneWorld w;
-    const std::vector<SceneObject*> screens = {w.s.startScreen.Get(),
-                                               w.s.loadoutScreen.Get(),
-                                               w.s.loadoutPopup.Get(),
-                                               w.s.modelView.Get(),
-                                               w.s.simulationHUD.Get(),
-                                               w.s.accidentScreen.Get(),
-                                               w.s.selectedItemsHUD.Get(),
-                                               &w.s.introPopup->sceneObject(),
-                                               &w.s.warningPopup->sceneObject(),
+    const std::vector<SceneObject*> screens = {w.s.ui->startScreen.Get(),
+                                               w.s.ui->loadoutScreen.Get(),
+                                               w.s.ui->loadoutPopup.Get(),
+                                               w.s.ui->modelView.Get(),
+                                               w.s.ui->simulationHUD.Get(),
+                                               w.s.ui->accidentScreen.Get(),
+                                               w.s.ui->selectedItemsHUD.Get(),
+                                               &w.s.ui->introPopup->sceneObject(),
+                                               &w.s.ui->warningPopup->sceneObject(),
                                                &w.s.quitPrompt->sceneObject(),
-                                               w.s.localizationController->languagePopup.Get()};
+                                               w.s.ui->localizationController->languagePopup.Get()};
     for (SceneObject* g : screens) {
         ASSERT_NE(g, nullptr);
         g->SetShown(true);
@@ -609,7 +629,7 @@ TEST(GameScene, TheSelectedItemsBarStaysClearOfTheMiddle) {
         float slotPixels;  // one slot's width on the screen
     };
     SceneWorld w;
-    SceneObject* bar = w.s.selectedItemsHUD.Get();
+    SceneObject* bar = w.s.ui->selectedItemsHUD.Get();
     ASSERT_NE(bar, nullptr);
     bar->SetShown(true);
     for (Case c : {Case{1024, 768, 100 * 0.75f * 768 / 1080}, Case{1920, 1080, 100},
@@ -618,7 +638,7 @@ TEST(GameScene, TheSelectedItemsBarStaysClearOfTheMiddle) {
         w.world.SetScreen(c.width, c.height);
         w.world.Step(2);
         eng::ui::Rect slot =
-            eng::ui::RectLayout::Of(w.s.categoryButtons[0]->sceneObject()).ScreenRect();
+            eng::ui::RectLayout::Of(w.s.ui->categoryButtons[0]->sceneObject()).ScreenRect();
         EXPECT_NEAR(slot.width, c.slotPixels, 0.5f);
         eng::ui::Rect r = eng::ui::RectLayout::Of(*bar).ScreenRect();
         EXPECT_GT(r.x, c.width * 0.56f);
@@ -630,8 +650,8 @@ TEST(GameScene, TheSelectedItemsBarStaysClearOfTheMiddle) {
 // comes back with it hidden, also when the whole loadout screen went away in between.
 TEST(GameScene, TheConfirmationHidesTheLoadoutColumn) {
     SceneWorld w;
-    SceneObject* screen = w.s.loadoutScreen.Get();
-    SceneObject* view = w.s.modelView.Get();
+    SceneObject* screen = w.s.ui->loadoutScreen.Get();
+    SceneObject* view = w.s.ui->modelView.Get();
     ASSERT_NE(screen, nullptr);
     ASSERT_NE(view, nullptr);
     eng::Transform* column = screen->transform().Find("Column");

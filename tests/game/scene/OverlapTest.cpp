@@ -36,6 +36,7 @@
 #include "game/ui/DialogueBox.h"
 #include "game/ui/RPMSlider.h"
 #include "game/ui/TextBoxGrowth.h"
+#include "game/ui/UIManager.h"
 
 namespace {
 
@@ -53,40 +54,40 @@ struct View {
 
 const std::vector<View>& Views() {
     static const std::vector<View> views = {
-        {"splash", [](scene::GameScene& s) { Show(s.splashScreen.Get(), true); }},
-        {"start", [](scene::GameScene& s) { Show(s.startScreen.Get(), true); }},
+        {"splash", [](scene::GameScene& s) { Show(s.ui->splashScreen.Get(), true); }},
+        {"start", [](scene::GameScene& s) { Show(s.ui->startScreen.Get(), true); }},
         {"loadout carousel",
          [](scene::GameScene& s) {
-             Show(s.loadoutScreen.Get(), true);
-             Show(s.selectedItemsHUD.Get(), true);
-             if (eng::Transform* c = s.loadoutScreen->transform().Find("Column"))
+             Show(s.ui->loadoutScreen.Get(), true);
+             Show(s.ui->selectedItemsHUD.Get(), true);
+             if (eng::Transform* c = s.ui->loadoutScreen->transform().Find("Column"))
                  Show(&c->sceneObject(), true);
-             Show(s.loadoutPopup.Get(), true);
-             if (RPMSlider* r = s.rpmSlider.Get()) Show(&r->sceneObject(), false);
-             Show(s.modelView.Get(), false);
+             Show(s.ui->loadoutPopup.Get(), true);
+             if (RPMSlider* r = s.ui->rpmSlider.Get()) Show(&r->sceneObject(), false);
+             Show(s.ui->modelView.Get(), false);
          }},
         {"loadout speed",
          [](scene::GameScene& s) {
-             Show(s.loadoutScreen.Get(), true);
-             Show(s.selectedItemsHUD.Get(), true);
-             if (eng::Transform* c = s.loadoutScreen->transform().Find("Column"))
+             Show(s.ui->loadoutScreen.Get(), true);
+             Show(s.ui->selectedItemsHUD.Get(), true);
+             if (eng::Transform* c = s.ui->loadoutScreen->transform().Find("Column"))
                  Show(&c->sceneObject(), true);
-             Show(s.loadoutPopup.Get(), false);
-             if (RPMSlider* r = s.rpmSlider.Get()) Show(&r->sceneObject(), true);
-             Show(s.modelView.Get(), false);
+             Show(s.ui->loadoutPopup.Get(), false);
+             if (RPMSlider* r = s.ui->rpmSlider.Get()) Show(&r->sceneObject(), true);
+             Show(s.ui->modelView.Get(), false);
          }},
         {"confirmation",
          [](scene::GameScene& s) {
-             Show(s.loadoutScreen.Get(), true);
-             Show(s.selectedItemsHUD.Get(), true);
-             Show(s.loadoutPopup.Get(), false);
-             if (RPMSlider* r = s.rpmSlider.Get()) Show(&r->sceneObject(), false);
-             Show(s.modelView.Get(), true);
+             Show(s.ui->loadoutScreen.Get(), true);
+             Show(s.ui->selectedItemsHUD.Get(), true);
+             Show(s.ui->loadoutPopup.Get(), false);
+             if (RPMSlider* r = s.ui->rpmSlider.Get()) Show(&r->sceneObject(), false);
+             Show(s.ui->modelView.Get(), true);
              // The frame's cover hides the column beneath it.
-             if (eng::Transform* c = s.loadoutScreen->transform().Find("Column"))
+             if (eng::Transform* c = s.ui->loadoutScreen->transform().Find("Column"))
                  Show(&c->sceneObject(), false);
-             if (s.modelView && s.modelView->transform().ChildCount() > 0)
-                 Show(&s.modelView->transform().Child(0)->sceneObject(), true);
+             if (s.ui->modelView && s.ui->modelView->transform().ChildCount() > 0)
+                 Show(&s.ui->modelView->transform().Child(0)->sceneObject(), true);
          }},
         {"selected item",
          [](scene::GameScene& s) {
@@ -94,20 +95,20 @@ const std::vector<View>& Views() {
                  if (eng::Transform* p = s.canvas->transform().Find("SelectedItemPopup"))
                      Show(&p->sceneObject(), true);
          }},
-        {"simulation", [](scene::GameScene& s) { Show(s.simulationHUD.Get(), true); }},
+        {"simulation", [](scene::GameScene& s) { Show(s.ui->simulationHUD.Get(), true); }},
         {"simulation with a caption",
          [](scene::GameScene& s) {
-             Show(s.simulationHUD.Get(), true);
+             Show(s.ui->simulationHUD.Get(), true);
              if (Captions* c = s.captions.Get()) Show(c->panel.Get(), true);
          }},
-        {"outcome", [](scene::GameScene& s) { Show(s.accidentScreen.Get(), true); }},
+        {"outcome", [](scene::GameScene& s) { Show(s.ui->accidentScreen.Get(), true); }},
         {"intro",
          [](scene::GameScene& s) {
-             if (DialogueBox* d = s.introPopup.Get()) Show(&d->sceneObject(), true);
+             if (DialogueBox* d = s.ui->introPopup.Get()) Show(&d->sceneObject(), true);
          }},
         {"warning",
          [](scene::GameScene& s) {
-             if (DialogueBox* d = s.warningPopup.Get()) Show(&d->sceneObject(), true);
+             if (DialogueBox* d = s.ui->warningPopup.Get()) Show(&d->sceneObject(), true);
          }},
         {"quit",
          [](scene::GameScene& s) {

@@ -20,6 +20,7 @@
 #include "game/ui/Captions.h"
 #include "game/ui/DialogueBox.h"
 #include "game/ui/RizurIvovideTip.h"
+#include "game/ui/UIManager.h"
 
 namespace scenetest {
 
@@ -37,24 +38,24 @@ Candidates Written(scene::GameScene& s) {
         for (const char* k : ks)
             c[label].push_back(Text(k));
     };
-    keys(s.loadoutHeader.Get(),
+    keys(s.ui->loadoutHeader.Get(),
          {"Please select an apron", "Please select protection for your hands",
           "Please select protection for your face", "Please select a disc to grind with",
           "Please select the object to grind", "loadoutHeader",
           "Please select how you want to hold the grinder."});
     for (int t : {0, 1, 2, 3, 4, 6})
         for (const LoadoutItemInfo& item : d.ListOf(static_cast<LoadoutObjectType>(t))) {
-            c[s.itemNameDisplay.Get()].push_back(Text(item.name));
-            c[s.itemDescriptionDisplay.Get()].push_back(Text(item.description));
-            c[s.selectedItemAnimation->itemName.Get()].push_back(Text(item.selectedItemInfo));
+            c[s.ui->itemNameDisplay.Get()].push_back(Text(item.name));
+            c[s.ui->itemDescriptionDisplay.Get()].push_back(Text(item.description));
+            c[s.ui->selectedItemAnimation->itemName.Get()].push_back(Text(item.selectedItemInfo));
         }
     for (const LoadoutItemInfo& step : d.grinderInfos)
-        c[s.GrindingSpeedText.Get()].push_back(
+        c[s.ui->GrindingSpeedText.Get()].push_back(
             Text("Try to ensure that the RPM setting on the grinder is less than the RPM "
                  "tolerance of the disc.\nGrinding Speed") +
             "<size=120><color=teal> " + std::to_string(step.rpm) + "</color></size>");
-    keys(s.accidentNameDisplay.Get(), {"Good Job!", "Oops! The disc broke!", "Oops!"});
-    keys(s.accidentDescriptionDisplay.Get(),
+    keys(s.ui->accidentNameDisplay.Get(), {"Good Job!", "Oops! The disc broke!", "Oops!"});
+    keys(s.ui->accidentDescriptionDisplay.Get(),
          {"You have learned to use the Angle Grinder safely!\nWell Done!",
           "The grinding disc You were using had a lower RPM tolerance than the rpm rating of the "
           "grinder, causing it to break off. Please try again.",
@@ -65,11 +66,11 @@ Candidates Written(scene::GameScene& s) {
           "grinding.",
           "You were gripping the grinder incorrectly. Ensure that your hands are placed on the "
           "handles and away from the disc."});
-    keys(s.introPopup->title.Get(), {"CAUTION"});
-    keys(s.introPopup->message.Get(),
+    keys(s.ui->introPopup->title.Get(), {"CAUTION"});
+    keys(s.ui->introPopup->message.Get(),
          {"Wait a moment!\nBefore you start grinding, you should gear up with all the equipment "
           "you need."});
-    keys(s.warningPopup->title.Get(), {"Warning!"});
+    keys(s.ui->warningPopup->title.Get(), {"Warning!"});
     // The longest warning names all five problems, each followed by two line breaks.
     std::string all;
     for (const char* k :
@@ -80,7 +81,7 @@ Candidates Written(scene::GameScene& s) {
           "You are not wearing an apron suitable for grinding!\nWould like to wear a better "
           "apron?"})
         all += Text(k) + "\n\n";
-    c[s.warningPopup->message.Get()].push_back(all);
+    c[s.ui->warningPopup->message.Get()].push_back(all);
     keys(s.quitPrompt->message.Get(), {"Are you sure you want to quit?"});
     for (const char* fact : RizurIvovideTip::FactTable())
         c[s.factOfTheDay->tipText.Get()].push_back(Text("Fact") + " : " + Text(fact));
@@ -142,7 +143,7 @@ Candidates Written(scene::GameScene& s) {
     for (int cue = 0; cue < static_cast<int>(AudioList::NONE); ++cue)
         c[s.captions->label.Get()].push_back(
             Text(Captions::CaptionKey(static_cast<AudioList>(cue))));
-    auto* languageLabel = s.localizationController->languageButtonText->Get<eng::ui::Text>();
+    auto* languageLabel = s.ui->localizationController->languageButtonText->Get<eng::ui::Text>();
     for (const auto& l : kOfferedLanguages)
         c[languageLabel].push_back(l.english);
     return c;
