@@ -224,9 +224,9 @@ class UIManager : public ScreenFlow {
     // Every change of screen goes through here: the bar's slots follow the loadout's input.
     void Enter(ScreenState state);
     // True in `allowed`; otherwise a log line naming the call and the state.
-    bool In(ScreenState allowed, const char* call) const;
+    bool In(ScreenState allowed, std::string_view call) const;
     // The ways back leave the grinding view: from Grinding, Warning or Outcome.
-    bool FromTheGrinding(const char* call) const;
+    bool FromTheGrinding(std::string_view call) const;
 
     // Where the confirmation stands while the state is Confirmation.
     enum class ModelPhase { None, MovingIn, Controls, MovingOut };
@@ -254,7 +254,7 @@ class UIManager : public ScreenFlow {
     void ArrivedAtStartView();
     eng::Analytics& Hits() const;
     // The director for `call`, or null with a log line naming the call when none is linked.
-    SimulationFlow* DirectorFor(const char* call) const;
+    SimulationFlow* DirectorFor(std::string_view call) const;
     // Shows the loadout screen with no category open.
     void ShowLoadoutScreen();
     // Writes the labels this controller wrote again, in the current language.
@@ -272,19 +272,19 @@ class UIManager : public ScreenFlow {
     void OpenCategory(int32_t index);
     void OnItemSelected(CarouselLayoutScrollController* viewController);
     void ChangeModelLook(int32_t itemIndex);
-    bool ApplyLook(LoadoutObjectType type, int32_t itemIndex, const char* caller);
+    bool ApplyLook(LoadoutObjectType type, int32_t itemIndex, std::string_view caller);
     void RestoreSceneLook(LoadoutObjectType type);
     void CaptureSceneLook();
     void DressModel();
     void SelectItem(const ItemRef& info, int32_t index);
     void OnGrinderSpeedChanged();
-    bool SelectGrinder(int32_t step, const char* caller);
+    bool SelectGrinder(int32_t step, std::string_view caller);
     void WriteGrindingSpeedText();
     void OnDoneLanded(PendingDone done);
     void HideOverlayOf(LoadoutObjectType category);
     CarouselLayoutScrollController* CarouselFor(int32_t index) const;
     // The loadout takes input only on the loadout screen (not under the confirmation).
-    bool LoadoutLive(const char* call) const;
+    bool LoadoutLive(std::string_view call) const;
 
     // ---- Warning and outcome ----
     void OnWarningAnswered(const std::vector<AccidentType>& type, int32_t buttonId);

@@ -2,6 +2,7 @@
 // moves to the centre and grows (31 frames), the player may turn it, then either confirms (the
 // loadout goes to the grinding) or goes back (21 frames back, then the apron category opens).
 
+#include "engine/core/Check.h"
 #include "engine/core/Log.h"
 #include "engine/physics/HitBox.h"
 #include "game/ui/UIManager.h"
@@ -28,7 +29,7 @@ void UIManager::SetModelBox(bool enabled) {
 // ---- Moving in ----
 
 void UIManager::StartConfirmModel() {
-    if (!In(ScreenState::Loadout, "ConfirmModel")) return;
+    if (!In(ScreenState::Loadout, GS_CALLER)) return;
     Enter(ScreenState::Confirmation);
     modelPhase_ = ModelPhase::MovingIn;
     StartSequence("ConfirmModel", ConfirmModel());
@@ -59,9 +60,9 @@ eng::Sequence UIManager::ConfirmModel() {
 // ---- Confirm ----
 
 void UIManager::OnClickModelConfirm() {
-    if (!In(ScreenState::Confirmation, "OnClickModelConfirm")) return;
+    if (!In(ScreenState::Confirmation, GS_CALLER)) return;
     if (modelPhase_ != ModelPhase::Controls) {
-        eng::Log("UIManager::OnClickModelConfirm(): the model is still moving; ignored");
+        GS_LOG_HERE("the model is still moving; ignored");
         return;
     }
     OnDone();
@@ -76,7 +77,7 @@ void UIManager::OnClickModelConfirm() {
 }
 
 void UIManager::OnDone() {
-    if (!In(ScreenState::Confirmation, "OnDone")) return;
+    if (!In(ScreenState::Confirmation, GS_CALLER)) return;
     StopSequence("ConfirmModel");
     StopSequence("BackFromConfirmModel");
     modelPhase_ = ModelPhase::None;
@@ -91,9 +92,9 @@ void UIManager::OnDone() {
 // ---- Moving back ----
 
 void UIManager::OnClickBackFromConfirmModel() {
-    if (!In(ScreenState::Confirmation, "OnClickBackFromConfirmModel")) return;
+    if (!In(ScreenState::Confirmation, GS_CALLER)) return;
     if (modelPhase_ != ModelPhase::Controls) {
-        eng::Log("UIManager::OnClickBackFromConfirmModel(): the model is still moving; ignored");
+        GS_LOG_HERE("the model is still moving; ignored");
         return;
     }
     modelPhase_ = ModelPhase::MovingOut;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/core/Check.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
@@ -40,11 +41,11 @@ std::string Trim(const std::string& s) {
 int64_t WholeSeconds(float seconds) {
     const double t = seconds;
     if (std::isnan(t)) {
-        eng::Log("UIManager::CalculateTime(): the play time is not a number; 0 sent");
+        GS_LOG_HERE("the play time is not a number; 0 sent");
         return 0;
     }
     if (!(t < 0x1p63) || !(t >= -0x1p63)) {
-        eng::Log("UIManager::CalculateTime(): the play time is out of range; clamped");
+        GS_LOG_HERE("the play time is out of range; clamped");
         return t > 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
     }
     // remainder() rounds its quotient to the nearest integer, ties to even.
@@ -96,19 +97,17 @@ void UIManager::Enter(ScreenState state) {
         if (eng::ui::Button* b = slot.Get()) b->interactable = state == ScreenState::Loadout;
 }
 
-bool UIManager::In(ScreenState allowed, const char* call) const {
+bool UIManager::In(ScreenState allowed, std::string_view call) const {
     if (state_ == allowed) return true;
-    eng::Log(std::string("UIManager::") + call + "(): ignored on the " + StateName(state_) +
-             " screen");
+    eng::Log(std::string(call) + "(): ignored on the " + StateName(state_) + " screen");
     return false;
 }
 
-bool UIManager::FromTheGrinding(const char* call) const {
+bool UIManager::FromTheGrinding(std::string_view call) const {
     if (state_ == ScreenState::Grinding || state_ == ScreenState::Warning ||
         state_ == ScreenState::Outcome)
         return true;
-    eng::Log(std::string("UIManager::") + call + "(): ignored on the " + StateName(state_) +
-             " screen");
+    eng::Log(std::string(call) + "(): ignored on the " + StateName(state_) + " screen");
     return false;
 }
 
@@ -144,9 +143,9 @@ void UIManager::Retext() {
 
 // ---- Director calls ----
 
-SimulationFlow* UIManager::DirectorFor(const char* call) const {
+SimulationFlow* UIManager::DirectorFor(std::string_view call) const {
     SimulationFlow* d = director.Get();
-    if (!d) eng::Log(std::string("UIManager::DirectorFor(): no director for ") + call);
+    if (!d) GS_LOG_HERE("no director for " + std::string(call));
     return d;
 }
 
@@ -184,7 +183,7 @@ void UIManager::OnStarted() {
         SetListData(d->grindingObjectInfos, grindingObjectsPrefab, grindingObjectsView.Get());
         SetListData(d->grinderGripInfos, poseObjectsPrefab, poseView.Get());
     } else {
-        eng::Log("UIManager::OnStarted(): no catalogue; the carousels stay empty");
+        GS_LOG_HERE("no catalogue; the carousels stay empty");
     }
 
     DeactivateAllCarousels();
@@ -195,7 +194,7 @@ void UIManager::OnStarted() {
         s->sceneObject().SetShown(false);
         s->OnValueChanged.Add([this] { OnGrinderSpeedChanged(); }, this);
     } else {
-        eng::Log("UIManager::OnStarted(): no RPM slider; the grinder speed cannot be chosen");
+        GS_LOG_HERE("no RPM slider; the grinder speed cannot be chosen");
     }
 
     LayOutForScreen();
@@ -213,8 +212,8 @@ void UIManager::OnStarted() {
 void UIManager::LayOutForScreen() {
     const int width = eng::Input::ScreenWidth(), height = eng::Input::ScreenHeight();
     if (height <= 0 || width < 0) {
-        eng::Log("UIManager::LayOutForScreen(): screen " + std::to_string(width) + "x" +
-                 std::to_string(height) + " has no shape; the scene's layout is kept");
+        GS_LOG_HERE("screen " + std::to_string(width) + "x" + std::to_string(height) +
+                    " has no shape; the scene's layout is kept");
         return;
     }
     const int64_t k = static_cast<int64_t>(width) * 10 / height;
@@ -254,8 +253,7 @@ void UIManager::InitLocalization() {
             for (const auto& flag : c->flags)
                 offered = offered || (flag && flag->name == *stored);
         if (!offered) {
-            eng::Log("UIManager::InitLocalization(): stored language '" + *stored +
-                     "' is not offered; chosen again");
+            GS_LOG_HERE("stored language '" + *stored + "' is not offered; chosen again");
             stored.reset();
         }
     }
@@ -265,7 +263,7 @@ void UIManager::InitLocalization() {
     if (LocalizationController* c = localizationController.Get())
         c->OnClickLanguageButton(Localization::currentLanguage());
     else
-        eng::Log("UIManager::InitLocalization(): no language controller; the button is not set");
+        GS_LOG_HERE("no language controller; the button is not set");
 }
 
 bool UIManager::CheckLocalLanguage() {
@@ -288,7 +286,7 @@ bool UIManager::CheckLocalLanguage() {
 eng::Sequence UIManager::SplashScreen() {
     eng::Ref<eng::ui::Image> fill;
     if (eng::SceneObject* o = splashFill.Get()) fill = o->Get<eng::ui::Image>();
-    if (!fill) eng::Log("UIManager::SplashScreen(): no fill image; the splash only waits");
+    if (!fill) GS_LOG_HERE("no fill image; the splash only waits");
     auto setFill = [&fill](int c) {
         if (eng::ui::Image* image = fill.Get()) image->SetFillAmount(static_cast<float>(c) / 240);
     };
@@ -318,11 +316,11 @@ void UIManager::PlayButtonSound() {
     if (AudioManager* audio = AudioManager::Instance())
         audio->PlayOneShot(AudioList::BUTTONCLICK);
     else
-        eng::Log("UIManager::PlayButtonSound(): no audio manager");
+        GS_LOG_HERE("no audio manager");
 }
 
 void UIManager::OnPlayButtonPressed() {
-    if (!In(ScreenState::Start, "OnPlayButtonPressed")) return;
+    if (!In(ScreenState::Start, GS_CALLER)) return;
     SetShown(startScreen, false);
     SetShown(selectedItemsHUD, true);
     SetShown(languageButton, true);
@@ -344,7 +342,7 @@ void UIManager::DisplayIntro2() {
 
 void UIManager::DisplayIntro3() {
     // The 3D button stays beside the grinder; only the first press on the way in counts.
-    if (!In(ScreenState::Approach, "DisplayIntro3")) return;
+    if (!In(ScreenState::Approach, GS_CALLER)) return;
     Hits().LogEvent("GrinderArrowButtonPressed", "ButtonPressed", "EnterToGame", 0);
     Enter(ScreenState::Caution);
     if (DialogueBox* intro = introPopup.Get()) {
@@ -356,13 +354,13 @@ void UIManager::DisplayIntro3() {
                         if (UIManager* m = self.Get()) m->OnIntroAnswered(id);
                     });
     } else {
-        eng::Log("UIManager::DisplayIntro3(): no intro dialog; going straight to the loadout");
+        GS_LOG_HERE("no intro dialog; going straight to the loadout");
         OnIntroAnswered(0);
     }
 }
 
 void UIManager::OnIntroAnswered(int32_t) {
-    if (!In(ScreenState::Caution, "OnIntroAnswered")) return;
+    if (!In(ScreenState::Caution, GS_CALLER)) return;
     if (DialogueBox* intro = introPopup.Get()) intro->Hide();
     ShowLoadoutScreen();
     SetShown(model, true);
@@ -406,7 +404,7 @@ void UIManager::CalculateTime() {
 // ---- Ways back ----
 
 void UIManager::OnBackFromSimulationButtonPressed() {
-    if (!FromTheGrinding("OnBackFromSimulationButtonPressed")) return;
+    if (!FromTheGrinding(GS_CALLER)) return;
     ShowLoadoutScreen();
     SetShown(model, true);
     SetShown(simulationHUD, false);
@@ -417,7 +415,7 @@ void UIManager::OnBackFromSimulationButtonPressed() {
 }
 
 void UIManager::OnBackFromSimulationButtonPressedToStartScreen() {
-    if (!FromTheGrinding("OnBackFromSimulationButtonPressedToStartScreen")) return;
+    if (!FromTheGrinding(GS_CALLER)) return;
     SetShown(loadoutScreen, false);
     SetShown(model, false);
     CalculateTime();
@@ -438,7 +436,7 @@ void UIManager::OnBackFromSimulationButtonPressedToStartScreen() {
 }
 
 void UIManager::ArrivedAtStartView() {
-    if (!In(ScreenState::Returning, "ArrivedAtStartView")) return;
+    if (!In(ScreenState::Returning, GS_CALLER)) return;
     SetShown(startScreen, true);
     // The start screen stands alone; Play brings the bar and the language button back.
     SetShown(selectedItemsHUD, false);

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/core/Check.h"
 #include "engine/core/Log.h"
 #include "game/core/StaticData.h"
 #include "game/localization/LocalizationKey.h"
@@ -67,20 +68,20 @@ void UIManager::SetListData(LoadoutItemList& infos,
                             const eng::Template<LoadoutItemDisplay>& displayPrefab,
                             CarouselLayoutScrollController* viewController) {
     if (!viewController) {
-        eng::Log("UIManager::SetListData(): a carousel is missing; its " +
-                 std::to_string(infos.size()) + " items are not shown");
+        GS_LOG_HERE("a carousel is missing; its " + std::to_string(infos.size()) +
+                    " items are not shown");
         return;
     }
     eng::Transform& ring = viewController->transform();
     if (!displayPrefab) {
-        eng::Log("UIManager::SetListData(): '" + viewController->sceneObject().name +
-                 "' has no display template; it stays empty");
+        GS_LOG_HERE("'" + viewController->sceneObject().name +
+                    "' has no display template; it stays empty");
     } else {
         for (LoadoutItemInfo& item : infos) {
             LoadoutItemDisplay* display = eng::Clone(sceneObject().scene(), displayPrefab, &ring);
             if (!display) {
-                eng::Log("UIManager::SetListData(): the template of '" +
-                         viewController->sceneObject().name + "' built nothing");
+                GS_LOG_HERE("the template of '" + viewController->sceneObject().name +
+                            "' built nothing");
                 continue;
             }
             // The item's place on the ring is its place in the catalogue list.
@@ -120,15 +121,15 @@ CarouselLayoutScrollController* UIManager::CarouselFor(int32_t index) const {
 
 // ---- Categories ----
 
-bool UIManager::LoadoutLive(const char* call) const {
+bool UIManager::LoadoutLive(std::string_view call) const {
     if (state_ == ScreenState::Loadout) return true;
-    eng::Log(std::string("UIManager::") + call + "(): the loadout takes no input on the " +
-             StateName(state_) + " screen; ignored");
+    eng::Log(std::string(call) + "(): the loadout takes no input on the " + StateName(state_) +
+             " screen; ignored");
     return false;
 }
 
 void UIManager::OnShowGearLoadoutPressed(int32_t index) {
-    if (!LoadoutLive("OnShowGearLoadoutPressed")) return;
+    if (!LoadoutLive(GS_CALLER)) return;
     OpenCategory(index);
 }
 
@@ -143,8 +144,7 @@ void UIManager::OpenCategory(int32_t index) {
     DressModel();
 
     if (index < 0 || index >= kCategoryCount) {
-        eng::Log("UIManager::OnShowGearLoadoutPressed(): no category " + std::to_string(index) +
-                 "; nothing opened");
+        GS_LOG_HERE("no category " + std::to_string(index) + "; nothing opened");
         return;
     }
     SetLabel(loadoutHeader, kHeaders[static_cast<size_t>(index)], headerKey_);
@@ -154,11 +154,11 @@ void UIManager::OpenCategory(int32_t index) {
         SetShown(selectedItemIndicator, false);
         RPMSlider* slider = rpmSlider.Get();
         if (!slider) {
-            eng::Log("UIManager::OnShowGearLoadoutPressed(): no RPM slider; nothing opened");
+            GS_LOG_HERE("no RPM slider; nothing opened");
             return;
         }
         slider->sceneObject().SetShown(true);
-        SelectGrinder(slider->value, "OnShowGearLoadoutPressed");
+        SelectGrinder(slider->value, GS_CALLER);
         WriteGrindingSpeedText();
         categoryOpen_ = true;
         return;
@@ -166,8 +166,7 @@ void UIManager::OpenCategory(int32_t index) {
 
     CarouselLayoutScrollController* view = CarouselFor(index);
     if (!view) {
-        eng::Log("UIManager::OnShowGearLoadoutPressed(): category " + std::to_string(index) +
-                 " has no carousel; nothing opened");
+        GS_LOG_HERE("category " + std::to_string(index) + " has no carousel; nothing opened");
         return;
     }
     activeController = view;
@@ -184,21 +183,20 @@ void UIManager::OpenCategory(int32_t index) {
 void UIManager::OnItemSelected(CarouselLayoutScrollController* viewController) {
     // Only the open carousel speaks for the loadout (a hidden one may still finish a turn).
     if (!viewController || viewController != activeController.Get()) {
-        eng::Log("UIManager::OnItemSelected(): a carousel that is not open reported; ignored");
+        GS_LOG_HERE("a carousel that is not open reported; ignored");
         return;
     }
     CarouselLayoutGroup* ring = viewController->carousel.Get();
     if (!ring) {
-        eng::Log("UIManager::OnItemSelected(): '" + viewController->sceneObject().name +
-                 "' has no carousel group");
+        GS_LOG_HERE("'" + viewController->sceneObject().name + "' has no carousel group");
         return;
     }
     const int32_t index = ring->GetIndex();
     eng::Transform* child = ring->transform().Child(index);
     LoadoutItemDisplay* display = child ? child->sceneObject().Get<LoadoutItemDisplay>() : nullptr;
     if (!display || !display->info) {
-        eng::Log("UIManager::OnItemSelected(): '" + viewController->sceneObject().name +
-                 "' has no item in front (index " + std::to_string(index) + ")");
+        GS_LOG_HERE("'" + viewController->sceneObject().name + "' has no item in front (index " +
+                    std::to_string(index) + ")");
         return;
     }
     selectedItem = display;
@@ -212,11 +210,11 @@ void UIManager::OnItemSelected(CarouselLayoutScrollController* viewController) {
 void UIManager::ChangeModelLook(int32_t itemIndex) {
     const LoadoutItemDisplay* item = selectedItem.Get();
     if (!item || !item->info) return;
-    ApplyLook(item->info->type, itemIndex, "ChangeModelLook");
+    ApplyLook(item->info->type, itemIndex, GS_CALLER);
 }
 
-bool UIManager::ApplyLook(LoadoutObjectType type, int32_t itemIndex, const char* caller) {
-    const std::string where = std::string("UIManager::") + caller + "(): ";
+bool UIManager::ApplyLook(LoadoutObjectType type, int32_t itemIndex, std::string_view caller) {
+    const std::string where = std::string(caller) + "(): ";
     int node = 0;
     switch (type) {
         case LoadoutObjectType::EyeGear:
@@ -314,7 +312,7 @@ void UIManager::DressModel() {
                                    LoadoutObjectType::Pose, LoadoutObjectType::HandGear}) {
         const int32_t confirmed = confirmedIndex_[static_cast<size_t>(type)];
         if (confirmed >= 0)
-            ApplyLook(type, confirmed, "DressModel");
+            ApplyLook(type, confirmed, GS_CALLER);
         else
             RestoreSceneLook(type);
     }
@@ -326,7 +324,7 @@ void UIManager::SelectItem(const ItemRef& info, int32_t index) {
     StaticData* d = StaticData::data.Get();
     if (!info) return;
     if (!d) {
-        eng::Log("UIManager::SelectItem(): no catalogue; the choice is not stored");
+        GS_LOG_HERE("no catalogue; the choice is not stored");
         return;
     }
     switch (info->type) {
@@ -354,14 +352,14 @@ void UIManager::SelectItem(const ItemRef& info, int32_t index) {
     confirmedIndex_[static_cast<size_t>(info->type)] = index;
 }
 
-bool UIManager::SelectGrinder(int32_t step, const char* caller) {
+bool UIManager::SelectGrinder(int32_t step, std::string_view caller) {
     StaticData* d = StaticData::data.Get();
     if (!d) {
-        eng::Log(std::string("UIManager::") + caller + "(): no catalogue; no grinder chosen");
+        eng::Log(std::string(caller) + "(): no catalogue; no grinder chosen");
         return false;
     }
     if (step < 0 || static_cast<size_t>(step) >= d->grinderInfos.size()) {
-        eng::Log(std::string("UIManager::") + caller + "(): RPM step " + std::to_string(step) +
+        eng::Log(std::string(caller) + "(): RPM step " + std::to_string(step) +
                  " has no grinder (" + std::to_string(d->grinderInfos.size()) +
                  " grinders); the grinder is unchanged");
         return false;
@@ -375,7 +373,7 @@ void UIManager::WriteGrindingSpeedText() {
     const StaticData* d = StaticData::data.Get();
     const LoadoutItemInfo* grinder = d ? d->selectedGrinder : nullptr;
     if (!grinder) {
-        eng::Log("UIManager::WriteGrindingSpeedText(): no grinder chosen; the speed is not shown");
+        GS_LOG_HERE("no grinder chosen; the speed is not shown");
         return;
     }
     speedTextWritten_ = true;
@@ -387,32 +385,32 @@ void UIManager::WriteGrindingSpeedText() {
 }
 
 void UIManager::OnGrinderSpeedChanged() {
-    if (!LoadoutLive("OnGrinderSpeedChanged")) return;
+    if (!LoadoutLive(GS_CALLER)) return;
     RPMSlider* slider = rpmSlider.Get();
     if (!slider) return;
-    if (SelectGrinder(slider->value, "OnGrinderSpeedChanged")) WriteGrindingSpeedText();
+    if (SelectGrinder(slider->value, GS_CALLER)) WriteGrindingSpeedText();
 }
 
 void UIManager::OnRPMValueChanged(eng::ui::Slider* slider) {
-    if (!LoadoutLive("OnRPMValueChanged")) return;
+    if (!LoadoutLive(GS_CALLER)) return;
     if (!slider) {
-        eng::Log("UIManager::OnRPMValueChanged(): no slider");
+        GS_LOG_HERE("no slider");
         return;
     }
     const float v = slider->Value();
     if (std::isnan(v)) {
-        eng::Log("UIManager::OnRPMValueChanged(): the slider's value is not a number; ignored");
+        GS_LOG_HERE("the slider's value is not a number; ignored");
         return;
     }
     // Truncated toward zero, held inside int32 so the conversion stays defined.
     constexpr double lo = std::numeric_limits<int32_t>::min();
     constexpr double hi = std::numeric_limits<int32_t>::max();
     const double f = std::trunc(static_cast<double>(v));
-    SelectGrinder(static_cast<int32_t>(f < lo ? lo : (f > hi ? hi : f)), "OnRPMValueChanged");
+    SelectGrinder(static_cast<int32_t>(f < lo ? lo : (f > hi ? hi : f)), GS_CALLER);
 }
 
 void UIManager::OnScrollItemButtonPressed(int32_t direction) {
-    if (!LoadoutLive("OnScrollItemButtonPressed")) return;
+    if (!LoadoutLive(GS_CALLER)) return;
     if (CarouselLayoutScrollController* view = activeController.Get())
         view->MoveFixedIndexes(direction);
 }
@@ -435,22 +433,22 @@ void UIManager::HideOverlayOf(LoadoutObjectType category) {
             return;  // the object to grind and the grinder have no overlay
     }
     if (index >= overLay.size() || !overLay[index]) {
-        eng::Log("UIManager::OnDoneButtonPressed(): no overlay " + std::to_string(index));
+        GS_LOG_HERE("no overlay " + std::to_string(index));
         return;
     }
     overLay[index]->SetShown(false);
 }
 
 void UIManager::OnDoneButtonPressed() {
-    if (!LoadoutLive("OnDoneButtonPressed")) return;
+    if (!LoadoutLive(GS_CALLER)) return;
     if (doneInFlight_) {
-        eng::Log(
-            "UIManager::OnDoneButtonPressed(): the last choice is still on its way to the "
+        GS_LOG_HERE(
+            "the last choice is still on its way to the "
             "bar; ignored");
         return;
     }
     if (!categoryOpen_) {
-        eng::Log("UIManager::OnDoneButtonPressed(): no category is open; nothing confirmed");
+        GS_LOG_HERE("no category is open; nothing confirmed");
         return;
     }
     const auto category = static_cast<size_t>(categoryType);
@@ -464,8 +462,8 @@ void UIManager::OnDoneButtonPressed() {
     LoadoutItemDisplay* item = selectedItem.Get();
     CarouselLayoutScrollController* open = activeController.Get();
     if (!item || !item->info || !open || item->transform().Parent() != &open->transform()) {
-        eng::Log(
-            "UIManager::OnDoneButtonPressed(): no item in front of the open carousel; "
+        GS_LOG_HERE(
+            "no item in front of the open carousel; "
             "nothing confirmed");
         return;
     }
@@ -484,12 +482,12 @@ void UIManager::OnDoneButtonPressed() {
                         if (UIManager* m = self.Get()) m->OnDoneLanded(done);
                     });
         if (popup->SequenceCount() > 0) return;
-        eng::Log(
-            "UIManager::OnDoneButtonPressed(): the confirmation animation did not start; "
+        GS_LOG_HERE(
+            "the confirmation animation did not start; "
             "the choice lands at once");
     } else {
-        eng::Log(
-            "UIManager::OnDoneButtonPressed(): no confirmation animation; the choice lands "
+        GS_LOG_HERE(
+            "no confirmation animation; the choice lands "
             "at once");
     }
     OnDoneLanded(done);
@@ -497,13 +495,13 @@ void UIManager::OnDoneButtonPressed() {
 
 void UIManager::OnDoneLanded(PendingDone done) {
     if (!doneInFlight_ || done.flight != flight_) {
-        eng::Log("UIManager::OnDoneLanded(): a choice from an earlier visit landed; ignored");
+        GS_LOG_HERE("a choice from an earlier visit landed; ignored");
         return;
     }
     doneInFlight_ = false;
     if (!done.info) {
-        eng::Log(
-            "UIManager::OnDoneLanded(): the confirmed item left the catalogue; nothing "
+        GS_LOG_HERE(
+            "the confirmed item left the catalogue; nothing "
             "stored");
         return;
     }
@@ -512,13 +510,13 @@ void UIManager::OnDoneLanded(PendingDone done) {
             slot < selectedItemsImageList.size() ? selectedItemsImageList[slot].Get() : nullptr)
         image->sprite = done.info->image;
     else
-        eng::Log("UIManager::OnDoneLanded(): no selected-items slot " + std::to_string(slot));
+        GS_LOG_HERE("no selected-items slot " + std::to_string(slot));
     SelectItem(done.info, done.index);
     ValidateAndSubmitLoadoutInfo();
 }
 
 void UIManager::ValidateAndSubmitLoadoutInfo() {
-    if (!In(ScreenState::Loadout, "ValidateAndSubmitLoadoutInfo")) return;
+    if (!In(ScreenState::Loadout, GS_CALLER)) return;
     for (int32_t i = 0; i < kCategoryCount; ++i) {
         if (!allGearViewed[static_cast<size_t>(i)]) {
             OpenCategory(i);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Check.h"
 #include "engine/core/Log.h"
 #include "engine/platform/DeviceFacts.h"
 #include "game/core/StaticData.h"
@@ -90,32 +91,31 @@ bool Contains(const std::vector<AccidentType>& list, AccidentType kind) {
 void UIManager::ShowOverlay(size_t index, size_t spriteIndex, bool pulse) {
     eng::SceneObject* overlay = index < overLay.size() ? overLay[index].Get() : nullptr;
     if (!overlay) {
-        eng::Log("UIManager::ShowWarning(): no overlay " + std::to_string(index));
+        GS_LOG_HERE("no overlay " + std::to_string(index));
         return;
     }
     const eng::Sprite* sprite =
         spriteIndex < overLaySprites.size() ? overLaySprites[spriteIndex].get() : nullptr;
     eng::ui::Image* image = overlay->Get<eng::ui::Image>();
     if (!sprite)
-        eng::Log("UIManager::ShowWarning(): no overlay sprite " + std::to_string(spriteIndex) +
-                 "; overlay " + std::to_string(index) + " keeps its picture");
+        GS_LOG_HERE("no overlay sprite " + std::to_string(spriteIndex) + "; overlay " +
+                    std::to_string(index) + " keeps its picture");
     else if (!image)
-        eng::Log("UIManager::ShowWarning(): overlay " + std::to_string(index) + " has no image");
+        GS_LOG_HERE("overlay " + std::to_string(index) + " has no image");
     else
         image->sprite = overLaySprites[spriteIndex];
     if (pulse) {
         if (auto* fade = overlay->Get<FadeinFadeOut>())
             fade->isAnim = true;
         else
-            eng::Log("UIManager::ShowWarning(): overlay " + std::to_string(index) +
-                     " cannot pulse");
+            GS_LOG_HERE("overlay " + std::to_string(index) + " cannot pulse");
     }
     overlay->SetShown(true);
 }
 
 void UIManager::ShowWarning(const std::vector<AccidentType>& type) {
     // A warning due after the player left the grinding has nothing to warn about.
-    if (!In(ScreenState::Grinding, "ShowWarning")) return;
+    if (!In(ScreenState::Grinding, GS_CALLER)) return;
     title() = LocalizationKey("Warning!");
     std::vector<std::string> messages;
     for (size_t i = 0; i < overLay.size(); ++i)
@@ -131,7 +131,7 @@ void UIManager::ShowWarning(const std::vector<AccidentType>& type) {
 
     DialogueBox* dialog = warningPopup.Get();
     if (!dialog) {
-        eng::Log("UIManager::ShowWarning(): no warning dialog; grinding carries on");
+        GS_LOG_HERE("no warning dialog; grinding carries on");
         if (SimulationFlow* d = DirectorFor("OnPlayerIgnoredWarning")) d->OnPlayerIgnoredWarning();
         return;
     }
@@ -144,7 +144,7 @@ void UIManager::ShowWarning(const std::vector<AccidentType>& type) {
 }
 
 void UIManager::OnWarningAnswered(const std::vector<AccidentType>& type, int32_t buttonId) {
-    if (!In(ScreenState::Warning, "OnWarningAnswered")) return;
+    if (!In(ScreenState::Warning, GS_CALLER)) return;
     if (buttonId == 1) {
         if (DialogueBox* dialog = warningPopup.Get()) dialog->Hide();
         Enter(ScreenState::Grinding);
@@ -162,8 +162,7 @@ void UIManager::OnWarningAnswered(const std::vector<AccidentType>& type, int32_t
 void UIManager::OnGameOver(AccidentType option) {
     // Outcomes come one per accident in a row; none counts once the player has left.
     if (state_ != ScreenState::Grinding && state_ != ScreenState::Outcome) {
-        eng::Log(std::string("UIManager::OnGameOver(): ignored on the ") + StateName(state_) +
-                 " screen");
+        GS_LOG_HERE(std::string("ignored on the ") + StateName(state_) + " screen");
         return;
     }
     Enter(ScreenState::Outcome);
@@ -175,8 +174,8 @@ void UIManager::OnGameOver(AccidentType option) {
     for (const OutcomeRow& r : kOutcomes)
         if (r.option == option) row = &r;
     if (!row) {
-        eng::Log("UIManager::OnGameOver(): no outcome " +
-                 std::to_string(static_cast<int32_t>(option)) + "; the screen keeps its texts");
+        GS_LOG_HERE("no outcome " + std::to_string(static_cast<int32_t>(option)) +
+                    "; the screen keeps its texts");
         return;
     }
     SetLabel(accidentNameDisplay, row->title, accidentNameKey_);

@@ -133,7 +133,7 @@ TEST(UIManagerLoadout, DoneWithNoCategoryOpenOrNoItemInFrontDoesNothing) {
     // A category value outside the seven opens nothing.
     s.ui->OnShowGearLoadoutPressed(9);
     EXPECT_TRUE(
-        log.Contains("UIManager::OnShowGearLoadoutPressed(): no category 9; nothing "
+        log.Contains("UIManager::OpenCategory(): no category 9; nothing "
                      "opened"));
     EXPECT_TRUE(UiScene::Shown(s.model));
     EXPECT_TRUE(s.ShownCarousels().empty());
@@ -198,7 +198,7 @@ TEST(UIManagerLoadout, ABoundSliderChoosesTheGrinderAtItsTruncatedValue) {
     s.rpm->value = 7;
     s.ui->OnShowGearLoadoutPressed(5);
     EXPECT_EQ(s.data->selectedGrinder, s.Item(LOT::Grinder, 1));
-    EXPECT_TRUE(log.Contains("UIManager::OnShowGearLoadoutPressed(): RPM step 7 has no grinder"));
+    EXPECT_TRUE(log.Contains("UIManager::OpenCategory(): RPM step 7 has no grinder"));
 }
 
 TEST(UIManagerLoadout, TheModelWearsWhatIsConfirmedAndTheOpenCategorysFrontItem) {

@@ -159,10 +159,10 @@ TEST(UIManagerWarning, MissingOverlaysAndSpritesAreLoggedAndSkipped) {
     s.ToGrinding();
     eng::LogCapture log;
     s.ui->ShowWarning({AT::GRIPBREAK, AT::HANDBREAK});
-    EXPECT_TRUE(log.Contains("UIManager::ShowWarning(): no overlay 1"));
-    EXPECT_TRUE(log.Contains("UIManager::ShowWarning(): no overlay 4"));
+    EXPECT_TRUE(log.Contains("UIManager::ShowOverlay(): no overlay 1"));
+    EXPECT_TRUE(log.Contains("UIManager::ShowOverlay(): no overlay 4"));
     EXPECT_TRUE(
-        log.Contains("UIManager::ShowWarning(): no overlay sprite 1; overlay 0 keeps its picture"));
+        log.Contains("UIManager::ShowOverlay(): no overlay sprite 1; overlay 0 keeps its picture"));
     EXPECT_TRUE(UiScene::Shown(s.overlays[0]));
     EXPECT_TRUE(UiScene::Shown(&s.warning->sceneObject()));
 }
