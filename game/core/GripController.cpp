@@ -1,4 +1,5 @@
 #include "game/core/GripController.h"
+#include "engine/core/Check.h"
 
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
@@ -66,7 +67,7 @@ eng::Sequence GripController::HoldingAnimation() {
         model.SetPosition(view.Position() - view.Forward() * kBehindCamera);
         awayFromPlace = true;
     } else {
-        eng::Log("GripController::StartHolding(): no main camera; the model comes in at its place");
+        GS_LOG_HERE("no main camera; the model comes in at its place");
     }
     co_await eng::Seconds{kComeInDelay};
     model.SetPosition(originalPos);

@@ -1,4 +1,5 @@
 #include "game/training/XapiStatements.h"
+#include "engine/core/Check.h"
 
 #include <algorithm>
 #include <cmath>
@@ -62,8 +63,8 @@ std::string CheckedBase(const std::string& given) {
         }
     }
     if (!ok) {
-        eng::Log("xapi::CheckedBase(): xapi.base '" + given +
-                 "' is not an http(s) address without query or fragment; using " + kDefaultBase);
+        GS_LOG_HERE("xapi.base '" + given +
+                    "' is not an http(s) address without query or fragment; using " + kDefaultBase);
         return kDefaultBase;
     }
     return base;
