@@ -35,6 +35,7 @@
 #include "app/Script.h"
 #include "app/Setup.h"
 #include "app/UiScriptCommands.h"
+#include "engine/backend/sdl_ttf/SdlTtfFont.h"
 #include "engine/core/Engine.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "game/core/Director.h"
@@ -195,7 +196,9 @@ struct World {
         app::InstallServices(engine, options);
         app::BuildScene(engine, options);
         std::string error;
-        renderer = eng::GlRenderer::Create({}, error);
+        eng::GlRendererConfig config;
+        config.fonts = std::make_shared<eng::SdlTtfFont>("");  // the labels, as the window draws
+        renderer = eng::GlRenderer::Create(config, error);
         if (!renderer) {
             std::fprintf(stderr, "render_bench: %s\n", error.c_str());
             return;

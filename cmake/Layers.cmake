@@ -61,18 +61,39 @@ function(gs_forbid_platform_headers target)
   target_include_directories(${target} BEFORE PRIVATE ${GS_POISON_DIR})
 endfunction()
 
-# Tests that the rule holds: probe files built with the game's and the core's settings (their
-# usage requirements and the same poisoned folder) must fail with the poison's message for a
-# table of headers, and must build when they include only what is allowed. The probes are
-# targets outside the default build; each test builds one.
+# The GL renderer may use GLES, but draws labels from the atlas pages a FontSource filled: it
+# gets a folder of its own poisoning SDL_ttf's headers and every backend's (<SDL_ttf.h> is found
+# through SDL's include folder, <SDL2/SDL_ttf.h> on the default path).
+set(GS_GL_POISON_DIR ${CMAKE_BINARY_DIR}/poisoned-headers-gl)
+set(GS_GL_POISON_TEXT
+  "the GL renderer must not include SDL_ttf or a backend; its fonts come through eng::FontSource")
+file(GLOB_RECURSE GS_NON_GL_BACKEND_HEADERS CONFIGURE_DEPENDS RELATIVE ${CMAKE_SOURCE_DIR}
+  ${CMAKE_SOURCE_DIR}/engine/backend/*.h)
+foreach(h SDL_ttf.h SDL2/SDL_ttf.h ${GS_NON_GL_BACKEND_HEADERS})
+  file(CONFIGURE OUTPUT ${GS_GL_POISON_DIR}/${h} CONTENT "#error \"${h}: ${GS_GL_POISON_TEXT}\"\n")
+endforeach()
+
+function(gs_forbid_font_headers target)
+  target_include_directories(${target} BEFORE PRIVATE ${GS_GL_POISON_DIR})
+endfunction()
+
+# Tests that the rule holds: probe files built with the settings of the game, the core and the
+# GL renderer (their usage requirements and the same poisoned folder) must fail with the
+# poison's message for a table of headers, and must build when they include only what is
+# allowed. The probes are targets outside the default build; each test builds one.
 function(gs_add_layer_tests)
   set(probe ${CMAKE_SOURCE_DIR}/cmake/layers/Probe.cpp)
   set(cases
     game|SDL2/SDL.h game|SDL.h game|SDL2/SDL_mixer.h game|SDL_mixer.h game|SDL2/SDL_keyboard.h
+    game|SDL2/SDL_ttf.h game|SDL_ttf.h
     game|GLES3/gl3.h game|GLES2/gl2.h game|EGL/egl.h game|GL/gl.h game|curl/curl.h
     game|engine/render/gl/GlRenderer.h game|engine/backend/curl/CurlHttpClient.h
-    engine|SDL2/SDL.h engine|GLES3/gl3.h engine|curl/curl.h engine|engine/backend/sdl/SdlPaths.h
-    game| engine|)
+    game|engine/backend/sdl_ttf/SdlTtfFont.h
+    engine|SDL2/SDL.h engine|SDL_ttf.h engine|GLES3/gl3.h engine|curl/curl.h
+    engine|engine/backend/sdl/SdlPaths.h engine|engine/backend/sdl_ttf/SdlTtfFont.h
+    render_gl|SDL_ttf.h render_gl|SDL2/SDL_ttf.h render_gl|engine/backend/sdl_ttf/SdlTtfFont.h
+    render_gl|engine/backend/sdl/SdlInput.h
+    game| engine| render_gl|)
   set(i 0)
   foreach(c ${cases})
     string(REPLACE "|" ";" c "${c}")
@@ -86,7 +107,13 @@ function(gs_add_layer_tests)
     set(target gs_layer_probe_${i})
     add_library(${target} OBJECT EXCLUDE_FROM_ALL ${probe})
     target_link_libraries(${target} PRIVATE gs_${layer})
-    gs_forbid_platform_headers(${target})
+    if(layer STREQUAL "render_gl")
+      gs_forbid_font_headers(${target})
+      set(refusal "the GL renderer must not include")
+    else()
+      gs_forbid_platform_headers(${target})
+      set(refusal "game and engine core code must not include")
+    endif()
     if(header STREQUAL "")
       set(name layers.${layer}-builds-with-allowed-headers)
     else()
@@ -100,7 +127,7 @@ function(gs_add_layer_tests)
     if(NOT header STREQUAL "")
       string(REPLACE "." "\\." pattern "${header}")
       set_tests_properties(${name} PROPERTIES
-        PASS_REGULAR_EXPRESSION "${pattern}>?: game and engine core code must not include")
+        PASS_REGULAR_EXPRESSION "${pattern}>?: ${refusal}")
     endif()
   endforeach()
 

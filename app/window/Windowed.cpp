@@ -19,13 +19,13 @@
 #include "app/UiScriptCommands.h"
 #include "engine/backend/sdl/SdlInput.h"
 #include "engine/backend/sdl_mixer/SdlMixerDevice.h"
+#include "engine/backend/sdl_ttf/SdlTtfFont.h"
 #include "engine/core/Log.h"
 #include "engine/platform/LocalDateTime.h"
 #include "engine/platform/Random.h"
 #include "engine/platform/Services.h"
 #include "engine/render/FontTextMeasurer.h"
 #include "engine/render/gl/GlRenderer.h"
-#include "engine/render/gl/GlText.h"
 
 namespace app {
 
@@ -194,18 +194,19 @@ int RunWindowed(const Options& given) {
     int64_t screenshotFrame = options.screenshot.empty() ? -1 : options.frames.value_or(1);
     bool screenshotOk = true;
     std::string glError;
+    // One font backend for the renderer and the measurer: boxes that grow with their text
+    // measure with the fonts the window draws with.
+    auto fonts = std::make_shared<eng::SdlTtfFont>(options.fontDir);
     eng::GlRendererConfig glConfig;
-    glConfig.fontDir = options.fontDir;
+    glConfig.fonts = fonts;
     std::unique_ptr<eng::FrameRenderer> renderer = eng::GlRenderer::Create(glConfig, glError);
     if (!renderer) {
         // A window that cannot draw the game is a failure, not a blank success.
         std::fprintf(stderr, "grinder-safety: renderer: %s\n", glError.c_str());
         return 1;
     }
-    // Boxes that grow with their text measure with the fonts the window draws with.
-    eng::ProvideService<eng::ui::TextMeasurer>(
-        engine,
-        std::make_shared<eng::FontTextMeasurer>(std::make_shared<eng::GlText>(glConfig.fontDir)));
+    eng::ProvideService<eng::ui::TextMeasurer>(engine,
+                                               std::make_shared<eng::FontTextMeasurer>(fonts));
     std::vector<std::string> shots;  // asked for by the script, saved when drawn
     engine.AddHook(eng::FramePhase::Render, [&] {
         renderer->Render(engine, dw, dh);

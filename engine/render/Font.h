@@ -1,7 +1,8 @@
 #pragma once
 // What text layout needs from a font backend: faces by family, style and pixel size, their line
-// metrics, glyph metrics with kerning, a run's width, and a glyph's coverage for the atlas. The
-// SDL_ttf backend implements it; tests use a fixed-width stand-in.
+// metrics, glyph metrics with kerning, a run's width, and a glyph's coverage, which the text
+// layout packs into the UI atlas the renderer draws glyph quads from. The SDL_ttf backend
+// (engine/backend/sdl_ttf) implements it; tests use a fixed-width stand-in.
 
 #include <cstdint>
 #include <string>

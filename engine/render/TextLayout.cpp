@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/Log.h"
+#include "engine/core/Check.h"
 
 namespace eng {
 
@@ -284,7 +284,7 @@ void TextLayout::Make(Label& l, const ui::Text& text, const ui::Rect& rect, floa
     l.fit = TextFit{};
 
     if (!fonts_ || !fonts_->Ready()) {
-        if (!warned_) Log("GlText::Draw(): no font found (DejaVuSans.ttf); labels are not drawn");
+        if (!warned_) GS_LOG_HERE("no font found (DejaVuSans.ttf); labels are not drawn");
         warned_ = true;
         return;
     }

@@ -1,43 +1,23 @@
-#include "engine/render/gl/GlText.h"
+// SDL_ttf behind the engine's FontSource: opening faces, metrics, kerning and glyph coverage.
+
+#include "engine/backend/sdl_ttf/SdlTtfFont.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <map>
-#include <set>
 #include <vector>
 
-#include "engine/core/Log.h"
+#include "engine/core/Check.h"
+#include "engine/render/FontFolder.h"
 
 namespace eng {
 
-namespace {
-
-const char* const kFaceFiles[4] = {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf",
-                                   "DejaVuSans-Oblique.ttf", "DejaVuSans-BoldOblique.ttf"};
-
-bool IsFile(const std::filesystem::path& p) {
-    std::error_code ec;
-    return std::filesystem::is_regular_file(p, ec);
-}
-
-bool HasFont(const std::string& dir) {
-    return !dir.empty() && IsFile(std::filesystem::path(dir) / kFaceFiles[0]);
-}
-
-}  // namespace
-
-struct GlText::Impl {
-    std::string dir;
+struct SdlTtfFont::Impl {
+    FontFolder folder{std::string()};
     bool ttfUp = false;
-    // The default faces' files, found at start: empty where a variant is missing.
-    std::string faceFiles[4];
-    // Named families: their file, or empty when there is none (looked for once).
-    std::map<std::string, std::string, std::less<>> families;
-    // Open fonts by face file and pixel size with the synthetic style to apply; a failure is
-    // kept as null, so it is reported once.
+    // Open fonts by face file and pixel size with the style to make up; a failure is kept as
+    // none, so it is reported once.
     std::map<std::pair<std::string, int>, FontFace> faceIds;
     std::vector<TTF_Font*> fonts;  // by FontFace - 1
 
@@ -51,83 +31,48 @@ struct GlText::Impl {
     }
 };
 
-std::string GlText::FindFontDir(const std::string& configured) {
-    if (HasFont(configured)) return configured;
-    if (!configured.empty())
-        Log("GlText::FindFontDir(): no " + std::string(kFaceFiles[0]) + " in " + configured +
-            "; looking elsewhere");
-    if (const char* env = std::getenv("GS_FONT_DIR"); env && HasFont(env)) return env;
+std::string SdlTtfFont::FindFontDir(const std::string& configured) {
+    std::string programDir;
     if (char* base = SDL_GetBasePath()) {
-        std::string dir = std::string(base) + "assets/fonts";
+        programDir = base;
         SDL_free(base);
-        if (HasFont(dir)) return dir;
     }
-    for (const char* dir : {"/usr/share/fonts/truetype/dejavu", "/usr/local/share/fonts/dejavu",
-                            "/usr/share/fonts/dejavu"})
-        if (HasFont(dir)) return dir;
-    return {};
+    return FontFolder::Find(configured, programDir);
 }
 
-GlText::GlText(const std::string& fontDir) : impl_(std::make_unique<Impl>()) {
-    impl_->dir = FindFontDir(fontDir);
-    if (impl_->dir.empty()) return;
+SdlTtfFont::SdlTtfFont(const std::string& fontDir) : impl_(std::make_unique<Impl>()) {
+    std::string dir = FindFontDir(fontDir);
+    if (dir.empty()) return;
     if (TTF_Init() != 0) {
-        Log(std::string("GlText: SDL_ttf does not start: ") + TTF_GetError());
-        impl_->dir.clear();
+        GS_LOG_HERE(std::string("SDL_ttf does not start: ") + TTF_GetError());
         return;
     }
     impl_->ttfUp = true;
-    for (int i = 0; i < 4; ++i) {
-        std::filesystem::path p = std::filesystem::path(impl_->dir) / kFaceFiles[i];
-        if (IsFile(p)) impl_->faceFiles[i] = p.string();
-    }
+    impl_->folder = FontFolder(std::move(dir));
 }
 
-GlText::~GlText() = default;
+SdlTtfFont::~SdlTtfFont() = default;
 
-bool GlText::Ready() const {
-    return !impl_->dir.empty();
+bool SdlTtfFont::Ready() const {
+    return impl_->folder.Ready();
 }
-const std::string& GlText::FontDir() const {
-    return impl_->dir;
+const std::string& SdlTtfFont::FontDir() const {
+    return impl_->folder.Dir();
 }
 
-FontFace GlText::Face(std::string_view family, bool bold, bool italic, int px) {
+FontFace SdlTtfFont::Face(std::string_view family, bool bold, bool italic, int px) {
     Impl& m = *impl_;
     if (!Ready()) return 0;
-    std::string file;
-    int synth = TTF_STYLE_NORMAL;
-    if (!family.empty()) {
-        auto it = m.families.find(family);
-        if (it == m.families.end()) {
-            std::filesystem::path p = std::filesystem::path(m.dir) / (std::string(family) + ".ttf");
-            std::string found = IsFile(p) ? p.string() : std::string();
-            if (found.empty())
-                Log("GlText::Font(): no font '" + std::string(family) + "' in " + m.dir +
-                    "; using the default");
-            it = m.families.emplace(std::string(family), found).first;
-        }
-        if (!it->second.empty()) {
-            file = it->second;
-            synth = (bold ? TTF_STYLE_BOLD : 0) | (italic ? TTF_STYLE_ITALIC : 0);
-        }
-    }
-    if (file.empty()) {
-        int face = (bold ? 1 : 0) + (italic ? 2 : 0);
-        if (!m.faceFiles[face].empty()) {
-            file = m.faceFiles[face];
-        } else {
-            file = (std::filesystem::path(m.dir) / kFaceFiles[0]).string();
-            synth = (bold ? TTF_STYLE_BOLD : 0) | (italic ? TTF_STYLE_ITALIC : 0);
-        }
-    }
-    auto key = std::make_pair(file, px * 16 + synth);
+    const FontFolder::FaceFile file = m.folder.Resolve(family, bold, italic);
+    const int synth =
+        (file.makeBold ? TTF_STYLE_BOLD : 0) | (file.makeItalic ? TTF_STYLE_ITALIC : 0);
+    auto key = std::make_pair(file.path, px * 16 + synth);
     auto it = m.faceIds.find(key);
     if (it != m.faceIds.end()) return it->second;
-    TTF_Font* f = TTF_OpenFont(file.c_str(), px);
+    TTF_Font* f = TTF_OpenFont(file.path.c_str(), px);
     FontFace id = 0;
     if (!f) {
-        Log("GlText::Font(): cannot open " + file + ": " + TTF_GetError());
+        GS_LOG_HERE("cannot open " + file.path + ": " + TTF_GetError());
     } else {
         if (synth) TTF_SetFontStyle(f, synth);
         m.fonts.push_back(f);
@@ -137,13 +82,13 @@ FontFace GlText::Face(std::string_view family, bool bold, bool italic, int px) {
     return id;
 }
 
-FontMetrics GlText::Metrics(FontFace face) {
+FontMetrics SdlTtfFont::Metrics(FontFace face) {
     TTF_Font* f = impl_->Get(face);
     if (!f) return {};
     return {TTF_FontAscent(f), -TTF_FontDescent(f), TTF_FontLineSkip(f)};
 }
 
-GlyphMetrics GlText::Glyph(FontFace face, char32_t cp) {
+GlyphMetrics SdlTtfFont::Glyph(FontFace face, char32_t cp) {
     TTF_Font* f = impl_->Get(face);
     int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
     if (!f ||
@@ -152,7 +97,7 @@ GlyphMetrics GlText::Glyph(FontFace face, char32_t cp) {
     return {minx, advance};
 }
 
-int GlText::Kerning(FontFace face, char32_t left, char32_t right) {
+int SdlTtfFont::Kerning(FontFace face, char32_t left, char32_t right) {
     TTF_Font* f = impl_->Get(face);
     if (!f) return 0;
     int k =
@@ -160,7 +105,7 @@ int GlText::Kerning(FontFace face, char32_t left, char32_t right) {
     return k > -1000 && k < 1000 ? k : 0;
 }
 
-int GlText::Measure(FontFace face, std::string_view utf8) {
+int SdlTtfFont::Measure(FontFace face, std::string_view utf8) {
     TTF_Font* f = impl_->Get(face);
     if (!f) return 0;
     std::string s(utf8);
@@ -169,7 +114,7 @@ int GlText::Measure(FontFace face, std::string_view utf8) {
     return w;
 }
 
-bool GlText::Render(FontFace face, char32_t cp, GlyphBitmap& out) {
+bool SdlTtfFont::Render(FontFace face, char32_t cp, GlyphBitmap& out) {
     TTF_Font* f = impl_->Get(face);
     out.width = out.height = 0;
     if (!f) return false;
@@ -178,7 +123,7 @@ bool GlText::Render(FontFace face, char32_t cp, GlyphBitmap& out) {
     SDL_Surface* rgba = s ? SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
     if (s) SDL_FreeSurface(s);
     if (!rgba) {
-        Log(std::string("GlText::Rendered(): cannot render a label: ") + TTF_GetError());
+        GS_LOG_HERE(std::string("cannot render a label: ") + TTF_GetError());
         return false;
     }
     const int w = rgba->w, h = rgba->h;

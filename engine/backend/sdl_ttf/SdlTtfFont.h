@@ -1,8 +1,8 @@
 #pragma once
-// Fonts for the GL renderer through SDL_ttf: the DejaVu faces (regular, bold, oblique, bold
-// oblique; a missing variant is made from the regular face) or a named family's file beside
-// them, opened once per pixel size. The font folder and its face files are found once, when
-// the renderer starts; a named family's file is looked for once, on its first use.
+// Label fonts through SDL_ttf: the faces FontFolder picks, opened once per pixel size (with the
+// bold or slanted style SDL_ttf makes up where a face has no file of its own), their metrics,
+// and each glyph's coverage for the UI atlas. The window makes one and hands it to the renderer
+// and to the text measurer.
 
 #include <memory>
 #include <string>
@@ -11,13 +11,13 @@
 
 namespace eng {
 
-class GlText final : public FontSource {
+class SdlTtfFont final : public FontSource {
   public:
-    // `fontDir`: where DejaVuSans.ttf is; empty looks in the usual places.
-    explicit GlText(const std::string& fontDir);
-    ~GlText() override;
-    GlText(const GlText&) = delete;
-    GlText& operator=(const GlText&) = delete;
+    // `fontDir`: where DejaVuSans.ttf is; empty looks in the usual places (FindFontDir).
+    explicit SdlTtfFont(const std::string& fontDir);
+    ~SdlTtfFont() override;
+    SdlTtfFont(const SdlTtfFont&) = delete;
+    SdlTtfFont& operator=(const SdlTtfFont&) = delete;
 
     // Whether a font was found (without one, labels draw nothing and say so once).
     bool Ready() const override;
@@ -30,8 +30,7 @@ class GlText final : public FontSource {
     int Measure(FontFace face, std::string_view utf8) override;
     bool Render(FontFace face, char32_t codepoint, GlyphBitmap& out) override;
 
-    // The first folder holding DejaVuSans.ttf: `configured`, then $GS_FONT_DIR, then
-    // assets/fonts next to the program, then the system's font folders. Empty when none.
+    // FontFolder::Find with the program's folder as SDL knows it.
     static std::string FindFontDir(const std::string& configured);
 
   private:

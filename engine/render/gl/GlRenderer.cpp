@@ -7,7 +7,6 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/Shader.h"
-#include "engine/render/gl/GlText.h"
 
 namespace eng {
 
@@ -196,8 +195,8 @@ bool GlRenderer::Init(const GlRendererConfig& config, std::string& error) {
     glBindVertexArray(0);
     GrowQuadIndices(kFirstQuadCapacity);
 
-    text_ = std::make_unique<GlText>(config.fontDir);
-    builder_ = std::make_unique<DrawListBuilder>(text_.get(), config.noCameraColor);
+    fonts_ = config.fonts;
+    builder_ = std::make_unique<DrawListBuilder>(fonts_.get(), config.noCameraColor);
     return true;
 }
 
@@ -212,7 +211,7 @@ GlRenderer::~GlRenderer() {
         glDeleteTextures(1, &t.id);
     }
     builder_.reset();
-    text_.reset();
+    fonts_.reset();
     glDeleteTextures(1, &white_);
     for (QuadStream& q : quadStreams_) {
         glDeleteVertexArrays(1, &q.vao);

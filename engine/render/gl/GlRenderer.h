@@ -3,8 +3,9 @@
 // meshes seen by the main camera, then sprites and particles blended back to front, then the UI
 // canvases in screen pixels, then the simulated ad network's banner strip and full-screen ads
 // over everything. This backend only draws that list: the meshes one call each, the quads
-// uploaded once and drawn a batch a call. Needs a current GL context for its whole life
-// (creation, every Render, destruction).
+// uploaded once and drawn a batch a call, the labels' glyphs from the UI atlas pages the font
+// source filled. Needs a current GL context for its whole life (creation, every Render,
+// destruction).
 
 #include <cstdint>
 #include <map>
@@ -15,15 +16,14 @@
 #include "engine/core/Math.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/DrawListBuilder.h"
+#include "engine/render/Font.h"
 #include "engine/render/gl/FrameRenderer.h"
 
 namespace eng {
 
-class GlText;
-
 struct GlRendererConfig {
-    // Folder with DejaVuSans.ttf (and -Bold, -Oblique); empty: looked for at run time.
-    std::string fontDir;
+    // The labels' fonts (the window gives the SDL_ttf backend); none: labels are not drawn.
+    std::shared_ptr<FontSource> fonts;
     Rgba noCameraColor{0.16f, 0.13f, 0.11f, 1.0f};  // the screen while no camera is live
 };
 
@@ -101,7 +101,7 @@ class GlRenderer final : public FrameRenderer {
     size_t quadCapacity_ = 0;
     std::map<const Mesh*, GpuMesh> meshes_;
     std::map<const Texture*, GpuTexture> textures_;
-    std::unique_ptr<GlText> text_;
+    std::shared_ptr<FontSource> fonts_;  // outlives the builder, which lays labels out with it
     std::unique_ptr<DrawListBuilder> builder_;
     DrawList list_;
     FrameStats stats_;

@@ -10,6 +10,7 @@
 
 #include "TestWorld.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DrawListBuilder.h"
@@ -33,7 +34,8 @@ class BlockFont final : public eng::FontSource {
   public:
     int rendered = 0;
     int measured = 0;
-    bool Ready() const override { return true; }
+    bool ready = true;
+    bool Ready() const override { return ready; }
     eng::FontFace Face(std::string_view, bool bold, bool, int px) override {
         return static_cast<eng::FontFace>(px * 2 + (bold ? 1 : 0));
     }
@@ -187,6 +189,27 @@ TEST_F(DrawLists, GlyphsArePlacedAlongTheLineInTheLabelsRectangle) {
     Frame();
     ASSERT_EQ(list.QuadCount(), 17u);
     EXPECT_LT(list.vertices[15 * 4].y, list.vertices[0].y - 15);
+}
+
+TEST_F(DrawLists, WithoutAFontLabelsDrawNothingAndSaySoOnce) {
+    font.ready = false;
+    eng::DrawListBuilder none(nullptr);
+    Label({10, 10}, "Hello");
+    Label({10, 50}, "there");
+    for (eng::DrawListBuilder* b : {&builder, &none}) {
+        SCOPED_TRACE(b == &none ? "no font source" : "a font source without a font");
+        eng::LogCapture log;
+        for (int i = 0; i < 3; ++i) {
+            world.Step();
+            b->Build(world.engine(), 400, 300, list);
+        }
+        EXPECT_EQ(list.QuadCount(), 0u);
+        EXPECT_EQ(log.Count("TextLayout::Make(): no font found (DejaVuSans.ttf); labels are not "
+                            "drawn"),
+                  1u);
+        EXPECT_EQ(log.Lines().size(), 1u);
+    }
+    EXPECT_EQ(font.rendered, 0);
 }
 
 TEST_F(DrawLists, MeshesOutOfViewAreLeftOut) {

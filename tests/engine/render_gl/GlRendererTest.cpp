@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/backend/sdl_ttf/SdlTtfFont.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
@@ -24,7 +25,6 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/StaticBatch.h"
 #include "engine/render/gl/GlRenderer.h"
-#include "engine/render/gl/GlText.h"
 #include "engine/sdk/SimulatedAdNetwork.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -100,7 +100,9 @@ class GlScene : public ::testing::Test {
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, rb_[1]);
         ASSERT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), GLenum(GL_FRAMEBUFFER_COMPLETE));
         std::string error;
-        renderer_ = eng::GlRenderer::Create({}, error);
+        eng::GlRendererConfig config;
+        config.fonts = std::make_shared<eng::SdlTtfFont>("");
+        renderer_ = eng::GlRenderer::Create(config, error);
         ASSERT_NE(renderer_, nullptr) << error;
         world_ = std::make_unique<test::TestWorld>();
         eng::ui::InstallUiSystem(world_->engine());
@@ -599,14 +601,6 @@ TEST_F(GlScene, AdsDrawOverEverythingAndTheCloseControlClosesTheInterstitial) {
     EXPECT_EQ(clicks, 0);
     tap({80, 60});
     EXPECT_EQ(clicks, 1) << "the game has its input back";
-}
-
-TEST(GlText, FindsTheFontFolder) {
-    // A configured folder without the font falls back to one that has it.
-    std::string found = eng::GlText::FindFontDir("no-such-folder");
-    ASSERT_FALSE(found.empty());
-    EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(found) / "DejaVuSans.ttf"));
-    EXPECT_EQ(eng::GlText::FindFontDir(found), found);
 }
 
 }  // namespace

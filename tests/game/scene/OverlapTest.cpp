@@ -15,10 +15,10 @@
 
 #include "SceneTexts.h"
 #include "TestWorld.h"
+#include "engine/backend/sdl_ttf/SdlTtfFont.h"
 #include "engine/core/Transform.h"
 #include "engine/render/TextLayout.h"
 #include "engine/render/UiAtlas.h"
-#include "engine/render/gl/GlText.h"
 #include "engine/sdk/AdNetwork.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
@@ -165,7 +165,7 @@ struct Screen {
 };
 
 TEST(TextOverlap, NoTextRunsIntoAnotherOrAControlOnAnyScreenSizeAndLanguage) {
-    eng::GlText font("");
+    eng::SdlTtfFont font("");
     ASSERT_TRUE(font.Ready()) << "no DejaVuSans.ttf (Debian's fonts-dejavu-core)";
     eng::UiAtlas atlas;
     eng::TextLayout layout(&font, atlas);

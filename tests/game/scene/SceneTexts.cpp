@@ -5,10 +5,10 @@
 
 #include <algorithm>
 
+#include "engine/backend/sdl_ttf/SdlTtfFont.h"
 #include "engine/platform/FolderResources.h"
 #include "engine/platform/Services.h"
 #include "engine/render/FontTextMeasurer.h"
-#include "engine/render/gl/GlText.h"
 #include "engine/ui/TextMeasurer.h"
 #include "game/core/StaticData.h"
 #include "game/effects/SelectedItemAnimatedPopup.h"
@@ -155,7 +155,8 @@ scene::GameScene BuildMeasuredScene(test::TestWorld& world, int width, int heigh
     eng::ProvideService<eng::Resources>(world.engine(),
                                         std::make_shared<eng::FolderResources>(kAssets));
     eng::ProvideService<eng::ui::TextMeasurer>(
-        world.engine(), std::make_shared<eng::FontTextMeasurer>(std::make_shared<eng::GlText>("")));
+        world.engine(),
+        std::make_shared<eng::FontTextMeasurer>(std::make_shared<eng::SdlTtfFont>("")));
     AccessibilitySettings::Current().SetTextSizePercent(textSize);
     scene::GameScene s = scene::BuildGameScene(world.engine());
     world.Step(2);

@@ -15,9 +15,9 @@
 
 #include "SceneTexts.h"
 #include "TestWorld.h"
+#include "engine/backend/sdl_ttf/SdlTtfFont.h"
 #include "engine/render/TextLayout.h"
 #include "engine/render/UiAtlas.h"
-#include "engine/render/gl/GlText.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "game/core/StaticData.h"
@@ -45,7 +45,7 @@ struct Screen {
 };
 
 TEST(TextFit, EveryTextFitsItsBoxInEveryLanguageScreenShapeAndTextSize) {
-    eng::GlText font("");
+    eng::SdlTtfFont font("");
     ASSERT_TRUE(font.Ready()) << "no DejaVuSans.ttf (Debian's fonts-dejavu-core)";
     eng::UiAtlas atlas;
     eng::TextLayout layout(&font, atlas);
