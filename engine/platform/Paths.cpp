@@ -1,4 +1,11 @@
+// Path joining and the run's folders, the same on every platform.
+
 #include "engine/platform/Paths.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "engine/core/Check.h"
 
 namespace eng {
 
@@ -12,6 +19,23 @@ std::string Paths::Join(const std::string& folder, const std::string& name) {
     if (folder.empty()) return name;
     if (folder.back() == '/') return folder + name;
     return folder + "/" + name;
+}
+
+std::string Paths::MakeDataFolder(const std::string& folder) {
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (!std::filesystem::is_directory(folder, ec)) {
+        GS_LOG_HERE("cannot use '" + folder + "' as the data folder" +
+                    (ec ? ": " + ec.message() : std::string()));
+        return {};
+    }
+    return StripSlash(folder);
+}
+
+std::string Paths::ChooseAssetsFolder(const std::string& requested, const std::string& programDir) {
+    if (!requested.empty()) return StripSlash(requested);
+    if (programDir.empty()) return "assets";
+    return Join(programDir, "assets");
 }
 
 }  // namespace eng
