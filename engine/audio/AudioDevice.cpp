@@ -1,5 +1,7 @@
 #include "engine/audio/AudioDevice.h"
 
+#include <algorithm>
+
 #include "engine/audio/NullAudioDevice.h"
 #include "engine/core/Engine.h"
 
@@ -10,6 +12,11 @@ uint64_t gNextSerial = 0;
 }
 
 AudioDevice::AudioDevice() : serial_(++gNextSerial) {}
+
+float AudioDevice::PlayedVolume(float volume) {
+    float v = std::clamp(volume, 0.0f, 1.0f);
+    return v == v ? v : 0.0f;  // NaN passes the clamp
+}
 
 AudioDevice& AudioDevice::For(Engine& engine) {
     if (AudioDevice* d = engine.Service<AudioDevice>()) return *d;

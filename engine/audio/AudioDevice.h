@@ -29,6 +29,9 @@ class AudioDevice {
     virtual bool IsPlaying(int channel) const = 0;
     virtual const char* Name() const = 0;
 
+    // A source's volume as a device sounds it: within 0..1, and silence for NaN.
+    static float PlayedVolume(float volume);
+
     // Tells devices apart even when one is made where an old one was.
     uint64_t Serial() const { return serial_; }
 

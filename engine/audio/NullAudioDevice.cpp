@@ -18,29 +18,19 @@ double NullAudioDevice::Now() const {
 }
 
 const NullAudioDevice::Channel* NullAudioDevice::Get(int channel) const {
-    if (channel < 0 || static_cast<size_t>(channel) >= channels_.size()) return nullptr;
-    const Channel& c = channels_[static_cast<size_t>(channel)];
-    return c.open ? &c : nullptr;
+    return ids_.IsOpen(channel) ? &channels_[static_cast<size_t>(channel)] : nullptr;
 }
 
 int NullAudioDevice::OpenChannel() {
-    int id;
-    if (!free_.empty()) {
-        id = free_.back();
-        free_.pop_back();
-    } else {
-        id = static_cast<int>(channels_.size());
-        channels_.emplace_back();
-    }
+    const int id = ids_.Open();
+    if (static_cast<size_t>(id) >= channels_.size()) channels_.resize(static_cast<size_t>(id) + 1);
     channels_[static_cast<size_t>(id)] = Channel{};
-    channels_[static_cast<size_t>(id)].open = true;
     return id;
 }
 
 void NullAudioDevice::CloseChannel(int channel) {
-    if (!Get(channel)) return;
+    if (!ids_.Close(channel)) return;
     channels_[static_cast<size_t>(channel)] = Channel{};
-    free_.push_back(channel);
 }
 
 void NullAudioDevice::Play(int channel, const std::shared_ptr<const AudioClip>& clip, bool loop,
@@ -65,10 +55,7 @@ bool NullAudioDevice::IsPlaying(int channel) const {
 }
 
 size_t NullAudioDevice::OpenChannelCount() const {
-    size_t n = 0;
-    for (const Channel& c : channels_)
-        n += c.open ? 1 : 0;
-    return n;
+    return ids_.OpenCount();
 }
 
 float NullAudioDevice::Volume(int channel) const {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/audio/AudioDevice.h"
+#include "engine/audio/ChannelIds.h"
 
 namespace eng {
 
@@ -29,7 +30,6 @@ class NullAudioDevice : public AudioDevice {
 
   private:
     struct Channel {
-        bool open = false;
         bool playing = false;
         bool loop = false;
         double start = 0;
@@ -40,8 +40,8 @@ class NullAudioDevice : public AudioDevice {
     double Now() const;
 
     Clock clock_;
-    std::vector<Channel> channels_;
-    std::vector<int> free_;
+    ChannelIds ids_;
+    std::vector<Channel> channels_;  // by id
 };
 
 }  // namespace eng

@@ -3,49 +3,15 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
-#include <algorithm>
-#include <cstring>
 #include <string>
 
+#include "engine/audio/WavImage.h"
 #include "engine/core/Log.h"
 
 namespace eng {
 
 namespace {
 bool gOpen = false;
-
-void Put16(std::vector<uint8_t>& out, uint16_t v) {
-    out.push_back(static_cast<uint8_t>(v & 0xff));
-    out.push_back(static_cast<uint8_t>(v >> 8));
-}
-void Put32(std::vector<uint8_t>& out, uint32_t v) {
-    Put16(out, static_cast<uint16_t>(v & 0xffff));
-    Put16(out, static_cast<uint16_t>(v >> 16));
-}
-
-// A WAV image of the clip, so SDL_mixer converts it to the output format itself.
-std::vector<uint8_t> WavImage(const AudioClip& clip) {
-    const uint32_t dataBytes = static_cast<uint32_t>(clip.Frames() * clip.channels * 2);
-    std::vector<uint8_t> out;
-    out.reserve(44 + dataBytes);
-    auto tag = [&](const char* t) { out.insert(out.end(), t, t + 4); };
-    tag("RIFF");
-    Put32(out, 36 + dataBytes);
-    tag("WAVE");
-    tag("fmt ");
-    Put32(out, 16);
-    Put16(out, 1);  // PCM
-    Put16(out, static_cast<uint16_t>(clip.channels));
-    Put32(out, static_cast<uint32_t>(clip.sampleRate));
-    Put32(out, static_cast<uint32_t>(clip.sampleRate * clip.channels * 2));
-    Put16(out, static_cast<uint16_t>(clip.channels * 2));
-    Put16(out, 16);
-    tag("data");
-    Put32(out, dataBytes);
-    for (size_t i = 0; i < dataBytes / 2; ++i)
-        Put16(out, static_cast<uint16_t>(clip.samples[i]));
-    return out;
-}
 }  // namespace
 
 std::unique_ptr<SdlMixerDevice> SdlMixerDevice::Open(int frequency, int chunkSize) {
@@ -78,34 +44,27 @@ SdlMixerDevice::~SdlMixerDevice() {
 }
 
 bool SdlMixerDevice::Valid(int channel) const {
-    return channel >= 0 && static_cast<size_t>(channel) < open_.size() &&
-           open_[static_cast<size_t>(channel)];
+    return ids_.IsOpen(channel);
 }
 
 int SdlMixerDevice::OpenChannel() {
-    int id;
-    if (!free_.empty()) {
-        id = free_.back();
-        free_.pop_back();
-    } else {
-        id = static_cast<int>(open_.size());
+    const int id = ids_.Next();
+    if (id == ids_.Count()) {
+        // A new id: the mixer needs a channel more.
         if (Mix_AllocateChannels(id + 1) < id + 1) {
             Log("SdlMixerDevice::OpenChannel(): the mixer has no more channels");
             Mix_AllocateChannels(id);
             return -1;
         }
-        open_.push_back(false);
         playing_.emplace_back();
     }
-    open_[static_cast<size_t>(id)] = true;
-    return id;
+    return ids_.Open();
 }
 
 void SdlMixerDevice::CloseChannel(int channel) {
     if (!Valid(channel)) return;
     Stop(channel);
-    open_[static_cast<size_t>(channel)] = false;
-    free_.push_back(channel);
+    ids_.Close(channel);
 }
 
 Mix_Chunk* SdlMixerDevice::ChunkFor(const std::shared_ptr<const AudioClip>& clip) {
@@ -116,11 +75,11 @@ Mix_Chunk* SdlMixerDevice::ChunkFor(const std::shared_ptr<const AudioClip>& clip
         chunks_.erase(it);
     }
     DropUnusedChunks();
-    if (clip->channels < 1 || clip->channels > 2 || clip->sampleRate <= 0 || clip->Frames() == 0) {
+    const std::vector<uint8_t> wav = WavImage(*clip);
+    if (wav.empty()) {
         Log("SdlMixerDevice::Play(): clip '" + clip->name + "' has no playable samples");
         return nullptr;
     }
-    std::vector<uint8_t> wav = WavImage(*clip);
     Mix_Chunk* chunk =
         Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
     if (!chunk) {
@@ -149,9 +108,7 @@ void SdlMixerDevice::Play(int channel, const std::shared_ptr<const AudioClip>& c
     if (!clip) return;
     Mix_Chunk* chunk = ChunkFor(clip);
     if (!chunk) return;
-    float v = std::clamp(volume, 0.0f, 1.0f);
-    if (!(v == v)) v = 0;  // NaN
-    Mix_Volume(channel, static_cast<int>(v * MIX_MAX_VOLUME + 0.5f));
+    Mix_Volume(channel, static_cast<int>(PlayedVolume(volume) * MIX_MAX_VOLUME + 0.5f));
     if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) < 0) {
         Log("SdlMixerDevice::Play(): clip '" + clip->name + "': " + Mix_GetError());
         return;

@@ -1,12 +1,14 @@
 #pragma once
-// The window build's device: SDL_mixer, one mixer channel per audio source. Works with
-// SDL_AUDIODRIVER=dummy (no sound card, as in CI).
+// The window build's device: SDL_mixer, one mixer channel per audio source (ids from the
+// core's ChannelIds, clips handed over as WAV images). Works with SDL_AUDIODRIVER=dummy (no
+// sound card, as in CI).
 
 #include <memory>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/audio/AudioDevice.h"
+#include "engine/audio/ChannelIds.h"
 
 struct Mix_Chunk;
 
@@ -44,8 +46,7 @@ class SdlMixerDevice : public AudioDevice {
     std::unordered_map<const AudioClip*, Cached> chunks_;
     // What each channel plays, kept alive so its chunk is not freed under it.
     std::vector<std::shared_ptr<const AudioClip>> playing_;
-    std::vector<bool> open_;
-    std::vector<int> free_;
+    ChannelIds ids_;
 };
 
 }  // namespace eng
