@@ -1,8 +1,9 @@
 #pragma once
 // The rules every outgoing request follows: https only (plain http only to a loopback
 // address, for tests), certificate and host checks on, time-outs, no redirects, capped bodies.
-// The limits live here; the checks that need the transport's own address parser, and the
-// transport options, are the libcurl backend's (engine/backend/curl/CurlPolicy.h).
+// The limits and the rules live here; reading the address with the transport's own parser
+// (so that the check and the request cannot read it differently) and setting the transport's
+// options are the libcurl backend's (engine/backend/curl/CurlPolicy.h).
 
 #include <cstddef>
 #include <string>
@@ -17,10 +18,29 @@ struct HttpConfig {
     size_t maxBodyBytes = size_t{64} * 1024;  // a larger answer fails
 };
 
+struct HttpResponse;
+
 namespace HttpPolicy {
 // The URL without user info, query or fragment, fit for the trace and the log.
 std::string Redact(std::string_view url);
 inline constexpr size_t kMaxUrlBytes = size_t{8} * 1024;
+
+// The checks on an address's text before any parser reads it: its length, and no white space
+// or control character. On refusal returns false with the reason.
+bool CheckText(std::string_view url, std::string& why);
+// The checks on what the transport's parser read from the address: its scheme (lower-cased
+// by the parser) must be how the text starts; https goes anywhere, plain http only to a
+// loopback host. On refusal returns false with the reason.
+bool CheckParts(std::string_view url, const std::string& scheme, const std::string& host,
+                std::string& why);
+// localhost, an address in 127.0.0.0/8, or ::1 (bracketed or not).
+bool IsLoopbackHost(std::string host);
+
+// What a finished request comes to: an answer over `maxBodyBytes` (`tooLarge`) or an error of
+// the transport (non-empty `transportError`) fails, so does a status other than 2xx; else it
+// is ok with its body.
+void Finish(HttpResponse& out, long status, bool tooLarge, const std::string& transportError,
+            std::string body, size_t maxBodyBytes);
 }  // namespace HttpPolicy
 
 }  // namespace eng

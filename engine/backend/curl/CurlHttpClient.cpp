@@ -137,21 +137,13 @@ void CurlHttpClient::Poll() {
 }
 
 void CurlHttpClient::Finish(Job& job, int code) {
-    HttpResponse& r = job.response;
     long status = 0;
     curl_easy_getinfo(job.easy, CURLINFO_RESPONSE_CODE, &status);
-    r.status = status;
-    if (job.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
-        r.error = "answer larger than " + std::to_string(job.maxBody) + " bytes";
-    } else if (code != CURLE_OK) {
-        r.error =
-            job.errorText[0] ? job.errorText : curl_easy_strerror(static_cast<CURLcode>(code));
-    } else if (status < 200 || status > 299) {
-        r.error = "HTTP status " + std::to_string(status);
-    } else {
-        r.ok = true;
-        r.body = std::move(job.body);
-    }
+    std::string error;
+    if (code != CURLE_OK)
+        error = job.errorText[0] ? job.errorText : curl_easy_strerror(static_cast<CURLcode>(code));
+    HttpPolicy::Finish(job.response, status, job.tooLarge || code == CURLE_FILESIZE_EXCEEDED, error,
+                       std::move(job.body), job.maxBody);
 }
 
 bool CurlHttpClient::Prepare(Job& job) {

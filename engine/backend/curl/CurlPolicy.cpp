@@ -1,6 +1,5 @@
 #include "engine/backend/curl/CurlPolicy.h"
 
-#include <arpa/inet.h>
 #include <curl/curl.h>
 
 #include <mutex>
@@ -30,17 +29,6 @@ bool Split(std::string_view url, Parts& out) {
     curl_url_cleanup(u);
     return ok;
 }
-
-bool IsLoopback(std::string host) {
-    if (host == "localhost") return true;
-    if (host.size() > 2 && host.front() == '[' && host.back() == ']')
-        host = host.substr(1, host.size() - 2);
-    in_addr v4{};
-    if (inet_pton(AF_INET, host.c_str(), &v4) == 1) return (ntohl(v4.s_addr) >> 24) == 127;
-    in6_addr v6{};
-    if (inet_pton(AF_INET6, host.c_str(), &v6) == 1) return IN6_IS_ADDR_LOOPBACK(&v6);
-    return false;
-}
 }  // namespace
 
 void HttpPolicy::InitCurl() {
@@ -49,31 +37,13 @@ void HttpPolicy::InitCurl() {
 }
 
 bool HttpPolicy::Check(std::string_view url, std::string& why) {
-    if (url.size() > kMaxUrlBytes) {
-        why = "address too long";
-        return false;
-    }
-    for (unsigned char c : url) {
-        if (c <= 0x20 || c == 0x7f) {
-            why = "white space or control character in the address";
-            return false;
-        }
-    }
+    if (!CheckText(url, why)) return false;
     Parts p;
     if (!Split(url, p)) {
         why = "not a valid address";
         return false;
     }
-    // curl lower-cases the scheme; the raw text must agree with it.
-    if (url.substr(0, p.scheme.size() + 3) != p.scheme + "://") {
-        why = "not a valid address";
-        return false;
-    }
-    if (p.scheme == "https") return true;
-    if (p.scheme == "http" && IsLoopback(p.host)) return true;
-    why = p.scheme == "http" ? "plain http is only allowed to a loopback address"
-                             : "scheme '" + p.scheme + "' is not allowed";
-    return false;
+    return CheckParts(url, p.scheme, p.host, why);
 }
 
 void HttpPolicy::Apply(CURL* curl, const HttpConfig& config, std::string_view url) {
