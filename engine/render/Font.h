@@ -26,7 +26,9 @@ struct GlyphMetrics {
 };
 
 // A glyph's coverage: `width` x `height` alpha values, top row first. The face's ascent is the
-// baseline's row from the top; the pen sits at column max(0, -minX) of the glyph's metrics.
+// baseline's row from the top; the pen sits at column max(0, -minX) of the glyph's metrics. A
+// glyph without ink (a space) may come with no size or as blank coverage: the atlas gives
+// neither any room.
 struct GlyphBitmap {
     int width = 0, height = 0;
     std::vector<uint8_t> alpha;

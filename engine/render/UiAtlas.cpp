@@ -127,8 +127,12 @@ UiAtlas::Region UiAtlas::Picture(const std::shared_ptr<const Texture>& texture) 
 UiAtlas::Region UiAtlas::Glyph(uint64_t key, const GlyphBitmap* bitmap) {
     auto it = glyphs_.find(key);
     if (it != glyphs_.end()) return it->second;
-    if (bitmap && (bitmap->width <= 0 || bitmap->height <= 0)) {
-        glyphs_[key] = {};  // nothing to draw (a space), remembered as such
+    // Nothing to draw (a space: no size, or no ink at all), remembered as such and given no
+    // room, whichever font made it.
+    if (bitmap && (bitmap->width <= 0 || bitmap->height <= 0 ||
+                   std::all_of(bitmap->alpha.begin(), bitmap->alpha.end(),
+                               [](uint8_t a) { return a == 0; }))) {
+        glyphs_[key] = {};
         return {};
     }
     if (!bitmap || full_) return {};

@@ -128,23 +128,16 @@ bool SdlTtfFont::Render(FontFace face, char32_t cp, GlyphBitmap& out) {
     }
     const int w = rgba->w, h = rgba->h;
     out.alpha.assign(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
-    bool ink = false;
     SDL_LockSurface(rgba);
     for (int y = 0; y < h; ++y) {
         const auto* row = static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch;
-        for (int x = 0; x < w; ++x) {
-            uint8_t a = row[x * 4 + 3];
-            out.alpha[static_cast<size_t>(y) * w + x] = a;
-            ink = ink || a != 0;
-        }
+        for (int x = 0; x < w; ++x)
+            out.alpha[static_cast<size_t>(y) * w + x] = row[x * 4 + 3];
     }
     SDL_UnlockSurface(rgba);
     SDL_FreeSurface(rgba);
-    // Nothing to see (a space): no room taken in the atlas.
-    if (ink) {
-        out.width = w;
-        out.height = h;
-    }
+    out.width = w;
+    out.height = h;
     return true;
 }
 

@@ -98,7 +98,7 @@ TEST(SdlTtfFont, MeasuresAndRendersGlyphsForTheAtlas) {
     EXPECT_GT(font.Measure(face, "MM"), font.Measure(face, "M"));
     EXPECT_EQ(font.Measure(face, ""), 0);
 
-    // A letter is coverage at the face's full height, top row first; a space takes no room.
+    // A letter is coverage at the face's full height, top row first; a space is blank.
     eng::GlyphBitmap b;
     ASSERT_TRUE(font.Render(face, U'M', b));
     EXPECT_GT(b.width, 0);
@@ -110,8 +110,8 @@ TEST(SdlTtfFont, MeasuresAndRendersGlyphsForTheAtlas) {
         top += b.alpha[static_cast<size_t>(x)];
     EXPECT_EQ(top, 0) << "the line's top row is above the capital";
     ASSERT_TRUE(font.Render(face, U' ', b));
-    EXPECT_EQ(b.width, 0);
-    EXPECT_EQ(b.height, 0);
+    EXPECT_EQ(b.alpha.size(), static_cast<size_t>(b.width) * static_cast<size_t>(b.height));
+    EXPECT_EQ(Ink(b), 0);
 }
 
 TEST(SdlTtfFont, AFaceItDoesNotHaveAnswersNothing) {
