@@ -106,7 +106,7 @@ void InputFrameBuilder::FingerUp(int64_t id, float x, float y) {
         it->second.phase = TouchPhase::Up;
 }
 
-void InputFrameBuilder::Key(Key k, bool down) {
+void InputFrameBuilder::KeyChange(Key k, bool down) {
     if (down) {
         std::erase(deferredKeyUps_, k);  // up and down again within the frame: still down
         if (Has(keysHeld_, k)) return;

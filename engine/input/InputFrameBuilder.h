@@ -7,8 +7,8 @@
 //   - a pointer press and release that arrive within one frame are spread over two frames, so
 //     that a quick click is still seen as a press and then a release; likewise a key that goes
 //     down and up within one frame, and a finger that touches and lifts within one;
-//   - fingers get small ids in the order they touched; a finger is Began in its first frame,
-//     Moved in a frame it moved, Stationary otherwise, Ended in its last frame, then gone;
+//   - fingers get small ids in the order they touched; a finger is Down in its first frame,
+//     Moved in a frame it moved, Held otherwise, Up in its last frame, then gone;
 //   - a release without a press, a finger the frame never saw touch and a key already down are
 //     no news.
 // Which of its events are the pointer (the left button, not a touch made into a mouse) and
@@ -43,7 +43,7 @@ class InputFrameBuilder {
     void FingerMoved(int64_t id, float x, float y);
     void FingerUp(int64_t id, float x, float y);
     // A key went down or up (repeats of a held key are the backend's to leave out).
-    void Key(Key key, bool down);
+    void KeyChange(Key key, bool down);
 
     // The frame's input, ready for Engine::Frame.
     const InputFrame& EndFrame();

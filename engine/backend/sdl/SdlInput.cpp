@@ -84,7 +84,7 @@ bool InputTranslator::Feed(const SDL_Event& e) {
         case SDL_KEYUP: {
             if (e.key.repeat) break;
             Key k;
-            if (MapKey(e.key.keysym.sym, k)) frames_.Key(k, e.type == SDL_KEYDOWN);
+            if (MapKey(e.key.keysym.sym, k)) frames_.KeyChange(k, e.type == SDL_KEYDOWN);
             break;
         }
         default:

@@ -39,10 +39,10 @@ Event Lift(int64_t id, float x, float y) {
     return [=](InputFrameBuilder& b) { b.FingerUp(id, x, y); };
 }
 Event KeyDown(Key k) {
-    return [=](InputFrameBuilder& b) { b.Key(k, true); };
+    return [=](InputFrameBuilder& b) { b.KeyChange(k, true); };
 }
 Event KeyUp(Key k) {
-    return [=](InputFrameBuilder& b) { b.Key(k, false); };
+    return [=](InputFrameBuilder& b) { b.KeyChange(k, false); };
 }
 
 std::string Pos(eng::Vec2 p) {

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "TestWorld.h"
-#include "engine/core/SceneObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DrawListBuilder.h"
