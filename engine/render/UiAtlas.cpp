@@ -1,4 +1,5 @@
 #include "engine/render/UiAtlas.h"
+#include "engine/core/Check.h"
 
 #include <algorithm>
 #include <cstring>
@@ -29,7 +30,7 @@ void UiAtlas::Reset() {
 
 void UiAtlas::BeginFrame() {
     if (full_) {
-        Log("UiAtlas::BeginFrame(): the pages are full; packing them again");
+        GS_LOG_HERE("the pages are full; packing them again");
         Reset();
     }
     if (++frames_ % kSweepFrames == 0)

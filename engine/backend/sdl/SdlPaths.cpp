@@ -1,6 +1,7 @@
 // The run's folders as SDL finds them: the per-user folder and the program's own.
 
 #include "engine/backend/sdl/SdlPaths.h"
+#include "engine/core/Check.h"
 
 #include <SDL.h>
 
@@ -13,7 +14,7 @@ std::string Paths::DataFolder(const std::string& requested) {
     if (!requested.empty()) return MakeDataFolder(requested);
     char* pref = SDL_GetPrefPath("", "GrinderSafety");
     if (!pref) {
-        Log(std::string("Paths::DataFolder(): no per-user data folder: ") + SDL_GetError());
+        GS_LOG_HERE(std::string("no per-user data folder: ") + SDL_GetError());
         return {};
     }
     std::string folder = StripSlash(pref);

@@ -1,4 +1,5 @@
 #include "engine/backend/sdl_mixer/SdlMixerDevice.h"
+#include "engine/core/Check.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -16,15 +17,15 @@ bool gOpen = false;
 
 std::unique_ptr<SdlMixerDevice> SdlMixerDevice::Open(int frequency, int chunkSize) {
     if (gOpen) {
-        Log("SdlMixerDevice::Open(): an audio device is already open");
+        GS_LOG_HERE("an audio device is already open");
         return nullptr;
     }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        Log(std::string("SdlMixerDevice::Open(): no audio: ") + SDL_GetError());
+        GS_LOG_HERE(std::string("no audio: ") + SDL_GetError());
         return nullptr;
     }
     if (Mix_OpenAudio(frequency, AUDIO_S16SYS, 2, chunkSize) != 0) {
-        Log(std::string("SdlMixerDevice::Open(): cannot open the mixer: ") + Mix_GetError());
+        GS_LOG_HERE(std::string("cannot open the mixer: ") + Mix_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
@@ -52,7 +53,7 @@ int SdlMixerDevice::OpenChannel() {
     if (id == ids_.Count()) {
         // A new id: the mixer needs a channel more.
         if (Mix_AllocateChannels(id + 1) < id + 1) {
-            Log("SdlMixerDevice::OpenChannel(): the mixer has no more channels");
+            GS_LOG_HERE("the mixer has no more channels");
             Mix_AllocateChannels(id);
             return -1;
         }
@@ -77,13 +78,13 @@ Mix_Chunk* SdlMixerDevice::ChunkFor(const std::shared_ptr<const AudioClip>& clip
     DropUnusedChunks();
     const std::vector<uint8_t> wav = WavImage(*clip);
     if (wav.empty()) {
-        Log("SdlMixerDevice::Play(): clip '" + clip->name + "' has no playable samples");
+        GS_LOG_HERE("clip '" + clip->name + "' has no playable samples");
         return nullptr;
     }
     Mix_Chunk* chunk =
         Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
     if (!chunk) {
-        Log("SdlMixerDevice::Play(): cannot load clip '" + clip->name + "': " + Mix_GetError());
+        GS_LOG_HERE("cannot load clip '" + clip->name + "': " + Mix_GetError());
         return nullptr;
     }
     chunks_[clip.get()] = {clip, chunk};
@@ -110,7 +111,7 @@ void SdlMixerDevice::Play(int channel, const std::shared_ptr<const AudioClip>& c
     if (!chunk) return;
     Mix_Volume(channel, static_cast<int>(PlayedVolume(volume) * MIX_MAX_VOLUME + 0.5f));
     if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) < 0) {
-        Log("SdlMixerDevice::Play(): clip '" + clip->name + "': " + Mix_GetError());
+        GS_LOG_HERE("clip '" + clip->name + "': " + Mix_GetError());
         return;
     }
     playing_[static_cast<size_t>(channel)] = clip;

@@ -1,4 +1,5 @@
 #include "engine/render/gl/GlRenderer.h"
+#include "engine/core/Check.h"
 
 #include <GLES3/gl3.h>
 
@@ -255,7 +256,7 @@ const GlRenderer::GpuMesh* GlRenderer::MeshFor(const std::shared_ptr<const Mesh>
         broken = broken || i >= n;
     if (broken) {
         // Remembered as empty, so it is reported once and never drawn.
-        Log("GlRenderer::MeshFor(): mesh '" + mesh->name + "' has bad indices; not drawn");
+        GS_LOG_HERE("mesh '" + mesh->name + "' has bad indices; not drawn");
         GpuMesh& bad = meshes_[mesh.get()];
         bad.owner = mesh;
         bad.count = 0;
@@ -329,8 +330,7 @@ uint32_t GlRenderer::TextureFor(const std::shared_ptr<const Texture>& texture) {
     }
     if (!texture->Valid()) {
         // Remembered as broken, so it is reported once.
-        Log("GlRenderer::TextureFor(): texture '" + texture->name +
-            "' has no valid pixels; drawn white");
+        GS_LOG_HERE("texture '" + texture->name + "' has no valid pixels; drawn white");
         textures_[texture.get()] = {texture, 0, 0};
         return white_;
     }

@@ -49,7 +49,7 @@ TEST(SdlMixerDevice, PlaysStopsAndLoopsOnItsOwnChannelPerSource) {
     a->clip = AudioClip::Silence("empty", 0);
     a->Play();
     EXPECT_FALSE(a->IsPlaying());
-    EXPECT_TRUE(log.Contains("SdlMixerDevice::Play(): clip 'empty' has no playable samples"));
+    EXPECT_TRUE(log.Contains("SdlMixerDevice::ChunkFor(): clip 'empty' has no playable samples"));
 
     world.scene().Destroy(&b->sceneObject());
     world.Step();
