@@ -28,13 +28,13 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/audio/AudioList.h"
-#include "game/core/AccidentType.h"
 #include "game/core/AdService.h"
 #include "game/core/Callbacks.h"
 #include "game/core/GripController.h"
 #include "game/core/ScreenFlow.h"
 #include "game/core/SimulationFlow.h"
 #include "game/input/Button3D.h"
+#include "game/model/AccidentType.h"
 #include "game/tween/TweenUtility.h"
 
 class Director : public SimulationFlow {

@@ -11,7 +11,7 @@
 
 #include "engine/core/Ref.h"
 #include "game/core/LoadoutItemInfo.h"
-#include "game/core/LoadoutObjectType.h"
+#include "game/model/LoadoutObjectType.h"
 
 class StaticData;
 

@@ -9,7 +9,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/Sprite.h"
-#include "game/core/LoadoutObjectType.h"
+#include "game/model/LoadoutObjectType.h"
 
 struct LoadoutItemInfo {
     LoadoutObjectType type = LoadoutObjectType::EyeGear;

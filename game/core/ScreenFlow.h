@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
-#include "game/core/AccidentType.h"
+#include "game/model/AccidentType.h"
 
 class ScreenFlow : public eng::Behaviour {
   public:

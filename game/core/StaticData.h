@@ -5,10 +5,10 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SharedInstance.h"
-#include "game/core/AccidentType.h"
 #include "game/core/ItemRef.h"
 #include "game/core/LoadoutItemInfo.h"
-#include "game/core/LoadoutObjectType.h"
+#include "game/model/AccidentType.h"
+#include "game/model/LoadoutObjectType.h"
 
 class StaticData : public eng::Behaviour {
   public:

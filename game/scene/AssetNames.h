@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "game/audio/AudioList.h"
-#include "game/core/LoadoutObjectType.h"
+#include "game/model/LoadoutObjectType.h"
 #include "game/scene/art/AssetNames.h"
 
 namespace scene::names {

@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "engine/platform/LocalDateTime.h"
-#include "game/core/AccidentType.h"
-#include "game/core/LoadoutObjectType.h"
+#include "game/model/AccidentType.h"
+#include "game/model/LoadoutObjectType.h"
 
 enum class AttemptOutcome : uint8_t { Success, Accident, Unfinished };
 // Where an attempt without an outcome was left for.

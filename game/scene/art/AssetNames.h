@@ -25,7 +25,7 @@
 #include <vector>
 
 #include "game/audio/AudioList.h"
-#include "game/core/LoadoutObjectType.h"
+#include "game/model/LoadoutObjectType.h"
 
 namespace art {
 

@@ -5,7 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/MeshRenderer.h"
-#include "game/core/LoadoutObjectType.h"
+#include "game/model/LoadoutObjectType.h"
 #include "game/scene/art/AssetNames.h"
 #include "game/scene/art/Materials.h"
 #include "game/scene/art/MeshKit.h"

@@ -7,7 +7,7 @@
 
 #include "engine/core/Check.h"
 #include "engine/core/Log.h"
-#include "game/core/LoadoutObjectType.h"
+#include "game/model/LoadoutObjectType.h"
 #include "game/scene/art/AssetNames.h"
 #include "game/scene/art/PictureKit.h"
 #include "game/scene/art/Pictures.h"

@@ -7,7 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/render/Shader.h"
-#include "game/core/LoadoutObjectType.h"
+#include "game/model/LoadoutObjectType.h"
 #include "game/scene/art/ArtFacts.h"
 #include "game/scene/art/AssetNames.h"
 #include "game/scene/art/Palette.h"

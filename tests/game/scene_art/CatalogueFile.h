@@ -9,7 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "game/core/LoadoutObjectType.h"
+#include "game/model/LoadoutObjectType.h"
 #include "game/scene/art/ArtFacts.h"
 
 namespace arttest {

@@ -1,4 +1,6 @@
-#include "game/core/AccidentType.h"
+// The accident kinds' names.
+
+#include "game/model/AccidentType.h"
 
 std::string_view AccidentTypeName(AccidentType type) {
     switch (type) {

@@ -1,4 +1,5 @@
 #pragma once
+// The accident kinds the rules name, and their text for log lines and the training record.
 
 #include <cstdint>
 #include <string>

@@ -1,4 +1,6 @@
 #pragma once
+// The categories of the loadout, numbered as the designer's catalogue and the training record
+// number them.
 
 #include <cstdint>
 
