@@ -1,68 +1,12 @@
-#include "game/core/StaticData.h"
+// The scene's catalogue: taking over as the shared one, and the lookups that answer from it.
 
-#include <utility>
+#include "game/core/StaticData.h"
 
 eng::SharedInstance<StaticData> StaticData::data;
 
 void StaticData::OnCreated() {
     data.Claim(this, eng::SharedRule::LastWins);
     Reset();
-}
-
-void StaticData::Reset() {
-    auto first = [this](LoadoutObjectType type, ItemRef& choice) {
-        if (!ListOf(type).empty()) choice = ItemRef::At(*this, type, 0);
-    };
-    first(LoadoutObjectType::HandGear, selectedHandGear);
-    first(LoadoutObjectType::HeadGear, selectedHeadGear);
-    first(LoadoutObjectType::EyeGear, selectedEyeWear);
-    first(LoadoutObjectType::Grinder, selectedGrinder);
-    first(LoadoutObjectType::GrinderDisc, selectedGrinderDisc);
-    first(LoadoutObjectType::GrindingObject, selectedGrindingObject);
-    first(LoadoutObjectType::Pose, selectedGrip);
-}
-
-LoadoutItemList& StaticData::ListOf(LoadoutObjectType type) {
-    return const_cast<LoadoutItemList&>(std::as_const(*this).ListOf(type));
-}
-
-const LoadoutItemList& StaticData::ListOf(LoadoutObjectType type) const {
-    switch (type) {
-        case LoadoutObjectType::EyeGear:
-            return eyeWearInfos;
-        case LoadoutObjectType::HandGear:
-            return handGearInfos;
-        case LoadoutObjectType::HeadGear:
-            return headGearInfos;
-        case LoadoutObjectType::GrinderDisc:
-            return grinderDiscInfos;
-        case LoadoutObjectType::GrindingObject:
-            return grindingObjectInfos;
-        case LoadoutObjectType::Grinder:
-            return grinderInfos;
-        case LoadoutObjectType::Pose:
-            return grinderGripInfos;
-    }
-    // Never written: callers only read from a list outside the seven.
-    static const LoadoutItemList none;
-    return none;
-}
-
-LoadoutObjectType StaticData::GetItemTypeForAccident(AccidentType type) {
-    switch (type) {
-        case AccidentType::DISCBREAK:
-            return LoadoutObjectType::GrinderDisc;
-        case AccidentType::HANDBREAK:
-            return LoadoutObjectType::HandGear;
-        case AccidentType::FACEBREAK:
-            return LoadoutObjectType::HeadGear;
-        case AccidentType::BODYBREAK:
-            return LoadoutObjectType::EyeGear;
-        case AccidentType::NONE:
-        case AccidentType::GRIPBREAK:
-            break;
-    }
-    return LoadoutObjectType::Pose;
 }
 
 LoadoutItemList* StaticData::CategoryWithType(LoadoutObjectType type) const {

@@ -9,8 +9,8 @@
 #include "engine/core/Ref.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/carousel/CarouselLayoutGroup.h"
-#include "game/core/ItemRef.h"
-#include "game/core/LoadoutItemInfo.h"
+#include "game/model/ItemRef.h"
+#include "game/model/LoadoutItemInfo.h"
 #include "game/ui/ISelectListItem.h"
 
 class LoadoutItemDisplay : public eng::Behaviour, public ISelectListItem {

@@ -10,8 +10,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
-#include "game/core/CatalogueLoader.h"
 #include "game/core/StaticData.h"
+#include "game/model/CatalogueLoader.h"
 
 namespace {
 

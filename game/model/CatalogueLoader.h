@@ -6,7 +6,7 @@
 
 #include <string_view>
 
-class StaticData;
+class LoadoutCatalogue;
 
 struct CatalogueLoadReport {
     int items = 0;        // items loaded into the lists
@@ -14,9 +14,11 @@ struct CatalogueLoadReport {
     bool parsed = false;  // the text was a JSON object
 };
 
-// Replaces every list named in the text (the lists it does not name stay as they were). Call
-// it on a catalogue inside the BuildScope that creates it, so its choices start on these items.
-CatalogueLoadReport LoadCatalogue(std::string_view jsonText, StaticData& into);
+// Replaces every list named in the text (the lists it does not name stay as they were). The
+// choices are left alone: call it on the scene's catalogue inside the BuildScope that creates
+// it, so its choices start on these items, or Reset a catalogue of its own afterwards.
+CatalogueLoadReport LoadCatalogue(std::string_view jsonText, LoadoutCatalogue& into);
 
 // The same from the text resource `name` (default "Catalogue").
-CatalogueLoadReport LoadCatalogueResource(StaticData& into, std::string_view name = "Catalogue");
+CatalogueLoadReport LoadCatalogueResource(LoadoutCatalogue& into,
+                                          std::string_view name = "Catalogue");

@@ -1,4 +1,7 @@
-#include "game/core/CatalogueLoader.h"
+// Reading the designer's catalogue file into the seven lists, item by item, leaving out what
+// does not read.
+
+#include "game/model/CatalogueLoader.h"
 
 #include <set>
 #include <string>
@@ -7,7 +10,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/Resources.h"
-#include "game/core/StaticData.h"
+#include "game/model/LoadoutCatalogue.h"
 
 namespace {
 
@@ -81,7 +84,7 @@ bool ReadItem(const json& item, const ListField& list, LoadoutItemInfo& out, std
 
 }  // namespace
 
-CatalogueLoadReport LoadCatalogue(std::string_view jsonText, StaticData& into) {
+CatalogueLoadReport LoadCatalogue(std::string_view jsonText, LoadoutCatalogue& into) {
     CatalogueLoadReport report;
     const json root = json::parse(jsonText.begin(), jsonText.end(), nullptr, false);
     if (!root.is_object()) {
@@ -130,7 +133,7 @@ CatalogueLoadReport LoadCatalogue(std::string_view jsonText, StaticData& into) {
     return report;
 }
 
-CatalogueLoadReport LoadCatalogueResource(StaticData& into, std::string_view name) {
+CatalogueLoadReport LoadCatalogueResource(LoadoutCatalogue& into, std::string_view name) {
     std::optional<std::string> text = eng::Resources::Current().LoadText(name);
     if (!text) {
         Warn("no catalogue resource '" + std::string(name) + "'; no items loaded");

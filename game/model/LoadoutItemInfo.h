@@ -1,5 +1,7 @@
 #pragma once
-// One selectable item of the catalogue, as the designer enters it.
+// One selectable item of the catalogue, as the designer enters it. Its picture and its model
+// are the scene's: the scene fills them in and shows them, the model only carries the two
+// handles (their types are declared here, not included, so nothing here needs the scene).
 
 #include <cstdint>
 #include <memory>
@@ -7,9 +9,12 @@
 #include <vector>
 
 #include "engine/core/Ref.h"
-#include "engine/core/SceneObject.h"
-#include "engine/render/Sprite.h"
 #include "game/model/LoadoutObjectType.h"
+
+namespace eng {
+class SceneObject;
+struct Sprite;
+}  // namespace eng
 
 struct LoadoutItemInfo {
     LoadoutObjectType type = LoadoutObjectType::EyeGear;
