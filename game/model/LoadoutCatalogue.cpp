@@ -1,5 +1,5 @@
-// The plain catalogue: its lists by category, the first-item choices, and the list of live
-// catalogues the item handles look theirs up in.
+// The plain catalogue: its lists by category, the first-item choices, the choices as a loadout,
+// and the list of live catalogues the item handles look theirs up in.
 
 #include "game/model/LoadoutCatalogue.h"
 
@@ -99,6 +99,22 @@ const LoadoutItemList& LoadoutCatalogue::ListOf(LoadoutObjectType type) const {
     // Never written: callers only read from a list outside the seven.
     static const LoadoutItemList none;
     return none;
+}
+
+model::Loadout LoadoutCatalogue::Chosen() const {
+    using model::LoadoutChoice;
+    auto choice = [](const ItemRef& ref) -> std::optional<LoadoutChoice> {
+        const LoadoutItemInfo* item = ref.Get();
+        if (!item) return std::nullopt;
+        return LoadoutChoice{.id = item->id, .rpm = item->rpm, .name = item->name};
+    };
+    return {.eyeWear = choice(selectedEyeWear),
+            .handGear = choice(selectedHandGear),
+            .headGear = choice(selectedHeadGear),
+            .grinderDisc = choice(selectedGrinderDisc),
+            .grindingObject = choice(selectedGrindingObject),
+            .grinder = choice(selectedGrinder),
+            .grip = choice(selectedGrip)};
 }
 
 LoadoutObjectType LoadoutCatalogue::GetItemTypeForAccident(AccidentType type) {

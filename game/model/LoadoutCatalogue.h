@@ -12,6 +12,7 @@
 
 #include "game/model/AccidentType.h"
 #include "game/model/ItemRef.h"
+#include "game/model/Loadout.h"
 #include "game/model/LoadoutItemInfo.h"
 #include "game/model/LoadoutObjectType.h"
 
@@ -51,6 +52,10 @@ class LoadoutCatalogue {
     // This catalogue's own list for a category (an empty list for a value outside the seven).
     LoadoutItemList& ListOf(LoadoutObjectType type);
     const LoadoutItemList& ListOf(LoadoutObjectType type) const;
+
+    // The seven current choices as one value, for the rules and the training record; a handle
+    // that reads as empty gives an empty choice.
+    model::Loadout Chosen() const;
 
   private:
     friend class ItemRef;

@@ -18,7 +18,7 @@ struct Sprite;
 
 struct LoadoutItemInfo {
     LoadoutObjectType type = LoadoutObjectType::EyeGear;
-    // Identity within the category; the rules and the glove choice test it.
+    // Identity within the category; the rules and the glove choice test it (ItemIds.h).
     int32_t id = 0;
     // Localization keys.
     std::string name;

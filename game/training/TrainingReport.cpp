@@ -165,7 +165,7 @@ svg text{font-family:"DejaVu Sans",Verdana,sans-serif}
 std::string Chart(const LearnerSummary& s) {
     constexpr int kWidth = 760, kHeight = 250;
     constexpr int kLeft = 44, kRight = 16, kTop = 34, kBottom = 44;
-    constexpr int kMaxFaults = static_cast<int>(std::size(kRuleOrder));
+    constexpr int kMaxFaults = static_cast<int>(std::size(model::kRuleOrder));
     const double plotW = kWidth - kLeft - kRight, plotH = kHeight - kTop - kBottom;
     const size_t n = s.attempts.size();
 
@@ -400,7 +400,7 @@ std::vector<LearnerSummary> Summarize(const std::vector<TrainingRun>& runs) {
         }
     }
     for (LearnerSummary& s : out) {
-        for (AccidentType kind : kRuleOrder) {
+        for (AccidentType kind : model::kRuleOrder) {
             size_t count = 0;
             for (const AttemptRecord* a : s.attempts) {
                 const auto faults = a->Faults();

@@ -38,7 +38,7 @@ std::optional<LoadoutObjectType> CategoryFromName(std::string_view name) {
     return FromName<LoadoutObjectType>(kCategoryNames, name);
 }
 std::optional<AccidentType> AccidentFromName(std::string_view name) {
-    for (AccidentType kind : kRuleOrder)
+    for (AccidentType kind : model::kRuleOrder)
         if (AccidentTypeName(kind) == name) return kind;
     return std::nullopt;
 }
@@ -75,7 +75,7 @@ std::vector<LoadoutObjectType> CategoriesFor(AccidentType kind) {
 
 std::vector<AccidentType> AttemptRecord::Faults() const {
     std::vector<AccidentType> out;
-    for (AccidentType kind : kRuleOrder)
+    for (AccidentType kind : model::kRuleOrder)
         for (const Judgement& j : judgements)
             if (std::find(j.failed.begin(), j.failed.end(), kind) != j.failed.end()) {
                 out.push_back(kind);
@@ -210,7 +210,7 @@ struct Reader {
         return &*it;
     }
     bool Kinds(const json& o, const char* key, std::vector<AccidentType>& out) {
-        const json* a = Array(o, key, std::size(kRuleOrder));
+        const json* a = Array(o, key, std::size(model::kRuleOrder));
         if (!a) return false;
         for (const json& k : *a) {
             auto kind = k.is_string() ? AccidentFromName(k.get<std::string>()) : std::nullopt;

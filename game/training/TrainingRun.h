@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/platform/LocalDateTime.h"
+#include "game/model/AccidentRules.h"  // model::kRuleOrder
 #include "game/model/AccidentType.h"
 #include "game/model/LoadoutObjectType.h"
 
@@ -88,11 +89,6 @@ struct TrainingRun {
     // The reverse; anything that is not a run of this version gives nothing and says why.
     static std::optional<TrainingRun> FromJsonLine(std::string_view line, std::string& why);
 };
-
-// The rules in the order they are judged (and listed): grip, disc, face, hands, body.
-inline constexpr AccidentType kRuleOrder[] = {AccidentType::GRIPBREAK, AccidentType::DISCBREAK,
-                                              AccidentType::FACEBREAK, AccidentType::HANDBREAK,
-                                              AccidentType::BODYBREAK};
 
 std::string_view CategoryName(LoadoutObjectType type);  // "EyeGear", ...; "?" outside the seven
 std::optional<LoadoutObjectType> CategoryFromName(std::string_view name);
