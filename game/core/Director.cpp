@@ -1,4 +1,5 @@
-// The director's creation, start-up and per-frame entry, and the accident rules.
+// The director's creation, start-up and per-frame entry, and its judgement of a loadout by the
+// accident rules, with the log lines the game writes for it.
 
 #include "game/core/Director.h"
 
@@ -9,6 +10,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "game/core/StaticData.h"
+#include "game/model/AccidentRules.h"
 
 eng::SharedInstance<Director> Director::SharedDirector;
 
@@ -55,84 +57,101 @@ bool Director::Working() const {
 }
 
 // ---- accident rules -----------------------------------------------------------------------
+// The rules themselves are the model's (game/model/AccidentRules.h); the director judges a
+// loadout with them and writes the lines the game has always written.
 
 namespace {
-StaticData* Catalogue() {
-    return StaticData::data.Get();
+// How a missing choice's line names it.
+const char* ChoiceWord(LoadoutObjectType type) {
+    switch (type) {
+        case LoadoutObjectType::EyeGear:
+            return "apron";
+        case LoadoutObjectType::HandGear:
+            return "gloves";
+        case LoadoutObjectType::HeadGear:
+            return "face protection";
+        case LoadoutObjectType::GrinderDisc:
+            return "disc";
+        case LoadoutObjectType::GrindingObject:
+            return "object to grind";
+        case LoadoutObjectType::Grinder:
+            return "grinder";
+        case LoadoutObjectType::Pose:
+            return "grip";
+    }
+    return "?";
 }
 
-// A current choice, or null with a log line naming the rule when there is none.
-const LoadoutItemInfo* Choice(const char* rule, const char* what, const LoadoutItemInfo* choice) {
-    if (!choice)
-        eng::Log(std::string("Director::") + rule + "(): no " + what +
-                 " chosen; judged unprotected");
-    return choice;
+// The director's test of each rule, which a missing choice's line is named after.
+const char* RuleTest(AccidentType kind) {
+    switch (kind) {
+        case AccidentType::GRIPBREAK:
+            return "IsGripAccident";
+        case AccidentType::DISCBREAK:
+            return "IsDiscBreak";
+        case AccidentType::FACEBREAK:
+            return "IsFaceAccident";
+        case AccidentType::HANDBREAK:
+            return "IsHandAccident";
+        case AccidentType::BODYBREAK:
+            return "IsBodyAccident";
+        case AccidentType::NONE:
+            break;
+    }
+    return "?";
+}
+
+// A line for each choice the rule of `kind` reads that is missing: it is judged unprotected.
+void LogMissingChoices(const model::Loadout& loadout, AccidentType kind) {
+    for (LoadoutObjectType type : model::ChoicesReadBy(kind))
+        if (!loadout.Of(type))
+            eng::Log(std::string("Director::") + RuleTest(kind) + "(): no " + ChoiceWord(type) +
+                     " chosen; judged unprotected");
+}
+
+// One rule on the current choices, with its lines.
+bool CurrentChoicesCause(AccidentType kind) {
+    const model::Loadout loadout = StaticData::CurrentLoadout();
+    LogMissingChoices(loadout, kind);
+    return model::Causes(loadout, kind);
 }
 }  // namespace
 
 bool Director::IsGripAccident() const {
-    StaticData* d = Catalogue();
-    const LoadoutItemInfo* grip = Choice("IsGripAccident", "grip", d ? d->selectedGrip : nullptr);
-    return !grip || (grip->id != 0 && grip->id != 3);
+    return CurrentChoicesCause(AccidentType::GRIPBREAK);
 }
 
 bool Director::IsDiscBreak() const {
-    StaticData* d = Catalogue();
-    const LoadoutItemInfo* disc =
-        Choice("IsDiscBreak", "disc", d ? d->selectedGrinderDisc : nullptr);
-    const LoadoutItemInfo* grinder =
-        Choice("IsDiscBreak", "grinder", d ? d->selectedGrinder : nullptr);
-    // Equal ratings are safe: the disc is rated for the grinder's speed.
-    return !disc || !grinder || disc->rpm < grinder->rpm;
+    return CurrentChoicesCause(AccidentType::DISCBREAK);
 }
 
 bool Director::IsFaceAccident() const {
-    StaticData* d = Catalogue();
-    const LoadoutItemInfo* face =
-        Choice("IsFaceAccident", "face protection", d ? d->selectedHeadGear : nullptr);
-    return !face || face->id != 0;
+    return CurrentChoicesCause(AccidentType::FACEBREAK);
 }
 
 bool Director::IsHandAccident() const {
-    StaticData* d = Catalogue();
-    const LoadoutItemInfo* hands =
-        Choice("IsHandAccident", "gloves", d ? d->selectedHandGear : nullptr);
-    return !hands || hands->id != 0;
+    return CurrentChoicesCause(AccidentType::HANDBREAK);
 }
 
 bool Director::IsBodyAccident() const {
-    StaticData* d = Catalogue();
-    const LoadoutItemInfo* apron =
-        Choice("IsBodyAccident", "apron", d ? d->selectedEyeWear : nullptr);
-    return !apron || apron->id != 0;
+    return CurrentChoicesCause(AccidentType::BODYBREAK);
 }
 
 std::vector<AccidentType> Director::CalculateAccident() const {
-    std::vector<AccidentType> kinds;
-    if (IsGripAccident()) {
-        kinds.push_back(AccidentType::GRIPBREAK);
-        eng::Log("GRIPBREAK");
-    }
-    if (IsDiscBreak()) {
-        kinds.push_back(AccidentType::DISCBREAK);
-        eng::Log("DISCBREAK");
-        eng::Log("Type: " + AccidentListText(kinds));
-    }
-    if (IsFaceAccident()) {
-        kinds.push_back(AccidentType::FACEBREAK);
-        eng::Log("FACEBREAK");
-    }
-    if (IsHandAccident()) {
-        kinds.push_back(AccidentType::HANDBREAK);
-        eng::Log("HANDBREAK");
-    }
-    if (IsBodyAccident()) {
-        kinds.push_back(AccidentType::BODYBREAK);
-        eng::Log("BODYBREAK");
-    }
-    if (kinds.empty()) {
-        kinds.push_back(AccidentType::NONE);
-        eng::Log("NONE");
+    return AccidentsOf(StaticData::CurrentLoadout());
+}
+
+std::vector<AccidentType> Director::AccidentsOf(const model::Loadout& loadout) {
+    const std::vector<AccidentType> kinds = model::Judge(loadout);
+    for (size_t i = 0; i < kinds.size(); ++i) {
+        // A missing choice always fails the rule that reads it, so its line comes just before
+        // that rule's kind, as when each rule was asked in turn.
+        LogMissingChoices(loadout, kinds[i]);
+        eng::Log(std::string(AccidentTypeName(kinds[i])));
+        // The list so far once more after a breaking disc: a line the game has always written.
+        if (kinds[i] == AccidentType::DISCBREAK)
+            eng::Log("Type: " + AccidentListText(std::vector<AccidentType>(
+                                    kinds.begin(), kinds.begin() + static_cast<ptrdiff_t>(i) + 1)));
     }
     eng::Log("Type: " + AccidentListText(kinds));
     return kinds;

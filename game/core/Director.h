@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -35,6 +36,7 @@
 #include "game/core/SimulationFlow.h"
 #include "game/input/Button3D.h"
 #include "game/model/AccidentType.h"
+#include "game/model/Loadout.h"
 #include "game/tween/TweenUtility.h"
 
 class Director : public SimulationFlow {
@@ -86,8 +88,8 @@ class Director : public SimulationFlow {
     GrindingPause PauseGrinding();
     void ResumeGrinding(const GrindingPause& pause);
 
-    // The five rules. Each reads only the catalogue's current choices; a missing choice counts
-    // as unprotected (unsafe), with a log line.
+    // The five rules (game/model/AccidentRules.h) on the catalogue's current choices; a missing
+    // choice counts as unprotected (unsafe), with a log line.
     bool IsGripAccident() const;
     bool IsDiscBreak() const;
     bool IsFaceAccident() const;
@@ -95,7 +97,8 @@ class Director : public SimulationFlow {
     bool IsBodyAccident() const;
 
     // The accidents the current loadout causes, in the fixed order GRIPBREAK, DISCBREAK,
-    // FACEBREAK, HANDBREAK, BODYBREAK; exactly [NONE] when it is safe. Never empty.
+    // FACEBREAK, HANDBREAK, BODYBREAK; exactly [NONE] when it is safe. Never empty. Each kind
+    // and the list are written to the log.
     std::vector<AccidentType> CalculateAccident() const;
 
     // Hold time left before the judgement, and warnings left in this attempt.
@@ -136,6 +139,8 @@ class Director : public SimulationFlow {
     void StopGrindingAudioImmediate();
     void PlayCue(AudioList cue, const char* who);
     void Judge();
+    // CalculateAccident on a given loadout, with the same log lines.
+    static std::vector<AccidentType> AccidentsOf(const model::Loadout& loadout);
     // Leaves the attempt's state for `state`; a pause taken before resumes nothing after it.
     void EnterState(AttemptState state);
 
@@ -177,6 +182,10 @@ class Director : public SimulationFlow {
     uint64_t loopStep = 0;
     // The object to grind that the attempt showed, hidden again when it is left.
     eng::Ref<eng::SceneObject> shownObjectModel;
+    // The attempt's loadout, built once at its start: every judgement of the attempt judges it
+    // and the training record keeps it. None outside an attempt (grinding switched on by a
+    // scene binding judges the current choices).
+    std::optional<model::Loadout> attemptLoadout;
 
     // Pending work of the attempt.
     TweenHandle successDelay;

@@ -154,6 +154,7 @@ void Director::LeaveGrindingView(const char* who, int toView, float duration,
     }
     if (object) object->SetShown(false);
     shownObjectModel.Reset();
+    attemptLoadout.reset();
 
     isGrinding = false;
     EnterState(AttemptState::Idle);

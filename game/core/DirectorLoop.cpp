@@ -66,8 +66,9 @@ void Director::InitGrinding() {
     timeHeldDown = timeToAccident;
     ++attemptsStarted;
     EnterState(AttemptState::Running);
-    // Training record: the attempt starts with the loadout as chosen.
-    TrainingRecord::Current().BeginAttempt(TrainingRecord::CurrentChoices());
+    // The loadout as chosen, once: what this attempt is judged on and what the record keeps.
+    attemptLoadout = StaticData::CurrentLoadout();
+    TrainingRecord::Current().BeginAttempt(*attemptLoadout);
 }
 
 // ---- the grinding step --------------------------------------------------------------------
@@ -99,7 +100,8 @@ void Director::DoGrinding() {
 }
 
 void Director::Judge() {
-    const std::vector<AccidentType> kinds = CalculateAccident();
+    const std::vector<AccidentType> kinds =
+        attemptLoadout ? AccidentsOf(*attemptLoadout) : CalculateAccident();
 
     if (Contains(kinds, AccidentType::NONE)) {
         // Judged again on every frame until the success shows, but scheduled only once.

@@ -9,6 +9,11 @@ void StaticData::OnCreated() {
     Reset();
 }
 
+model::Loadout StaticData::CurrentLoadout() {
+    const StaticData* d = data.Get();
+    return d ? d->Chosen() : model::Loadout{};
+}
+
 LoadoutItemList* StaticData::CategoryWithType(LoadoutObjectType type) const {
     StaticData* d = data.Get();
     if (!d) return nullptr;

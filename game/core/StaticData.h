@@ -6,6 +6,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SharedInstance.h"
+#include "game/model/Loadout.h"
 #include "game/model/LoadoutCatalogue.h"
 #include "game/model/LoadoutItemInfo.h"
 #include "game/model/LoadoutObjectType.h"
@@ -19,6 +20,9 @@ class StaticData : public eng::Behaviour, public LoadoutCatalogue {
     // seven (or no catalogue) gives null.
     LoadoutItemList* CategoryWithType(LoadoutObjectType type) const;
     LoadoutItemInfo* SelectedCategoryWithType(LoadoutObjectType type) const;
+
+    // The shared catalogue's current choices as one value; every choice empty without one.
+    static model::Loadout CurrentLoadout();
 
   protected:
     void OnCreated() override;

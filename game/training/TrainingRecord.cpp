@@ -66,14 +66,12 @@ std::string TrainingRecord::CheckedLearnerName(const std::string& name) {
     return trimmed;
 }
 
-std::vector<RecordedChoice> TrainingRecord::CurrentChoices() {
+std::vector<RecordedChoice> TrainingRecord::ChoicesOf(const model::Loadout& loadout) {
     std::vector<RecordedChoice> out;
-    StaticData* catalogue = StaticData::data.Get();
     for (int32_t i = 0; i <= static_cast<int32_t>(LoadoutObjectType::Pose); ++i) {
         RecordedChoice c;
         c.category = static_cast<LoadoutObjectType>(i);
-        if (LoadoutItemInfo* item =
-                catalogue ? catalogue->SelectedCategoryWithType(c.category) : nullptr) {
+        if (const std::optional<model::LoadoutChoice>& item = loadout.Of(c.category)) {
             c.id = item->id;
             // The reader takes names of up to 500 bytes of UTF-8.
             if (item->name.size() <= 500 && eng::IsValidUtf8(item->name)) c.name = item->name;
@@ -81,6 +79,10 @@ std::vector<RecordedChoice> TrainingRecord::CurrentChoices() {
         out.push_back(std::move(c));
     }
     return out;
+}
+
+std::vector<RecordedChoice> TrainingRecord::CurrentChoices() {
+    return ChoicesOf(StaticData::CurrentLoadout());
 }
 
 std::string TrainingRecord::Learner() {
@@ -157,7 +159,8 @@ AttemptRecord* TrainingRecord::Attempt(const char* who) {
     return &open_->attempts.back();
 }
 
-void TrainingRecord::BeginAttempt(std::vector<RecordedChoice> choices) {
+void TrainingRecord::BeginAttempt(const model::Loadout& loadout) {
+    std::vector<RecordedChoice> choices = ChoicesOf(loadout);
     if (!open_) {
         // The intro was not reported (a scene without a screen controller): the run starts here.
         GS_LOG_HERE("no run is open; one starts with this attempt");

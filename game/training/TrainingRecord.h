@@ -5,7 +5,8 @@
 //
 // The calls, where the game makes them:
 //   BeginRun        the intro answer (the screen controller)
-//   BeginAttempt    the camera reached the grinding view (Director::InitGrinding)
+//   BeginAttempt    the camera reached the grinding view (Director::InitGrinding), with the
+//                   loadout the attempt is judged on
 //   Judged          the end of a countdown (Director::Judge)
 //   WarningShown    a warning dialog is due; WarningAnswered: carry on, or back to change gear
 //   Outcome         the judgement that ends the attempt: safe, or the accident
@@ -19,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "game/model/Loadout.h"
 #include "game/training/TrainingRun.h"
 
 // Settings the trainer may give with --set.
@@ -43,7 +45,8 @@ class TrainingRecord {
 
     void BeginRun();
     void EndRun(RunEnd reason);
-    void BeginAttempt(std::vector<RecordedChoice> choices);
+    // The attempt's choices are the loadout its judgements judge, as the director built it.
+    void BeginAttempt(const model::Loadout& loadout);
     void Judged(const std::vector<AccidentType>& failed);
     void WarningShown(const std::vector<AccidentType>& kinds);
     void WarningAnswered(WarningAnswer answer);
@@ -58,7 +61,10 @@ class TrainingRecord {
     const std::vector<TrainingRun>& Finished() const { return finished_; }
     const std::string& FilePath() const { return config_.filePath; }
 
-    // The catalogue's current seven choices, in category order.
+    // A loadout's seven choices as the record keeps them, in category order.
+    static std::vector<RecordedChoice> ChoicesOf(const model::Loadout& loadout);
+    // The catalogue's current seven choices (what a gear change is resolved against when the
+    // run ends before another attempt starts).
     static std::vector<RecordedChoice> CurrentChoices();
     // A learner name as given, or empty (with a log line) when it cannot be used.
     static std::string CheckedLearnerName(const std::string& name);

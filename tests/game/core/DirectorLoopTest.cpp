@@ -261,6 +261,18 @@ TEST(DirectorLoop, ASafeLoadoutSucceedsOnce) {
 
 // ---- pausing for a prompt -----------------------------------------------------------------
 
+TEST(DirectorLoop, GrindingSwitchedOnOutsideAnAttemptJudgesTheCurrentChoices) {
+    DirectorScene s(Unsafe());
+    s.Step();
+    // A scene binding, with no attempt started: nothing is held, so the judgement comes at once
+    // (and with no warnings given out, it is the accident).
+    eng::LogCapture log;
+    s.director->SetGrindingActive(true);
+    s.Step();
+    EXPECT_TRUE(log.Contains("Type: [HANDBREAK]"));
+    EXPECT_FALSE(log.Contains("GRIPBREAK"));
+}
+
 TEST(DirectorLoop, APauseFreezesGrindingAndResumesOnlyWhatItPaused) {
     DirectorScene s(Unsafe());
     const int64_t start = s.StartAttempt();

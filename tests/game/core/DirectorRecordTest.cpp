@@ -289,6 +289,36 @@ TEST(DirectorRecord, EachRunIsOneLineAndTheTrainersNameStandsForTheLearner) {
     }
 }
 
+TEST(DirectorRecord, TheRecordKeepsTheLoadoutTheJudgementJudged) {
+    RecordedPlay p;
+    p.record->BeginRun();
+    p.s().StartAttempt();
+    // A choice changed behind the attempt's back: the attempt is still judged on the loadout it
+    // started with, and that is the loadout it is recorded with.
+    p.ChooseGloves(1);
+    p.HoldThroughTheCountdown();
+    EXPECT_EQ(p.s().Count("ShowWarning [HANDBREAK]"), 0u);
+    p.s().world.StepSeconds(2);
+    // The next attempt starts with the changed gloves, and is judged on them.
+    p.BackToLoadout();
+    p.s().StartAttempt();
+    p.HoldThroughTheCountdown();
+    EXPECT_EQ(p.s().Count("ShowWarning [HANDBREAK]"), 1u);
+    p.BackToMenu();
+
+    const TrainingRun& run = p.OnlyRun();
+    ASSERT_EQ(run.attempts.size(), 2u);
+    const std::pair<int, Kinds> expected[] = {{0, Kinds{}}, {1, Kinds{AccidentType::HANDBREAK}}};
+    for (size_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        const AttemptRecord& a = run.attempts[i];
+        ASSERT_EQ(a.choices.size(), 7u);
+        EXPECT_EQ(a.choices[1].category, LoadoutObjectType::HandGear);
+        EXPECT_EQ(a.choices[1].id, expected[i].first);
+        EXPECT_EQ(Failed(a, 0), expected[i].second);
+    }
+}
+
 TEST(DirectorRecord, AnAttemptWithoutAnOpenRunStartsOneAndCallsOutOfPlaceAreLogLines) {
     RecordedPlay p;
     std::vector<std::string> logs;

@@ -137,6 +137,30 @@ TEST_F(Fixture, AMissingChoiceIsJudgedUnprotected) {
     EXPECT_EQ(director->CalculateAccident().size(), 5u);
 }
 
+TEST_F(Fixture, AMissingChoicesLineComesJustBeforeItsKind) {
+    StaticData* d = Wear({.grip = 1});
+    d->selectedHeadGear = nullptr;
+    d->selectedGrinder = nullptr;
+    d->selectedGrinderDisc = nullptr;
+    eng::LogCapture log;
+    director->CalculateAccident();
+    EXPECT_EQ(log.Lines(),
+              (std::vector<std::string>{
+                  "GRIPBREAK", "Director::IsDiscBreak(): no disc chosen; judged unprotected",
+                  "Director::IsDiscBreak(): no grinder chosen; judged unprotected", "DISCBREAK",
+                  "Type: [GRIPBREAK, DISCBREAK]",
+                  "Director::IsFaceAccident(): no face protection chosen; judged unprotected",
+                  "FACEBREAK", "Type: [GRIPBREAK, DISCBREAK, FACEBREAK]"}));
+
+    // Each rule asked on its own writes its own lines.
+    log.Clear();
+    EXPECT_TRUE(director->IsDiscBreak());
+    EXPECT_FALSE(director->IsHandAccident());
+    EXPECT_EQ(log.Lines(), (std::vector<std::string>{
+                               "Director::IsDiscBreak(): no disc chosen; judged unprotected",
+                               "Director::IsDiscBreak(): no grinder chosen; judged unprotected"}));
+}
+
 TEST_F(Fixture, TheFirstDirectorStaysShared) {
     EXPECT_EQ(Director::SharedDirector.Get(), director);
     eng::SceneObject* second = world.Create("Director2");
