@@ -44,7 +44,7 @@ void Director::OnCreated() {
 
 void Director::OnStarted() {
     if (!Working()) return;
-    RequestInterstitialAd("OnStarted");
+    RequestInterstitialAd(GS_CALLER);
 }
 
 void Director::Step() {
@@ -82,59 +82,77 @@ const char* ChoiceWord(LoadoutObjectType type) {
     return "?";
 }
 
-// The director's test of each rule, which a missing choice's line is named after.
-const char* RuleTest(AccidentType kind) {
-    switch (kind) {
-        case AccidentType::GRIPBREAK:
-            return "IsGripAccident";
-        case AccidentType::DISCBREAK:
-            return "IsDiscBreak";
-        case AccidentType::FACEBREAK:
-            return "IsFaceAccident";
-        case AccidentType::HANDBREAK:
-            return "IsHandAccident";
-        case AccidentType::BODYBREAK:
-            return "IsBodyAccident";
-        case AccidentType::NONE:
-            break;
-    }
-    return "?";
-}
-
 // A line for each choice the rule of `kind` reads that is missing: it is judged unprotected.
-void LogMissingChoices(const model::Loadout& loadout, AccidentType kind) {
+// `place` is the director's test of that rule, which the line has always been named after.
+void LogMissingChoices(const model::Loadout& loadout, AccidentType kind, std::string_view place) {
     for (LoadoutObjectType type : model::ChoicesReadBy(kind))
         if (!loadout.Of(type))
-            eng::Log(std::string("Director::") + RuleTest(kind) + "(): no " + ChoiceWord(type) +
+            eng::Log(std::string(place) + "(): no " + ChoiceWord(type) +
                      " chosen; judged unprotected");
-}
-
-// One rule on the current choices, with its lines.
-bool CurrentChoicesCause(AccidentType kind) {
-    const model::Loadout loadout = StaticData::CurrentLoadout();
-    LogMissingChoices(loadout, kind);
-    return model::Causes(loadout, kind);
 }
 }  // namespace
 
+bool Director::IsGripAccident(const model::Loadout& loadout) {
+    LogMissingChoices(loadout, AccidentType::GRIPBREAK, GS_CALLER);
+    return model::Causes(loadout, AccidentType::GRIPBREAK);
+}
+
+bool Director::IsDiscBreak(const model::Loadout& loadout) {
+    LogMissingChoices(loadout, AccidentType::DISCBREAK, GS_CALLER);
+    return model::Causes(loadout, AccidentType::DISCBREAK);
+}
+
+bool Director::IsFaceAccident(const model::Loadout& loadout) {
+    LogMissingChoices(loadout, AccidentType::FACEBREAK, GS_CALLER);
+    return model::Causes(loadout, AccidentType::FACEBREAK);
+}
+
+bool Director::IsHandAccident(const model::Loadout& loadout) {
+    LogMissingChoices(loadout, AccidentType::HANDBREAK, GS_CALLER);
+    return model::Causes(loadout, AccidentType::HANDBREAK);
+}
+
+bool Director::IsBodyAccident(const model::Loadout& loadout) {
+    LogMissingChoices(loadout, AccidentType::BODYBREAK, GS_CALLER);
+    return model::Causes(loadout, AccidentType::BODYBREAK);
+}
+
 bool Director::IsGripAccident() const {
-    return CurrentChoicesCause(AccidentType::GRIPBREAK);
+    return IsGripAccident(StaticData::CurrentLoadout());
 }
 
 bool Director::IsDiscBreak() const {
-    return CurrentChoicesCause(AccidentType::DISCBREAK);
+    return IsDiscBreak(StaticData::CurrentLoadout());
 }
 
 bool Director::IsFaceAccident() const {
-    return CurrentChoicesCause(AccidentType::FACEBREAK);
+    return IsFaceAccident(StaticData::CurrentLoadout());
 }
 
 bool Director::IsHandAccident() const {
-    return CurrentChoicesCause(AccidentType::HANDBREAK);
+    return IsHandAccident(StaticData::CurrentLoadout());
 }
 
 bool Director::IsBodyAccident() const {
-    return CurrentChoicesCause(AccidentType::BODYBREAK);
+    return IsBodyAccident(StaticData::CurrentLoadout());
+}
+
+bool Director::RuleWithLines(const model::Loadout& loadout, AccidentType kind) {
+    switch (kind) {
+        case AccidentType::GRIPBREAK:
+            return IsGripAccident(loadout);
+        case AccidentType::DISCBREAK:
+            return IsDiscBreak(loadout);
+        case AccidentType::FACEBREAK:
+            return IsFaceAccident(loadout);
+        case AccidentType::HANDBREAK:
+            return IsHandAccident(loadout);
+        case AccidentType::BODYBREAK:
+            return IsBodyAccident(loadout);
+        case AccidentType::NONE:
+            break;
+    }
+    return false;
 }
 
 std::vector<AccidentType> Director::CalculateAccident() const {
@@ -146,7 +164,7 @@ std::vector<AccidentType> Director::AccidentsOf(const model::Loadout& loadout) {
     for (size_t i = 0; i < kinds.size(); ++i) {
         // A missing choice always fails the rule that reads it, so its line comes just before
         // that rule's kind, as when each rule was asked in turn.
-        LogMissingChoices(loadout, kinds[i]);
+        RuleWithLines(loadout, kinds[i]);
         eng::Log(std::string(AccidentTypeName(kinds[i])));
         // The list so far once more after a breaking disc: a line the game has always written.
         if (kinds[i] == AccidentType::DISCBREAK)

@@ -137,19 +137,26 @@ class Director : public SimulationFlow {
     void InitGrinding();
     void StartGrindingAudio();
     void StopGrindingAudioImmediate();
-    void PlayCue(AudioList cue, const char* who);
+    void PlayCue(AudioList cue, std::string_view who);
     void Judge();
     // CalculateAccident on a given loadout, with the same log lines.
     static std::vector<AccidentType> AccidentsOf(const model::Loadout& loadout);
+    // Each rule on a given loadout, with the lines for its missing choices.
+    static bool IsGripAccident(const model::Loadout& loadout);
+    static bool IsDiscBreak(const model::Loadout& loadout);
+    static bool IsFaceAccident(const model::Loadout& loadout);
+    static bool IsHandAccident(const model::Loadout& loadout);
+    static bool IsBodyAccident(const model::Loadout& loadout);
+    static bool RuleWithLines(const model::Loadout& loadout, AccidentType kind);
     // Leaves the attempt's state for `state`; a pause taken before resumes nothing after it.
     void EnterState(AttemptState state);
 
     // Camera and scene flow.
     // Views are numbered as their markers: 1 start, 2 loadout, 3 grinding.
     eng::Transform* ViewMarker(int view) const;
-    void StartCameraMove(const char* who, int fromView, int toView, float duration,
+    void StartCameraMove(std::string_view who, int fromView, int toView, float duration,
                          CompletionCallback followUp);
-    void LeaveGrindingView(const char* who, int toView, float duration,
+    void LeaveGrindingView(std::string_view who, int toView, float duration,
                            CompletionCallback OnComplete);
 
     // Outcomes.
@@ -167,8 +174,8 @@ class Director : public SimulationFlow {
 
     // Ads and the web check.
     eng::Sequence WebResponse();
-    void RequestInterstitialAd(const char* who);
-    void ShowInterstitialAd(const char* who);
+    void RequestInterstitialAd(std::string_view who);
+    void ShowInterstitialAd(std::string_view who);
     eng::SceneObject* Preloader() const;
 
     eng::Ref<GripController> gripController;

@@ -32,14 +32,15 @@ struct Pose {
 // A marker's pose in the camera's parent space (the tweens write local values; with the camera
 // at the root that is the world pose). A missing marker gives where the camera stands, with a
 // log line.
-Pose PoseOf(const char* who, int view, const eng::Transform* marker, const eng::Transform* cam) {
+Pose PoseOf(std::string_view who, int view, const eng::Transform* marker,
+            const eng::Transform* cam) {
     if (marker) {
         const eng::Transform* parent = cam ? cam->Parent() : nullptr;
         if (!parent) return {marker->Position(), marker->Rotation()};
         return {parent->PointToLocal(marker->Position()),
                 (parent->Rotation().Inverse() * marker->Rotation()).Normalized()};
     }
-    eng::Log(std::string("Director::") + who + "(): no view marker camPos" + std::to_string(view) +
+    eng::Log(std::string(who) + "(): no view marker camPos" + std::to_string(view) +
              "; the camera keeps its pose there");
     if (cam) return {cam->localPosition, cam->localRotation};
     return {};
@@ -61,7 +62,7 @@ eng::Transform* Director::ViewMarker(int view) const {
     }
 }
 
-void Director::StartCameraMove(const char* who, int fromView, int toView, float duration,
+void Director::StartCameraMove(std::string_view who, int fromView, int toView, float duration,
                                CompletionCallback followUp) {
     // The move under way (if any) is superseded: it stops where it is and its follow-up is
     // dropped.
@@ -82,7 +83,7 @@ void Director::StartCameraMove(const char* who, int fromView, int toView, float 
 
     // Without a camera the move still keeps its timing.
     eng::Transform* cam = camera ? &camera->transform() : nullptr;
-    if (!cam) eng::Log(std::string("Director::") + who + "(): no camera; only the timing runs");
+    if (!cam) eng::Log(std::string(who) + "(): no camera; only the timing runs");
     const Pose a = PoseOf(who, fromView, ViewMarker(fromView), cam);
     const Pose b = PoseOf(who, toView, ViewMarker(toView), cam);
     cameraMoveTween = TweenUtility::MoveTween(cam, a.position, b.position, duration, completed);
@@ -93,13 +94,13 @@ void Director::StartCameraMove(const char* who, int fromView, int toView, float 
 
 void Director::OnPlayButtonPressed() {
     if (!Working()) return;
-    PlayCue(AudioList::CAMERAMOVEMENT, "OnPlayButtonPressed");
-    StartCameraMove("OnPlayButtonPressed", 1, 2, kToLoadout, [this] {
+    PlayCue(AudioList::CAMERAMOVEMENT, GS_CALLER);
+    StartCameraMove(GS_CALLER, 1, 2, kToLoadout, [this] {
         if (ScreenFlow* ui = uiManager.Get())
             ui->DisplayIntro1();
         else
-            eng::Log(
-                "Director::OnPlayButtonPressed(): no screen controller (uiManager); the "
+            GS_LOG_HERE(
+                "no screen controller (uiManager); the "
                 "intro does not go on");
     });
 }
@@ -122,21 +123,21 @@ void Director::ShowShowLoadoutButtonItem() {
 
 void Director::OnLoadoutSelected() {
     if (!Working()) return;
-    PlayCue(AudioList::CAMERAMOVEMENT, "OnLoadoutSelected");
-    StartCameraMove("OnLoadoutSelected", 2, 3, kToGrinding, [this] { InitGrinding(); });
+    PlayCue(AudioList::CAMERAMOVEMENT, GS_CALLER);
+    StartCameraMove(GS_CALLER, 2, 3, kToGrinding, [this] { InitGrinding(); });
 }
 
 void Director::Reset(CompletionCallback OnComplete) {
     if (!Working()) return;
-    LeaveGrindingView("Reset", 2, kBackToLoadout, std::move(OnComplete));
+    LeaveGrindingView(GS_CALLER, 2, kBackToLoadout, std::move(OnComplete));
 }
 
 void Director::ResetToFirstScene(CompletionCallback OnComplete) {
     if (!Working()) return;
-    LeaveGrindingView("ResetToFirstScene", 1, kBackToStart, std::move(OnComplete));
+    LeaveGrindingView(GS_CALLER, 1, kBackToStart, std::move(OnComplete));
 }
 
-void Director::LeaveGrindingView(const char* who, int toView, float duration,
+void Director::LeaveGrindingView(std::string_view who, int toView, float duration,
                                  CompletionCallback OnComplete) {
     // Training record: an attempt without an outcome ends here (back to the loadout from a
     // warning is its answer "change the gear").

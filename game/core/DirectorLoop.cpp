@@ -129,8 +129,8 @@ void Director::Judge() {
             ui->ShowWarning(kinds);
         else
             // Named after the grinding step, which this judgement is the end of.
-            eng::Log(
-                "Director::DoGrinding(): no screen controller (uiManager); the warning is "
+            GS_LOG_HERE(
+                "no screen controller (uiManager); the warning is "
                 "not shown");
         StopGrindingAudioImmediate();
         return;
@@ -163,12 +163,12 @@ void Director::OnPlayerIgnoredWarning() {
 
 // ---- grinding sounds ----------------------------------------------------------------------
 
-void Director::PlayCue(AudioList cue, const char* who) {
+void Director::PlayCue(AudioList cue, std::string_view who) {
     if (AudioManager* audio = AudioManager::Instance()) {
         audio->PlayOneShot(cue);
     } else if (!audioMissingLogged) {
         audioMissingLogged = true;
-        eng::Log(std::string("Director::") + who + "(): no audio manager; the game runs silent");
+        eng::Log(std::string(who) + "(): no audio manager; the game runs silent");
     }
 }
 

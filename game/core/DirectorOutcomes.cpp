@@ -62,7 +62,7 @@ eng::Sequence Director::ShowGameOver(std::vector<AccidentType> option) {
     co_await eng::Seconds{kAccidentCueDelay};
 
     StopGrindingAudioImmediate();
-    PlayCue(AudioList::ACCIDENT, "ShowGameOver");
+    PlayCue(AudioList::ACCIDENT, GS_CALLER);
     if (GripController* g = grip.Get())
         g->StartAccident();
     else
@@ -85,7 +85,7 @@ eng::Sequence Director::ShowGameOver(std::vector<AccidentType> option) {
         if (ScreenFlow* ui = uiManager.Get()) ui->OnGameOver(kind);
     co_await eng::Seconds{kInterstitialDelay};
 
-    ShowInterstitialAd("ShowGameOver");
+    ShowInterstitialAd(GS_CALLER);
 }
 
 // ---- hurt flashes -------------------------------------------------------------------------
@@ -181,7 +181,7 @@ void Director::StopHurtScreenEffect() {
 void Director::ShowSuccess() {
     isGrinding = false;
     EnterState(AttemptState::Idle);
-    PlayCue(AudioList::SUCCESS, "ShowSuccess");
+    PlayCue(AudioList::SUCCESS, GS_CALLER);
     if (ScreenFlow* ui = uiManager.Get())
         ui->OnGameOver(AccidentType::NONE);
     else

@@ -77,23 +77,23 @@ void LogInterstitialEvent(InterstitialEvent event) {
 
 // ---- the ad manager -----------------------------------------------------------------------
 
-void Director::RequestInterstitialAd(const char* who) {
+void Director::RequestInterstitialAd(std::string_view who) {
     if (adService) {
         adService->RequestInterstitial();
     } else if (GoogleMobileAdsManager* ads = GoogleMobileAdsManager::Instance()) {
         ads->RequestInterstitial();
     } else {
-        eng::Log(std::string("Director::") + who + "(): no ad manager; no interstitial preloaded");
+        eng::Log(std::string(who) + "(): no ad manager; no interstitial preloaded");
     }
 }
 
-void Director::ShowInterstitialAd(const char* who) {
+void Director::ShowInterstitialAd(std::string_view who) {
     if (adService) {
         adService->ShowInterstitial(&LogInterstitialEvent);
     } else if (GoogleMobileAdsManager* ads = GoogleMobileAdsManager::Instance()) {
         ads->ShowInterstitial(&LogInterstitialEvent);
     } else {
-        eng::Log(std::string("Director::") + who + "(): no ad manager; no interstitial");
+        eng::Log(std::string(who) + "(): no ad manager; no interstitial");
     }
 }
 
@@ -140,5 +140,5 @@ eng::Sequence Director::WebResponse() {
         if (eng::SceneObject* preloader = Preloader()) preloader->SetShown(false);
         co_return;
     }
-    ShowInterstitialAd("WebResponse");
+    ShowInterstitialAd(GS_CALLER);
 }

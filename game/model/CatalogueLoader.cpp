@@ -2,6 +2,7 @@
 // does not read.
 
 #include "game/model/CatalogueLoader.h"
+#include "engine/core/Check.h"
 
 #include <set>
 #include <string>
@@ -31,10 +32,6 @@ constexpr ListField kLists[] = {
     {"grinderInfos", LoadoutObjectType::Grinder, true},
     {"grinderGripInfos", LoadoutObjectType::Pose, false},
 };
-
-void Warn(const std::string& what) {
-    eng::Log("LoadCatalogue(): " + what);
-}
 
 bool ReadInt(const json& item, const char* key, int32_t& out) {
     auto it = item.find(key);
@@ -88,7 +85,7 @@ CatalogueLoadReport LoadCatalogue(std::string_view jsonText, LoadoutCatalogue& i
     CatalogueLoadReport report;
     const json root = json::parse(jsonText.begin(), jsonText.end(), nullptr, false);
     if (!root.is_object()) {
-        Warn("the catalogue is not a JSON object; no items loaded");
+        GS_LOG_HERE("the catalogue is not a JSON object; no items loaded");
         return report;
     }
     report.parsed = true;
@@ -96,13 +93,13 @@ CatalogueLoadReport LoadCatalogue(std::string_view jsonText, LoadoutCatalogue& i
         bool known = false;
         for (const ListField& list : kLists)
             known = known || key == list.key;
-        if (!known) Warn("unknown list '" + key + "' ignored");
+        if (!known) GS_LOG_HERE("unknown list '" + key + "' ignored");
     }
     for (const ListField& list : kLists) {
         auto it = root.find(list.key);
         if (it == root.end()) continue;
         if (!it->is_array()) {
-            Warn(std::string("'") + list.key + "' is not a list; left as it was");
+            GS_LOG_HERE(std::string("'") + list.key + "' is not a list; left as it was");
             ++report.skipped;
             continue;
         }
@@ -112,21 +109,21 @@ CatalogueLoadReport LoadCatalogue(std::string_view jsonText, LoadoutCatalogue& i
             LoadoutItemInfo item;
             std::string why;
             if (!ReadItem((*it)[i], list, item, why)) {
-                Warn(std::string(list.key) + " item " + std::to_string(i) + " " + why +
-                     "; left out");
+                GS_LOG_HERE(std::string(list.key) + " item " + std::to_string(i) + " " + why +
+                            "; left out");
                 ++report.skipped;
                 continue;
             }
             // The rules and the choices tell items apart by id.
             if (!ids.insert(item.id).second) {
-                Warn(std::string(list.key) + " item " + std::to_string(i) + " repeats id " +
-                     std::to_string(item.id) + "; left out");
+                GS_LOG_HERE(std::string(list.key) + " item " + std::to_string(i) + " repeats id " +
+                            std::to_string(item.id) + "; left out");
                 ++report.skipped;
                 continue;
             }
             items.push_back(std::move(item));
         }
-        if (items.empty()) Warn(std::string("'") + list.key + "' has no items");
+        if (items.empty()) GS_LOG_HERE(std::string("'") + list.key + "' has no items");
         report.items += static_cast<int>(items.size());
         into.ListOf(list.type) = std::move(items);
     }
@@ -136,7 +133,7 @@ CatalogueLoadReport LoadCatalogue(std::string_view jsonText, LoadoutCatalogue& i
 CatalogueLoadReport LoadCatalogueResource(LoadoutCatalogue& into, std::string_view name) {
     std::optional<std::string> text = eng::Resources::Current().LoadText(name);
     if (!text) {
-        Warn("no catalogue resource '" + std::string(name) + "'; no items loaded");
+        GS_LOG_HERE("no catalogue resource '" + std::string(name) + "'; no items loaded");
         return {};
     }
     return LoadCatalogue(*text, into);

@@ -151,9 +151,9 @@ void TrainingRecord::EndRun(RunEnd reason) {
 
 // ---- attempts -----------------------------------------------------------------------------
 
-AttemptRecord* TrainingRecord::Attempt(const char* who) {
+AttemptRecord* TrainingRecord::Attempt(std::string_view who) {
     if (!attemptOpen_ || !open_) {
-        eng::Log(std::string("TrainingRecord::") + who + "(): no attempt is open; not recorded");
+        eng::Log(std::string(who) + "(): no attempt is open; not recorded");
         return nullptr;
     }
     return &open_->attempts.back();
@@ -177,7 +177,7 @@ void TrainingRecord::BeginAttempt(const model::Loadout& loadout) {
 }
 
 void TrainingRecord::Judged(const std::vector<AccidentType>& failed) {
-    AttemptRecord* a = Attempt("Judged");
+    AttemptRecord* a = Attempt(GS_CALLER);
     if (!a) return;
     Judgement j;
     j.atSeconds = Ms(GameTime() - attemptStartTime_);
@@ -187,7 +187,7 @@ void TrainingRecord::Judged(const std::vector<AccidentType>& failed) {
 }
 
 void TrainingRecord::WarningShown(const std::vector<AccidentType>& kinds) {
-    AttemptRecord* a = Attempt("WarningShown");
+    AttemptRecord* a = Attempt(GS_CALLER);
     if (!a) return;
     ShownWarning w;
     for (AccidentType kind : kinds)
@@ -196,7 +196,7 @@ void TrainingRecord::WarningShown(const std::vector<AccidentType>& kinds) {
 }
 
 void TrainingRecord::WarningAnswered(WarningAnswer answer) {
-    AttemptRecord* a = Attempt("WarningAnswered");
+    AttemptRecord* a = Attempt(GS_CALLER);
     if (!a) return;
     if (a->warnings.empty() || a->warnings.back().answer != WarningAnswer::None) {
         GS_LOG_HERE("no warning waits for an answer; not recorded");
@@ -217,7 +217,7 @@ void TrainingRecord::Outcome(AttemptOutcome outcome) {
         AttemptLeft(LeftFor::None);
         return;
     }
-    if (!Attempt("Outcome")) return;
+    if (!Attempt(GS_CALLER)) return;
     CloseAttempt(outcome, LeftFor::None);
 }
 

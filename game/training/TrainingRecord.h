@@ -73,7 +73,7 @@ class TrainingRecord {
     static TrainingRecord& Current();
 
   private:
-    AttemptRecord* Attempt(const char* who);
+    AttemptRecord* Attempt(std::string_view who);
     void CloseAttempt(AttemptOutcome outcome, LeftFor left);
     void ResolveGearChange(const std::vector<RecordedChoice>& now);
     std::string Learner();

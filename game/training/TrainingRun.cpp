@@ -1,6 +1,7 @@
 // The training run's text form (one JSON line) and the reader of the record file.
 
 #include "game/training/TrainingRun.h"
+#include "engine/core/Check.h"
 
 #include <algorithm>
 #include <cmath>
@@ -353,7 +354,7 @@ RecordRead ReadTrainingRecord(const std::string& path) {
     if (contents.status != Status::Ok) {
         out.status = RecordRead::Status::Unreadable;
         out.notes.push_back(contents.error);
-        eng::Log("ReadTrainingRecord(): " + contents.error);
+        GS_LOG_HERE(contents.error);
         return out;
     }
     out.status = RecordRead::Status::Ok;
@@ -373,6 +374,6 @@ RecordRead ReadTrainingRecord(const std::string& path) {
                             " was cut short while it was written; skipped");
     }
     for (const std::string& note : out.notes)
-        eng::Log("ReadTrainingRecord(): '" + path + "': " + note);
+        GS_LOG_HERE("'" + path + "': " + note);
     return out;
 }

@@ -122,5 +122,5 @@ TEST(CatalogueLoader, AMissingResourceIsALine) {
     auto* d = world.Create("StaticData")->Add<StaticData>();
     auto report = LoadCatalogueResource(*d, "NoSuchCatalogue");
     EXPECT_FALSE(report.parsed);
-    EXPECT_TRUE(log.Contains("LoadCatalogue(): no catalogue resource 'NoSuchCatalogue'"));
+    EXPECT_TRUE(log.Contains("LoadCatalogueResource(): no catalogue resource 'NoSuchCatalogue'"));
 }

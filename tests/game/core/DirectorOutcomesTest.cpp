@@ -335,7 +335,7 @@ TEST(DirectorOutcomes, ADirectorWithNoSceneLinksLogsAndCarriesOn) {
              "Director::InitGrinding(): no object to grind chosen, or it has no model",
              "Director::InitGrinding(): no grip chosen, or it has no model",
              "Director::DoGrinding(): no grip controller; only the sound follows the press",
-             "Director::DoGrinding(): no screen controller (uiManager); the warning is not shown",
+             "Director::Judge(): no screen controller (uiManager); the warning is not shown",
              "Director::ShowHurtScreenEffect(): no overlay (hurtScreenEffect); no flashes",
              "Director::ShowGameOver(): no grip controller; no accident animation",
              "Director::ShowGameOver(): no screen controller (uiManager); no outcome",
