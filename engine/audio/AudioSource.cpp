@@ -25,14 +25,8 @@ void AudioSource::Release() {
 }
 
 void AudioSource::Play() {
-    if (!IsShownAndEnabled()) {
-        GS_LOG_HERE("'" + sceneObject().Path() + "' is disabled or hidden");
-        return;
-    }
-    if (!clip) {
-        GS_LOG_HERE("'" + sceneObject().Path() + "' has no clip");
-        return;
-    }
+    GS_GUARD(IsShownAndEnabled(), "'" + sceneObject().Path() + "' is disabled or hidden");
+    GS_GUARD(clip, "'" + sceneObject().Path() + "' has no clip");
     AudioDevice* d = Device();
     if (!d) {
         // First play, or the front end changed devices: take a channel on the current one.

@@ -209,10 +209,7 @@ bool DesktopApplication::OpenURL(std::string_view url) {
     TraceEvent("open-url").Add("url", s).Add("browser", static_cast<bool>(browser_)).Emit();
     if (!browser_) return true;
     std::string error;
-    if (!browser_(s, error)) {
-        GS_LOG_HERE("the system could not open it: " + error);
-        return false;
-    }
+    GS_GUARD_OR(browser_(s, error), false, "the system could not open it: " + error);
     return true;
 }
 

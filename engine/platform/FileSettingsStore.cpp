@@ -162,10 +162,7 @@ bool FileSettingsStore::Save(const std::string& text) {
     saved_ = false;
     if (!persistent_) return false;
     std::string error;
-    if (!AtomicFile::Write(path_, text, error)) {
-        GS_LOG_HERE(error);
-        return false;
-    }
+    GS_GUARD_OR(AtomicFile::Write(path_, text, error), false, error);
     saved_ = true;
     // The copy trails the main file: after a crash between the two it is one change behind,
     // which is still a good copy.

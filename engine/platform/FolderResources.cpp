@@ -35,10 +35,7 @@ FolderResources::FolderResources(std::string folder) : folder_(std::move(folder)
 
 std::optional<std::string> FolderResources::LoadText(std::string_view name) {
     const std::string shown(name);
-    if (!SafeName(name)) {
-        GS_LOG_HERE("refused resource name '" + shown + "'");
-        return std::nullopt;
-    }
+    GS_GUARD_OR(SafeName(name), std::nullopt, "refused resource name '" + shown + "'");
     for (const char* ext : {"", ".json", ".txt"}) {
         const std::string path = Paths::Join(folder_, shown + ext);
         std::string text, error;

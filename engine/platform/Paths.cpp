@@ -24,11 +24,9 @@ std::string Paths::Join(const std::string& folder, const std::string& name) {
 std::string Paths::MakeDataFolder(const std::string& folder) {
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
-    if (!std::filesystem::is_directory(folder, ec)) {
-        GS_LOG_HERE("cannot use '" + folder + "' as the data folder" +
+    GS_GUARD_OR(std::filesystem::is_directory(folder, ec), {},
+                "cannot use '" + folder + "' as the data folder" +
                     (ec ? ": " + ec.message() : std::string()));
-        return {};
-    }
     return StripSlash(folder);
 }
 

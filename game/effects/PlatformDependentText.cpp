@@ -9,10 +9,7 @@
 void PlatformDependentText::OnEnabled() {
     if (!text) text = Get<eng::ui::Text>();
     eng::ui::Text* label = text.Get();
-    if (!label) {
-        GS_LOG_HERE("'" + sceneObject().name + "' has no text label to fill");
-        return;
-    }
+    GS_GUARD(label, "'" + sceneObject().name + "' has no text label to fill");
     const std::string* key = &standaloneText;
     switch (eng::Platform::Kind()) {
         case eng::PlatformKind::Android:

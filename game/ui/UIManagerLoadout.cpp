@@ -187,10 +187,7 @@ void UIManager::OnItemSelected(CarouselLayoutScrollController* viewController) {
         return;
     }
     CarouselLayoutGroup* ring = viewController->carousel.Get();
-    if (!ring) {
-        GS_LOG_HERE("'" + viewController->sceneObject().name + "' has no carousel group");
-        return;
-    }
+    GS_GUARD(ring, "'" + viewController->sceneObject().name + "' has no carousel group");
     const int32_t index = ring->GetIndex();
     eng::Transform* child = ring->transform().Child(index);
     LoadoutItemDisplay* display = child ? child->sceneObject().Get<LoadoutItemDisplay>() : nullptr;
@@ -393,10 +390,7 @@ void UIManager::OnGrinderSpeedChanged() {
 
 void UIManager::OnRPMValueChanged(eng::ui::Slider* slider) {
     if (!LoadoutLive(GS_CALLER)) return;
-    if (!slider) {
-        GS_LOG_HERE("no slider");
-        return;
-    }
+    GS_GUARD(slider, "no slider");
     const float v = slider->Value();
     if (std::isnan(v)) {
         GS_LOG_HERE("the slider's value is not a number; ignored");

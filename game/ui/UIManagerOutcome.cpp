@@ -90,10 +90,7 @@ bool Contains(const std::vector<AccidentType>& list, AccidentType kind) {
 
 void UIManager::ShowOverlay(size_t index, size_t spriteIndex, bool pulse) {
     eng::SceneObject* overlay = index < overLay.size() ? overLay[index].Get() : nullptr;
-    if (!overlay) {
-        GS_LOG_HERE("no overlay " + std::to_string(index));
-        return;
-    }
+    GS_GUARD(overlay, "no overlay " + std::to_string(index));
     const eng::Sprite* sprite =
         spriteIndex < overLaySprites.size() ? overLaySprites[spriteIndex].get() : nullptr;
     eng::ui::Image* image = overlay->Get<eng::ui::Image>();

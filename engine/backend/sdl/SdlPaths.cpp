@@ -13,10 +13,7 @@ namespace eng {
 std::string Paths::DataFolder(const std::string& requested) {
     if (!requested.empty()) return MakeDataFolder(requested);
     char* pref = SDL_GetPrefPath("", "GrinderSafety");
-    if (!pref) {
-        GS_LOG_HERE(std::string("no per-user data folder: ") + SDL_GetError());
-        return {};
-    }
+    GS_GUARD_OR(pref, {}, std::string("no per-user data folder: ") + SDL_GetError());
     std::string folder = StripSlash(pref);
     SDL_free(pref);
     return folder;

@@ -83,10 +83,7 @@ Mix_Chunk* SdlMixerDevice::ChunkFor(const std::shared_ptr<const AudioClip>& clip
     }
     Mix_Chunk* chunk =
         Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
-    if (!chunk) {
-        GS_LOG_HERE("cannot load clip '" + clip->name + "': " + Mix_GetError());
-        return nullptr;
-    }
+    GS_GUARD_OR(chunk, nullptr, "cannot load clip '" + clip->name + "': " + Mix_GetError());
     chunks_[clip.get()] = {clip, chunk};
     return chunk;
 }

@@ -122,10 +122,7 @@ bool SdlTtfFont::Render(FontFace face, char32_t cp, GlyphBitmap& out) {
         TTF_RenderGlyph32_Blended(f, static_cast<Uint32>(cp), SDL_Color{255, 255, 255, 255});
     SDL_Surface* rgba = s ? SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
     if (s) SDL_FreeSurface(s);
-    if (!rgba) {
-        GS_LOG_HERE(std::string("cannot render a label: ") + TTF_GetError());
-        return false;
-    }
+    GS_GUARD_OR(rgba, false, std::string("cannot render a label: ") + TTF_GetError());
     const int w = rgba->w, h = rgba->h;
     out.alpha.assign(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
     SDL_LockSurface(rgba);
