@@ -1,7 +1,6 @@
 // Recording a window session as a headless script and playing it back (`frame` lines).
 
 #include "app/Recording.h"
-#include "engine/core/Check.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -11,6 +10,7 @@
 #include <optional>
 
 #include "app/Script.h"
+#include "engine/core/Check.h"
 #include "engine/core/Log.h"
 
 namespace app {

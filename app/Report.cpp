@@ -1,10 +1,10 @@
 #include "app/Report.h"
-#include "engine/core/Check.h"
 
 #include <cstdio>
 #include <memory>
 
 #include "engine/backend/sdl/SdlPaths.h"
+#include "engine/core/Check.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/AtomicFile.h"

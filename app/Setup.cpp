@@ -1,11 +1,11 @@
 #include "app/Setup.h"
-#include "engine/core/Check.h"
 
 #include <memory>
 
 #include "engine/backend/curl/CurlHttpClient.h"
 #include "engine/backend/sdl/SdlDesktop.h"
 #include "engine/backend/sdl/SdlPaths.h"
+#include "engine/core/Check.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Config.h"

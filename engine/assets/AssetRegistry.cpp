@@ -1,8 +1,8 @@
 #include "engine/assets/AssetRegistry.h"
-#include "engine/core/Check.h"
 
 #include <algorithm>
 
+#include "engine/core/Check.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 

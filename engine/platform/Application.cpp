@@ -1,10 +1,10 @@
 #include "engine/platform/Application.h"
-#include "engine/core/Check.h"
 
 #include <arpa/inet.h>
 
 #include <algorithm>
 
+#include "engine/core/Check.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"

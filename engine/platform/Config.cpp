@@ -1,10 +1,10 @@
 #include "engine/platform/Config.h"
-#include "engine/core/Check.h"
 
 #include <charconv>
 #include <cmath>
 #include <memory>
 
+#include "engine/core/Check.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 

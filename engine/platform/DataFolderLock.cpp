@@ -1,5 +1,4 @@
 #include "engine/platform/DataFolderLock.h"
-#include "engine/core/Check.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -11,6 +10,7 @@
 #include <mutex>
 #include <vector>
 
+#include "engine/core/Check.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Paths.h"
 

@@ -1,5 +1,4 @@
 #include "engine/platform/FileSettingsStore.h"
-#include "engine/core/Check.h"
 
 #include <sys/stat.h>
 
@@ -7,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <utility>
 
+#include "engine/core/Check.h"
 #include "engine/core/Log.h"
 #include "engine/platform/AtomicFile.h"
 

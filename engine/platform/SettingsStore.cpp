@@ -1,6 +1,6 @@
 #include "engine/platform/SettingsStore.h"
-#include "engine/core/Check.h"
 
+#include "engine/core/Check.h"
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
 #include "engine/platform/Services.h"

@@ -1,9 +1,9 @@
 #include "engine/render/UiAtlas.h"
-#include "engine/core/Check.h"
 
 #include <algorithm>
 #include <cstring>
 
+#include "engine/core/Check.h"
 #include "engine/core/Log.h"
 #include "engine/render/Font.h"
 

@@ -1,8 +1,8 @@
 // The object builder's parent handling and creation.
 
 #include "engine/scene/Spawn.h"
-#include "engine/core/Check.h"
 
+#include "engine/core/Check.h"
 #include "engine/core/Log.h"
 
 namespace eng {

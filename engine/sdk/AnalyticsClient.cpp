@@ -3,7 +3,6 @@
 // for who runs what on which thread.
 
 #include "engine/sdk/AnalyticsClient.h"
-#include "engine/core/Check.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -11,6 +10,7 @@
 #include <nlohmann/json.hpp>
 #include <random>
 
+#include "engine/core/Check.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/AtomicFile.h"

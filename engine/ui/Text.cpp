@@ -1,10 +1,10 @@
 #include "engine/ui/Text.h"
-#include "engine/core/Check.h"
 
 #include <algorithm>
 #include <cmath>
 #include <string>
 
+#include "engine/core/Check.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Services.h"

@@ -1,6 +1,6 @@
 #include "game/core/GripController.h"
-#include "engine/core/Check.h"
 
+#include "engine/core/Check.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "game/core/StaticData.h"

@@ -1,6 +1,6 @@
 #include "game/localization/LanguageNames.h"
-#include "engine/core/Check.h"
 
+#include "engine/core/Check.h"
 #include "engine/core/Log.h"
 
 std::string NativeLanguageName(std::string_view englishName) {

@@ -1,8 +1,8 @@
 #include "game/localization/Localization.h"
-#include "engine/core/Check.h"
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Check.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Resources.h"

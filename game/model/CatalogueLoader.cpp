@@ -2,13 +2,13 @@
 // does not read.
 
 #include "game/model/CatalogueLoader.h"
-#include "engine/core/Check.h"
 
 #include <set>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Check.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Resources.h"
 #include "game/model/LoadoutCatalogue.h"

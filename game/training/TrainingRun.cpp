@@ -1,15 +1,16 @@
 // The training run's text form (one JSON line) and the reader of the record file.
 
 #include "game/training/TrainingRun.h"
-#include "engine/core/Check.h"
 
 #include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Check.h"
 #include "engine/core/Log.h"
 #include "engine/platform/JsonLinesFile.h"
 #include "engine/platform/SettingsStore.h"
+#include "game/model/AccidentRules.h"
 
 using nlohmann::json;
 
@@ -57,21 +58,7 @@ std::string_view AnswerName(WarningAnswer answer) {
 }
 
 std::vector<LoadoutObjectType> CategoriesFor(AccidentType kind) {
-    switch (kind) {
-        case AccidentType::GRIPBREAK:
-            return {LoadoutObjectType::Pose};
-        case AccidentType::DISCBREAK:
-            return {LoadoutObjectType::GrinderDisc, LoadoutObjectType::Grinder};
-        case AccidentType::FACEBREAK:
-            return {LoadoutObjectType::HeadGear};
-        case AccidentType::HANDBREAK:
-            return {LoadoutObjectType::HandGear};
-        case AccidentType::BODYBREAK:
-            return {LoadoutObjectType::EyeGear};
-        case AccidentType::NONE:
-            break;
-    }
-    return {};
+    return model::ChoicesReadBy(kind);
 }
 
 std::vector<AccidentType> AttemptRecord::Faults() const {

@@ -1,11 +1,11 @@
 #include "game/training/XapiStatements.h"
-#include "engine/core/Check.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
 
+#include "engine/core/Check.h"
 #include "engine/core/Log.h"
 #include "engine/platform/SettingsStore.h"
 #include "game/training/TrainingReport.h"

@@ -1,10 +1,10 @@
 #include "game/tween/TweenUtility.h"
-#include "engine/core/Check.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
 
+#include "engine/core/Check.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"

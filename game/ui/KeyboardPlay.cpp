@@ -1,8 +1,8 @@
 #include "game/ui/KeyboardPlay.h"
-#include "engine/core/Check.h"
 
 #include <algorithm>
 
+#include "engine/core/Check.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/input/Input.h"

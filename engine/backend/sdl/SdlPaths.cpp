@@ -1,10 +1,10 @@
 // The run's folders as SDL finds them: the per-user folder and the program's own.
 
 #include "engine/backend/sdl/SdlPaths.h"
-#include "engine/core/Check.h"
 
 #include <SDL.h>
 
+#include "engine/core/Check.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Paths.h"
 

@@ -1,5 +1,4 @@
 #include "engine/backend/sdl_mixer/SdlMixerDevice.h"
-#include "engine/core/Check.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -7,6 +6,7 @@
 #include <string>
 
 #include "engine/audio/WavImage.h"
+#include "engine/core/Check.h"
 #include "engine/core/Log.h"
 
 namespace eng {

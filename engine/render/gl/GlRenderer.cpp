@@ -1,11 +1,11 @@
 #include "engine/render/gl/GlRenderer.h"
-#include "engine/core/Check.h"
 
 #include <GLES3/gl3.h>
 
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Check.h"
 #include "engine/core/Log.h"
 #include "engine/render/Shader.h"
 

@@ -1,8 +1,8 @@
 // The grinder's meshes and its object tree.
 
 #include "game/scene/art/GrinderModel.h"
-#include "engine/core/Check.h"
 
+#include "engine/core/Check.h"
 #include "engine/core/Log.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/model/LoadoutObjectType.h"

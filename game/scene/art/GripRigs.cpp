@@ -2,11 +2,11 @@
 // keyframed holding, grinding and accident clips.
 
 #include "game/scene/art/GripRigs.h"
-#include "engine/core/Check.h"
 
 #include <cmath>
 #include <string>
 
+#include "engine/core/Check.h"
 #include "engine/core/Log.h"
 #include "engine/render/StaticBatch.h"
 #include "game/scene/art/ArtFacts.h"

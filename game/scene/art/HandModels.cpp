@@ -1,8 +1,8 @@
 // Hand and glove meshes, and hands placed on handles.
 
 #include "game/scene/art/HandModels.h"
-#include "engine/core/Check.h"
 
+#include "engine/core/Check.h"
 #include "game/scene/art/MeshKit.h"
 #include "game/scene/art/ModelKit.h"
 

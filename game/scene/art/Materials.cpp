@@ -1,9 +1,9 @@
 // The material table: name, palette colour, shader and optional texture.
 
 #include "game/scene/art/Materials.h"
-#include "engine/core/Check.h"
 
 #include "engine/assets/AssetRegistry.h"
+#include "engine/core/Check.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/render/Shader.h"

@@ -1,10 +1,10 @@
 // The painter's shapes, paints, blending and text.
 
 #include "game/scene/art/Painter.h"
-#include "engine/core/Check.h"
 
 #include <array>
 
+#include "engine/core/Check.h"
 #include "engine/core/Log.h"
 #include "game/scene/art/StrokeFont.h"
 

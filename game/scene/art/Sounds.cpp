@@ -2,13 +2,13 @@
 // in floats, then each cue is scaled to its peak level and rounded to 16 bits.
 
 #include "game/scene/art/Sounds.h"
-#include "engine/core/Check.h"
 
 #include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
+#include "engine/core/Check.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "game/scene/art/AssetNames.h"

@@ -1,10 +1,10 @@
 // The worker's meshes and object tree.
 
 #include "game/scene/art/WorkerModel.h"
-#include "engine/core/Check.h"
 
 #include <array>
 
+#include "engine/core/Check.h"
 #include "game/scene/art/ArtFacts.h"
 #include "game/scene/art/GrinderModel.h"
 #include "game/scene/art/HandModels.h"

@@ -1,10 +1,10 @@
 // The workshop, the objects to grind and the 3D loadout button: meshes and object trees.
 
 #include "game/scene/art/WorkshopModel.h"
-#include "engine/core/Check.h"
 
 #include <string>
 
+#include "engine/core/Check.h"
 #include "engine/core/Log.h"
 #include "game/scene/art/MeshKit.h"
 #include "game/scene/art/ModelKit.h"
