@@ -60,6 +60,9 @@ constexpr std::string_view Place(std::string_view pretty) {
         if (c == ' ' && depth == 0) break;
         --start;
     }
+    // clang writes a pointer or reference result against the name: "Flow *UIManager::For()".
+    while (start < open && (pretty[start] == '*' || pretty[start] == '&'))
+        ++start;
     std::string_view name = pretty.substr(start, open - start);
     // The last two parts, "::" at template depth 0.
     size_t cut[2] = {std::string_view::npos, std::string_view::npos};

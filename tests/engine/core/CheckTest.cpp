@@ -50,6 +50,12 @@ TEST(Check, PlaceIsClassAndMethodWithoutNamespacesOrSignature) {
         {"auto Director::OnStarted()::(anonymous class)::operator()(int) const",
          "Director::OnStarted"},
         {"eng::{anonymous}::Load(int)::<lambda()>", "Load"},
+        // Pointer and reference results as clang writes them.
+        {"SimulationFlow *UIManager::DirectorFor(std::string_view) const",
+         "UIManager::DirectorFor"},
+        {"const std::string &eng::Config::Get(const std::string &) const", "Config::Get"},
+        {"SimulationFlow* UIManager::DirectorFor(std::string_view) const",
+         "UIManager::DirectorFor"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pretty);
