@@ -1,4 +1,5 @@
 #pragma once
+// The base of everything attached to a scene object.
 
 #include "engine/core/Object.h"
 
@@ -18,6 +19,9 @@ class Attachment : public Object {
 
   protected:
     Attachment() = default;
+    // Once it is on its object, and so in its object's engine, before any creation call: what
+    // keeps every instance of its kind in the engine (live or not) lists itself here.
+    virtual void OnAdded() {}
 
   private:
     friend class SceneObject;

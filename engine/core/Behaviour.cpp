@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/Check.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
@@ -11,9 +12,17 @@
 
 namespace eng {
 
+namespace {
+// The scheduler of the engine the behaviour belongs to, whichever engine is current.
+Scheduler* SchedulerOf(const Behaviour& b) {
+    EngineContext* c = b.Context();
+    return c ? &c->Owner().scheduler() : nullptr;
+}
+}  // namespace
+
 Behaviour::~Behaviour() {
     if (!sequences_.empty())
-        if (Scheduler* s = Scheduler::CurrentOrNull()) s->StopAllOn(this);
+        if (Scheduler* s = SchedulerOf(*this)) s->StopAllOn(this);
 }
 
 void Behaviour::SetEnabled(bool enabled) {
@@ -74,19 +83,19 @@ SequenceRef Behaviour::StartSequence(std::string_view name, Sequence seq) {
                     "' is hidden");
         return {};
     }
-    return Scheduler::Current().Start(this, name, std::move(seq));
+    return SchedulerOf(*this)->Start(this, name, std::move(seq));
 }
 
 void Behaviour::StopSequence(std::string_view name) {
-    if (Scheduler* s = Scheduler::CurrentOrNull()) s->StopNamed(this, name);
+    if (Scheduler* s = SchedulerOf(*this)) s->StopNamed(this, name);
 }
 
 void Behaviour::StopSequence(SequenceRef ref) {
-    if (Scheduler* s = Scheduler::CurrentOrNull()) s->Stop(ref);
+    if (Scheduler* s = SchedulerOf(*this)) s->Stop(ref);
 }
 
 void Behaviour::StopAllSequences() {
-    if (Scheduler* s = Scheduler::CurrentOrNull()) s->StopAllOn(this);
+    if (Scheduler* s = SchedulerOf(*this)) s->StopAllOn(this);
 }
 
 void Behaviour::ForgetSequence(SequenceRef ref) {

@@ -1,36 +1,66 @@
 #include "engine/core/Engine.h"
 
 #include "engine/core/Check.h"
-#include "engine/core/Trace.h"
 
 namespace eng {
 
 namespace {
-Engine* gEngine = nullptr;
-}
+// The newest live engine (the end of the list of live engines), which becomes current when
+// the current one ends. A pointer only: every engine's state is its own.
+Engine* gNewest = nullptr;
+}  // namespace
 
-Engine::Engine(EngineConfig config) : config_(config) {
-    previous_ = gEngine;
-    gEngine = this;
-    scheduler_.MakeCurrent();
-    Trace::SetClock(0, 0);
+Engine::Engine(EngineConfig config)
+    : context_(*this), config_(config), scheduler_(context_.Serial()), scene_(context_) {
+    older_ = gNewest;
+    if (older_) older_->newer_ = this;
+    gNewest = this;
+    SetCurrent(this);
 }
 
 Engine::~Engine() {
-    // Behaviours' destruction calls may still use the scheduler and services.
-    scene_.Clear();
-    scheduler_.StopAll();
-    services_.clear();
-    gEngine = previous_;
-    if (previous_) previous_->scheduler_.MakeCurrent();
+    {
+        // Behaviours' destruction calls may still use the scheduler, the services and handles
+        // of this engine, whichever engine was current.
+        Scope self(*this);
+        scene_.Clear();
+        scheduler_.StopAll();
+        services_.clear();
+    }
+    if (older_) older_->newer_ = newer_;
+    if (newer_) newer_->older_ = older_;
+    if (gNewest == this) gNewest = older_;
+    if (CurrentOrNull() == this) SetCurrent(gNewest);
 }
 
 Engine& Engine::Current() {
-    GS_CHECK(gEngine && "no engine");
-    return *gEngine;
+    Engine* e = CurrentOrNull();
+    GS_CHECK(e && "no engine");
+    return *e;
 }
 Engine* Engine::CurrentOrNull() {
-    return gEngine;
+    EngineContext* c = EngineContext::current_;
+    return c ? c->owner_ : nullptr;
+}
+void Engine::SetCurrent(Engine* engine) {
+    EngineContext::current_ = engine ? &engine->context_ : nullptr;
+}
+void Engine::MakeCurrent() {
+    SetCurrent(this);
+}
+
+Engine::Scope::Scope(Engine& engine)
+    : previous_(CurrentOrNull()), previousSerial_(previous_ ? previous_->context().Serial() : 0) {
+    SetCurrent(&engine);
+}
+
+Engine::Scope::~Scope() {
+    // The engine current before may have ended inside the block (its address perhaps taken by
+    // a new one): then the newest live engine is current, as after any engine ends.
+    Engine* back = nullptr;
+    for (Engine* e = gNewest; e; e = e->older_)
+        if (e == previous_ && e->context().Serial() == previousSerial_) back = e;
+    SetCurrent(back ? back : gNewest);
 }
 
 int Engine::AddHook(FramePhase phase, Hook hook) {
@@ -59,11 +89,12 @@ void Engine::RunHooks(FramePhase phase) {
 }
 
 void Engine::Frame(float dt, const InputFrame& input) {
+    // Whatever engine was current, this frame's behaviours, hooks and handles work in this one.
+    Scope self(*this);
     // 1. Input and time.
     time_.deltaTime = dt;
     time_.time += dt;
     ++time_.frameCount;
-    Trace::SetClock(time_.frameCount, time_.time);
     if (inputFilters_.empty()) {
         input_.Begin(input);
     } else {

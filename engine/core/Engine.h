@@ -9,6 +9,11 @@
 //   6. resume end-of-frame waits
 //   7. deferred destroys; EndFrame hooks
 // Front ends (window, headless runner) and tests drive it with Frame(dt, input).
+//
+// Everything an engine's objects share lives in the engine (its context: the object registry,
+// the live lists, the counters), so engines in one process keep apart. One of them is the
+// current engine, which static access (Time, Input, services, Ref<T>) asks: the newest one, or
+// the one made current; an engine is current while it runs a frame and while it ends.
 
 #include <functional>
 #include <memory>
@@ -16,6 +21,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/EngineContext.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
@@ -38,9 +44,26 @@ class Engine {
 
     static Engine& Current();
     static Engine* CurrentOrNull();
+    // This engine answers Current() until another is made current or this one ends (then the
+    // newest of those left does).
+    void MakeCurrent();
+    // Makes an engine current for a block and puts the one before back after it.
+    class Scope {
+      public:
+        explicit Scope(Engine& engine);
+        ~Scope();
+        Scope(const Scope&) = delete;
+        Scope& operator=(const Scope&) = delete;
+
+      private:
+        Engine* previous_;
+        uint32_t previousSerial_;
+    };
 
     void Frame(float dt, const InputFrame& input);
 
+    EngineContext& context() { return context_; }
+    const EngineContext& context() const { return context_; }
     Scene& scene() { return scene_; }
     Scheduler& scheduler() { return scheduler_; }
     const TimeState& time() const { return time_; }
@@ -80,8 +103,11 @@ class Engine {
     int ExitCode() const { return exitCode_; }
 
   private:
+    static void SetCurrent(Engine* engine);
     void RunHooks(FramePhase phase);
 
+    // First, so that it outlives every object of the scene and the scheduler's sequences.
+    EngineContext context_;
     EngineConfig config_;
     Scheduler scheduler_;
     Scene scene_;
@@ -101,7 +127,9 @@ class Engine {
     std::vector<FilterEntry> inputFilters_;
     InputFrame filtered_;  // reused, so a steady frame allocates nothing
     std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
-    Engine* previous_ = nullptr;
+    // The live engines, oldest to newest, for Current() to fall back on.
+    Engine* older_ = nullptr;
+    Engine* newer_ = nullptr;
     bool quitRequested_ = false;
     int exitCode_ = 0;
 };

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
+#include "engine/core/EngineContext.h"
+
 namespace eng {
 
-Scene::Scene() = default;
+Scene::Scene(EngineContext& context) : context_(context) {}
 
 Scene::~Scene() {
     Clear();
@@ -16,7 +18,7 @@ SceneObject* Scene::CreateObject(std::string name, Transform* parent) {
     raw->flatIndex_ = objects_.size();
     objects_.push_back(std::move(go));
     raw->transform_.parent_ = parent;
-    ++Transform::hierarchyChanges_;
+    NoteHierarchyChange();
     if (parent)
         parent->children_.push_back(&raw->transform_);
     else
@@ -44,7 +46,7 @@ void Scene::EndBuild() {
     unborn_.clear();
     // Creation order: parents come before their children.
     for (auto& r : born)
-        if (SceneObject* go = r.Get(); go && go->shownInTree_ && !go->destroying_)
+        if (SceneObject* go = Resolve(r); go && go->shownInTree_ && !go->destroying_)
             go->ActivateBehaviours();
 }
 
@@ -85,7 +87,7 @@ void Scene::RunStarts() {
         startSwap_.clear();
         std::swap(startQueue_, startSwap_);
         for (auto& r : startSwap_) {
-            Behaviour* b = r.Get();
+            Behaviour* b = Resolve(r);
             if (!b || b->started_ || !b->live_) continue;
             b->started_ = true;
             b->OnStarted();
@@ -131,7 +133,15 @@ void Scene::Unlink(Transform* t) {
     auto it = std::find(sib.begin(), sib.end(), t);
     if (it != sib.end()) sib.erase(it);
     t->parent_ = nullptr;
-    ++Transform::hierarchyChanges_;
+    NoteHierarchyChange();
+}
+
+uint64_t Scene::HierarchyChanges() const {
+    return context_.HierarchyChanges();
+}
+
+void Scene::NoteHierarchyChange() {
+    context_.NoteHierarchyChange();
 }
 
 void Scene::DestroyNow(SceneObject* object) {
@@ -184,7 +194,7 @@ void Scene::ApplyDestroys() {
         std::vector<Ref<SceneObject>> queue;
         std::swap(queue, destroyQueue_);
         for (auto& r : queue)
-            if (SceneObject* g = r.Get()) DestroyNow(g);
+            if (SceneObject* g = Resolve(r)) DestroyNow(g);
     }
     if (behavioursDirty_) {
         std::erase(behaviours_, nullptr);

@@ -13,9 +13,12 @@
 
 namespace eng {
 
+class EngineContext;
+
 class Scene {
   public:
-    Scene();
+    // The scene of the engine that owns `context`; its objects join that engine.
+    explicit Scene(EngineContext& context);
     ~Scene();
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
@@ -32,6 +35,8 @@ class Scene {
     void EndBuild();
     bool Building() const { return buildDepth_ > 0; }
 
+    EngineContext& Context() const { return context_; }
+
     const std::vector<Transform*>& Roots() const { return roots_; }
     // Object by its path from the roots ("Canvas/StartScreen/PlayButton"), hidden included.
     SceneObject* Find(std::string_view path) const;
@@ -45,6 +50,9 @@ class Scene {
     // How many objects have been marked for destruction so far: a cache of objects can tell
     // from it whether any of its entries may be gone.
     uint64_t DestroyRequests() const { return destroyRequests_; }
+    // Counts changes of the hierarchy (objects made, shown or hidden, parents, sibling order,
+    // removals), so a cache of scene order can tell when it may be stale.
+    uint64_t HierarchyChanges() const;
 
     // Scene change: every root not marked to survive is destroyed at the end of the frame.
     void UnloadScene();
@@ -66,7 +74,14 @@ class Scene {
     void DestroyNow(SceneObject* object);
     void Unlink(Transform* t);  // out of its parent's or the root list
     std::vector<Transform*>& SiblingsOf(Transform* t);
+    void NoteHierarchyChange();
+    // The scene's own handles are asked in its engine, whichever engine is current.
+    template <class T>
+    T* Resolve(const Ref<T>& ref) const {
+        return ref.GetIn(context_);
+    }
 
+    EngineContext& context_;
     std::vector<std::unique_ptr<SceneObject>> objects_;
     std::vector<Transform*> roots_;
     std::vector<Behaviour*> behaviours_;  // creation order; null where destroyed

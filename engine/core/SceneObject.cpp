@@ -6,6 +6,8 @@ namespace eng {
 
 SceneObject::SceneObject(Scene& scene, std::string n) : name(std::move(n)), scene_(&scene) {
     transform_.sceneObject_ = this;
+    Join(scene.Context());
+    transform_.Join(scene.Context());
 }
 
 SceneObject::~SceneObject() = default;
@@ -26,7 +28,7 @@ void SceneObject::RefreshShown() {
     bool now = shown_ && (p ? p->sceneObject().shownInTree_ : true);
     if (now == shownInTree_) return;
     shownInTree_ = now;
-    ++Transform::hierarchyChanges_;  // what is shown is part of the scene's shape for caches
+    scene_->NoteHierarchyChange();  // what is shown is part of the scene's shape for caches
     if (born_) {
         if (now)
             ActivateBehaviours();
@@ -50,8 +52,10 @@ void SceneObject::DeactivateBehaviours() {
 
 void SceneObject::Attach(std::unique_ptr<Attachment> c) {
     c->sceneObject_ = this;
+    c->Join(scene_->Context());
     Attachment* raw = c.get();
     attachments_.push_back(std::move(c));
+    raw->OnAdded();
     if (auto* b = dynamic_cast<Behaviour*>(raw)) {
         b->sceneIndex_ = scene_->behaviours_.size();
         scene_->RegisterBehaviour(b);

@@ -4,13 +4,15 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "engine/core/Engine.h"
+
 namespace eng {
 
 namespace {
+// The run's one trace, like its log: a process-wide sink. The clock on each line is the
+// current engine's.
 struct TraceState {
     Trace::Writer writer;
-    int64_t frame = 0;
-    double time = 0;
 };
 TraceState& state() {
     static TraceState s;
@@ -146,20 +148,18 @@ bool Trace::IsOpen() {
 void Trace::Write(const TraceEvent& e) {
     TraceState& s = state();
     if (!s.writer) return;
-    std::string line = "{\"frame\":" + std::to_string(s.frame) + ",\"time\":";
+    const Engine* engine = Engine::CurrentOrNull();
+    const int64_t frame = engine ? engine->time().frameCount : 0;
+    const double time = engine ? engine->time().time : 0;
+    std::string line = "{\"frame\":" + std::to_string(frame) + ",\"time\":";
     char buf[32];
-    std::snprintf(buf, sizeof buf, "%.4f", s.time);
+    std::snprintf(buf, sizeof buf, "%.4f", time);
     line += buf;
     line += ",\"kind\":";
     AppendJsonString(line, e.Kind());
     line += e.Fields();
     line += '}';
     s.writer(line);
-}
-
-void Trace::SetClock(int64_t frame, double time) {
-    state().frame = frame;
-    state().time = time;
 }
 
 }  // namespace eng

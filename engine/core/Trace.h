@@ -1,5 +1,6 @@
 #pragma once
-// The event trace: one JSON object per line, each with the frame number and game time.
+// The event trace: one JSON object per line, each with the current engine's frame number and
+// game time (0 and 0 while no engine runs).
 // Services add their own kinds (log, script, analytics, audio, screen, ad, http, settings, ...).
 
 #include <cstddef>
@@ -46,8 +47,6 @@ class Trace {
     static void Close();
     static bool IsOpen();
     static void Write(const TraceEvent& e);
-    // Frame clock read by every line; the engine sets it each frame.
-    static void SetClock(int64_t frame, double time);
 };
 
 // Appends `s` as a JSON string literal (with quotes) to `out`. Each byte that is not part of

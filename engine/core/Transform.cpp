@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/core/Check.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
@@ -24,7 +25,7 @@ void Transform::SetParent(Transform* parent, bool keepWorldPose) {
         ws = WorldScale();
     }
     Scene& scene = sceneObject().scene();
-    ++hierarchyChanges_;
+    scene.NoteHierarchyChange();
     scene.Unlink(this);
     parent_ = parent;
     if (parent)
@@ -57,7 +58,7 @@ void Transform::MoveToIndex(int index) {
     auto& sib = sceneObject().scene().SiblingsOf(this);
     auto it = std::find(sib.begin(), sib.end(), this);
     if (it == sib.end()) return;
-    ++hierarchyChanges_;
+    sceneObject().scene().NoteHierarchyChange();
     sib.erase(it);
     size_t i = static_cast<size_t>(std::clamp(index, 0, static_cast<int>(sib.size())));
     sib.insert(sib.begin() + static_cast<std::ptrdiff_t>(i), this);
@@ -115,7 +116,6 @@ Vec3 Transform::WorldScale() const {
 }
 
 namespace {
-uint64_t gWorldVersions = 0;
 // Bitwise, so that a NaN compares equal to itself and is not made again every time.
 template <class T>
 bool Same(const T& a, const T& b) {
@@ -137,7 +137,7 @@ const Mat4& Transform::LocalToWorldMatrix() const {
     madeScale_ = localScale;
     madeParent_ = parent_;
     madeParentVersion_ = parentVersion;
-    worldVersion_ = ++gWorldVersions;
+    worldVersion_ = Context()->NextWorldVersion();
     return world_;
 }
 

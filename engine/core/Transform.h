@@ -50,11 +50,8 @@ class Transform final : public Attachment {
     void SetForward(Vec3 forward) { SetRotation(Quat::LookAlong(forward, Vec3::Up())); }
 
     const Mat4& LocalToWorldMatrix() const;
-    // Counts changes of any hierarchy (objects made, shown or hidden, parents, sibling order,
-    // removals), so a cache of scene order can tell when it may be stale.
-    static uint64_t HierarchyChanges() { return hierarchyChanges_; }
 
-    // Changes whenever the world matrix is made again; unique across transforms.
+    // Changes whenever the world matrix is made again; unique across the engine's transforms.
     uint64_t WorldVersion() const {
         LocalToWorldMatrix();
         return worldVersion_;
@@ -74,7 +71,6 @@ class Transform final : public Attachment {
     friend class Scene;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
-    static inline uint64_t hierarchyChanges_ = 0;
 
     // The world matrix and what it was made from.
     mutable Mat4 world_;

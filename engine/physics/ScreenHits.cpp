@@ -15,13 +15,16 @@ ScreenRayHit Cast(Vec2 origin, Vec2 direction, float maxDistance) {
 ScreenRayHit Cast(const Scene& scene, Vec2 origin, Vec2 direction, float maxDistance) {
     ScreenRayHit best, h;
     float bestZ = 0;
-    for (ScreenHitShape* c : LiveList<ScreenHitShape>::All()) {
-        if (c->skipSceneCasts || &c->sceneObject().scene() != &scene) continue;
+    // Not the hit's handle: that is asked in the current engine, which need not be the scene's.
+    bool found = false;
+    for (ScreenHitShape* c : LiveList<ScreenHitShape>::All(scene.Context())) {
+        if (c->skipSceneCasts) continue;
         if (!c->Cast(origin, direction, h, maxDistance)) continue;
         float z = c->transform().Position().z;
-        if (!best || h.distance < best.distance || (h.distance == best.distance && z < bestZ)) {
+        if (!found || h.distance < best.distance || (h.distance == best.distance && z < bestZ)) {
             best = h;
             bestZ = z;
+            found = true;
         }
     }
     return best;

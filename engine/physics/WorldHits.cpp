@@ -15,8 +15,8 @@ bool Cast(const Ray& ray, RayHit& hit, float maxDistance) {
 bool Cast(const Scene& scene, const Ray& ray, RayHit& hit, float maxDistance) {
     bool found = false;
     RayHit best, h;
-    for (HitShape* c : LiveList<HitShape>::All()) {
-        if (c->skipSceneCasts || &c->sceneObject().scene() != &scene) continue;
+    for (HitShape* c : LiveList<HitShape>::All(scene.Context())) {
+        if (c->skipSceneCasts) continue;
         float limit = found ? best.distance : maxDistance;
         if (c->Cast(ray, h, limit) && (!found || h.distance < best.distance)) {
             best = h;

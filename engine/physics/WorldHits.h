@@ -10,7 +10,7 @@ class Scene;
 namespace WorldHits {
 
 // Nearest hit along the ray within maxDistance (unlimited by default) among the current
-// engine's shapes; ties keep the shape enabled first.
+// engine's shapes, or those of `scene`'s engine; ties keep the shape enabled first.
 bool Cast(const Ray& ray, RayHit& hit, float maxDistance = kInfinity);
 bool Cast(const Scene& scene, const Ray& ray, RayHit& hit, float maxDistance = kInfinity);
 

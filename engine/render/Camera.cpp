@@ -6,6 +6,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/LiveList.h"
 
 namespace eng {
 
@@ -36,27 +37,19 @@ void Walk(const Transform* t, Camera*& tagged, Camera*& first) {
 }  // namespace
 
 namespace {
-// Every camera that exists, and what Main() last found with what it was found from.
-struct Cameras {
-    std::vector<Camera*> all;
-    uint64_t changes = 0;  // cameras made or gone
-    struct {
-        const Engine* engine = nullptr;
-        const Scene* scene = nullptr;
-        uint64_t hierarchy = 0, cameras = 0, destroys = 0, flags = 0;
-        Camera* found = nullptr;
-        bool valid = false;
-    } main;
+// Per engine (in its context): what Main() last found, and what it was found from. The
+// engine's cameras themselves, live or not, are its LiveList<Camera>: each joins it when it
+// is added to its object and leaves it when it is gone.
+struct MainCamera {
+    uint64_t hierarchy = 0, cameras = 0, destroys = 0, flags = 0;
+    Camera* found = nullptr;
+    bool valid = false;
 };
-Cameras& AllCameras() {
-    static Cameras c;
-    return c;
-}
 
 // The state Main() depends on for each camera, folded into one number.
-uint64_t CameraFlags(const Cameras& cams) {
+uint64_t CameraFlags(const std::vector<Camera*>& cameras) {
     uint64_t h = 1469598103934665603ULL;
-    for (const Camera* c : cams.all) {
+    for (const Camera* c : cameras) {
         const SceneObject& go = c->sceneObject();
         uint64_t bits = (c->IsEnabled() ? 1u : 0u) | (go.IsShownInTree() ? 2u : 0u) |
                         (go.IsDestroying() ? 4u : 0u) |
@@ -67,27 +60,26 @@ uint64_t CameraFlags(const Cameras& cams) {
 }
 }  // namespace
 
-Camera::Camera() {
-    Cameras& c = AllCameras();
-    c.all.push_back(this);
-    ++c.changes;
-}
+Camera::Camera() = default;
 
 Camera::~Camera() {
-    Cameras& c = AllCameras();
-    std::erase(c.all, this);
-    ++c.changes;
+    LiveList<Camera>::Remove(this);
+}
+
+void Camera::OnAdded() {
+    LiveList<Camera>::Add(this);
 }
 
 Camera* Camera::Main() {
     Engine* e = Engine::CurrentOrNull();
     if (!e) return nullptr;
-    Cameras& cams = AllCameras();
-    auto& m = cams.main;
+    EngineContext& context = e->context();
+    const std::vector<Camera*>& cameras = LiveList<Camera>::All(context);
+    MainCamera& m = context.State<MainCamera>();
     const Scene& scene = e->scene();
-    const uint64_t flags = CameraFlags(cams);
-    if (m.valid && m.engine == e && m.scene == &scene &&
-        m.hierarchy == Transform::HierarchyChanges() && m.cameras == cams.changes &&
+    const uint64_t flags = CameraFlags(cameras);
+    const uint64_t changes = LiveList<Camera>::Changes(context);
+    if (m.valid && m.hierarchy == scene.HierarchyChanges() && m.cameras == changes &&
         m.destroys == scene.DestroyRequests() && m.flags == flags)
         return m.found;
     Camera *tagged = nullptr, *first = nullptr;
@@ -95,14 +87,8 @@ Camera* Camera::Main() {
         Walk(r, tagged, first);
         if (tagged) break;
     }
-    m = {e,
-         &scene,
-         Transform::HierarchyChanges(),
-         cams.changes,
-         scene.DestroyRequests(),
-         flags,
-         tagged ? tagged : first,
-         true};
+    m = {scene.HierarchyChanges(), changes, scene.DestroyRequests(), flags,
+         tagged ? tagged : first,  true};
     return m.found;
 }
 

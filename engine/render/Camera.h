@@ -52,6 +52,7 @@ class Camera : public Behaviour {
     Mat4 ProjectionMatrix() const;
 
   private:
+    void OnAdded() override;  // joins its engine's cameras
     float TanHalfFov() const;
     Vec2 HalfExtentAt(float depth) const;  // half the view's width and height at a depth
 };

@@ -48,10 +48,6 @@ Rgba Mul(Rgba a, Rgba b) {
     return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
 }
 
-bool InScene(const Attachment& c, Engine& engine) {
-    return &c.sceneObject().scene() == &engine.scene();
-}
-
 // Whether a box in model space lies wholly outside one clip plane of `mvp`.
 bool OutsideView(const Mat4& mvp, Vec3 min, Vec3 max) {
     int outside[6] = {};
@@ -141,8 +137,8 @@ void DrawListBuilder::Meshes(Engine& engine, DrawList& out) {
     out.lightTowards = kLightDir;
     out.lightColor = kLightColor;
     out.ambient = kAmbient;
-    for (Light* light : LiveList<Light>::All()) {
-        if (!InScene(*light, engine) || !light->IsShownAndEnabled()) continue;
+    for (Light* light : LiveList<Light>::All(engine.context())) {
+        if (!light->IsShownAndEnabled()) continue;
         Vec3 d = light->Direction();
         if (d.SqrLength() > 0) out.lightTowards = -d;
         float k = std::max(light->intensity, 0.0f);
@@ -153,8 +149,8 @@ void DrawListBuilder::Meshes(Engine& engine, DrawList& out) {
     translucent_.clear();
     // Merged parts first: the batches bring their bakes up to date before the renderers they
     // took over are passed by below.
-    for (StaticBatch* batch : LiveList<StaticBatch>::All()) {
-        if (!InScene(*batch, engine) || !batch->IsShownAndEnabled()) continue;
+    for (StaticBatch* batch : LiveList<StaticBatch>::All(engine.context())) {
+        if (!batch->IsShownAndEnabled()) continue;
         batch->Refresh();
         const Mat4& model = batch->transform().LocalToWorldMatrix();
         const Mat4 mvp = out.viewProj * model;
@@ -170,8 +166,8 @@ void DrawListBuilder::Meshes(Engine& engine, DrawList& out) {
             d.texture = draw.texture;
         }
     }
-    for (MeshRenderer* mr : LiveList<MeshRenderer>::All()) {
-        if (!mr->mesh || !InScene(*mr, engine) || !mr->IsShownAndEnabled()) continue;
+    for (MeshRenderer* mr : LiveList<MeshRenderer>::All(engine.context())) {
+        if (!mr->mesh || !mr->IsShownAndEnabled()) continue;
         if (mr->InStaticBatch()) continue;
         const Bounds& b = BoundsOf(mr->mesh);
         const Mat4& model = mr->transform().LocalToWorldMatrix();
@@ -255,8 +251,8 @@ void DrawListBuilder::Sprites(Engine& engine, const Mat4& view, DrawList& out) {
     using Item = SpriteItem;
     std::vector<Item>& items = sprites_;
     items.clear();
-    for (SpriteRenderer* sr : LiveList<SpriteRenderer>::All()) {
-        if (!sr->sprite || !InScene(*sr, engine) || !sr->IsShownAndEnabled()) continue;
+    for (SpriteRenderer* sr : LiveList<SpriteRenderer>::All(engine.context())) {
+        if (!sr->sprite || !sr->IsShownAndEnabled()) continue;
         // Eye space looks down -z, so the distance in front is -z.
         float depth = -view.MultiplyAffine(sr->transform().Position()).z;
         items.push_back({sr, depth, items.size()});
@@ -294,8 +290,8 @@ void DrawListBuilder::Sprites(Engine& engine, const Mat4& view, DrawList& out) {
 void DrawListBuilder::Particles(Engine& engine, DrawList& out, Quat rot) {
     (void)out;
     Vec3 right = rot * Vec3::Right(), up = rot * Vec3::Up();
-    for (ParticleEmitter* e : LiveList<ParticleEmitter>::All()) {
-        if (!InScene(*e, engine) || !e->IsShownAndEnabled() || e->Particles().empty()) continue;
+    for (ParticleEmitter* e : LiveList<ParticleEmitter>::All(engine.context())) {
+        if (!e->IsShownAndEnabled() || e->Particles().empty()) continue;
         Begin(DrawList::Space::World, DrawList::Blend::Additive, true);  // sparks add light
         Rgba tint = e->material ? e->material->color : Rgba::White();
         const std::shared_ptr<const Texture>& tex =

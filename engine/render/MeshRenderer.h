@@ -20,19 +20,20 @@ class MeshRenderer : public Renderer {
 
     // Drawn through a StaticBatch's merged meshes rather than on its own.
     bool InStaticBatch() const { return batch_ != nullptr; }
-    // Counts renderers enabled and disabled anywhere, so a batch can tell when to look again.
-    static uint64_t EnableChanges() { return enableChanges_; }
+    // Counts renderers enabled and disabled in `context`'s engine, so a batch can tell when to
+    // look again.
+    static uint64_t EnableChanges(const EngineContext& context) {
+        return LiveList<MeshRenderer>::Changes(context);
+    }
 
   protected:
     void OnEnabled() override {
         Renderer::OnEnabled();
         LiveList<MeshRenderer>::Add(this);
-        ++enableChanges_;
     }
     void OnDisabled() override {
         Renderer::OnDisabled();
         LiveList<MeshRenderer>::Remove(this);
-        ++enableChanges_;
     }
     void OnDestroyed() override {
         Renderer::OnDestroyed();
@@ -42,7 +43,6 @@ class MeshRenderer : public Renderer {
   private:
     friend class StaticBatch;
     const StaticBatch* batch_ = nullptr;
-    static inline uint64_t enableChanges_ = 0;
 };
 
 }  // namespace eng

@@ -16,9 +16,9 @@ struct SceneSystemsInstalled {
 
 template <class T, class Fn>
 void ForEachIn(const Scene& scene, Fn fn) {
-    const auto& all = LiveList<T>::All();
+    const auto& all = LiveList<T>::All(scene.Context());
     for (size_t i = 0; i < all.size(); ++i)
-        if (&all[i]->sceneObject().scene() == &scene) fn(*all[i]);
+        fn(*all[i]);
 }
 }  // namespace
 

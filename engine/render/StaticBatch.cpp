@@ -134,10 +134,11 @@ bool StaticBatch::Changed() {
     for (const auto& [renderer, node] : movers_)
         if (!renderer.Get() || !MovedLately(node)) changed = true;  // gone, or holding still
     // Something shown, hidden, moved in the tree or enabled somewhere: perhaps a part.
-    if (Transform::HierarchyChanges() != hierarchySeen_ ||
-        MeshRenderer::EnableChanges() != enablesSeen_) {
-        hierarchySeen_ = Transform::HierarchyChanges();
-        enablesSeen_ = MeshRenderer::EnableChanges();
+    const EngineContext& engine = *Context();
+    if (engine.HierarchyChanges() != hierarchySeen_ ||
+        MeshRenderer::EnableChanges(engine) != enablesSeen_) {
+        hierarchySeen_ = engine.HierarchyChanges();
+        enablesSeen_ = MeshRenderer::EnableChanges(engine);
         if (!changed && !SameParts()) changed = true;
     }
     return changed;
@@ -171,8 +172,8 @@ void StaticBatch::Bake() {
     std::vector<Node> before = std::move(nodes_);
     nodes_.clear();
     std::vector<Mat4> relative;  // per node: its matrix in the root's space
-    hierarchySeen_ = Transform::HierarchyChanges();
-    enablesSeen_ = MeshRenderer::EnableChanges();
+    hierarchySeen_ = Context()->HierarchyChanges();
+    enablesSeen_ = MeshRenderer::EnableChanges(*Context());
     ForEachEligible([&](MeshRenderer* r) {
         int node = NodeFor(&r->transform(), before, relative);
         if (MovedLately(node)) {

@@ -2,6 +2,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Check.h"
+#include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Trace.h"
 #include "engine/sched/FramePool.h"
@@ -9,7 +10,6 @@
 namespace eng {
 
 namespace {
-Scheduler* gCurrent = nullptr;
 // Float sums of frame times land a hair below round values (10 x 0.1 < 1.0); a wait of N
 // seconds resumes on the frame that reaches N within this tolerance.
 constexpr double kTimeEpsilon = 1e-6;
@@ -53,16 +53,16 @@ bool SequenceRef::IsRunning() const {
     return s && s->IsRunning(*this);
 }
 void SequenceRef::await_suspend(Sequence::Handle h) const {
-    Scheduler::Current().WaitSequence(h.promise().slot, *this);
+    h.promise().scheduler->WaitSequence(h.promise().slot, *this);
 }
 void EndOfFrame::await_suspend(Sequence::Handle h) const {
-    Scheduler::Current().WaitEndOfFrame(h.promise().slot);
+    h.promise().scheduler->WaitEndOfFrame(h.promise().slot);
 }
 void Seconds::await_suspend(Sequence::Handle h) const {
-    Scheduler::Current().WaitSeconds(h.promise().slot, seconds);
+    h.promise().scheduler->WaitSeconds(h.promise().slot, seconds);
 }
 SequenceRef ExternalWait::Suspend(Sequence::Handle h, const char* what, std::string_view detail) {
-    return Scheduler::Current().WaitExternal(h.promise().slot, what, detail);
+    return h.promise().scheduler->WaitExternal(h.promise().slot, what, detail);
 }
 
 void FrameWaits::Grow() {
@@ -71,24 +71,20 @@ void FrameWaits::Grow() {
 
 // ---- scheduler ----------------------------------------------------------------------------
 
-Scheduler::Scheduler() {
-    if (!gCurrent) gCurrent = this;
-}
+Scheduler::Scheduler(uint32_t owner) : owner_(owner) {}
 
 Scheduler::~Scheduler() {
     StopAll();
-    if (gCurrent == this) gCurrent = nullptr;
 }
 
 Scheduler& Scheduler::Current() {
-    GS_CHECK(gCurrent && "no scheduler");
-    return *gCurrent;
+    Scheduler* s = CurrentOrNull();
+    GS_CHECK(s && "no scheduler");
+    return *s;
 }
 Scheduler* Scheduler::CurrentOrNull() {
-    return gCurrent;
-}
-void Scheduler::MakeCurrent() {
-    gCurrent = this;
+    Engine* e = Engine::CurrentOrNull();
+    return e ? &e->scheduler() : nullptr;
 }
 
 SequenceRef Scheduler::Start(Behaviour* host, std::string_view name, Sequence seq) {
@@ -111,6 +107,7 @@ SequenceRef Scheduler::Start(Behaviour* host, std::string_view name, Sequence se
     Sequence::promise_type& p = h.promise();
     p.slot = slot;
     p.generation = s.generation;
+    p.scheduler = this;
     p.nextFrame = &nextFrame_;
     p.wait = SequenceWait::None;
     ++live_;
@@ -121,7 +118,7 @@ SequenceRef Scheduler::Start(Behaviour* host, std::string_view name, Sequence se
 }
 
 bool Scheduler::IsRunning(SequenceRef ref) const {
-    return ref.slot < slots_.size() && slots_[ref.slot].inUse &&
+    return ref.owner == owner_ && ref.slot < slots_.size() && slots_[ref.slot].inUse &&
            slots_[ref.slot].generation == ref.generation;
 }
 
@@ -323,6 +320,11 @@ void Scheduler::WaitSeconds(uint32_t slot, float seconds) {
 void Scheduler::WaitSequence(uint32_t slot, SequenceRef target) {
     PromiseOf(slot).wait = SequenceWait::Sequence;
     info_[slot].awaited = target;
+    // One that is not running here (another engine's) is as good as ended: resume next pass.
+    if (!IsRunning(target)) {
+        ready_.push_back(RefOf(slot));
+        return;
+    }
     info_[target.slot].waiters.push_back(RefOf(slot));
 }
 

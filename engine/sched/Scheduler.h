@@ -1,6 +1,7 @@
 #pragma once
-// Runs sequences for the frame loop. One scheduler per engine; awaitables find it through
-// Scheduler::Current(). Main thread only.
+// Runs sequences for the frame loop. One scheduler per engine: a sequence's waits go to the
+// scheduler that started it, and Scheduler::Current() is the current engine's. Main thread
+// only.
 
 #include <cstdint>
 #include <functional>
@@ -31,14 +32,16 @@ struct RunningSequence {
 
 class Scheduler {
   public:
-    Scheduler();
+    // `owner` is the serial of the engine it runs for: its handles carry it, so a handle of
+    // another engine's scheduler is never taken for one of its own.
+    explicit Scheduler(uint32_t owner);
     ~Scheduler();
     Scheduler(const Scheduler&) = delete;
     Scheduler& operator=(const Scheduler&) = delete;
 
+    // The current engine's scheduler.
     static Scheduler& Current();
     static Scheduler* CurrentOrNull();
-    void MakeCurrent();
 
     // Starts `seq` on `host` (may be null for tests): registers it and runs its first step.
     SequenceRef Start(Behaviour* host, std::string_view name, Sequence seq);
@@ -111,7 +114,7 @@ class Scheduler {
         SequenceRef ref;
     };
 
-    SequenceRef RefOf(uint32_t slot) const { return {slot, slots_[slot].generation}; }
+    SequenceRef RefOf(uint32_t slot) const { return {slot, slots_[slot].generation, owner_}; }
     Sequence::promise_type& PromiseOf(uint32_t slot) const { return slots_[slot].handle.promise(); }
     bool Waiting(SequenceRef ref, SequenceWait kind) const;
     void Resume(uint32_t slot);
@@ -119,6 +122,7 @@ class Scheduler {
     void PushTimed(const TimedEntry& e);
     TimedEntry PopTimed();
 
+    uint32_t owner_;
     std::vector<Slot> slots_;
     std::vector<SlotInfo> info_;
     std::vector<uint32_t> free_;

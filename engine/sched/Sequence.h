@@ -20,6 +20,8 @@ namespace eng {
 // What a suspended sequence waits for.
 enum class SequenceWait : uint8_t { None, NextFrame, EndOfFrame, Timed, Sequence, External };
 
+class Scheduler;
+
 // The scheduler's one-frame waits. Every sequence it runs points at it, so that the commonest
 // wait is a push onto a list, inline, with nothing looked up (the rare growth is out of line).
 struct FrameWaits {
@@ -46,6 +48,7 @@ class Sequence {
     struct promise_type {
         uint32_t slot = UINT32_MAX;
         uint32_t generation = 0;
+        Scheduler* scheduler = nullptr;  // the one that started it: its waits go there
         FrameWaits* nextFrame = nullptr;
         SequenceWait wait = SequenceWait::None;
         bool running = false;
@@ -94,9 +97,11 @@ class Sequence {
 };
 
 // Handle of a started sequence; `co_await ref` waits until it has ended (finished or stopped).
+// It carries its engine's serial (0: none), and is asked in the current engine.
 struct SequenceRef {
     uint32_t slot = UINT32_MAX;
     uint32_t generation = 0;
+    uint32_t owner = 0;
 
     bool IsRunning() const;
     explicit operator bool() const { return IsRunning(); }

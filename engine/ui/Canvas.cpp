@@ -5,27 +5,24 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/LiveList.h"
 #include "engine/ui/RectLayout.h"
 #include "engine/ui/UiSystem.h"
 
 namespace eng::ui {
 
 namespace {
-std::vector<Canvas*>& LiveList() {
-    static std::vector<Canvas*> live;
-    return live;
-}
 bool Usable(float v) {
     return std::isfinite(v) && v > 0;
 }
 }  // namespace
 
 Canvas::~Canvas() {
-    std::erase(LiveList(), this);
+    LiveList<Canvas>::Remove(this);
 }
 
-const std::vector<Canvas*>& Canvas::Live() {
-    return LiveList();
+const std::vector<Canvas*>& Canvas::Live(const Engine& engine) {
+    return LiveList<Canvas>::All(engine.context());
 }
 
 void Canvas::OnCreated() {
@@ -38,12 +35,11 @@ void Canvas::OnDestroyed() {
 }
 
 void Canvas::OnEnabled() {
-    auto& live = LiveList();
-    if (std::find(live.begin(), live.end(), this) == live.end()) live.push_back(this);
+    LiveList<Canvas>::Add(this);
 }
 
 void Canvas::OnDisabled() {
-    std::erase(LiveList(), this);
+    LiveList<Canvas>::Remove(this);
 }
 
 RectLayout& Canvas::Layout() {

@@ -10,6 +10,10 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
 
+namespace eng {
+class Engine;
+}
+
 namespace eng::ui {
 
 class RectLayout;
@@ -46,8 +50,8 @@ class Canvas : public Behaviour {
 
     // The screen size UI lays out for: the UI system's, else the current input's.
     static Vec2 ScreenSize();
-    // Enabled canvases of every scene, in the order they were enabled.
-    static const std::vector<Canvas*>& Live();
+    // `engine`'s enabled canvases, in the order they were enabled.
+    static const std::vector<Canvas*>& Live(const Engine& engine);
 
   protected:
     void OnCreated() override;

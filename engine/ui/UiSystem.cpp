@@ -57,8 +57,7 @@ bool Usable(const SceneObject& go) {
 void UiSystem::Refresh() {
     // Slots are reused frame to frame, so a steady frame allocates nothing.
     size_t n = 0;
-    for (Canvas* c : Canvas::Live()) {
-        if (&c->sceneObject().scene() != &engine_.scene()) continue;
+    for (Canvas* c : Canvas::Live(engine_)) {
         if (!c->IsShownAndEnabled() || !c->HasOwnOrder() || !Usable(c->sceneObject())) continue;
         if (n == orders_.size()) orders_.emplace_back();
         orders_[n].canvas = c;
@@ -83,13 +82,13 @@ void UiSystem::Refresh() {
 
 void UiSystem::RefreshForDrawing() {
     Refresh();
-    drawn_ = {true, engine_.time().frameCount, Transform::HierarchyChanges(),
+    drawn_ = {true, engine_.time().frameCount, engine_.scene().HierarchyChanges(),
               engine_.scheduler().Resumes(), screen_};
 }
 
 bool UiSystem::DrawnPassHolds() const {
     return drawn_.valid && drawn_.frame + 1 == engine_.time().frameCount &&
-           drawn_.hierarchyChanges == Transform::HierarchyChanges() &&
+           drawn_.hierarchyChanges == engine_.scene().HierarchyChanges() &&
            drawn_.resumes == engine_.scheduler().Resumes() && drawn_.screen == screen_;
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Trace.h"
 
 using namespace eng;
@@ -17,11 +18,12 @@ TEST(Trace, LinesCarryFrameTimeKindAndEscapedFieldsAndNothingIsBuiltWhileClosed)
 
     std::vector<std::string> lines;
     Trace::Open([&](std::string_view l) { lines.emplace_back(l); });
-    Trace::SetClock(12, 0.2);
+    Engine engine;  // the clock is the current engine's
+    for (int i = 0; i < 12; ++i)
+        engine.Frame(1.0f / 60.0f, {});
     TraceEvent("log").Add("text", "a \"quoted\"\nline\x01").Add("ok", true).Add("x", 0.5).Emit();
     Trace::Close();
     TraceEvent("log").Add("text", "after close").Emit();
-    Trace::SetClock(0, 0);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(
         lines[0],

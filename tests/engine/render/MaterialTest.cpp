@@ -88,7 +88,7 @@ TEST(SpriteRenderer, SharesTheDefaultSpriteMaterialAndCarriesSpriteAndTint) {
     // The renderer draws the live ones.
     auto live = [] {
         size_t n = 0;
-        for (Renderer* r : LiveList<Renderer>::All())
+        for (Renderer* r : LiveList<Renderer>::All(Engine::Current().context()))
             n += r->Get<SpriteRenderer>() ? 1 : 0;
         return n;
     };

@@ -63,8 +63,8 @@ std::vector<WorldVertex> Drawn(const eng::DrawList& list) {
 // Everything the scene's shown mesh renderers hold.
 std::vector<WorldVertex> Held(eng::Scene& scene) {
     std::vector<WorldVertex> out;
-    for (eng::MeshRenderer* r : eng::LiveList<eng::MeshRenderer>::All()) {
-        if (&r->sceneObject().scene() != &scene || !r->IsShownAndEnabled() || !r->mesh) continue;
+    for (eng::MeshRenderer* r : eng::LiveList<eng::MeshRenderer>::All(scene.Context())) {
+        if (!r->IsShownAndEnabled() || !r->mesh) continue;
         const eng::Material* m = r->sharedMaterial.get();
         bool lit = !m || !m->shader || m->shader->Name() == eng::Shader::kStandard;
         for (Vec3 v : r->mesh->vertices)
