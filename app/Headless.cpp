@@ -100,6 +100,7 @@ int RunHeadless(const Options& options) {
     engine.SetScreenSize(options.screenWidth, options.screenHeight);
     InstallServices(engine, options);
     BuildScene(engine, options);
+    engine.CheckServices();
 
     ScriptContext ctx;
     ctx.engine = &engine;

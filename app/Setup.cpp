@@ -29,8 +29,25 @@ namespace {
 constexpr uint64_t kAdSeedSalt = 0x9e3779b97f4a7c15ULL;
 }  // namespace
 
+namespace {
+// What every front end runs the game with; none of it may silently be an offline stand-in.
+void ExpectServices(eng::Engine& engine) {
+    using namespace eng;
+    engine.ExpectService<Config>();
+    engine.ExpectService<SettingsStore>();
+    engine.ExpectService<DeviceFacts>();
+    engine.ExpectService<Resources>();
+    engine.ExpectService<HttpClient>();
+    engine.ExpectService<Application>();
+    engine.ExpectService<AdNetwork>();
+    engine.ExpectService<Analytics>();
+    engine.ExpectService<TrainingRecord>();
+}
+}  // namespace
+
 void InstallServices(eng::Engine& engine, const Options& options) {
     using namespace eng;
+    ExpectServices(engine);
     auto config = std::make_shared<Config>(Config::FromEntries(options.settings));
     engine.Provide<Config>(config);
 

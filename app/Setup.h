@@ -7,7 +7,9 @@
 namespace app {
 
 // Platform services (settings, device facts, resources, HTTP, browser, ads, analytics),
-// configured from the options. Called once, before the scene is built.
+// configured from the options. Called once, before the scene is built. Each is one the engine
+// then expects: a front end calls engine.CheckServices() once its set-up is done, which names
+// any that nobody provided.
 void InstallServices(eng::Engine& engine, const Options& options);
 
 // Ends a training run still open when the program closes (its line is written).

@@ -207,6 +207,9 @@ int RunWindowed(const Options& given) {
     }
     eng::ProvideService<eng::ui::TextMeasurer>(engine,
                                                std::make_shared<eng::FontTextMeasurer>(fonts));
+    // The set-up is done: whatever the window should have provided and did not is named.
+    engine.ExpectService<eng::ui::TextMeasurer>();
+    engine.CheckServices();
     std::vector<std::string> shots;  // asked for by the script, saved when drawn
     engine.AddHook(eng::FramePhase::Render, [&] {
         renderer->Render(engine, dw, dh);

@@ -1,6 +1,11 @@
 #include "engine/core/Engine.h"
 
+#include <cxxabi.h>
+#include <algorithm>
+#include <cstdlib>
+
 #include "engine/core/Check.h"
+#include "engine/core/Log.h"
 
 namespace eng {
 
@@ -8,6 +13,10 @@ namespace {
 // The newest live engine (the end of the list of live engines), which becomes current when
 // the current one ends. A pointer only: every engine's state is its own.
 Engine* gNewest = nullptr;
+
+bool Contains(const std::vector<std::type_index>& v, std::type_index t) {
+    return std::find(v.begin(), v.end(), t) != v.end();
+}
 }  // namespace
 
 Engine::Engine(EngineConfig config)
@@ -119,6 +128,48 @@ void Engine::Frame(float dt, const InputFrame& input) {
     // 7. Deferred destroys.
     scene_.ApplyDestroys();
     RunHooks(FramePhase::EndFrame);
+}
+
+// ---- services a front end provides ----
+
+void Engine::ExpectService(std::type_index type) {
+    if (!Contains(expected_, type)) expected_.push_back(type);
+}
+
+bool Engine::Expected(std::type_index type) const {
+    return Contains(expected_, type);
+}
+
+void Engine::ReportMissing(std::type_index type, const char* where) {
+    if (Contains(reported_, type)) return;
+    reported_.push_back(type);
+    Log(std::string(where) + ": no " + TypeName(type) +
+        " was provided by the front end; using its offline stand-in");
+}
+
+size_t Engine::CheckServices() {
+    size_t missing = 0;
+    for (std::type_index type : expected_) {
+        // A stand-in taken at first use is as missing as one nobody asked for yet.
+        if (services_.count(type) && !Contains(standIns_, type)) continue;
+        ++missing;
+        if (!offlineStandIns_) ReportMissing(type, "Engine::CheckServices()");
+    }
+    return missing;
+}
+
+void Engine::NoteStandIn(std::type_index type, bool fallback) {
+    if (!Contains(standIns_, type)) standIns_.push_back(type);
+    if (offlineStandIns_ || !(fallback || Expected(type))) return;
+    ReportMissing(type, "CurrentService()");
+}
+
+std::string Engine::TypeName(std::type_index type) {
+    int status = 0;
+    char* name = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+    std::string out = status == 0 && name ? name : type.name();
+    std::free(name);
+    return out;
 }
 
 // ---- static access ----

@@ -17,6 +17,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -94,6 +95,26 @@ class Engine {
         return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
     }
 
+    // The services a front end is expected to provide. Once its set-up is done it calls
+    // CheckServices, which logs one line for each that nobody provided (the game would run on
+    // its offline stand-in) and returns how many. Tests and tools that want the stand-ins say
+    // so with UseOfflineStandIns; otherwise a stand-in taken at first use is logged too.
+    template <class T>
+    void ExpectService() {
+        ExpectService(std::type_index(typeid(T)));
+    }
+    void ExpectService(std::type_index type);
+    const std::vector<std::type_index>& ExpectedServices() const { return expected_; }
+    size_t CheckServices();
+    void UseOfflineStandIns(bool use = true) { offlineStandIns_ = use; }
+    bool UsesOfflineStandIns() const { return offlineStandIns_; }
+    // Called by CurrentService when it provides a stand-in for `type`: logs it (once) when it
+    // stands in for a service a front end should have provided, unless stand-ins were chosen.
+    // `fallback` says the type has an offline stand-in of its own (not just a default one).
+    void NoteStandIn(std::type_index type, bool fallback);
+    // "eng::SettingsStore": the readable name of a type, for log lines.
+    static std::string TypeName(std::type_index type);
+
     // Ends the frame loop after the current frame (quit).
     void RequestQuit(int exitCode = 0) {
         quitRequested_ = true;
@@ -105,6 +126,8 @@ class Engine {
   private:
     static void SetCurrent(Engine* engine);
     void RunHooks(FramePhase phase);
+    bool Expected(std::type_index type) const;
+    void ReportMissing(std::type_index type, const char* where);
 
     // First, so that it outlives every object of the scene and the scheduler's sequences.
     EngineContext context_;
@@ -127,6 +150,8 @@ class Engine {
     std::vector<FilterEntry> inputFilters_;
     InputFrame filtered_;  // reused, so a steady frame allocates nothing
     std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
+    std::vector<std::type_index> expected_, standIns_, reported_;
+    bool offlineStandIns_ = false;
     // The live engines, oldest to newest, for Current() to fall back on.
     Engine* older_ = nullptr;
     Engine* newer_ = nullptr;

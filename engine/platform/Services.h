@@ -2,8 +2,13 @@
 // How platform services reach the engine. Each service is an interface with a static
 // Current() that looks it up with Engine::Current().Service<I>(); a front end (or a test)
 // provides the implementation once with ProvideService. When nothing was provided, Current()
-// provides the interface's offline fallback (in memory, no network, fixed facts), so a test
-// world without services still runs.
+// provides the interface's offline fallback (in memory, no network, fixed facts), so a world
+// without services still runs; but a missing service is a front end's mistake unless the
+// stand-ins were chosen (Engine::UseOfflineStandIns, as the test world does), so taking a
+// fallback says so in the log, once. Front ends name what they provide with
+// Engine::ExpectService and check it with Engine::CheckServices once their set-up is done.
+// (State kept per engine through CurrentService<T, T>, which is no front end's to provide,
+// is made silently unless it is expected.)
 //
 // Services with per-frame work (finished HTTP requests, ad events, worker messages) derive
 // from PolledService; ProvideService hooks their Poll into the frame's Poll phase, on the main
@@ -13,6 +18,7 @@
 
 #include <memory>
 #include <type_traits>
+#include <typeindex>
 
 #include "engine/core/Engine.h"
 
@@ -54,6 +60,7 @@ template <class I, class Fallback>
 I& CurrentService() {
     Engine& engine = Engine::Current();
     if (I* s = engine.Service<I>()) return *s;
+    engine.NoteStandIn(std::type_index(typeid(I)), !std::is_same_v<I, Fallback>);
     auto fallback = std::make_shared<Fallback>();
     ProvideService<I>(engine, fallback);
     return *fallback;

@@ -133,6 +133,25 @@ TEST(InstallServices, HeadlessWithoutADataFolderTouchesNoFiles) {
     ::unsetenv("XDG_DATA_HOME");
 }
 
+// What the front ends run the game with is what InstallServices provides: once their set-up
+// is done, the start-up check finds nothing missing, in a world that would log it.
+TEST(InstallServices, ProvidesEveryServiceTheStartUpCheckExpects) {
+    test::WorldSystems systems;
+    systems.offlineStandIns = false;
+    test::TestWorld world({}, 1.0f / 60.0f, systems);
+    eng::LogCapture log;
+    app::InstallServices(world.engine(), Parse({"--headless"}));
+    std::vector<std::string> expected;
+    for (std::type_index t : world.engine().ExpectedServices())
+        expected.push_back(eng::Engine::TypeName(t));
+    EXPECT_EQ(expected,
+              (std::vector<std::string>{"eng::Config", "eng::SettingsStore", "eng::DeviceFacts",
+                                        "eng::Resources", "eng::HttpClient", "eng::Application",
+                                        "eng::AdNetwork", "eng::Analytics", "TrainingRecord"}));
+    EXPECT_EQ(world.engine().CheckServices(), 0u);
+    EXPECT_FALSE(log.Contains("was provided by the front end")) << log.Lines().front();
+}
+
 TEST(InstallServices, BadNowIsAnOptionError) {
     std::string error;
     Parse({"--headless", "--now", "2024-02-30T10:00:00"}, &error);

@@ -10,6 +10,7 @@ namespace test {
 
 TestWorld::TestWorld(eng::EngineConfig config, float step, WorldSystems systems)
     : dt(step), engine_(std::make_unique<eng::Engine>(config)) {
+    engine_->UseOfflineStandIns(systems.offlineStandIns);
     if (systems.scene) eng::InstallSceneSystems(*engine_);
     if (systems.ui) eng::ui::InstallUiSystem(*engine_);
 }

@@ -5,7 +5,9 @@
 // The world runs what a game run runs around its scene: the scene systems (animators, then
 // particle emitters, after the sequence resumes) and the UI system (layout and pointer routing
 // before the behaviours' steps). A test of the bare frame loop opts out with
-// TestWorld::kBare. Services are the offline stand-ins unless a test provides its own.
+// TestWorld::kBare. Services are the offline stand-ins unless a test provides its own: the
+// world chooses them (Engine::UseOfflineStandIns), so taking one is no mistake worth a log
+// line; a test of that line opts out with WorldSystems::offlineStandIns.
 //
 // This is its own small library (gs_testworld, core engine only), so benchmarks, fuzz targets
 // and whole play-through programs can step a world too.
@@ -20,8 +22,9 @@ namespace test {
 
 // Which engine systems the world installs.
 struct WorldSystems {
-    bool scene = true;  // animators and particle emitters
-    bool ui = true;     // canvases and pointer routing
+    bool scene = true;            // animators and particle emitters
+    bool ui = true;               // canvases and pointer routing
+    bool offlineStandIns = true;  // services nobody provided are the offline stand-ins
 };
 
 class TestWorld {

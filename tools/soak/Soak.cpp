@@ -109,6 +109,7 @@ class Session {
             engine.SetScreenSize(o.screenWidth, o.screenHeight);
             app::InstallServices(engine, o);
             app::BuildScene(engine, o);
+            engine.CheckServices();
             ctx_.engine = &engine;
             ctx_.dt = o.dt;
             ctx_.screenWidth = o.screenWidth;
