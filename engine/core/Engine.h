@@ -87,7 +87,9 @@ class Engine {
     // Services by type: the front end provides them, behaviours look them up.
     template <class T>
     void Provide(std::shared_ptr<T> service) {
-        services_[std::type_index(typeid(T))] = std::move(service);
+        const std::type_index type(typeid(T));
+        services_[type] = std::move(service);
+        std::erase(standIns_, type);  // provided for real now, if a stand-in was taken before
     }
     template <class T>
     T* Service() const {
@@ -108,7 +110,7 @@ class Engine {
     size_t CheckServices();
     void UseOfflineStandIns(bool use = true) { offlineStandIns_ = use; }
     bool UsesOfflineStandIns() const { return offlineStandIns_; }
-    // Called by CurrentService when it provides a stand-in for `type`: logs it (once) when it
+    // Called by CurrentService once it provided a stand-in for `type`: logs it (once) when it
     // stands in for a service a front end should have provided, unless stand-ins were chosen.
     // `fallback` says the type has an offline stand-in of its own (not just a default one).
     void NoteStandIn(std::type_index type, bool fallback);

@@ -60,9 +60,9 @@ template <class I, class Fallback>
 I& CurrentService() {
     Engine& engine = Engine::Current();
     if (I* s = engine.Service<I>()) return *s;
-    engine.NoteStandIn(std::type_index(typeid(I)), !std::is_same_v<I, Fallback>);
     auto fallback = std::make_shared<Fallback>();
     ProvideService<I>(engine, fallback);
+    engine.NoteStandIn(std::type_index(typeid(I)), !std::is_same_v<I, Fallback>);
     return *fallback;
 }
 

@@ -60,6 +60,12 @@ TEST(Services, AStandInTakenAtFirstUseIsLoggedAndStillCountsAsMissing) {
     engine.ExpectService<SettingsStore>();
     EXPECT_EQ(engine.CheckServices(), 1u);  // the stand-in is no front end's service
     EXPECT_EQ(log.Lines(), std::vector<std::string>{kNoSettingsAtFirstUse});
+
+    // Provided for real after all: nothing is missing any more.
+    ProvideService<SettingsStore>(engine, std::make_shared<MemorySettingsStore>());
+    EXPECT_NE(&SettingsStore::Current(), &first);
+    EXPECT_EQ(engine.CheckServices(), 0u);
+    EXPECT_EQ(log.Lines(), std::vector<std::string>{kNoSettingsAtFirstUse});
 }
 
 TEST(Services, StateNobodyProvidesIsMadeSilentlyUnlessExpected) {
