@@ -27,9 +27,7 @@ namespace app {
 namespace {
 // Ad fill draws come from their own stream so that ad traffic never shifts the game's draws.
 constexpr uint64_t kAdSeedSalt = 0x9e3779b97f4a7c15ULL;
-}  // namespace
 
-namespace {
 // What every front end runs the game with; none of it may silently be an offline stand-in.
 void ExpectServices(eng::Engine& engine) {
     using namespace eng;
