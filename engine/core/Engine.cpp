@@ -140,10 +140,10 @@ bool Engine::Expected(std::type_index type) const {
     return Contains(expected_, type);
 }
 
-void Engine::ReportMissing(std::type_index type, const char* where) {
+void Engine::ReportMissing(std::type_index type, std::string_view where) {
     if (Contains(reported_, type)) return;
     reported_.push_back(type);
-    Log(std::string(where) + ": no " + TypeName(type) +
+    Log(std::string(where) + "(): no " + TypeName(type) +
         " was provided by the front end; using its offline stand-in");
 }
 
@@ -153,15 +153,15 @@ size_t Engine::CheckServices() {
         // A stand-in taken at first use is as missing as one nobody asked for yet.
         if (services_.count(type) && !Contains(standIns_, type)) continue;
         ++missing;
-        if (!offlineStandIns_) ReportMissing(type, "Engine::CheckServices()");
+        if (!offlineStandIns_) ReportMissing(type, GS_CALLER);
     }
     return missing;
 }
 
-void Engine::NoteStandIn(std::type_index type, bool fallback) {
+void Engine::NoteStandIn(std::type_index type, bool fallback, std::string_view where) {
     if (!Contains(standIns_, type)) standIns_.push_back(type);
     if (offlineStandIns_ || !(fallback || Expected(type))) return;
-    ReportMissing(type, "CurrentService()");
+    ReportMissing(type, where);
 }
 
 std::string Engine::TypeName(std::type_index type) {

@@ -113,7 +113,8 @@ class Engine {
     // Called by CurrentService once it provided a stand-in for `type`: logs it (once) when it
     // stands in for a service a front end should have provided, unless stand-ins were chosen.
     // `fallback` says the type has an offline stand-in of its own (not just a default one).
-    void NoteStandIn(std::type_index type, bool fallback);
+    // `where` is the asking function (GS_CALLER), which the line names.
+    void NoteStandIn(std::type_index type, bool fallback, std::string_view where);
     // "eng::SettingsStore": the readable name of a type, for log lines.
     static std::string TypeName(std::type_index type);
 
@@ -129,7 +130,7 @@ class Engine {
     static void SetCurrent(Engine* engine);
     void RunHooks(FramePhase phase);
     bool Expected(std::type_index type) const;
-    void ReportMissing(std::type_index type, const char* where);
+    void ReportMissing(std::type_index type, std::string_view where);
 
     // First, so that it outlives every object of the scene and the scheduler's sequences.
     EngineContext context_;

@@ -20,6 +20,7 @@
 #include <type_traits>
 #include <typeindex>
 
+#include "engine/core/Check.h"
 #include "engine/core/Engine.h"
 
 namespace eng {
@@ -62,7 +63,7 @@ I& CurrentService() {
     if (I* s = engine.Service<I>()) return *s;
     auto fallback = std::make_shared<Fallback>();
     ProvideService<I>(engine, fallback);
-    engine.NoteStandIn(std::type_index(typeid(I)), !std::is_same_v<I, Fallback>);
+    engine.NoteStandIn(std::type_index(typeid(I)), !std::is_same_v<I, Fallback>, GS_CALLER);
     return *fallback;
 }
 

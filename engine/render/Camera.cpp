@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
-#include "engine/core/SceneObject.h"
 #include "engine/core/LiveList.h"
+#include "engine/core/SceneObject.h"
 
 namespace eng {
 

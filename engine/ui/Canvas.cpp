@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "engine/core/Engine.h"
-#include "engine/core/SceneObject.h"
 #include "engine/core/LiveList.h"
+#include "engine/core/SceneObject.h"
 #include "engine/ui/RectLayout.h"
 #include "engine/ui/UiSystem.h"
 

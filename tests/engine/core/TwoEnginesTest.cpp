@@ -8,13 +8,13 @@
 #include <string>
 
 #include "TestWorld.h"
-#include "engine/core/SceneObject.h"
 #include "engine/core/LiveList.h"
+#include "engine/core/SceneObject.h"
 #include "engine/physics/HitBox.h"
 #include "engine/physics/ScreenHitBox.h"
 #include "engine/physics/ScreenHitCircle.h"
-#include "engine/physics/WorldHits.h"
 #include "engine/physics/ScreenHits.h"
+#include "engine/physics/WorldHits.h"
 #include "engine/ui/Canvas.h"
 
 using namespace eng;
