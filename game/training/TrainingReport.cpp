@@ -187,9 +187,13 @@ h3{font-size:16px;margin:20px 0 8px}
 .summary div{border:1px solid #cfd8dc;border-radius:4px;padding:8px 14px;min-width:120px}
 .summary dt{font-size:12px;color:#555}
 .summary dd{margin:2px 0 0;font-size:22px;font-weight:bold}
-.about{font-size:13px;color:#444}
+.about{font-size:13px;color:#444;margin:0 0 8px}
+.about div{display:inline-block;margin-right:28px}
+.about dt{display:inline;font-weight:bold}
+.about dd{display:inline;margin:0 0 0 6px}
 table{border-collapse:collapse;font-size:13px}
 th{background:#37474f;color:#fff;text-align:left;padding:6px 8px}
+tbody th{background:#eceff1;color:#222;border-bottom:1px solid #cfd8dc}
 td{border-bottom:1px solid #cfd8dc;padding:5px 8px;vertical-align:top}
 td.num{text-align:right}
 .bad{color:#c62828;font-weight:bold}
