@@ -67,9 +67,9 @@ struct Folder {
     ~Folder() { fs::remove_all(root); }
     fs::path Page() const {
         const fs::path page = root / "page.html";
-        const Result r = Shell(kExe + " --report " + page.string() + " --data-dir " +
-                             data.string() + " --assets " + GS_SOURCE_DIR +
-                             "/assets --now 2024-03-07T12:00:00 2>&1");
+        const Result r =
+            Shell(kExe + " --report " + page.string() + " --data-dir " + data.string() +
+                  " --assets " + GS_SOURCE_DIR + "/assets --now 2024-03-07T12:00:00 2>&1");
         EXPECT_EQ(r.code, 0) << r.out;
         return page;
     }
@@ -100,22 +100,23 @@ std::vector<TrainingRun> ClassRecord() {
 }
 
 TEST(ReportCheckers, AxeCoreAndHtmlValidateFindNothingOnThePage) {
-    ASSERT_TRUE(CheckersInstalled()) << "the npm packages of scripts/web-checks are not installed (run "
-                                        "scripts/setup.sh)";
+    ASSERT_TRUE(CheckersInstalled())
+        << "the npm packages of scripts/web-checks are not installed (run "
+           "scripts/setup.sh)";
     ASSERT_EQ(std::system("command -v chromium > /dev/null"), 0)
         << "chromium is not installed (scripts/packages.txt lists it)";
     struct Case {
         const char* language;
         bool empty;
     };
-    const Case cases[] = {{"English", false}, {"German", false}, {"Russian", false},
-                          {"English", true}};
+    const Case cases[] = {
+        {"English", false}, {"German", false}, {"Russian", false}, {"English", true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.language) + (c.empty ? ", empty record" : ""));
         Folder f(c.empty ? std::vector<TrainingRun>{} : ClassRecord(), c.language);
         const fs::path page = f.Page();
-        const Result r = Shell("node " + (kWeb / "check-report.js").string() + " " +
-                             page.string() + " " + f.root.string());
+        const Result r = Shell("node " + (kWeb / "check-report.js").string() + " " + page.string() +
+                               " " + f.root.string());
         ASSERT_EQ(r.code, 0) << r.out;
         const auto found = nlohmann::json::parse(r.out, nullptr, false);
         ASSERT_TRUE(found.is_object()) << r.out;
@@ -131,13 +132,14 @@ TEST(ReportCheckers, TheCheckersFindAPageThatBreaksTheRules) {
     const fs::path page = f.root / "bad.html";
     std::FILE* out = std::fopen(page.c_str(), "w");
     ASSERT_TRUE(out);
-    std::fputs("<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
-               "<title>Report</title>\n</head>\n<body>\n<p style=\"color:#8d8d8d\">Unfinished</p>\n"
-               "</body>\n</html>\n",
-               out);
+    std::fputs(
+        "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+        "<title>Report</title>\n</head>\n<body>\n<p style=\"color:#8d8d8d\">Unfinished</p>\n"
+        "</body>\n</html>\n",
+        out);
     std::fclose(out);
     const Result r = Shell("node " + (kWeb / "check-report.js").string() + " " + page.string() +
-                         " " + f.root.string());
+                           " " + f.root.string());
     ASSERT_EQ(r.code, 0) << r.out;
     const auto found = nlohmann::json::parse(r.out, nullptr, false);
     ASSERT_TRUE(found.is_object()) << r.out;
@@ -152,17 +154,16 @@ TEST(ReportCheckers, TheCheckersFindAPageThatBreaksTheRules) {
 }
 
 TEST(ReportCheckers, APrintedReportStartsEachLearnerOnAPageAndSplitsNoRow) {
-    ASSERT_EQ(std::system("command -v chromium > /dev/null && command -v pdftotext > /dev/null"),
-              0)
+    ASSERT_EQ(std::system("command -v chromium > /dev/null && command -v pdftotext > /dev/null"), 0)
         << "chromium and poppler-utils are not installed (scripts/packages.txt lists them)";
     Folder f(ClassRecord(), "English");
     const fs::path page = f.Page();
     const fs::path pdf = f.root / "page.pdf";
     const std::string sandbox = getuid() == 0 ? "--no-sandbox " : "";
-    const Result print = Shell("timeout 120 chromium --headless " + sandbox +
-                             "--disable-gpu --no-pdf-header-footer --user-data-dir=" +
-                             (f.root / "profile").string() + " --print-to-pdf=" + pdf.string() +
-                             " file://" + page.string() + " 2>&1");
+    const Result print = Shell(
+        "timeout 120 chromium --headless " + sandbox +
+        "--disable-gpu --no-pdf-header-footer --user-data-dir=" + (f.root / "profile").string() +
+        " --print-to-pdf=" + pdf.string() + " file://" + page.string() + " 2>&1");
     ASSERT_EQ(print.code, 0) << print.out;
     const Result text = Shell("pdftotext -layout " + pdf.string() + " -");
     ASSERT_EQ(text.code, 0) << text.out;
@@ -190,9 +191,9 @@ TEST(ReportCheckers, APrintedReportStartsEachLearnerOnAPageAndSplitsNoRow) {
     std::vector<std::string> opening;
     for (const std::string& p : pages)
         if (firstLine(p).rfind("Learner: ", 0) == 0) opening.push_back(firstLine(p));
-    EXPECT_EQ(opening, (std::vector<std::string>{"Learner: 0123456789abcdef0123456789abcdef",
-                                                 "Learner: Apprentice <7>",
-                                                 "Learner: Apprentice 12"}));
+    EXPECT_EQ(opening,
+              (std::vector<std::string>{"Learner: 0123456789abcdef0123456789abcdef",
+                                        "Learner: Apprentice <7>", "Learner: Apprentice 12"}));
     // Every attempt row lists the loadout from the apron to the grip: a page holding more of
     // one than of the other cut a row.
     size_t rows = 0;
