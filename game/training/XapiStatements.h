@@ -3,12 +3,12 @@
 // per attempt "attempted" at its start, "responded" for each warning's answer (change the gear
 // or carry on), and "passed" or "failed" at its outcome (an attempt left before its outcome,
 // say to change the gear after a warning, has no verdict), and per run that reached a safe
-// loadout "completed" on the course. The actor is the learner as an account on the base address;
-// the verbs are ADL's; the activities, extension keys and account home page sit under one base
-// address (setting xapi.base). Results carry success, completion, the duration (ISO 8601) and
-// the faults as extensions (their codes, and their words in the current language);
-// timestamps are UTC with milliseconds; statement ids are name-based
-// UUIDs, the same for the same record.
+// loadout "completed" on the course. The actor is the learner as an account on the base
+// address; the verbs are ADL's; the activities, extension keys and account home page sit under
+// one base address (setting xapi.base). Results carry success, completion, the duration
+// (ISO 8601) and the faults as extensions (their codes, and their words in the current
+// language); timestamps are UTC with milliseconds; statement ids are name-based UUIDs, the same
+// for the same record.
 
 #include <string>
 #include <vector>

@@ -1,9 +1,10 @@
 // Statements delivered live to a real learning record store: Learning Locker's xapi-statements
 // service, in memory on loopback behind the steerable front of scripts/web-checks/lrs.js, each
 // statement it keeps checked with @learninglocker/xapi-validation. The game runs headless on
-// the play-through scripts over one data folder: first with the store unreachable (everything
-// queued on disk), then with wrong credentials (a clear line, nothing lost), then with the
-// store back and refusing one statement (set aside with a line, the rest delivered). In the
+// the play-through scripts over one data folder: first with the store there, then unreachable
+// (everything queued on disk), then with wrong credentials (a clear line, nothing lost), then
+// with the right ones and the store refusing one statement (set aside with a line, the rest
+// delivered, the queue of the earlier runs included). In the
 // end the store holds every statement of the record's export but the refused one, each taken
 // once.
 
@@ -131,28 +132,35 @@ TEST(XapiStore, StatementsReachARealStoreThroughAnOutageWrongCredentialsAndARefu
                      store.Endpoint() + " --set xapi.key=trainer --set xapi.secret=" + secret);
     };
 
-    // 1. The store cannot be reached: the accident's statements wait on disk.
+    // 1. The store takes the first run's statements as they come (its "completed", made as
+    // the program closes, waits on disk for the next start).
+    const Result first = play(f.Script("success.txt", "success.txt"), "s3cr3t");
+    ASSERT_EQ(first.code, 0) << first.out;
+    const size_t takenFirst = store.Control("statements")["taken"].size();
+    EXPECT_GE(takenFirst, 2u) << first.out;
+
+    // 2. Then the store cannot be reached: the accident's statements wait on disk with it.
     ASSERT_TRUE(store.Control("down").is_object());
     const Result away = play(f.Script("accident.txt", "accident.txt"), "s3cr3t");
     ASSERT_EQ(away.code, 0) << away.out;
     EXPECT_NE(away.out.find("xAPI: learning record store unreachable"), std::string::npos)
         << away.out;
     const size_t afterOutage = LineCount(queue);
-    EXPECT_GE(afterOutage, 3u);
+    EXPECT_GE(afterOutage, 4u);
 
-    // 2. Back, but the secret is wrong: a line that says so (and not the secret), nothing lost.
+    // 3. Back, but the secret is wrong: a line that says so (and not the secret), nothing lost.
     ASSERT_TRUE(store.Control("up").is_object());
-    const Result wrong = play(f.Script("success.txt", "success.txt"), "not-the-secret");
+    const Result wrong = play(f.Script("idle.txt", ""), "not-the-secret");
     ASSERT_EQ(wrong.code, 0) << wrong.out;
     EXPECT_NE(wrong.out.find("the store refused the credentials (HTTP status 401); check "
                              "xapi.key and xapi.secret"),
               std::string::npos)
         << wrong.out;
     EXPECT_EQ(wrong.out.find("not-the-secret"), std::string::npos);
-    EXPECT_GT(LineCount(queue), afterOutage) << "the success run's statements were queued too";
-    EXPECT_TRUE(store.Control("statements")["taken"].empty());
+    EXPECT_EQ(LineCount(queue), afterOutage) << "nothing lost";
+    EXPECT_EQ(store.Control("statements")["taken"].size(), takenFirst);
 
-    // 3. The right secret, and the store refuses one statement: that one is set aside.
+    // 4. The right secret, and the store refuses one statement: that one is set aside.
     ASSERT_TRUE(store.Control("refuse-one").is_object());
     const Result back = play(f.Script("idle.txt", ""), "s3cr3t");
     ASSERT_EQ(back.code, 0) << back.out;
