@@ -1,6 +1,7 @@
 // Statements delivered as they are made, over the scripted HTTP client (no sockets), timed by
 // stepped frames: batched posts with the version header and the Basic credentials, each
-// statement once, an open run's statements as they come and "completed" at its end, an outage,
+// statement once, an open run's statements as they come and "completed" at its end, the
+// training record's calls each sending what they made, an outage,
 // a restart with a full queue on disk, one statement the store refuses (set aside, the rest
 // go on), refused credentials (nothing lost, a line that names no secret) and a conflict
 // counted as delivered.
@@ -21,6 +22,8 @@
 #include "TrainingTestKit.h"
 #include "engine/core/Log.h"
 #include "engine/platform/ScriptedHttpClient.h"
+#include "game/model/Loadout.h"
+#include "game/training/TrainingRecord.h"
 #include "game/training/XapiDelivery.h"
 #include "game/training/XapiStatements.h"
 
@@ -190,6 +193,49 @@ TEST(XapiDelivery, AnOpenRunSendsWhatItHasMadeAndCompletesWhenItEnds) {
     ASSERT_EQ(store.order.size(), 3u);
     EXPECT_EQ(store.kept[store.order[2]]["verb"]["id"], xapi::kCompleted);
     EXPECT_EQ(store.duplicates, 0u);
+}
+
+TEST(XapiDelivery, TheRecordSendsEachStatementAsItIsMade) {
+    test::TempDir dir;
+    DeliveryWorld w;
+    Store store;
+    w.http->Handle(kStatements, store.Handler());
+    auto d = w.Start(dir.Path());
+    TrainingRecordConfig config;
+    config.learnerId = [] { return std::string("0123456789abcdef0123456789abcdef"); };
+    config.onChanged = [&](const TrainingRun& run, bool finished) { d->RunChanged(run, finished); };
+    TrainingRecord record(config);
+    auto verbs = [&] {
+        EXPECT_TRUE(w.StepUntil([&] { return d->Queued() == 0; }));
+        std::vector<std::string> out;
+        for (const std::string& id : store.order)
+            out.push_back(store.kept[id]["verb"]["display"]["en-US"]);
+        return out;
+    };
+    using K = AccidentType;
+    using V = std::vector<std::string>;
+    record.BeginRun();
+    EXPECT_EQ(verbs(), V{});
+    record.BeginAttempt(model::Loadout{});
+    EXPECT_EQ(verbs(), V{"attempted"});
+    record.Judged({K::FACEBREAK});
+    record.WarningShown({K::FACEBREAK});
+    EXPECT_EQ(verbs(), V{"attempted"}) << "a warning waiting for its answer says nothing yet";
+    record.WarningAnswered(WarningAnswer::CarryOn);
+    EXPECT_EQ(verbs(), (V{"attempted", "responded"}));
+    record.Judged({K::FACEBREAK});
+    record.Outcome(AttemptOutcome::Accident);
+    EXPECT_EQ(verbs(), (V{"attempted", "responded", "failed"}));
+    record.BeginAttempt(model::Loadout{});
+    record.Judged({});
+    record.Outcome(AttemptOutcome::Success);
+    EXPECT_EQ(verbs(), (V{"attempted", "responded", "failed", "attempted", "passed"}));
+    record.EndRun(RunEnd::Menu);
+    EXPECT_EQ(verbs(), (V{"attempted", "responded", "failed", "attempted", "passed", "completed"}));
+    EXPECT_EQ(store.duplicates, 0u);
+    // What was sent is what an export of the finished run holds.
+    EXPECT_EQ(store.order,
+              IdsOf(xapi::Statements(record.Finished(), "https://lms.example.org/gs")));
 }
 
 TEST(XapiDelivery, AnOutageKeepsEveryStatementUntilTheStoreIsBack) {
