@@ -49,7 +49,8 @@ std::string UsageText() {
            "  --now YYYY-MM-DDTHH:MM:SS  fixed local start time\n"
            "  --set KEY=VALUE        a service setting\n"
            "  --report FILE          write the trainer's report of the training record, exit\n"
-           "  --format html|xapi     the report as a page (default) or as xAPI statements\n";
+           "  --format html|csv|xapi the report as a page (default), a table of attempts\n"
+           "                         (CSV) or xAPI statements\n";
 }
 
 bool ParseOptions(int argc, const char* const* argv, Options& o, std::string& error) {
@@ -146,8 +147,8 @@ bool ParseOptions(int argc, const char* const* argv, Options& o, std::string& er
             o.report = v;
         } else if (a == "--format") {
             if (!value(v)) return false;
-            if (v != "html" && v != "xapi") {
-                error = "--format wants html or xapi, got '" + std::string(v) + "'";
+            if (v != "html" && v != "csv" && v != "xapi") {
+                error = "--format wants html, csv or xapi, got '" + std::string(v) + "'";
                 return false;
             }
             o.reportFormat = v;

@@ -32,7 +32,7 @@ struct Options {
     std::vector<std::string> settings;  // --set key=value, designer/service settings
     // Trainer's report of the training record instead of a run.
     std::string report;                 // output file
-    std::string reportFormat = "html";  // html, xapi
+    std::string reportFormat = "html";  // html, csv, xapi
 };
 
 // Parses argv; on failure returns false with a message naming the bad argument.

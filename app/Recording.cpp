@@ -274,7 +274,9 @@ std::string RecordingHeader(const Options& o) {
     if (!o.systemLanguage.empty()) args += " --system-language " + Quoted(o.systemLanguage);
     if (o.platform != eng::PlatformKind::Desktop) args += " --phone";
     for (const std::string& s : o.settings)
-        args += " --set " + Quoted(s);
+        // The store's credentials stay out of the file.
+        if (s.rfind("xapi.key=", 0) != 0 && s.rfind("xapi.secret=", 0) != 0)
+            args += " --set " + Quoted(s);
     return "# A recorded session of grinder-safety; one line per frame.\n"
            "# replay: " +
            args + "\n";

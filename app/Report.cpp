@@ -1,6 +1,7 @@
 #include "app/Report.h"
 
 #include <cstdio>
+#include <ctime>
 #include <memory>
 
 #include "engine/backend/sdl/SdlPaths.h"
@@ -40,6 +41,17 @@ eng::SettingsStore::Map ReadSettings(const std::string& folder) {
     }
     return values;
 }
+
+// When the report is made: --now when given (a fixed clock for tests), else the system's.
+eng::LocalDateTime MadeAt(const Options& options) {
+    if (!options.now.empty()) {
+        std::string why;
+        if (auto t = eng::LocalDateTime::Parse(options.now, &why)) return *t;
+        GS_LOG_HERE("--now '" + options.now + "' is not a local date and time (" + why +
+                    "); using the clock");
+    }
+    return eng::LocalDateTime::FromUnix(static_cast<int64_t>(std::time(nullptr)));
+}
 }  // namespace
 
 int RunReport(const Options& options) {
@@ -78,8 +90,10 @@ int RunReport(const Options& options) {
         text = xapi::Statements(record.runs, config->GetOr(TrainingKey::kXapiBase, ""))
                    .dump(2, ' ', false, nlohmann::json::error_handler_t::replace) +
                "\n";
+    else if (options.reportFormat == "csv")
+        text = TrainingReportCsv(record.runs);
     else
-        text = TrainingReportHtml(record.runs, record.skipped, language);
+        text = TrainingReportHtml(record.runs, record.skipped, language, MadeAt(options));
 
     std::string error;
     if (!eng::AtomicFile::Write(options.report, text, error)) {

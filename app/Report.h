@@ -1,7 +1,7 @@
 #pragma once
 // The trainer's report: reads the training record of the data folder (--data-dir, else the
-// per-user folder) and writes it as a page (HTML) or as xAPI statements (JSON), in the stored
-// language. Changes nothing in the data folder.
+// per-user folder) and writes it as a page (HTML), a table of attempts (CSV) or as xAPI
+// statements (JSON), in the stored language. Changes nothing in the data folder.
 
 #include "app/Options.h"
 

@@ -1,5 +1,6 @@
 #include "app/Setup.h"
 
+#include <cstdlib>
 #include <memory>
 
 #include "engine/backend/curl/CurlHttpClient.h"
@@ -20,6 +21,7 @@
 #include "engine/ui/UiSystem.h"
 #include "game/scene/GameScene.h"
 #include "game/training/TrainingRecord.h"
+#include "game/training/XapiDelivery.h"
 #include "game/ui/KeyboardPlay.h"
 
 namespace app {
@@ -40,6 +42,13 @@ void ExpectServices(eng::Engine& engine) {
     engine.ExpectService<AdNetwork>();
     engine.ExpectService<Analytics>();
     engine.ExpectService<TrainingRecord>();
+}
+
+// A store credential: the --set setting, else the environment. Never logged.
+std::string Credential(const eng::Config& config, std::string_view key, const char* variable) {
+    if (auto given = config.Get(key)) return *given;
+    const char* value = std::getenv(variable);
+    return value ? value : "";
 }
 }  // namespace
 
@@ -118,6 +127,21 @@ void InstallServices(eng::Engine& engine, const Options& options) {
         auto c = weakClient.lock();
         return c ? c->EnsureClientId() : std::string();
     };
+    // Statements delivered as they are made, when the trainer named a store.
+    XapiDeliveryConfig xapi;
+    xapi.endpoint = config->GetOr(TrainingKey::kXapiEndpoint, "");
+    if (!xapi.endpoint.empty()) {
+        xapi.key = Credential(*config, TrainingKey::kXapiKey, "GS_XAPI_KEY");
+        xapi.secret = Credential(*config, TrainingKey::kXapiSecret, "GS_XAPI_SECRET");
+        xapi.base = config->GetOr(TrainingKey::kXapiBase, "");
+        xapi.dataFolder = data;
+        auto delivery = std::make_shared<XapiDelivery>(std::move(xapi), httpClient);
+        ProvideService<XapiDelivery>(engine, delivery);
+        std::weak_ptr<XapiDelivery> weakDelivery = delivery;
+        record.onChanged = [weakDelivery](const TrainingRun& run, bool finished) {
+            if (auto d = weakDelivery.lock()) d->RunChanged(run, finished);
+        };
+    }
     ProvideService<TrainingRecord>(engine, std::make_shared<TrainingRecord>(std::move(record)));
 }
 

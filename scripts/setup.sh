@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs the Debian packages in scripts/packages.txt that are not installed yet.
-# Does nothing (and needs no network) when everything is present.
+# Installs the Debian packages in scripts/packages.txt that are not installed yet, then the npm
+# packages of scripts/web-checks (the outside checkers the tests run) from their lockfile when they are
+# missing or older than it. Does nothing (and needs no network) when everything is present.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 missing=()
@@ -8,14 +9,26 @@ while read -r line; do
   pkg=${line%%#*}
   pkg=$(echo "$pkg" | tr -d '[:space:]')
   [ -z "$pkg" ] && continue
+  # A Node.js from elsewhere brings its own npm, which Debian's npm package would conflict with.
+  if [ "$pkg" = npm ] && command -v npm > /dev/null; then continue; fi
   if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
     missing+=("$pkg")
   fi
 done < "$here/packages.txt"
-[ ${#missing[@]} -eq 0 ] && exit 0
-echo "setup: installing ${missing[*]}"
-sudo=""
-if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
-export DEBIAN_FRONTEND=noninteractive
-$sudo apt-get update -qq
-$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+if [ ${#missing[@]} -ne 0 ]; then
+  echo "setup: installing ${missing[*]}"
+  sudo=""
+  if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
+  export DEBIAN_FRONTEND=noninteractive
+  $sudo apt-get update -qq
+  $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# npm writes node_modules/.package-lock.json last: its absence or age means an unfinished or
+# stale install. Install scripts stay off: the checkers need none.
+web="$here/web-checks"
+if [ ! -f "$web/node_modules/.package-lock.json" ] ||
+   [ "$web/package-lock.json" -nt "$web/node_modules/.package-lock.json" ]; then
+  echo "setup: installing the npm packages of scripts/web-checks"
+  (cd "$web" && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error)
+fi

@@ -13,6 +13,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/sched/Sequence.h"
 
@@ -35,6 +37,10 @@ class HttpTicket {
     std::atomic<bool> cancelled_{false};
 };
 
+// Extra header lines of a request: name and value, neither with a line break. Values may be
+// secrets (an Authorization): clients never trace or log them.
+using HttpHeaders = std::vector<std::pair<std::string, std::string>>;
+
 class HttpClient {
   public:
     using Callback = std::function<void(const HttpResponse&)>;
@@ -48,6 +54,11 @@ class HttpClient {
     // address, the answer and the callback).
     virtual std::shared_ptr<HttpTicket> Post(const std::string& url, std::string body,
                                              const std::string& contentType, Callback done) = 0;
+    // The same with extra header lines (a name or value holding a control character is
+    // refused like a bad address).
+    virtual std::shared_ptr<HttpTicket> Post(const std::string& url, std::string body,
+                                             const std::string& contentType,
+                                             const HttpHeaders& headers, Callback done) = 0;
 
     // Whether this client would send a request to `url` at all; when not, `why` says which
     // rule it breaks without repeating the address (it may carry a key). Lets a service that

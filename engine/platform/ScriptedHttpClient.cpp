@@ -30,13 +30,19 @@ std::shared_ptr<HttpTicket> ScriptedHttpClient::Get(const std::string& url, Call
 std::shared_ptr<HttpTicket> ScriptedHttpClient::Post(const std::string& url, std::string body,
                                                      const std::string& contentType,
                                                      Callback done) {
+    return Post(url, std::move(body), contentType, {}, std::move(done));
+}
+
+std::shared_ptr<HttpTicket> ScriptedHttpClient::Post(const std::string& url, std::string body,
+                                                     const std::string& contentType,
+                                                     const HttpHeaders& headers, Callback done) {
     requests_.push_back(url);
     TraceEvent("http")
         .Add("event", "post")
         .Add("url", HttpPolicy::Redact(url))
         .Add("bytes", static_cast<int64_t>(body.size()))
         .Emit();
-    posts_.push_back({url, std::move(body), contentType});
+    posts_.push_back({url, std::move(body), contentType, headers});
     return Queue(url, posts_.back().body, std::move(done));
 }
 

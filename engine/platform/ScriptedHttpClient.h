@@ -34,11 +34,15 @@ class ScriptedHttpClient : public HttpClient, public PolledService {
     std::shared_ptr<HttpTicket> Get(const std::string& url, Callback done) override;
     std::shared_ptr<HttpTicket> Post(const std::string& url, std::string body,
                                      const std::string& contentType, Callback done) override;
+    std::shared_ptr<HttpTicket> Post(const std::string& url, std::string body,
+                                     const std::string& contentType, const HttpHeaders& headers,
+                                     Callback done) override;
     bool Allows(const std::string& url, std::string& why) const override;
     void Poll() override;
 
     struct Posted {
         std::string url, body, contentType;
+        HttpHeaders headers;
     };
     // Every URL asked for (GET and POST), and every POST with what it sent, in order.
     const std::vector<std::string>& Requests() const { return requests_; }

@@ -61,14 +61,12 @@ void RotateIfLarger(const std::string& path, size_t maxBytes) {
     if (!ec && size > maxBytes) std::rename(path.c_str(), (path + ".1").c_str());
 }
 
-enum class PostResult { Accepted, Refused, Failed };
-
-PostResult Classify(const HttpResponse& r) {
-    if (r.ok) return PostResult::Accepted;
+PostAnswer Classify(const HttpResponse& r, size_t) {
+    if (r.ok) return {PostVerdict::Accepted, {}};
     // The collector will never take these; retrying would block the queue for good.
     if (r.status >= 400 && r.status <= 499 && r.status != 408 && r.status != 429)
-        return PostResult::Refused;
-    return PostResult::Failed;
+        return {PostVerdict::Refused, {}};
+    return {PostVerdict::Failed, {}};
 }
 }  // namespace
 
@@ -82,12 +80,14 @@ AnalyticsClient::AnalyticsClient(AnalyticsConfig config, std::shared_ptr<HttpCli
     if (!config_.collectorUrl.empty()) {
         std::string why;
         if (!http_) {
-            Log("Analytics: no HTTP client for the collector; not sending hits");
+            Log(P() + "no HTTP client for the " + config_.protocol.name + "; not sending " +
+                config_.protocol.noun);
         } else if (http_->Allows(config_.collectorUrl, why)) {
             collectorOn_ = true;
         } else {
             // The address may carry a key: name the rule, not the address.
-            Log("Analytics: collector address refused (" + why + "); not sending hits");
+            Log(P() + config_.protocol.name + " address refused (" + why + "); not sending " +
+                config_.protocol.noun);
         }
     }
     if (config_.batchMax == 0) config_.batchMax = 1;
@@ -96,7 +96,8 @@ AnalyticsClient::AnalyticsClient(AnalyticsConfig config, std::shared_ptr<HttpCli
         filePath_ = Paths::Join(config_.dataFolder, kFileName);
     // Only the copy that owns the folder keeps the queue on disk: two copies saving one queue
     // file would drop each other's hits, or post them twice.
-    if (collectorOn_ && ownsFolder_) queuePath_ = Paths::Join(config_.dataFolder, kQueueName);
+    if (collectorOn_ && ownsFolder_)
+        queuePath_ = Paths::Join(config_.dataFolder, config_.protocol.queueName);
     LoadQueue();
     worker_ = std::thread([this] { Worker(); });
 }
@@ -179,7 +180,7 @@ void AnalyticsClient::LoadQueue() {
     auto st = AtomicFile::Read(queuePath_, 64 << 20, text, error);
     if (st == AtomicFile::ReadStatus::Missing) return;
     if (st != AtomicFile::ReadStatus::Ok) {
-        Log("Analytics: queue file: " + error);
+        Log(P() + "queue file: " + error);
         return;
     }
     size_t bad = 0, start = 0, dropped = 0;
@@ -202,10 +203,11 @@ void AnalyticsClient::LoadQueue() {
     }
     queued_ = queue_.size();
     std::string msg;
-    if (bad) msg = "Analytics: skipped " + std::to_string(bad) + " unreadable queued hits";
+    const std::string& noun = config_.protocol.noun;
+    if (bad) msg = P() + "skipped " + std::to_string(bad) + " unreadable queued " + noun;
     if (dropped)
-        msg += (msg.empty() ? "" : "; ") + std::string("Analytics: queue full, dropped ") +
-               std::to_string(dropped) + " oldest hits";
+        msg += (msg.empty() ? "" : "; ") + P() + "queue full, dropped " + std::to_string(dropped) +
+               " oldest " + noun;
     if (!msg.empty()) Log(msg);
 }
 
@@ -235,7 +237,26 @@ void AnalyticsClient::Send(AnalyticsHit hit) {
         }
     }
     wake_.notify_one();
-    if (dropped) Log("Analytics: queue full, dropped " + std::to_string(dropped) + " oldest hits");
+    if (dropped)
+        Log(P() + "queue full, dropped " + std::to_string(dropped) + " oldest " +
+            config_.protocol.noun);
+}
+
+void AnalyticsClient::Enqueue(std::string line) {
+    if (!collectorOn_) return;
+    size_t dropped = 0;
+    {
+        std::lock_guard lock(mutex_);
+        if (queue_.empty()) oldest_ = Now();
+        queue_.push_back({nextNumber_++, std::move(line)});
+        for (; queue_.size() > config_.queueMax; ++dropped)
+            queue_.pop_front();
+        QueueChanged();
+    }
+    wake_.notify_one();
+    if (dropped)
+        Log(P() + "queue full, dropped " + std::to_string(dropped) + " oldest " +
+            config_.protocol.noun);
 }
 
 void AnalyticsClient::RelayLogs() {
@@ -261,51 +282,77 @@ void AnalyticsClient::Poll() {
     RelayLogs();
     if (!collectorOn_ || post_ || queue_.empty()) return;
     // Hits queued by an earlier run whose id file is gone wait for this run's first hit.
-    if (clientId_.empty()) return;
+    if (config_.protocol.needsClientId && clientId_.empty()) return;
     const double now = Now();
     if (now + kEpsilon < nextAttempt_) return;
     const bool full = queue_.size() >= config_.batchMax;
     const bool waited = !oldest_ || now + kEpsilon >= *oldest_ + config_.flushDelaySeconds;
-    if (!full && !waited) return;
+    if (!full && !waited && oneByOne_ == 0) return;
 
-    postCount_ = std::min(queue_.size(), config_.batchMax);
-    std::string body = "{\"clientId\":\"" + clientId_ + "\",\"hits\":[";
-    for (size_t i = 0; i < postCount_; ++i) {
-        if (i) body += ',';
-        body += queue_[i].line;
+    postCount_ = std::min(queue_.size(), oneByOne_ ? size_t{1} : config_.batchMax);
+    std::string body;
+    if (config_.protocol.body) {
+        std::vector<const std::string*> lines;
+        for (size_t i = 0; i < postCount_; ++i)
+            lines.push_back(&queue_[i].line);
+        body = config_.protocol.body(lines);
+    } else {
+        body = "{\"clientId\":\"" + clientId_ + "\",\"hits\":[";
+        for (size_t i = 0; i < postCount_; ++i) {
+            if (i) body += ',';
+            body += queue_[i].line;
+        }
+        body += "]}";
     }
-    body += "]}";
     postEnd_ = queue_[postCount_ - 1].number + 1;
-    post_ = http_->Post(config_.collectorUrl, std::move(body), "application/json",
-                        [this](const HttpResponse& r) { Posted(r); });
+    auto done = [this](const HttpResponse& r) { Posted(r); };
+    post_ = config_.protocol.headers.empty()
+                ? http_->Post(config_.collectorUrl, std::move(body), "application/json", done)
+                : http_->Post(config_.collectorUrl, std::move(body), "application/json",
+                              config_.protocol.headers, done);
 }
 
 // Runs from the HTTP client's Poll; never after the destructor (it cancels the post).
 void AnalyticsClient::Posted(const HttpResponse& r) {
     post_.reset();
     const double now = Now();
-    std::string detail = r.error;
+    const CollectorProtocol& protocol = config_.protocol;
+    PostAnswer answer = protocol.classify ? protocol.classify(r, postCount_) : Classify(r, 0);
+    std::string detail = answer.why.empty() ? r.error : answer.why;
     if (detail.empty()) detail = r.status ? "HTTP status " + std::to_string(r.status) : "no answer";
-    const PostResult result = Classify(r);
-    if (result == PostResult::Failed) {
+    if (answer.verdict == PostVerdict::Split && postCount_ <= 1)
+        answer.verdict = PostVerdict::Refused;
+    if (answer.verdict == PostVerdict::Failed) {
         backoff_ = backoff_ == 0 ? config_.backoffFirstSeconds
                                  : std::min(backoff_ * 2, config_.backoffMaxSeconds);
         nextAttempt_ = now + backoff_;
         if (!outage_)
-            Log("Analytics: collector unreachable (" + detail + "); keeping " +
-                std::to_string(queue_.size()) + " hits queued");
+            Log(P() + protocol.name + " unreachable (" + detail + "); keeping " +
+                std::to_string(queue_.size()) + " " + protocol.noun + " queued");
         outage_ = true;
         return;
     }
-    if (result == PostResult::Refused)
-        Log("Analytics: collector refused " + std::to_string(postCount_) + " hits (" + detail +
-            "); dropped them");
-    else
-        delivered_ += postCount_;
-    if (outage_) Log("Analytics: collector reachable again");
+    if (outage_) Log(P() + protocol.name + " reachable again");
     outage_ = false;
     backoff_ = 0;
     nextAttempt_ = now;
+    if (answer.verdict == PostVerdict::Split) {
+        // The lines stay queued and go again one by one, so only the refused one is lost.
+        Log(P() + protocol.name + " refused a post of " + std::to_string(postCount_) + " " +
+            protocol.noun + " (" + detail + "); sending them one at a time");
+        oneByOne_ = postCount_;
+        return;
+    }
+    if (oneByOne_) --oneByOne_;
+    if (answer.verdict == PostVerdict::Refused) {
+        Log(P() + protocol.name + " refused " + std::to_string(postCount_) + " " + protocol.noun +
+            " (" + detail + "); " + (protocol.setAside ? "set them aside" : "dropped them"));
+        if (protocol.setAside)
+            for (const QueuedHit& h : queue_)
+                if (h.number < postEnd_) protocol.setAside(h.line, detail);
+    } else {
+        delivered_ += postCount_;
+    }
     {
         std::lock_guard lock(mutex_);
         // By number: hits sent while the post was out may have pushed some of its hits out
@@ -351,12 +398,11 @@ void AnalyticsClient::Worker() {
             if (ownsFolder_) RotateIfLarger(filePath_, config_.fileMaxBytes);
             std::string error;
             // One write per batch: a crash leaves whole lines or at most one torn last line.
-            if (!JsonLinesFile::AppendAll(filePath_, lines, error)) log("Analytics: " + error);
+            if (!JsonLinesFile::AppendAll(filePath_, lines, error)) log(P() + error);
         }
         if (save) {
             std::string error;
-            if (!AtomicFile::Write(queuePath_, mirror, error))
-                log("Analytics: queue file: " + error);
+            if (!AtomicFile::Write(queuePath_, mirror, error)) log(P() + "queue file: " + error);
         }
         {
             std::lock_guard lock(mutex_);

@@ -18,6 +18,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -32,6 +33,37 @@
 
 namespace eng {
 
+// What a collector's answer to a post means for the lines in it.
+enum class PostVerdict {
+    Accepted,  // taken (or already there): done
+    Refused,   // never to be taken: dropped (or set aside)
+    Failed,    // not now: kept, retried with back-off
+    Split,     // one of them is refused: post them one at a time to find it
+};
+struct PostAnswer {
+    PostVerdict verdict = PostVerdict::Failed;
+    std::string why;  // for the log line instead of the status; empty: the status
+};
+
+// How queued lines reach a collector. The defaults are the analytics collector's (the hits in
+// an envelope with the client id, 4xx refused but for 408 and 429); the xAPI statements reuse
+// the queue with their own.
+struct CollectorProtocol {
+    std::string logPrefix = "Analytics: ";
+    std::string name = "collector";
+    std::string noun = "hits";
+    std::string queueName = "analytics-queue.jsonl";
+    HttpHeaders headers;  // never logged or traced
+    // The post's body from the lines it carries; empty: the analytics envelope.
+    std::function<std::string(const std::vector<const std::string*>& lines)> body;
+    // The answer's meaning for a post of `count` lines; empty: the analytics rule.
+    std::function<PostAnswer(const HttpResponse& response, size_t count)> classify;
+    // A line refused on its own; without it refused lines are only dropped.
+    std::function<void(const std::string& line, const std::string& why)> setAside;
+    // Posts wait for a client id (the analytics envelope carries it).
+    bool needsClientId = true;
+};
+
 struct AnalyticsConfig {
     std::string dataFolder;  // empty: no file, no disk queue, a client id for this run only
     bool fileSink = true;    // "analytics.jsonl" in the data folder
@@ -43,6 +75,7 @@ struct AnalyticsConfig {
     double backoffMaxSeconds = 300.0;
     size_t queueMax = 1000;         // oldest hits are dropped beyond this
     size_t fileMaxBytes = 4 << 20;  // the file is rotated to ".1" beyond this
+    CollectorProtocol protocol;
 };
 
 class AnalyticsClient : public Analytics, public PolledService {
@@ -62,6 +95,10 @@ class AnalyticsClient : public Analytics, public PolledService {
     // Waits until the worker has written every hit sent so far to the file, and the queue as
     // it stands to its mirror; false on time-out. For tests and shutdown.
     bool WaitWritten(std::chrono::milliseconds timeout);
+    // Queues one line for the collector only (no file, no trace): for a protocol whose lines
+    // are not analytics hits. Main thread.
+    void Enqueue(std::string line);
+
     // Hits waiting for the collector, and hits it has accepted (any thread).
     size_t Queued() const { return queued_.load(); }
     size_t Delivered() const { return delivered_.load(); }
@@ -79,6 +116,7 @@ class AnalyticsClient : public Analytics, public PolledService {
         std::string line;
     };
 
+    const std::string& P() const { return config_.protocol.logPrefix; }
     void LoadClientId();
     void MakeClientId();
     void LoadQueue();
@@ -106,6 +144,7 @@ class AnalyticsClient : public Analytics, public PolledService {
     std::shared_ptr<HttpTicket> post_;  // the post in flight
     uint64_t postEnd_ = 0;              // the first hit number after the posted ones
     size_t postCount_ = 0;
+    size_t oneByOne_ = 0;  // lines still to post alone after a Split
 
     // Main thread <-> worker.
     mutable std::mutex mutex_;

@@ -147,6 +147,11 @@ void TrainingRecord::EndRun(RunEnd reason) {
         .Add("written", written)
         .Emit();
     finished_.push_back(std::move(run));
+    if (config_.onChanged) config_.onChanged(finished_.back(), true);
+}
+
+void TrainingRecord::Changed() {
+    if (config_.onChanged && open_) config_.onChanged(*open_, false);
 }
 
 // ---- attempts -----------------------------------------------------------------------------
@@ -174,6 +179,7 @@ void TrainingRecord::BeginAttempt(const model::Loadout& loadout) {
     open_->attempts.push_back(std::move(a));
     attemptOpen_ = true;
     attemptStartTime_ = GameTime();
+    Changed();
 }
 
 void TrainingRecord::Judged(const std::vector<AccidentType>& failed) {
@@ -203,13 +209,17 @@ void TrainingRecord::WarningAnswered(WarningAnswer answer) {
         return;
     }
     a->warnings.back().answer = answer;
-    if (answer != WarningAnswer::ChangeGear) return;
+    if (answer != WarningAnswer::ChangeGear) {
+        Changed();
+        return;
+    }
     GearChange change;
     for (AccidentType kind : a->warnings.back().kinds)
         for (LoadoutObjectType type : CategoriesFor(kind))
             if (std::find(change.named.begin(), change.named.end(), type) == change.named.end())
                 change.named.push_back(type);
     a->gearChange = std::move(change);
+    Changed();
 }
 
 void TrainingRecord::Outcome(AttemptOutcome outcome) {
@@ -239,6 +249,7 @@ void TrainingRecord::CloseAttempt(AttemptOutcome outcome, LeftFor left) {
     a.end = Now();
     a.seconds = Ms(GameTime() - attemptStartTime_);
     attemptOpen_ = false;
+    Changed();
 }
 
 void TrainingRecord::ResolveGearChange(const std::vector<RecordedChoice>& now) {

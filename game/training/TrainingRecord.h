@@ -36,6 +36,9 @@ struct TrainingRecordConfig {
     std::string learnerName;
     // The analytics client's random id; empty, or no function: a random id of this record.
     std::function<std::string()> learnerId;
+    // Told of the open run whenever it has something new to say (an attempt begun, a warning
+    // answered, an attempt closed), and of the run once it is finished: the live statements.
+    std::function<void(const TrainingRun& run, bool finished)> onChanged;
 };
 
 class TrainingRecord {
@@ -77,6 +80,7 @@ class TrainingRecord {
     void CloseAttempt(AttemptOutcome outcome, LeftFor left);
     void ResolveGearChange(const std::vector<RecordedChoice>& now);
     std::string Learner();
+    void Changed();
     double GameTime() const;
 
     TrainingRecordConfig config_;

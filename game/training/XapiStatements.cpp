@@ -6,8 +6,10 @@
 #include <ctime>
 
 #include "engine/core/Check.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/SettingsStore.h"
+#include "game/localization/Localization.h"
 #include "game/training/TrainingReport.h"
 #include "game/training/Uuid.h"
 
@@ -31,6 +33,20 @@ bool AllowedInPath(unsigned char c) {
 
 json Verb(const char* id, const char* display) {
     return {{"id", id}, {"display", {{"en-US", display}}}};
+}
+
+// A text in the export's language (the report's); its English key where it has none, or
+// where no engine holds the texts.
+std::string T(const char* key) {
+    if (eng::Engine::CurrentOrNull())
+        if (auto text = Localization::LocalizedString(key)) return *text;
+    return key;
+}
+
+size_t Count(const AttemptRecord& a, WarningAnswer answer) {
+    return static_cast<size_t>(
+        std::count_if(a.warnings.begin(), a.warnings.end(),
+                      [&](const ShownWarning& w) { return w.answer == answer; }));
 }
 }  // namespace
 
@@ -142,13 +158,16 @@ json Statements(const std::vector<TrainingRun>& runs, const std::string& givenBa
         json attemptContext = context;
         attemptContext["contextActivities"] = {{"parent", json::array({course})}};
 
-        auto statement = [&](size_t attempt, const char* verbName, const char* verbId,
-                             const json& object, const json& ctx, const eng::LocalDateTime& when) {
+        // `idName` tells the statement apart within its attempt (the verb, and for an answer
+        // the warning's number); `display` is the verb's name.
+        auto statement = [&](size_t attempt, const std::string& idName, const char* verbId,
+                             const char* display, const json& object, const json& ctx,
+                             const eng::LocalDateTime& when) {
             const std::string name =
-                base + "|" + run->id + "|" + std::to_string(attempt) + "|" + verbName;
+                base + "|" + run->id + "|" + std::to_string(attempt) + "|" + idName;
             return json{{"id", uuid::NameBased(kIdNamespace, name)},
                         {"actor", actor},
-                        {"verb", Verb(verbId, verbName)},
+                        {"verb", Verb(verbId, display)},
                         {"object", object},
                         {"context", ctx},
                         {"timestamp", Timestamp(when)}};
@@ -162,19 +181,58 @@ json Statements(const std::vector<TrainingRun>& runs, const std::string& givenBa
             json loadout = json::array();
             for (const RecordedChoice& c : a.choices)
                 loadout.push_back({{"category", std::string(CategoryName(c.category))},
+                                   {"categoryText", T(CategoryKey(c.category))},
                                    {"id", c.id},
-                                   {"name", c.name}});
+                                   {"name", c.name},
+                                   {"nameText", T(c.name.c_str())}});
             ctx["extensions"] = {{ext + "attempt", number}, {ext + "loadout", loadout}};
-            out.push_back(statement(number, "attempted", kAttempted, grinding, ctx, a.start));
+            out.push_back(
+                statement(number, "attempted", kAttempted, "attempted", grinding, ctx, a.start));
 
-            // Judged unsafe at least once and not passed: failed; never judged: nothing more.
-            const bool passed = a.outcome == AttemptOutcome::Success;
             const std::vector<AccidentType> faults = a.Faults();
-            if (!passed && faults.empty()) continue;
             json faultNames = json::array();
             for (AccidentType k : faults)
                 faultNames.push_back(std::string(AccidentTypeName(k)));
+
+            // Each warning's answer, when it was given: going back to change the gear is the
+            // learner's right call, not a failure.
+            for (size_t w = 0; w < a.warnings.size(); ++w) {
+                const ShownWarning& warning = a.warnings[w];
+                if (warning.answer == WarningAnswer::None) continue;
+                json kinds = json::array();
+                for (AccidentType k : warning.kinds)
+                    kinds.push_back(std::string(AccidentTypeName(k)));
+                const double at = w < a.judgements.size() ? a.judgements[w].atSeconds : a.seconds;
+                json answered =
+                    statement(number, "responded|" + std::to_string(w + 1), kResponded, "responded",
+                              grinding, ctx, a.start.PlusSeconds(static_cast<int64_t>(at)));
+                json answerExt = {{ext + "warning", w + 1},
+                                  {ext + "warned-of", kinds},
+                                  {ext + "answer", T(AnswerKey(warning.answer))}};
+                if (warning.answer == WarningAnswer::ChangeGear && a.gearChange &&
+                    a.gearChange->resolved) {
+                    json changed = json::array();
+                    for (LoadoutObjectType t : a.gearChange->changed)
+                        changed.push_back(std::string(CategoryName(t)));
+                    answerExt[ext + "gear-changed"] = changed;
+                }
+                answered["result"] = {{"response", std::string(AnswerName(warning.answer))},
+                                      {"success", warning.answer == WarningAnswer::ChangeGear},
+                                      {"extensions", answerExt}};
+                out.push_back(std::move(answered));
+            }
+
+            // Only an outcome is a verdict: an attempt left before it (to change the gear after
+            // a warning, for the menu) is neither passed nor failed.
+            if (a.outcome == AttemptOutcome::Unfinished) continue;
+            const bool passed = a.outcome == AttemptOutcome::Success;
+            json faultTexts = json::array();
+            for (AccidentType k : faults)
+                faultTexts.push_back(T(FaultKey(k)));
             json extensions = {{ext + "faults", faultNames},
+                               {ext + "fault-texts", faultTexts},
+                               {ext + "warnings-heeded", Count(a, WarningAnswer::ChangeGear)},
+                               {ext + "warnings-ignored", Count(a, WarningAnswer::CarryOn)},
                                {ext + "warnings", a.warnings.size()},
                                {ext + "outcome", std::string(OutcomeName(a.outcome))}};
             if (a.gearChange && a.gearChange->resolved) {
@@ -187,14 +245,16 @@ json Statements(const std::vector<TrainingRun>& runs, const std::string& givenBa
                            {"completion", a.outcome != AttemptOutcome::Unfinished},
                            {"duration", Duration(a.seconds)},
                            {"extensions", extensions}};
-            json done = passed ? statement(number, "passed", kPassed, grinding, ctx, a.end)
-                               : statement(number, "failed", kFailed, grinding, ctx, a.end);
+            json done = passed
+                            ? statement(number, "passed", kPassed, "passed", grinding, ctx, a.end)
+                            : statement(number, "failed", kFailed, "failed", grinding, ctx, a.end);
             done["result"] = std::move(result);
             out.push_back(std::move(done));
             passedAny = passedAny || passed;
         }
         if (passedAny) {
-            json done = statement(0, "completed", kCompleted, course, context, run->end);
+            json done =
+                statement(0, "completed", kCompleted, "completed", course, context, run->end);
             done["result"] = {{"success", true},
                               {"completion", true},
                               {"duration", Duration(run->playSeconds)},

@@ -1,12 +1,14 @@
 #pragma once
 // The training record as Experience API (xAPI) statements, for a learning system to import:
-// per attempt "attempted" at its start and "passed" or "failed" at its end (an attempt left
-// before any judgement has only "attempted"), and per run that reached a safe loadout
-// "completed" on the course. The actor is the learner as an account on the base address; the
-// verbs are ADL's; the activities, extension keys and account home page sit under one base
-// address (setting xapi.base). Results carry success, completion, the duration (ISO 8601) and
-// the faults as extensions; timestamps are UTC with milliseconds; statement ids are name-based
-// UUIDs, the same for the same record.
+// per attempt "attempted" at its start, "responded" for each warning's answer (change the gear
+// or carry on), and "passed" or "failed" at its outcome (an attempt left before its outcome,
+// say to change the gear after a warning, has no verdict), and per run that reached a safe
+// loadout "completed" on the course. The actor is the learner as an account on the base
+// address; the verbs are ADL's; the activities, extension keys and account home page sit under
+// one base address (setting xapi.base). Results carry success, completion, the duration
+// (ISO 8601) and the faults as extensions (their codes, and their words in the current
+// language); timestamps are UTC with milliseconds; statement ids are name-based UUIDs, the same
+// for the same record.
 
 #include <string>
 #include <vector>
@@ -23,6 +25,7 @@ inline constexpr const char* kAttempted = "http://adlnet.gov/expapi/verbs/attemp
 inline constexpr const char* kPassed = "http://adlnet.gov/expapi/verbs/passed";
 inline constexpr const char* kFailed = "http://adlnet.gov/expapi/verbs/failed";
 inline constexpr const char* kCompleted = "http://adlnet.gov/expapi/verbs/completed";
+inline constexpr const char* kResponded = "http://adlnet.gov/expapi/verbs/responded";
 
 // The base address to use: `given` when it is an absolute http(s) address with a host and no
 // query, fragment, white space or control characters (a trailing slash is dropped); otherwise

@@ -202,4 +202,17 @@ TEST(RecordingHeader, NamesTheOptionsAReplayNeeds) {
               "ads.fill=never --set web.host=http://127.0.0.1:9\n");
 }
 
+TEST(RecordingHeader, LeavesTheStoreCredentialsOut) {
+    app::Options o;
+    o.screenWidth = 800;
+    o.screenHeight = 600;
+    o.settings = {"xapi.key=room-2", "xapi.endpoint=https://lrs.example/xapi/",
+                  "xapi.secret=s3cr3t", "xapi.keyboard=kept"};
+    const std::string header = app::RecordingHeader(o);
+    EXPECT_EQ(header.find("room-2"), std::string::npos) << header;
+    EXPECT_EQ(header.find("s3cr3t"), std::string::npos) << header;
+    EXPECT_NE(header.find("--set xapi.endpoint=https://lrs.example/xapi/"), std::string::npos);
+    EXPECT_NE(header.find("--set xapi.keyboard=kept"), std::string::npos) << "only those two keys";
+}
+
 }  // namespace

@@ -93,7 +93,7 @@ void ExpectThePage(const test::HtmlNode& doc, const std::string& language) {
               t("Lines of the record that could not be read were skipped:") + " 1");
     ASSERT_TRUE(doc.ById("learner-1-attempts"));
     EXPECT_EQ(doc.ById("learner-1-attempts")->Text(), "5");
-    EXPECT_EQ(doc.ById("learner-1-pass-rate")->Text(), "20%");
+    EXPECT_EQ(doc.ById("learner-1-pass-rate")->Text(), "33%");
     EXPECT_EQ(doc.ById("learner-1-first-safe")->Text(), "3");
     const auto tables = doc.WithClass("attempts");
     ASSERT_EQ(tables.size(), 2u);
@@ -104,7 +104,7 @@ void ExpectThePage(const test::HtmlNode& doc, const std::string& language) {
     EXPECT_EQ(charts[0]->WithClass("bar").size(), 5u);
     const auto faults = doc.WithClass("faults");
     ASSERT_EQ(faults.size(), 1u);
-    EXPECT_EQ(faults[0]->All("tbody")[0]->Children("tr")[0]->Children("td")[2]->Text(),
+    EXPECT_EQ(faults[0]->All("tbody")[0]->Children("tr")[0]->Children("td")[3]->Text(),
               t("Don't forget wear gloves to protect your hands while grinding!"));
 }
 
@@ -161,7 +161,7 @@ TEST(Report, ChromiumShowsTheChartAndTheTables) {
     const Colour colours[] = {{"accident bars", 0xc6, 0x28, 0x28, 1500},
                               {"safe dots and legend", 0x2e, 0x7d, 0x32, 100},
                               {"table heads", 0x37, 0x47, 0x4f, 20000}};
-    int firstRow[3] = {-1, -1, -1};
+    int firstRow[3] = {-1, -1, -1}, lastRow[3] = {-1, -1, -1};
     for (size_t k = 0; k < std::size(colours); ++k) {
         SCOPED_TRACE(colours[k].what);
         size_t count = 0;
@@ -171,11 +171,13 @@ TEST(Report, ChromiumShowsTheChartAndTheTables) {
                 if (p[0] == colours[k].r && p[1] == colours[k].g && p[2] == colours[k].b) {
                     ++count;
                     if (firstRow[k] < 0) firstRow[k] = y;
+                    lastRow[k] = y;
                 }
             }
         EXPECT_GE(count, colours[k].atLeast);
     }
-    EXPECT_LT(firstRow[0], firstRow[2]) << "the chart stands above the tables";
+    EXPECT_LT(firstRow[2], firstRow[0]) << "the class overview stands above the chart";
+    EXPECT_LT(firstRow[0], lastRow[2]) << "the chart stands above the learner's tables";
 }
 
 TEST(Report, StatementsUnderTheConfiguredBaseAddress) {
@@ -186,7 +188,7 @@ TEST(Report, StatementsUnderTheConfiguredBaseAddress) {
     const auto json =
         nlohmann::json::parse(trainingtest::ReadText(d.root / "statements.json"), nullptr, false);
     ASSERT_TRUE(json.is_array());
-    EXPECT_EQ(json.size(), 13u);
+    EXPECT_EQ(json.size(), 14u);
     for (const auto& s : json)
         EXPECT_EQ(s["actor"]["account"]["homePage"], "https://lms.example.org/x");
 }

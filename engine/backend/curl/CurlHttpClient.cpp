@@ -16,6 +16,7 @@ struct CurlHttpClient::Job {
     bool post = false;
     std::string sent;         // the POST body; curl reads it in place until the job ends
     std::string contentType;  // of the POST body
+    HttpHeaders extra;        // more header lines of the POST
     curl_slist* headers = nullptr;
     std::string body;
     size_t maxBody = 0;
@@ -62,7 +63,14 @@ std::shared_ptr<HttpTicket> CurlHttpClient::Get(const std::string& url, Callback
 
 std::shared_ptr<HttpTicket> CurlHttpClient::Post(const std::string& url, std::string body,
                                                  const std::string& contentType, Callback done) {
+    return Post(url, std::move(body), contentType, {}, std::move(done));
+}
+
+std::shared_ptr<HttpTicket> CurlHttpClient::Post(const std::string& url, std::string body,
+                                                 const std::string& contentType,
+                                                 const HttpHeaders& headers, Callback done) {
     auto job = std::make_unique<Job>();
+    job->extra = headers;
     job->url = url;
     job->done = std::move(done);
     job->post = true;
@@ -94,6 +102,13 @@ std::shared_ptr<HttpTicket> CurlHttpClient::Start(std::unique_ptr<Job> job,
         // The content type becomes a header line: nothing may end it early.
         for (unsigned char c : job->contentType)
             if (c < 0x20 || c == 0x7f) why = "control character in the content type";
+        // The same for the extra lines; the refusal names the header, never its value.
+        for (const auto& [name, value] : job->extra) {
+            bool bad = name.empty() || name.find(':') != std::string::npos;
+            for (unsigned char c : name + value)
+                bad = bad || c < 0x20 || c == 0x7f;
+            if (bad) why = "a bad header line (" + name.substr(0, 40) + ")";
+        }
     }
     if (!why.empty()) {
         Log(place + "refused '" + HttpPolicy::Redact(job->url) + "': " + why);
@@ -156,6 +171,9 @@ bool CurlHttpClient::Prepare(Job& job) {
         job.headers = curl_slist_append(nullptr, ("Content-Type: " + job.contentType).c_str());
         // No "Expect: 100-continue": a server that does not answer it would cost a second.
         if (job.headers) job.headers = curl_slist_append(job.headers, "Expect:");
+        for (const auto& [name, value] : job.extra)
+            if (job.headers)
+                job.headers = curl_slist_append(job.headers, (name + ": " + value).c_str());
         curl_easy_setopt(easy, CURLOPT_POST, 1L);
         curl_easy_setopt(easy, CURLOPT_POSTFIELDS, job.sent.c_str());
         curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,

@@ -24,6 +24,9 @@ class CurlHttpClient : public HttpClient, public PolledService {
     std::shared_ptr<HttpTicket> Get(const std::string& url, Callback done) override;
     std::shared_ptr<HttpTicket> Post(const std::string& url, std::string body,
                                      const std::string& contentType, Callback done) override;
+    std::shared_ptr<HttpTicket> Post(const std::string& url, std::string body,
+                                     const std::string& contentType, const HttpHeaders& headers,
+                                     Callback done) override;
     // The address rules of CurlPolicy.h.
     bool Allows(const std::string& url, std::string& why) const override;
     void Poll() override;

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <ctime>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,8 +22,9 @@ using trainingtest::SampleRuns;
 struct Page {
     std::string html;
     std::unique_ptr<test::HtmlNode> doc;
-    Page(const std::vector<TrainingRun>& runs, size_t skipped, const std::string& language) {
-        html = TrainingReportHtml(runs, skipped, language);
+    Page(const std::vector<TrainingRun>& runs, size_t skipped, const std::string& language,
+         const std::optional<eng::LocalDateTime>& made = std::nullopt) {
+        html = TrainingReportHtml(runs, skipped, language, made);
         std::string error;
         doc = test::ParseHtml(html, error);
         EXPECT_EQ(error, "") << "the page is not well formed";
@@ -29,6 +33,27 @@ struct Page {
         const test::HtmlNode* n = doc->ById(id);
         EXPECT_TRUE(n) << "no #" << id;
         return n ? n->Text() : "";
+    }
+};
+
+// The page shows local times: the tests read them in UTC whatever the machine's zone.
+struct UtcZone {
+    std::string old;
+    bool had = false;
+    UtcZone() {
+        if (const char* tz = std::getenv("TZ")) {
+            old = tz;
+            had = true;
+        }
+        setenv("TZ", "UTC", 1);
+        tzset();
+    }
+    ~UtcZone() {
+        if (had)
+            setenv("TZ", old.c_str(), 1);
+        else
+            unsetenv("TZ");
+        tzset();
     }
 };
 
@@ -58,11 +83,27 @@ TEST(TrainingReport, FiguresPerLearnerInTheStoredLanguage) {
         const char* id;
         std::string value;
     };
+    // Learner 1: three attempts reached an outcome (two accidents, one safe); the one left to
+    // change the gloves after a warning and the one left for the menu are not held against
+    // them. Play time 180 s + 75.25 s.
     const Figure figures[] = {
-        {"learner-1-runs", "2"},         {"learner-1-attempts", "5"},
-        {"learner-1-pass-rate", "20%"},  {"learner-1-first-safe", "3"},
-        {"learner-2-runs", "1"},         {"learner-2-attempts", "1"},
-        {"learner-2-pass-rate", "100%"}, {"learner-2-first-safe", "1"},
+        {"learner-1-runs", "2"},
+        {"learner-1-runs-without-attempt", "0"},
+        {"learner-1-attempts", "5"},
+        {"learner-1-pass-rate", "33%"},
+        {"learner-1-first-try", De("No")},
+        {"learner-1-first-safe", "3"},
+        {"learner-1-heeded", "1"},
+        {"learner-1-ignored", "1"},
+        {"learner-1-time", "4:15"},
+        {"learner-2-runs", "1"},
+        {"learner-2-attempts", "1"},
+        {"learner-2-pass-rate", "100%"},
+        {"learner-2-first-try", De("Yes")},
+        {"learner-2-first-safe", "1"},
+        {"learner-2-heeded", "0"},
+        {"learner-2-ignored", "0"},
+        {"learner-2-time", "1:00"},
     };
     for (const Figure& f : figures) {
         SCOPED_TRACE(f.id);
@@ -70,8 +111,10 @@ TEST(TrainingReport, FiguresPerLearnerInTheStoredLanguage) {
     }
     // Each figure is labelled in German.
     const auto labels = sections[0]->All("dt");
-    ASSERT_EQ(labels.size(), 4u);
-    EXPECT_EQ(labels[3]->Text(), De("Attempts until the first safe loadout"));
+    ASSERT_EQ(labels.size(), 9u);
+    EXPECT_EQ(labels[5]->Text(), De("Attempts until the first safe loadout"));
+    EXPECT_EQ(labels[6]->Text(), De("Warnings heeded"));
+    EXPECT_EQ(labels[8]->Text(), De("Time on task"));
 }
 
 TEST(TrainingReport, TheFaultsMostOftenMadeComeWithTheirLessons) {
@@ -86,19 +129,21 @@ TEST(TrainingReport, TheFaultsMostOftenMadeComeWithTheirLessons) {
         const char* fault;
         const char* name;
         const char* count;
+        const char* afterLesson;
         const char* lesson;
     };
-    // Hands in two attempts first; the rest once each, in the order the rules are judged.
+    // Hands in two attempts first; the rest once each, in the order the rules are judged. The
+    // hands came back after the first accident explained them.
     const Row expected[] = {
-        {"HANDBREAK", "The hands were not protected", "2",
+        {"HANDBREAK", "The hands were not protected", "2", "1",
          "Don't forget wear gloves to protect your hands while grinding!"},
-        {"GRIPBREAK", "The grinder was held unsafely", "1",
+        {"GRIPBREAK", "The grinder was held unsafely", "1", "0",
          "You were gripping the grinder incorrectly. Ensure that your hands are placed on the "
          "handles and away from the disc."},
-        {"DISCBREAK", "The disc was rated below the grinder's speed", "1",
+        {"DISCBREAK", "The disc was rated below the grinder's speed", "1", "0",
          "The grinding disc You were using had a lower RPM tolerance than the rpm rating of the "
          "grinder, causing it to break off. Please try again."},
-        {"FACEBREAK", "The face was not fully protected", "1",
+        {"FACEBREAK", "The face was not fully protected", "1", "0",
          "You weren't wearing sufficient face protection. Don't forget to protect your face "
          "while grinding. Please try again."},
     };
@@ -108,7 +153,7 @@ TEST(TrainingReport, TheFaultsMostOftenMadeComeWithTheirLessons) {
         EXPECT_EQ(rows[i]->Attr("data-fault"), expected[i].fault);
         EXPECT_EQ(Cells(*rows[i]),
                   (std::vector<std::string>{De(expected[i].name), expected[i].count,
-                                            De(expected[i].lesson)}));
+                                            expected[i].afterLesson, De(expected[i].lesson)}));
     }
     // The second learner made none.
     EXPECT_TRUE(sections[1]->WithClass("faults").empty());
@@ -121,34 +166,121 @@ TEST(TrainingReport, TheTableListsEveryAttemptInTheOrderPlayed) {
     const auto tables = p.doc->WithClass("attempts");
     ASSERT_EQ(tables.size(), 2u);
     const auto head = tables[0]->All("th");
-    ASSERT_EQ(head.size(), 8u);
-    EXPECT_EQ(head[5]->Text(), De("Gear changed after the warning"));
+    ASSERT_EQ(head.size(), 11u);
+    EXPECT_EQ(head[2]->Text(), De("Attempt in the run"));
+    EXPECT_EQ(head[7]->Text(), De("Warning answers"));
+    EXPECT_EQ(head[8]->Text(), De("Gear changed after the warning"));
+    for (const test::HtmlNode* th : head)
+        EXPECT_EQ(th->Attr("scope"), "col");
     const auto rows = tables[0]->All("tbody")[0]->Children("tr");
     ASSERT_EQ(rows.size(), 5u);
 
     const std::vector<std::string> accident = Cells(*rows[0]);
-    ASSERT_EQ(accident.size(), 8u);
+    ASSERT_EQ(accident.size(), 11u);
     EXPECT_EQ(accident[0], "1");
-    EXPECT_EQ(accident[3],
+    EXPECT_EQ(accident[1], "1");
+    EXPECT_EQ(accident[2], "1");
+    EXPECT_EQ(accident[4], "Deutsch") << "the language the run was played in";
+    EXPECT_EQ(accident[6],
               De("The face was not fully protected") + " " + De("The hands were not protected"));
-    EXPECT_EQ(accident[4], "1");
-    EXPECT_EQ(accident[5], "–");
-    EXPECT_EQ(accident[6], De("Accident"));
-    EXPECT_EQ(accident[7], "0:10");
-    // The items behind the faults are marked in the loadout.
+    EXPECT_EQ(accident[7], De("Carried on"));
+    EXPECT_EQ(accident[8], "–");
+    EXPECT_EQ(accident[9], De("Accident"));
+    EXPECT_EQ(accident[10], "0:10");
+    // The loadout names each category in words, and marks the items behind the faults.
+    EXPECT_EQ(accident[5].rfind(De("Apron") + ": " + De("Leather apron"), 0), 0u) << accident[5];
+    EXPECT_NE(accident[5].find(De("Grip") + ": "), std::string::npos);
+    EXPECT_EQ(accident[5].find("EyeGear"), std::string::npos);
     std::vector<std::string> marked;
     for (const test::HtmlNode* bad : rows[0]->WithClass("bad"))
         marked.push_back(bad->Text());
     EXPECT_EQ(marked, (std::vector<std::string>{De("Rubber gloves"), De("Safety glasses only")}));
 
     const std::vector<std::string> warned = Cells(*rows[1]);
-    EXPECT_EQ(warned[5], De("Gloves"));
-    EXPECT_EQ(warned[6], De("Unfinished") + " (" + De("Change gear") + ")");
-    EXPECT_EQ(Cells(*rows[2])[3], De("None"));
-    EXPECT_EQ(Cells(*rows[2])[6], De("Safe"));
-    EXPECT_EQ(Cells(*rows[3])[6], De("Unfinished") + " (" + De("Back to menu") + ")");
-    EXPECT_EQ(Cells(*rows[4])[7], "1:05");
+    EXPECT_EQ(warned[2], "2");
+    EXPECT_EQ(warned[7], De("Changed the gear"));
+    EXPECT_EQ(warned[8], De("Gloves"));
+    EXPECT_EQ(warned[9], De("Unfinished") + " (" + De("Change gear") + ")");
+    EXPECT_EQ(Cells(*rows[2])[6], De("None"));
+    EXPECT_EQ(Cells(*rows[2])[9], De("Safe"));
+    // Run two: its attempts count from 1 again; it was played with no language recorded.
+    const std::vector<std::string> left = Cells(*rows[3]);
+    EXPECT_EQ(left[1], "2");
+    EXPECT_EQ(left[2], "1");
+    EXPECT_EQ(left[4], "–");
+    EXPECT_EQ(left[9], De("Unfinished") + " (" + De("Back to menu") + ")");
+    EXPECT_EQ(Cells(*rows[4])[2], "2");
+    EXPECT_EQ(Cells(*rows[4])[10], "1:05");
     EXPECT_EQ(rows[4]->Attr("class"), "attempt outcome-accident");
+    // Outcomes are coloured by the style sheet, never inline.
+    EXPECT_EQ(p.html.find("style=\""), std::string::npos);
+}
+
+TEST(TrainingReport, TheClassOverviewHasARowPerLearnerAndThePageSaysWhatItCovers) {
+    UtcZone utc;
+    GameTexts texts("German");
+    std::vector<TrainingRun> runs = SampleRuns();
+    // A run of the second learner that ended before any attempt.
+    TrainingRun empty = runs[1];
+    empty.id = "0f8fad5b-d9cb-469f-a165-70867728950e";
+    empty.start = trainingtest::At("2024-03-06T08:00:00+01:00");
+    empty.end = trainingtest::At("2024-03-06T08:00:30+01:00");
+    empty.playSeconds = 30;
+    empty.attempts.clear();
+    runs.push_back(empty);
+    Page p(runs, 0, "German", trainingtest::At("2024-03-07T12:30:00+01:00"));
+
+    // Local times of the tests' zone (UTC): from the first run's start to the last one's end.
+    EXPECT_EQ(p.Text("date-range"), "2024-03-04 08:00 – 2024-03-06 07:00");
+    EXPECT_EQ(p.Text("made"), "2024-03-07 11:30");
+    EXPECT_EQ(p.Text("class-overview"), De("Class overview"));
+    const auto overview = p.doc->WithClass("overview");
+    ASSERT_EQ(overview.size(), 1u);
+    const auto head = overview[0]->All("thead")[0]->All("th");
+    ASSERT_EQ(head.size(), 8u);
+    EXPECT_EQ(head[4]->Text(), De("First outcome safe"));
+    EXPECT_EQ(head[7]->Text(), De("Time on task"));
+    const auto rows = overview[0]->All("tbody")[0]->Children("tr");
+    ASSERT_EQ(rows.size(), 2u);
+    struct Row {
+        std::string learner;
+        std::vector<std::string> cells;
+    };
+    const Row expected[] = {
+        {"0123456789abcdef0123456789abcdef", {"2", "5", "33%", De("No"), "3", "1", "4:15"}},
+        {"Apprentice <7>", {"2", "1", "100%", De("Yes"), "1", "0", "1:30"}},
+    };
+    for (size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_EQ(rows[i]->Children("th").size(), 1u);
+        EXPECT_EQ(rows[i]->Children("th")[0]->Text(), expected[i].learner);
+        EXPECT_EQ(rows[i]->Children("th")[0]->Attr("scope"), "row");
+        EXPECT_EQ(Cells(*rows[i]), expected[i].cells);
+    }
+    EXPECT_EQ(p.Text("learner-2-runs-without-attempt"), "1");
+    EXPECT_EQ(p.Text("learner-1-runs-without-attempt"), "0");
+    // Without a time of making, the page says none.
+    Page plain(SampleRuns(), 0, "German");
+    EXPECT_EQ(plain.doc->ById("made"), nullptr);
+}
+
+TEST(TrainingReport, ThePageHasALandmarkAndAPrintStyle) {
+    GameTexts texts("English");
+    Page p(SampleRuns(), 0, "English");
+    ASSERT_EQ(p.doc->All("main").size(), 1u);
+    EXPECT_EQ(p.doc->All("main")[0]->All("h1").size(), 1u);
+    // Every section is a region named by its heading.
+    for (const test::HtmlNode* section : p.doc->All("section")) {
+        const std::string by = section->Attr("aria-labelledby");
+        ASSERT_FALSE(by.empty());
+        EXPECT_NE(p.doc->ById(by), nullptr) << by;
+    }
+    const std::string style = p.doc->All("style")[0]->Text();
+    const size_t print = style.find("@media print");
+    ASSERT_NE(print, std::string::npos);
+    EXPECT_NE(style.find(".learner{break-before:page}", print), std::string::npos);
+    EXPECT_NE(style.find("tr,", print), std::string::npos);
+    EXPECT_NE(style.find("break-inside:avoid", print), std::string::npos);
 }
 
 TEST(TrainingReport, TheChartHasABarPerAttemptAsHighAsItsFaults) {
@@ -185,6 +317,60 @@ TEST(TrainingReport, TheChartHasABarPerAttemptAsHighAsItsFaults) {
     }
     // Five faults fill the plot: the unit is a fifth of it.
     EXPECT_NEAR(unit * 5, 250 - 34 - 44, 0.5);
+    // Each outcome has a mark of its own above its bar, so colour is not all that tells them
+    // apart; the legend pairs each mark with its name.
+    std::vector<std::string> marks;
+    for (const test::HtmlNode* m : charts[0]->WithClass("mark"))
+        marks.push_back(m->Text());
+    EXPECT_EQ(marks, (std::vector<std::string>{"\u2717", "\u2013", "\u2713", "\u2013", "\u2717"}));
+    std::vector<std::string> legend;
+    for (const test::HtmlNode* l : charts[0]->WithClass("legend"))
+        legend.push_back(l->Text());
+    EXPECT_EQ(legend,
+              (std::vector<std::string>{"\u2713 Safe", "\u2717 Accident", "\u2013 Unfinished"}));
+}
+
+TEST(TrainingReport, CsvHasARowPerAttemptWithTheFiguresOfThePage) {
+    UtcZone utc;
+    GameTexts texts("German");
+    std::vector<TrainingRun> runs = SampleRuns();
+    // A name that needs quoting: a comma and a quote.
+    runs[1].learner = "Lehrling \"7\", Halle 2";
+    const std::string csv = TrainingReportCsv(runs);
+    // RFC 4180: every record ends with CRLF, no bare line feeds.
+    ASSERT_GE(csv.size(), 2u);
+    EXPECT_EQ(csv.substr(csv.size() - 2), "\r\n");
+    std::vector<std::string> lines;
+    for (size_t start = 0; start < csv.size();) {
+        const size_t end = csv.find("\r\n", start);
+        ASSERT_NE(end, std::string::npos);
+        lines.push_back(csv.substr(start, end - start));
+        start = end + 2;
+    }
+    for (const std::string& l : lines)
+        EXPECT_EQ(l.find('\n'), std::string::npos);
+    ASSERT_EQ(lines.size(), 7u) << "a header and six attempts";
+    const std::string header =
+        De("Learner") + "," + De("Training run") + "," + De("Attempt") + "," +
+        De("Attempt in the run") + "," + De("Started") + "," + De("Language") + "," + De("Apron") +
+        "," + De("Gloves") + "," + De("Face protection") + "," + De("Disc") + "," +
+        De("Work piece") + "," + De("Grinder speed") + "," + De("Grip") + "," + De("Faults found") +
+        "," + De("Warnings heeded") + "," + De("Warnings ignored") + "," +
+        De("Gear changed after the warning") + "," + De("Outcome") + "," + De("Duration (seconds)");
+    EXPECT_EQ(lines[0], header);
+    const std::string learner = "0123456789abcdef0123456789abcdef";
+    EXPECT_EQ(lines[1],
+              learner + ",1,1,1,2024-03-04T08:00:20+00:00,Deutsch," + De("Leather apron") + "," +
+                  De("Rubber gloves") + "," + De("Safety glasses only") + "," +
+                  De("125 mm high-speed cutting disc, max 15,300 RPM").insert(0, "\"") + "\"," +
+                  De("Steel pipe") + "," + De("Speed 5: 11,500 RPM") + ",\"" +
+                  De("Both hands, side handle") + "\"," + De("The face was not fully protected") +
+                  "; " + De("The hands were not protected") + ",0,1,," + De("Accident") + ",9.50");
+    EXPECT_EQ(lines[2].substr(lines[2].size() - (De("Gloves").size() + 1 + De("Unfinished").size() +
+                                                 De("Change gear").size() + 3 + 5)),
+              De("Gloves") + "," + De("Unfinished") + " (" + De("Change gear") + "),4.06");
+    // The named learner, quoted with the quote doubled.
+    EXPECT_EQ(lines[6].rfind("\"Lehrling \"\"7\"\", Halle 2\",1,1,1,", 0), 0u) << lines[6];
 }
 
 TEST(TrainingReport, ThePageIsSelfContainedAndEscapesWhatItShows) {

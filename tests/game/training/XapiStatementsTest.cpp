@@ -190,9 +190,10 @@ TEST(XapiStatements, AttemptsAreAttemptedThenPassedOrFailedAndSafeRunsCompleted)
     for (const json& s : all)
         verbs.push_back(Verb(s));
     const std::vector<std::string> expected = {
-        "attempted", "failed", "attempted", "failed",    "attempted", "passed", "completed",
-        "attempted", "passed", "completed", "attempted", "attempted", "failed"};
-    EXPECT_EQ(verbs, expected) << "the attempt left before its judgement has only attempted";
+        "attempted", "responded", "failed", "attempted", "responded", "attempted", "passed",
+        "completed", "attempted", "passed", "completed", "attempted", "attempted", "failed"};
+    EXPECT_EQ(verbs, expected) << "an attempt left before its outcome (for the menu, or to "
+                                  "change the gear after a warning) has no verdict";
 
     const std::string base = "https://lms.example.org/gs";  // the trailing slash dropped
     for (const json& s : all) {
@@ -205,7 +206,8 @@ TEST(XapiStatements, AttemptsAreAttemptedThenPassedOrFailedAndSafeRunsCompleted)
 
     // The accident of run one: the attempt, its result and its faults.
     const json& attempted = all[0];
-    const json& failed = all[1];
+    const json& carriedOn = all[1];
+    const json& failed = all[2];
     EXPECT_EQ(attempted["actor"]["account"]["name"], runs[0].learner);
     EXPECT_EQ(attempted["timestamp"], "2024-03-04T08:00:20.000Z");
     EXPECT_EQ(attempted["object"]["id"], base + "/activities/grinder-safety/grinding");
@@ -215,8 +217,19 @@ TEST(XapiStatements, AttemptsAreAttemptedThenPassedOrFailedAndSafeRunsCompleted)
               base + "/activities/grinder-safety");
     EXPECT_EQ(attempted["context"]["extensions"][base + "/extensions/attempt"], 1);
     EXPECT_EQ(attempted["context"]["extensions"][base + "/extensions/loadout"][1],
-              (json{{"category", "HandGear"}, {"id", 1}, {"name", "Rubber gloves"}}));
+              (json{{"category", "HandGear"},
+                    {"categoryText", "Gloves"},
+                    {"id", 1},
+                    {"name", "Rubber gloves"},
+                    {"nameText", "Rubber gloves"}}));
     EXPECT_FALSE(attempted.contains("result"));
+    // The warning's answer, when the warning came (the first judgement, at 4 s).
+    EXPECT_EQ(carriedOn["timestamp"], "2024-03-04T08:00:24.000Z");
+    EXPECT_EQ(carriedOn["result"]["response"], "carry-on");
+    EXPECT_EQ(carriedOn["result"]["success"], false);
+    EXPECT_EQ(carriedOn["result"]["extensions"][base + "/extensions/warned-of"],
+              (json{"FACEBREAK", "HANDBREAK"}));
+    EXPECT_EQ(carriedOn["result"]["extensions"][base + "/extensions/answer"], "Carried on");
     EXPECT_EQ(failed["timestamp"], "2024-03-04T08:00:29.000Z");
     EXPECT_EQ(failed["result"]["success"], false);
     EXPECT_EQ(failed["result"]["completion"], true);
@@ -224,20 +237,28 @@ TEST(XapiStatements, AttemptsAreAttemptedThenPassedOrFailedAndSafeRunsCompleted)
     const json& ext = failed["result"]["extensions"];
     EXPECT_EQ(ext[base + "/extensions/faults"], (json{"FACEBREAK", "HANDBREAK"}));
     EXPECT_EQ(ext[base + "/extensions/warnings"], 1);
+    EXPECT_EQ(ext[base + "/extensions/warnings-ignored"], 1);
+    EXPECT_EQ(ext[base + "/extensions/warnings-heeded"], 0);
     EXPECT_EQ(ext[base + "/extensions/outcome"], "accident");
+    // The faults in words too (no engine here: the English texts).
+    EXPECT_EQ(ext[base + "/extensions/fault-texts"],
+              (json{"The face was not fully protected", "The hands were not protected"}));
 
-    // Warned, then the gloves changed: failed, not completed, with the change.
-    const json& warned = all[3];
-    EXPECT_EQ(warned["result"]["completion"], false);
+    // Warned, then the gloves changed: the answer heeds the warning and names the change; no
+    // verdict follows.
+    const json& warned = all[4];
+    EXPECT_EQ(warned["result"]["response"], "change-gear");
+    EXPECT_EQ(warned["result"]["success"], true);
     EXPECT_EQ(warned["result"]["extensions"][base + "/extensions/gear-changed"], json{"HandGear"});
-    EXPECT_EQ(warned["result"]["extensions"][base + "/extensions/outcome"], "unfinished");
+    EXPECT_EQ(warned["result"]["extensions"][base + "/extensions/answer"], "Changed the gear");
+    EXPECT_NE(warned["id"], carriedOn["id"]);
 
-    const json& passed = all[5];
+    const json& passed = all[6];
     EXPECT_EQ(passed["result"]["success"], true);
     EXPECT_EQ(passed["result"]["duration"], "PT4.06S");
     EXPECT_EQ(passed["result"]["extensions"][base + "/extensions/faults"], json::array());
 
-    const json& completed = all[6];
+    const json& completed = all[7];
     EXPECT_EQ(completed["object"]["id"], base + "/activities/grinder-safety");
     EXPECT_EQ(completed["object"]["definition"]["type"],
               "http://adlnet.gov/expapi/activities/course");
@@ -246,9 +267,9 @@ TEST(XapiStatements, AttemptsAreAttemptedThenPassedOrFailedAndSafeRunsCompleted)
     EXPECT_FALSE(completed["context"].contains("contextActivities"));
 
     // The named learner; a run without a language says none.
-    EXPECT_EQ(all[7]["actor"]["account"]["name"], "Apprentice <7>");
-    EXPECT_FALSE(all[10]["context"].contains("language"));
-    EXPECT_EQ(all[12]["result"]["duration"], "PT1M5.25S");
+    EXPECT_EQ(all[8]["actor"]["account"]["name"], "Apprentice <7>");
+    EXPECT_FALSE(all[11]["context"].contains("language"));
+    EXPECT_EQ(all[13]["result"]["duration"], "PT1M5.25S");
 }
 
 TEST(XapiStatements, TheBaseAddressIsCheckedAndABadOneFallsBackWithALogLine) {
