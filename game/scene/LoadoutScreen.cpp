@@ -226,6 +226,7 @@ void BuildLoadoutScreen(GameScene& s) {
                        .Pos({doneLeft, 0})
                        .Size({-doneLeft, 110})
                        .Get<eng::ui::Button>();
+    s.ui->doneButton = s.doneButton;
 
     BuildModelView(s, screen, column);
 }

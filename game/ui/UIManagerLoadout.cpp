@@ -135,6 +135,7 @@ void UIManager::OnShowGearLoadoutPressed(int32_t index) {
 
 void UIManager::OpenCategory(int32_t index) {
     SetShown(model, true);
+    SetShown(barInvite, false);
     categoryType = static_cast<LoadoutObjectType>(index);
     DeactivateAllCarousels();
     activeController.Reset();
@@ -381,6 +382,56 @@ void UIManager::WriteGrindingSpeedText() {
                   "<size=120><color=teal> " + std::to_string(grinder->rpm) + "</color></size>";
 }
 
+namespace {
+
+// The figure and unit of a grinder's name ("Speed 4: 9,500 RPM" gives "9,500" and "RPM", in
+// the language's own writing), one above the other for the bar's square slot; the whole name
+// when it has no colon.
+std::string SlotSpeedText(const std::string& name) {
+    const size_t colon = name.rfind(':');
+    if (colon == std::string::npos) return name;
+    std::string rest = name.substr(colon + 1);
+    auto isSpace = [&rest](size_t i) {
+        return rest[i] == ' ' || rest.compare(i, 2, "\u00a0") == 0 ||
+               rest.compare(i, 3, "\u202f") == 0;
+    };
+    auto spaceLength = [&rest](size_t i) -> size_t {
+        if (rest[i] == ' ') return 1;
+        if (rest.compare(i, 2, "\u00a0") == 0) return 2;
+        if (rest.compare(i, 3, "\u202f") == 0) return 3;
+        return 0;
+    };
+    size_t i = 0;
+    while (i < rest.size() && isSpace(i))
+        i += spaceLength(i);
+    // The figure: digits with the language's group marks between them.
+    size_t end = i;
+    for (size_t j = i; j < rest.size();) {
+        if (rest[j] >= '0' && rest[j] <= '9') {
+            end = ++j;
+            continue;
+        }
+        const size_t n = rest[j] == '.' || rest[j] == ',' ? 1 : spaceLength(j);
+        if (n == 0 || j + n >= rest.size() || rest[j + n] < '0' || rest[j + n] > '9') break;
+        j += n;
+    }
+    std::string unit = rest.substr(end);
+    size_t u = 0;
+    while (u < unit.size() && isSpace(u))
+        u += spaceLength(u);
+    return rest.substr(i, end - i) + "\n" + unit.substr(u);
+}
+
+}  // namespace
+
+void UIManager::WriteSpeedSlot() {
+    const StaticData* d = StaticData::data.Get();
+    const LoadoutItemInfo* grinder = d ? d->selectedGrinder : nullptr;
+    eng::ui::Text* label = speedSlotLabel.Get();
+    if (!grinder || !label) return;
+    label->text = SlotSpeedText(Localized(grinder->name));
+}
+
 void UIManager::OnGrinderSpeedChanged() {
     if (!LoadoutLive(GS_CALLER)) return;
     RPMSlider* slider = rpmSlider.Get();
@@ -436,19 +487,24 @@ void UIManager::HideOverlayOf(LoadoutObjectType category) {
 void UIManager::OnDoneButtonPressed() {
     if (!LoadoutLive(GS_CALLER)) return;
     if (doneInFlight_) {
+        // Done shows that it waits; a press that still reaches it (a key) is dropped.
         GS_LOG_HERE(
             "the last choice is still on its way to the "
             "bar; ignored");
         return;
     }
     if (!categoryOpen_) {
-        GS_LOG_HERE("no category is open; nothing confirmed");
+        // With no category open, Done goes on with the gear as it is: to the first category
+        // never confirmed, or to the confirmation on the model.
+        ValidateAndSubmitLoadoutInfo();
         return;
     }
     const auto category = static_cast<size_t>(categoryType);
     if (categoryType == LoadoutObjectType::Grinder) {
         // The slider already stored the grinder; no carousel item is stored again.
         allGearViewed[category] = true;
+        speedConfirmed_ = true;
+        WriteSpeedSlot();
         ValidateAndSubmitLoadoutInfo();
         return;
     }
@@ -468,6 +524,7 @@ void UIManager::OnDoneButtonPressed() {
     // nothing of it.
     const PendingDone done{categoryType, item->info, item->transform().IndexInParent(), ++flight_};
     doneInFlight_ = true;
+    SetDoneWaiting(true);
     SelectedItemAnimatedPopup* popup = selectedItemAnimation.Get();
     if (popup) {
         eng::Ref<UIManager> self(this);
@@ -493,6 +550,7 @@ void UIManager::OnDoneLanded(PendingDone done) {
         return;
     }
     doneInFlight_ = false;
+    SetDoneWaiting(false);
     if (!done.info) {
         GS_LOG_HERE(
             "the confirmed item left the catalogue; nothing "

@@ -117,19 +117,69 @@ TEST(UIManagerLoadout, DoneConfirmsWhatWasInFrontWhenPressed) {
     EXPECT_EQ(s.header->text, kHeaders[2]);
 }
 
-TEST(UIManagerLoadout, DoneWithNoCategoryOpenOrNoItemInFrontDoesNothing) {
+// After "Try again" (or the grinding view's Back) no category is open: the column says to pick
+// a slot of the bar or to go on, the bar invites a tap, and Done goes on with the gear as it
+// is, so no screen is left where every shown button does nothing.
+TEST(UIManagerLoadout, WithNoCategoryOpenTheColumnSaysSoAndDoneGoesOnWithTheGear) {
+    const char* kPrompt =
+        "Tap an item in the bar above to change it, or press Done to grind with this gear.";
+    struct Case {
+        const char* name;
+        bool viaWarning;  // back from the warning's grinding view rather than an outcome
+    };
+    for (Case c : {Case{"after an outcome", false}, Case{"back from grinding", true}}) {
+        SCOPED_TRACE(c.name);
+        UiScene s;
+        s.ToGrinding();
+        if (!c.viaWarning) s.ui->OnGameOver(AccidentType::HANDBREAK);
+        s.ui->OnBackFromSimulationButtonPressed();
+        EXPECT_EQ(s.header->text, kPrompt);
+        EXPECT_FALSE(UiScene::Shown(s.popupPanel));
+        EXPECT_FALSE(UiScene::Shown(&s.rpm->sceneObject()));
+        EXPECT_TRUE(s.ShownCarousels().empty());
+        EXPECT_TRUE(UiScene::Shown(s.barInvite));
+        EXPECT_TRUE(s.done->IsInteractable());
+
+        eng::LogCapture log;
+        s.ui->OnDoneButtonPressed();
+        EXPECT_EQ(s.selectedAnimation->SequenceCount(), 0u);  // nothing new confirmed
+        EXPECT_TRUE(s.modelView->IsShown()) << "Done did not go on to the confirmation";
+        EXPECT_TRUE(log.Lines().empty()) << log.Lines().front();
+    }
+
+    // A slot of the bar opens its category, and the invitation goes.
     UiScene s;
     s.ToGrinding();
     s.ui->OnGameOver(AccidentType::HANDBREAK);
     s.ui->OnBackFromSimulationButtonPressed();
-    eng::LogCapture log;
-    s.ui->OnDoneButtonPressed();
-    EXPECT_TRUE(
-        log.Contains("UIManager::OnDoneButtonPressed(): no category is open; nothing confirmed"));
-    EXPECT_EQ(s.selectedAnimation->SequenceCount(), 0u);
-    s.ui->OnScrollItemButtonPressed(1);  // no carousel is open either
-    EXPECT_FALSE(s.AnyCarouselMoving());
+    s.ui->OnShowGearLoadoutPressed(1);
+    EXPECT_EQ(s.header->text, kHeaders[1]);
+    EXPECT_FALSE(UiScene::Shown(s.barInvite));
+    EXPECT_EQ(s.ShownCarousels(), std::vector<LOT>{LOT::HandGear});
+}
 
+// Done waits, dimmed and taking no press, while its item flies; it takes presses again when the
+// item has landed.
+TEST(UIManagerLoadout, DoneShowsThatItWaitsWhileTheItemFlies) {
+    UiScene s;
+    s.ToLoadout();
+    auto* image = s.done->Get<eng::ui::Image>();
+    const float alpha = image->color.a;
+    s.ui->OnDoneButtonPressed();
+    ASSERT_GT(s.selectedAnimation->SequenceCount(), 0u);
+    EXPECT_FALSE(s.done->IsInteractable());
+    EXPECT_FALSE(s.ui->DoneApplies());
+    EXPECT_LT(image->color.a, alpha);
+    s.Land();
+    EXPECT_TRUE(s.done->IsInteractable());
+    EXPECT_TRUE(s.ui->DoneApplies());
+    EXPECT_EQ(image->color.a, alpha);
+}
+
+TEST(UIManagerLoadout, ACategoryOutsideTheSevenOrNoItemInFrontConfirmsNothing) {
+    UiScene s;
+    s.ToLoadout();
+    eng::LogCapture log;
     // A category value outside the seven opens nothing.
     s.ui->OnShowGearLoadoutPressed(9);
     EXPECT_TRUE(
@@ -137,8 +187,8 @@ TEST(UIManagerLoadout, DoneWithNoCategoryOpenOrNoItemInFrontDoesNothing) {
                      "opened"));
     EXPECT_TRUE(UiScene::Shown(s.model));
     EXPECT_TRUE(s.ShownCarousels().empty());
-    s.ui->OnDoneButtonPressed();
-    EXPECT_EQ(s.selectedAnimation->SequenceCount(), 0u);
+    s.ui->OnScrollItemButtonPressed(1);  // no carousel is open either
+    EXPECT_FALSE(s.AnyCarouselMoving());
 
     // A carousel whose items are all hidden has nothing in front; the item read before (an
     // apron) is not confirmed in its place.
