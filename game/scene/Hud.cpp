@@ -74,13 +74,15 @@ void BuildHud(GameScene& s) {
         .Stretch({84, 8}, {-24, -8})
         .Align(eng::ui::TextAlign::MiddleLeft)
         .Color(look::kInk);
-    make::Label(buttonHint, "Arrow", "\u25C0", 36)
-        .Anchor(anchor::Left)
-        .Pivot({0, 0.5f})
-        .Pos({34, 0})
-        .Size({40, 50})
-        .Align(eng::ui::TextAlign::Center)
-        .Color(look::kInk);
+    Element arrow = make::Label(buttonHint, "Arrow", "\u25C0", 36)
+                        .Anchor(anchor::Left)
+                        .Pivot({0, 0.5f})
+                        .Pos({34, 0})
+                        .Size({40, 50})
+                        .Align(eng::ui::TextAlign::Center)
+                        .Color(look::kInk);
+    // A mark, not words: it keeps its size at every text size.
+    if (auto* t = arrow.Get<eng::ui::Text>()) t->followsTextScale = false;
     eng::SceneObject* button3d =
         s.showLoadoutButtonItem ? &s.showLoadoutButtonItem->sceneObject() : nullptr;
     buttonHint.Add<ScreenPin>([&](ScreenPin& p) {
