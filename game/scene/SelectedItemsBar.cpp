@@ -7,6 +7,7 @@
 
 #include "engine/scene/ScreenMarker.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "game/effects/FadeinFadeOut.h"
 #include "game/effects/SelectedItemAnimatedPopup.h"
@@ -70,6 +71,9 @@ void BuildSelectedItemsBar(GameScene& s) {
                       .Size({width, kSlot + 20})
                       .Hidden();
     bar.Add<NarrowScreenScale>([](NarrowScreenScale& n) { n.referenceWidth = look::kReference.x; });
+    // A canvas of its own that the screen controller puts over the dialogs while a warning or
+    // an outcome shows, so the alert marks on the slots stay in sight over the dimmer.
+    bar.Add<eng::ui::Canvas>([](eng::ui::Canvas& c) { c.sortOrder = look::kBarOverDialogs; });
     ui.selectedItemsHUD = bar.object();
     std::vector<eng::Ref<eng::Transform>> targets;
     auto slotSkin = SpriteOrNull(names::kSlot);

@@ -98,6 +98,10 @@ void UIManager::Enter(ScreenState state) {
     // The 3D button's hint shows only while the button waits (DisplayIntro2 shows it).
     if (state != ScreenState::Approach) SetShown(loadoutButtonHint, false);
     state_ = state;
+    // The warning's marks and the outcome's faults stay in sight over the dimmer.
+    if (eng::SceneObject* bar = selectedItemsHUD.Get())
+        if (auto* c = bar->Get<eng::ui::Canvas>())
+            c->overrideSorting = state == ScreenState::Warning || state == ScreenState::Outcome;
     // Elsewhere the slots' clicks would only be ignored, and Tab would pass them first.
     for (const auto& slot : categoryButtons)
         if (eng::ui::Button* b = slot.Get()) b->interactable = state == ScreenState::Loadout;
