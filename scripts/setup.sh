@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
-# Installs the Debian packages in scripts/packages.txt that are not installed yet.
-# Does nothing (and needs no network) when everything is present.
+# Installs the Debian packages in scripts/packages.txt that are not installed yet (what the
+# game needs to build and run); with --test, those of scripts/packages-test.txt too (the test
+# tools). Does nothing (and needs no network) when everything is present.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
+lists=("$here/packages.txt")
+if [ "${1:-}" = "--test" ]; then lists+=("$here/packages-test.txt"); fi
 missing=()
 while read -r line; do
   pkg=${line%%#*}
@@ -11,7 +14,7 @@ while read -r line; do
   if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
     missing+=("$pkg")
   fi
-done < "$here/packages.txt"
+done < <(cat "${lists[@]}")
 [ ${#missing[@]} -eq 0 ] && exit 0
 echo "setup: installing ${missing[*]}"
 sudo=""
