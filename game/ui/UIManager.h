@@ -204,6 +204,10 @@ class UIManager : public ScreenFlow {
     bool LoadoutTakesInput() const { return state_ == ScreenState::Loadout; }
     // The open category's carousel, or null (none open, or the grinder speed's slider).
     CarouselLayoutScrollController* OpenCarousel() const { return activeController.Get(); }
+    // The figure and unit of a grinder's name ("Speed 4: 9,500 RPM" gives "9,500\nRPM", in the
+    // language's own writing), one above the other for the bar's square slot; the whole name
+    // when it has no colon.
+    static std::string SpeedSlotText(const std::string& name);
     // The camera has brought the player to the loadout view and the 3D button waits.
     bool AwaitsLoadoutButton() const { return state_ == ScreenState::Approach; }
     // Done would act: no choice is still flying (with no category open it goes on with the

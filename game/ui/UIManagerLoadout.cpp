@@ -382,54 +382,47 @@ void UIManager::WriteGrindingSpeedText() {
                   "<size=120><color=teal> " + std::to_string(grinder->rpm) + "</color></size>";
 }
 
-namespace {
-
-// The figure and unit of a grinder's name ("Speed 4: 9,500 RPM" gives "9,500" and "RPM", in
-// the language's own writing), one above the other for the bar's square slot; the whole name
-// when it has no colon.
-std::string SlotSpeedText(const std::string& name) {
+std::string UIManager::SpeedSlotText(const std::string& name) {
     const size_t colon = name.rfind(':');
     if (colon == std::string::npos) return name;
-    std::string rest = name.substr(colon + 1);
-    auto isSpace = [&rest](size_t i) {
-        return rest[i] == ' ' || rest.compare(i, 2, "\u00a0") == 0 ||
-               rest.compare(i, 3, "\u202f") == 0;
-    };
-    auto spaceLength = [&rest](size_t i) -> size_t {
-        if (rest[i] == ' ') return 1;
-        if (rest.compare(i, 2, "\u00a0") == 0) return 2;
-        if (rest.compare(i, 3, "\u202f") == 0) return 3;
+    const std::string rest = name.substr(colon + 1);
+    // The length of the space (plain, no-break or thin no-break) at `i` of `s`; 0 for none.
+    auto spaceAt = [](const std::string& s, size_t i) -> size_t {
+        if (s[i] == ' ') return 1;
+        if (s.compare(i, 2, "\u00a0") == 0) return 2;
+        if (s.compare(i, 3, "\u202f") == 0) return 3;
         return 0;
     };
+    auto isDigit = [&rest](size_t i) {
+        return i < rest.size() && rest[i] >= '0' && rest[i] <= '9';
+    };
     size_t i = 0;
-    while (i < rest.size() && isSpace(i))
-        i += spaceLength(i);
+    while (i < rest.size() && spaceAt(rest, i) > 0)
+        i += spaceAt(rest, i);
     // The figure: digits with the language's group marks between them.
     size_t end = i;
     for (size_t j = i; j < rest.size();) {
-        if (rest[j] >= '0' && rest[j] <= '9') {
+        if (isDigit(j)) {
             end = ++j;
             continue;
         }
-        const size_t n = rest[j] == '.' || rest[j] == ',' ? 1 : spaceLength(j);
-        if (n == 0 || j + n >= rest.size() || rest[j + n] < '0' || rest[j + n] > '9') break;
+        const size_t n = rest[j] == '.' || rest[j] == ',' ? 1 : spaceAt(rest, j);
+        if (n == 0 || !isDigit(j + n)) break;
         j += n;
     }
-    std::string unit = rest.substr(end);
+    const std::string unit = rest.substr(end);
     size_t u = 0;
-    while (u < unit.size() && isSpace(u))
-        u += spaceLength(u);
+    while (u < unit.size() && spaceAt(unit, u) > 0)
+        u += spaceAt(unit, u);
     return rest.substr(i, end - i) + "\n" + unit.substr(u);
 }
-
-}  // namespace
 
 void UIManager::WriteSpeedSlot() {
     const StaticData* d = StaticData::data.Get();
     const LoadoutItemInfo* grinder = d ? d->selectedGrinder : nullptr;
     eng::ui::Text* label = speedSlotLabel.Get();
     if (!grinder || !label) return;
-    label->text = SlotSpeedText(Localized(grinder->name));
+    label->text = SpeedSlotText(Localized(grinder->name));
 }
 
 void UIManager::OnGrinderSpeedChanged() {

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/platform/Config.h"
+
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -61,9 +63,15 @@ struct SceneWorld {
     test::TestWorld world;
     scene::GameScene s;
 
-    SceneWorld() {
+    // `partnerUrl`: the partner link's address setting (none when null).
+    explicit SceneWorld(const char* partnerUrl = nullptr) {
         eng::ProvideService<eng::Resources>(world.engine(),
                                             std::make_shared<eng::FolderResources>(kAssets));
+        if (partnerUrl) {
+            auto config = std::make_shared<eng::Config>();
+            config->Set(std::string(eng::ConfigKey::kPartnerUrl), partnerUrl);
+            world.engine().Provide<eng::Config>(config);
+        }
         s = scene::BuildGameScene(world.engine());
         world.Step(2);
     }
@@ -486,6 +494,22 @@ TEST(GameScene, TheShellIsInPlace) {
     EXPECT_TRUE(
         w.s.backToLoadoutButton->transform().IsChildOf(&w.s.ui->simulationHUD->transform()));
     EXPECT_TRUE(w.s.backToMenuButton->transform().IsChildOf(&w.s.ui->simulationHUD->transform()));
+}
+
+// A partner link that could open nothing would be a button that does nothing: it shows only
+// with an address the rules allow.
+TEST(GameScene, ThePartnerLinkShowsOnlyWithAnAddressItCanOpen) {
+    struct Case {
+        const char* url;  // null: not set
+        bool shown;
+    };
+    for (Case c : {Case{nullptr, false}, Case{"", false}, Case{"http://partner.example/", false},
+                   Case{"https://partner.example/", true}}) {
+        SCOPED_TRACE(c.url ? c.url : "(not set)");
+        SceneWorld w(c.url);
+        ASSERT_TRUE(w.s.partnerLink);
+        EXPECT_EQ(w.s.partnerLink->IsShown(), c.shown);
+    }
 }
 
 // The paths the README lists for scripts.

@@ -334,3 +334,54 @@ TEST(UIManagerLoadout, OnlyTheOpenCarouselSpeaksForTheLoadout) {
     EXPECT_TRUE(
         log.Contains("UIManager::OnItemSelected(): a carousel that is not open reported; ignored"));
 }
+
+// The speed's slot in the bar shows the confirmed speed: the figure over its unit, as each
+// language writes them in the grinder's name.
+TEST(UIManagerLoadout, TheSpeedSlotShowsTheConfirmedSpeedInTheLanguagesWriting) {
+    struct Case {
+        const char* name;
+        const char* slot;
+    };
+    for (Case c : {
+             Case{"Speed 4: 9,500 RPM", "9,500\nRPM"},
+             Case{"Stufe 4: 9.500\u00a0U/min", "9.500\nU/min"},
+             Case{"Vitesse 4\u00a0: 9\u00a0500\u00a0tr/min", "9\u00a0500\ntr/min"},
+             Case{"Velocidad 4: 9500\u00a0rpm", "9500\nrpm"},
+             Case{"Скорость 5: 11\u202f500\u00a0об/мин", "11\u202f500\nоб/мин"},
+             Case{"no colon at all", "no colon at all"},
+             Case{"Speed:", "\n"},
+         }) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(UIManager::SpeedSlotText(c.name), c.slot);
+    }
+
+    UiScene s;
+    s.ToLoadout();
+    for (int c = 0; c < 5; ++c)
+        s.Done();
+    EXPECT_EQ(s.speedSlot->text, "");  // the speed is set, not yet confirmed
+    s.ui->OnRPMValueChanged(s.slider);
+    s.slider->SetValue(2);
+    s.ui->OnDoneButtonPressed();
+    EXPECT_EQ(s.speedSlot->text, UIManager::SpeedSlotText(s.data->selectedGrinder->name));
+    EXPECT_FALSE(s.speedSlot->text.empty());
+}
+
+// The language popup never outlives its screen, and the 3D button's hint shows only while the
+// button waits at the loadout view.
+TEST(UIManagerLoadout, AChangeOfScreenClosesTheLanguagePopupAndTheHintFollowsTheButton) {
+    UiScene s;
+    s.ToStart();
+    s.ui->OnPlayButtonPressed();
+    EXPECT_FALSE(UiScene::Shown(s.buttonHint));  // still on the way
+    s.languagePopup->SetShown(true);
+    s.ui->DisplayIntro1();  // arrived: the button waits
+    EXPECT_TRUE(UiScene::Shown(s.buttonHint));
+    EXPECT_TRUE(UiScene::Shown(s.languagePopup));  // the same screen
+    s.ui->DisplayIntro3();
+    EXPECT_FALSE(UiScene::Shown(s.buttonHint));
+    EXPECT_FALSE(UiScene::Shown(s.languagePopup));
+    s.languagePopup->SetShown(true);
+    s.ClickIntro(0);
+    EXPECT_FALSE(UiScene::Shown(s.languagePopup));
+}
