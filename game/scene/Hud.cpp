@@ -31,7 +31,7 @@ void BuildHud(GameScene& s) {
                                 .Anchor(anchor::TopLeft)
                                 .Pos({30, -30})
                                 .Get<eng::ui::Button>();
-    s.backToMenuButton = LocalButton(hud, "MenuButton", "Back to menu", false, {360, 100})
+    s.backToMenuButton = LocalButton(hud, "MenuButton", "Back to menu", false, {480, 100})
                              .Anchor(anchor::TopLeft)
                              .Pos({310, -30})
                              .Get<eng::ui::Button>();

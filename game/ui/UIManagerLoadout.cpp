@@ -379,7 +379,8 @@ void UIManager::WriteGrindingSpeedText() {
     label->text = Localized(
                       "Try to ensure that the RPM setting on the grinder is less than the RPM "
                       "tolerance of the disc.\nGrinding Speed") +
-                  "<size=120><color=teal> " + std::to_string(grinder->rpm) + "</color></size>";
+                  // On a line of its own at every speed: the heading stays where it is.
+                  "\n<size=72><color=teal>" + std::to_string(grinder->rpm) + "</color></size>";
 }
 
 std::string UIManager::SpeedSlotText(const std::string& name) {

@@ -26,7 +26,7 @@ const char* const kHeaders[] = {
 std::string SpeedText(int rpm, const std::string& prefix = "") {
     return prefix +
            "Try to ensure that the RPM setting on the grinder is less than the RPM tolerance of "
-           "the disc.\nGrinding Speed<size=120><color=teal> " +
+           "the disc.\nGrinding Speed\n<size=72><color=teal>" +
            std::to_string(rpm) + "</color></size>";
 }
 
