@@ -110,11 +110,11 @@ void BuildModelView(GameScene& s, const Element& screen, const Element& column) 
     Element controls = make::Panel(view, "Controls").Stretch().Hidden();
     // One column at the right edge, clear of the enlarged worker in the middle on a 4:3 screen
     // too: Confirm at the bottom, Back over it, the hint over both.
-    Element confirm = LocalButton(controls, "ConfirmButton", "Confirm", true, {400, 120})
+    Element confirm = LocalButton(controls, "ConfirmButton", "Confirm", true, {460, 120})
                           .Anchor(anchor::BottomRight)
                           .Pivot({1, 0})
                           .Pos({-50, 40});
-    Element back = LocalButton(controls, "BackButton", "Back", false, {400, 110})
+    Element back = LocalButton(controls, "BackButton", "Back", false, {460, 110})
                        .Anchor(anchor::BottomRight)
                        .Pivot({1, 0})
                        .Pos({-50, 180});
@@ -123,7 +123,7 @@ void BuildModelView(GameScene& s, const Element& screen, const Element& column) 
                               .Anchor(anchor::BottomRight)
                               .Pivot({1, 0})
                               .Pos({-40, 310})
-                              .Size({420, 110})
+                              .Size({480, 110})
                               .CatchPointer(false);
     LocalLabel(hintBacking, "DragHint", "Drag to turn the model", look::kBodySize)
         .Stretch({30, 12}, {-30, -12})

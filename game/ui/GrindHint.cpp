@@ -54,7 +54,8 @@ void GrindHint::Show() {
     const float done = running ? 1 - d->TimeHeldDown() / total : 0;
     const bool started = running && done > 0;
     if (eng::SceneObject* h = hint.Get(); h && h->IsShown() == started) h->SetShown(!started);
-    if (eng::SceneObject* b = bar.Get(); b && b->IsShown() != running) b->SetShown(running);
+    // The bar takes the hint's place once the hold has begun.
+    if (eng::SceneObject* b = bar.Get(); b && b->IsShown() != started) b->SetShown(started);
     if (eng::ui::Image* f = fill.Get()) f->SetFillAmount(done < 0 ? 0 : (done > 1 ? 1 : done));
 
     eng::ui::Text* label = text.Get();

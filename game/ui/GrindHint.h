@@ -1,9 +1,9 @@
 #pragma once
 // The grinding view's hint and its held countdown. The hint says how to grind with the input
 // in use (the mouse, a finger on a touch screen, Space on a keyboard: whichever the player last
-// used, the platform's own at first) and hides once the countdown has started; the bar fills
-// as the hold goes on and shows how long is left until the judgement. It reads the director's
-// countdown and changes none of its rules or timings.
+// used, the platform's own at first) and hides once the countdown has started; the bar then
+// takes its place and fills as the hold goes on, showing how long is left until the judgement. It
+// reads the director's countdown and changes none of its rules or timings.
 
 #include <string>
 

@@ -1,6 +1,6 @@
 // The grinding hint and the held countdown's bar, stepped with the director's real countdown:
 // the hint names the input the player last used (the platform's own at first) and goes once the
-// hold has begun; the bar shows only during an attempt and fills with the hold.
+// hold has begun; the bar then takes its place and fills with the hold.
 
 #include "game/ui/GrindHint.h"
 
@@ -80,11 +80,12 @@ TEST(GrindHint, HidesOnceTheHoldBeginsAndTheBarFillsWithTheCountdown) {
     s.d.StartAttempt();
     s.d.Step();
     EXPECT_TRUE(s.panel->IsShown());
-    EXPECT_TRUE(s.bar->IsShown());
+    EXPECT_FALSE(s.bar->IsShown());  // the hint has the place until the hold begins
     EXPECT_EQ(s.fill->FillAmount(), 0);
     s.d.world.Press({400, 300});
     s.d.world.StepSeconds(s.d.director->timeToAccident / 2);
     EXPECT_FALSE(s.panel->IsShown());
+    EXPECT_TRUE(s.bar->IsShown());
     EXPECT_NEAR(s.fill->FillAmount(), 0.5f, 0.05f);
     EXPECT_NEAR(s.fill->FillAmount(),
                 1 - s.d.director->TimeHeldDown() / s.d.director->timeToAccident, 1e-5f);
