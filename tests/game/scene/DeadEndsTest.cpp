@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -41,14 +42,16 @@ struct GameRun {
 };
 
 GameRun Play(const std::string& script) {
-    char name[] = "/tmp/gs-deadends-XXXXXX";
-    const int fd = mkstemp(name);
+    std::string path = (std::filesystem::temp_directory_path() / "gs-deadends-XXXXXX").string();
+    std::vector<char> name(path.begin(), path.end());
+    name.push_back('\0');
+    const int fd = mkstemp(name.data());
     GameRun r;
     if (fd < 0) return r;
     close(fd);
-    std::ofstream(name) << script;
+    std::ofstream(name.data()) << script;
     const std::string cmd = std::string(GS_BINARY_DIR) + "/grinder-safety --headless --script " +
-                            name + " --trace - 2>&1";
+                            name.data() + " --trace - 2>&1";
     FILE* p = popen(cmd.c_str(), "r");
     if (p) {
         char buf[4096];
@@ -58,7 +61,7 @@ GameRun Play(const std::string& script) {
         const int status = pclose(p);
         r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
-    std::remove(name);
+    std::remove(name.data());
     size_t at = 0;
     while (at < r.output.size()) {
         size_t end = r.output.find('\n', at);
