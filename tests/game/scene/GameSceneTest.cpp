@@ -45,6 +45,7 @@
 #include "game/localization/LocalizedText.h"
 #include "game/scene/AssetNames.h"
 #include "game/scene/GameScene.h"
+#include "game/scene/Workshop.h"
 #include "game/scene/art/AssetNames.h"
 #include "game/shell/ApplicationExit.h"
 #include "game/shell/GoogleMobileAdsManager.h"
@@ -695,3 +696,32 @@ TEST(GameScene, TheConfirmationHidesTheLoadoutColumn) {
 }
 
 }  // namespace
+
+// On a 4:3 screen the rings are smaller, so the items at their back stay clear of the worker,
+// who stands closer there; the touch area follows the ring.
+TEST(GameScene, TheRingsAreSmallerOnA43Screen) {
+    struct Case {
+        int width, height;
+        float radius;
+    };
+    for (Case c : {Case{1920, 1080, scene::layout::kCarouselRadius},
+                   Case{1024, 768, scene::layout::kNarrowCarouselRadius},
+                   Case{800, 600, scene::layout::kNarrowCarouselRadius}}) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        test::TestWorld world;
+        world.SetScreen(c.width, c.height);
+        eng::ProvideService<eng::Resources>(world.engine(),
+                                            std::make_shared<eng::FolderResources>(kAssets));
+        scene::GameScene s = scene::BuildGameScene(world.engine());
+        world.Step(2);
+        for (auto& view : s.views) {
+            ASSERT_TRUE(view);
+            ASSERT_TRUE(view->carousel);
+            EXPECT_FLOAT_EQ(view->carousel->radius, c.radius);
+            ASSERT_TRUE(view->touchableArea);
+            auto* box = dynamic_cast<eng::HitBox*>(view->touchableArea.Get());
+            ASSERT_TRUE(box);
+            EXPECT_FLOAT_EQ(box->center.z, c.radius);
+        }
+    }
+}
