@@ -6,26 +6,35 @@ ARGS ?=
 CMAKE_FLAGS ?=
 FUZZ_SECONDS ?= 15
 
-.PHONY: run test build setup clean bench format format-check sanitize fuzz-smoke art-preview \
+.PHONY: run test build setup setup-test clean bench format format-check sanitize fuzz-smoke art-preview \
   screenshots
 
+# What the game needs to build and run (scripts/packages.txt); the test tools come with
+# `make test` (scripts/packages-test.txt as well).
 setup:
 	@scripts/setup.sh
+
+setup-test:
+	@scripts/setup.sh --test
 
 $(BUILD)/build.ninja: CMakeLists.txt
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=$(TYPE) $(CMAKE_FLAGS)
 
-build: setup $(BUILD)/build.ninja
+build: setup-test $(BUILD)/build.ninja
+	cmake -S . -B $(BUILD)
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# Only the game and what it loads: the tests, benchmarks and tools are built by `make test`.
+run: setup $(BUILD)/build.ninja
+	cmake --build $(BUILD) -j $(JOBS) --target grinder-safety
 	./$(BUILD)/grinder-safety $(ARGS)
 
+# Configured again so that tests found missing by an earlier `make run` are picked up.
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 300
 
 # The same tests built with clang under AddressSanitizer and UndefinedBehaviorSanitizer.
-sanitize: setup
+sanitize: setup-test
 	CC=clang CXX=clang++ cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DGS_SANITIZE=ON -DGS_BUILD_BENCH=OFF $(CMAKE_FLAGS)
 	cmake --build build-sanitize -j $(JOBS)
@@ -37,6 +46,10 @@ screenshots: build
 	rm -rf $(BUILD)/screenshot-data && mkdir -p docs/screenshots
 	xvfb-run -a -s "-screen 0 1920x1080x24" ./$(BUILD)/grinder-safety --screen 1920x1080 \
 	  --script scripts/screenshots.txt --data-dir $(BUILD)/screenshot-data \
+	  --now 2026-03-02T10:00:00 --seed 7 --set ads.close-after=1
+	rm -rf $(BUILD)/screenshot-data
+	xvfb-run -a -s "-screen 0 1920x1080x24" ./$(BUILD)/grinder-safety --screen 1920x1080 \
+	  --script scripts/screenshots-warning.txt --data-dir $(BUILD)/screenshot-data \
 	  --now 2026-03-02T10:00:00 --seed 7 --set ads.close-after=1
 	rm -rf $(BUILD)/screenshot-data
 	xvfb-run -a -s "-screen 0 1920x1080x24" ./$(BUILD)/grinder-safety --screen 1920x1080 \
@@ -60,7 +73,7 @@ format-check:
 # Every fuzz target (clang, libFuzzer, under the sanitizers), each run for FUZZ_SECONDS.
 # Targets are found by name in build-fuzz/fuzz, so new ones need no edit here; what they
 # find goes to build-fuzz/corpus and crashes to build-fuzz/crashes.
-fuzz-smoke: setup
+fuzz-smoke: setup-test
 	CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DGS_BUILD_FUZZ=ON -DGS_SANITIZE=ON -DGS_BUILD_TESTS=OFF -DGS_BUILD_BENCH=OFF -DGS_BUILD_TOOLS=OFF $(CMAKE_FLAGS)
 	cmake --build build-fuzz -j $(JOBS)

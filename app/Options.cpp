@@ -33,7 +33,8 @@ bool ParseScreen(std::string_view s, int& w, int& h) {
 std::string UsageText() {
     return "usage: grinder-safety [options]\n"
            "  --headless             run without a window (fixed time step, scripted input)\n"
-           "  --screen WxH           screen size in pixels (default 1920x1080)\n"
+           "  --screen WxH           screen size in pixels (default: a 1280x720 window, 1920x1080\n"
+           "                         headless)\n"
            "  --dt SECONDS           headless time step (default 1/60)\n"
            "  --frames N             run N frames, then exit\n"
            "  --script FILE          input script (headless; in the window, at the --dt step)\n"

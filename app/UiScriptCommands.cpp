@@ -8,6 +8,7 @@
 
 #include "app/Script.h"
 #include "engine/core/Log.h"
+#include "engine/core/Trace.h"
 #include "engine/physics/HitShape.h"
 #include "engine/physics/WorldHits.h"
 #include "engine/render/Camera.h"
@@ -265,6 +266,60 @@ class DragSliderStep : public ScriptStep {
     int stage_ = 0;
 };
 
+// Writes what the player would find at `path` into the trace and goes on, whatever it is:
+// {"kind":"probe","path":...,"found":...,"shown":...,"enabled":...} and, for a shown object,
+// where it is ("x","y" the centre and "w","h" the size in screen pixels of its rectangle, or
+// "x","y" where the main camera sees its 3D shape, with "seen" whether that is on the screen).
+// "enabled" is whether it takes the pointer: an interactable widget, or a 3D shape.
+class ProbeStep : public ScriptStep {
+  public:
+    explicit ProbeStep(std::string path) : path_(std::move(path)) {}
+
+    StepResult Next(ScriptContext& ctx, eng::InputFrame&) override {
+        eng::TraceEvent t("probe");
+        t.Add("path", path_);
+        eng::SceneObject* go = ctx.engine ? ctx.engine->scene().Find(path_) : nullptr;
+        t.Add("found", go != nullptr);
+        if (!go) {
+            t.Emit();
+            return StepResult::Done;
+        }
+        const bool shown = go->IsShownInTree() && !go->IsDestroying();
+        t.Add("shown", shown);
+        auto* rect = go->Get<eng::ui::RectLayout>();
+        eng::HitShape* shape = rect ? nullptr : ShapeOf(*go);
+        bool enabled = false;
+        if (rect) {
+            for (eng::ui::Control* c : go->GetAll<eng::ui::Control>())
+                enabled = enabled || c->IsInteractable();
+        } else {
+            enabled = shown && shape != nullptr;
+        }
+        t.Add("enabled", enabled);
+        if (shown && rect && eng::ui::UiSystem::Of(*ctx.engine)) {
+            eng::ui::UiSystem* ui = eng::ui::UiSystem::Of(*ctx.engine);
+            ui->SetScreenSize(ctx.screenWidth, ctx.screenHeight);
+            ui->Refresh();
+            const eng::Vec2 c = rect->ScreenCenter();
+            const eng::ui::Rect r = rect->ScreenRect();
+            t.Add("x", c.x).Add("y", c.y).Add("w", r.width).Add("h", r.height);
+        } else if (shown && shape) {
+            ctx.engine->SetScreenSize(ctx.screenWidth, ctx.screenHeight);
+            if (const eng::Camera* cam = eng::Camera::Main()) {
+                const eng::Vec3 p = cam->WorldToScreen(shape->WorldCenter());
+                const bool seen = p.z > cam->nearPlane && p.z < cam->farPlane && p.x >= 0 &&
+                                  p.x <= ctx.screenWidth && p.y >= 0 && p.y <= ctx.screenHeight;
+                t.Add("x", p.x).Add("y", p.y).Add("seen", seen);
+            }
+        }
+        t.Emit();
+        return StepResult::Done;
+    }
+
+  private:
+    std::string path_;
+};
+
 bool ParseValue(const std::string& s, float& out) {
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
     return ec == std::errc() && p == s.data() + s.size() && std::isfinite(out);
@@ -290,6 +345,15 @@ void RegisterUiScriptCommands() {
                 return nullptr;
             }
             return std::make_unique<TapStep>("toggle", Join(a, 0, a.size()), true);
+        });
+    ScriptCommands::Register(
+        "probe",
+        [](const std::vector<std::string>& a, std::string& e) -> std::unique_ptr<ScriptStep> {
+            if (a.empty()) {
+                e = "expected 'probe PATH'";
+                return nullptr;
+            }
+            return std::make_unique<ProbeStep>(Join(a, 0, a.size()));
         });
     ScriptCommands::Register(
         "drag-slider",

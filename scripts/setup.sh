@@ -1,9 +1,17 @@
 #!/usr/bin/env bash
-# Installs the Debian packages in scripts/packages.txt that are not installed yet, then the npm
-# packages of scripts/web-checks (the outside checkers the tests run) from their lockfile when they are
-# missing or older than it. Does nothing (and needs no network) when everything is present.
+# Installs the Debian packages in scripts/packages.txt that are not installed yet (what the
+# game needs to build and run); with --test, those of scripts/packages-test.txt too (the test
+# tools) and the npm packages of scripts/web-checks (the outside checkers the tests run) from
+# their lockfile when they are missing or older than it. Does nothing (and needs no network)
+# when everything is present.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
+lists=("$here/packages.txt")
+testing=0
+if [ "${1:-}" = "--test" ]; then
+  lists+=("$here/packages-test.txt")
+  testing=1
+fi
 missing=()
 while read -r line; do
   pkg=${line%%#*}
@@ -14,7 +22,7 @@ while read -r line; do
   if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
     missing+=("$pkg")
   fi
-done < "$here/packages.txt"
+done < <(cat "${lists[@]}")
 if [ ${#missing[@]} -ne 0 ]; then
   echo "setup: installing ${missing[*]}"
   sudo=""
@@ -23,6 +31,7 @@ if [ ${#missing[@]} -ne 0 ]; then
   $sudo apt-get update -qq
   $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
+[ "$testing" -eq 1 ] || exit 0
 
 # npm writes node_modules/.package-lock.json last: its absence or age means an unfinished or
 # stale install. Install scripts stay off: the checkers need none.

@@ -40,6 +40,7 @@ constexpr Rgba kAdBarColor{0.3f, 0.3f, 0.3f, 1};
 // The keyboard focus ring: a warm yellow that reads on light and dark screens.
 constexpr Rgba kFocusRingColor{1.0f, 0.78f, 0.1f, 1};
 constexpr Rgba kAdCloseColor{0.0f, 0.0f, 0.0f, 0.75f};
+constexpr Rgba kAdLabelBack{0.08f, 0.08f, 0.09f, 0.92f};
 
 Rgba Clamp(Rgba c) {
     return {Clamp01(c.r), Clamp01(c.g), Clamp01(c.b), Clamp01(c.a)};
@@ -393,6 +394,37 @@ void DrawListBuilder::FocusRing(const ui::Rect& r) {
     ScreenRect(r.x + r.width - w, r.y + w, w, r.height - 2 * w, kFocusRingColor);
 }
 
+// A picture over a screen rectangle, from its own texture.
+void DrawListBuilder::Picture(const std::shared_ptr<const Texture>& texture, const AdRect& r) {
+    const Vec3 c[4] = {{r.x, r.y, 0},
+                       {r.x + r.width, r.y, 0},
+                       {r.x + r.width, r.y + r.height, 0},
+                       {r.x, r.y + r.height, 0}};
+    const float uv[4] = {0, 0, 1, 1};
+    Quad(texture, c, uv, Rgba::White());
+}
+
+// The "Ad" label at the top left of an ad: the game's label laid out on a dark tab, `k` the
+// ad's scale (pixels per point).
+void DrawListBuilder::AdLabel(const SimulatedAdNetwork::HouseAd& house, const AdRect& ad, float k) {
+    const ui::Text* label = house.label.Get();
+    if (!label || label->text.empty()) return;
+    const float h = std::round(18 * k), w = std::round(64 * k);
+    const ui::Rect box{ad.x + 4 * k, ad.y + ad.height - h - 4 * k, w, h};
+    ScreenRect(box.x, box.y, box.width, box.height, kAdLabelBack);
+    // Laid out in the label's own units over the tab, `k` pixels each.
+    const ui::Rect inner{0, 0, box.width / k, box.height / k};
+    const auto& glyphs = text_.Layout(*label, inner, k, frame_);
+    const auto& runs = label->Runs();
+    for (const LaidGlyph& lg : glyphs) {
+        const float x0 = box.x + lg.x0 * k, x1 = box.x + lg.x1 * k;
+        const float y0 = box.y + lg.y0 * k, y1 = box.y + lg.y1 * k;
+        const Vec3 c[4] = {{x0, y0, 0}, {x1, y0, 0}, {x1, y1, 0}, {x0, y1, 0}};
+        const float uv[4] = {lg.uv.u0, lg.uv.v0, lg.uv.u1, lg.uv.v1};
+        Quad(atlas_.Page(lg.uv.page), c, uv, Clamp(label->RunColor(runs[lg.run])));
+    }
+}
+
 // The simulated network's ads, drawn the way a phone's ad views sit over the game. A network of
 // another kind draws its own.
 void DrawListBuilder::Ads(Engine& engine, DrawList& out) {
@@ -410,19 +442,34 @@ void DrawListBuilder::Ads(Engine& engine, DrawList& out) {
         return AdRect{r.x + by, r.y + by, r.width - 2 * by, r.height - 2 * by};
     };
     Begin(DrawList::Space::Screen, DrawList::Blend::Alpha, false);
+    const SimulatedAdNetwork::HouseAd& house = ads->houseAd;
     if (banner) {
         rect(l.bannerStrip, kAdStripColor);
-        rect(l.banner, kAdBannerColor);
-        // A headline bar and a button, so the strip reads as an ad.
-        const AdRect& b = l.banner;
-        rect({b.x + b.width * 0.06f, b.y + b.height * 0.4f, b.width * 0.5f, b.height * 0.2f},
-             kAdInkColor);
-        rect({b.x + b.width * 0.7f, b.y + b.height * 0.25f, b.width * 0.24f, b.height * 0.5f},
-             kAdAccentColor);
+        if (house.banner) {
+            // The house advertisement, labelled as an ad at its top left.
+            Picture(house.banner, l.banner);
+            AdLabel(house, l.banner, k);
+        } else {
+            rect(l.banner, kAdBannerColor);
+            // A headline bar and a button, so the strip reads as an ad.
+            const AdRect& b = l.banner;
+            rect({b.x + b.width * 0.06f, b.y + b.height * 0.4f, b.width * 0.5f, b.height * 0.2f},
+                 kAdInkColor);
+            rect({b.x + b.width * 0.7f, b.y + b.height * 0.25f, b.width * 0.24f, b.height * 0.5f},
+                 kAdAccentColor);
+        }
     }
     if (interstitial || video) {
         rect(l.screen, interstitial ? kAdBackdropColor : kAdVideoColor);
-        if (interstitial) {
+        if (interstitial && house.card) {
+            // The card keeps its picture's shape, centred in the screen's middle.
+            const float room = std::min(l.screen.width, l.screen.height) * 0.76f;
+            const float w = room * 0.75f, h = room;
+            const AdRect card{l.screen.x + (l.screen.width - w) * 0.5f,
+                              l.screen.y + (l.screen.height - h) * 0.5f, w, h};
+            Picture(house.card, card);
+            AdLabel(house, card, k * 1.6f);
+        } else if (interstitial) {
             const AdRect card = inset(l.screen, std::min(l.screen.width, l.screen.height) * 0.12f);
             rect(card, kAdBannerColor);
             rect({card.x + card.width * 0.1f, card.y + card.height * 0.62f, card.width * 0.8f,

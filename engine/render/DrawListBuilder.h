@@ -14,6 +14,7 @@
 #include "engine/render/DrawList.h"
 #include "engine/render/TextLayout.h"
 #include "engine/render/UiAtlas.h"
+#include "engine/sdk/SimulatedAdNetwork.h"
 
 namespace eng {
 
@@ -53,6 +54,8 @@ class DrawListBuilder {
     void Ui(Engine& engine, DrawList& out);
     void FocusRing(const ui::Rect& ring);  // four bars around the keyboard focus
     void Ads(Engine& engine, DrawList& out);
+    void Picture(const std::shared_ptr<const Texture>& texture, const AdRect& r);
+    void AdLabel(const SimulatedAdNetwork::HouseAd& house, const AdRect& ad, float k);
 
     // Quads go to the current batch; a change of texture, space or blend starts a new one.
     void Begin(DrawList::Space space, DrawList::Blend blend, bool depthTest);

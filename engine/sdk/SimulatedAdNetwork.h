@@ -15,8 +15,11 @@
 #include <memory>
 #include <string_view>
 
+#include "engine/core/Ref.h"
 #include "engine/platform/Services.h"
+#include "engine/render/Texture.h"
 #include "engine/sdk/AdNetwork.h"
+#include "engine/ui/Text.h"
 
 namespace eng {
 
@@ -71,6 +74,15 @@ class SimulatedAdNetwork : public AdNetwork, public PolledService, public InputT
     // The player followed the showing rewarded video's link.
     void LeaveApplication();
     size_t PendingEvents() const;
+
+    // What the ads show, set by the game: a house advertisement (a picture for the banner and
+    // one for a full-screen ad) and the label that says it is an ad, its text and style taken
+    // from a label the game keeps in the player's language. Unset: plain blocks.
+    struct HouseAd {
+        std::shared_ptr<const Texture> banner, card;
+        Ref<ui::Text> label;
+    };
+    HouseAd houseAd;
 
     struct State;
 

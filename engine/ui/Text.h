@@ -75,6 +75,9 @@ class Text : public Visual {
     bool RunItalic(const TextRun& run) const;
 
   private:
+    friend class UiSystem;
+    // What the trace last reported this label showing (while a trace is open).
+    std::string tracedText_;
     mutable std::vector<TextRun> runs_;
     mutable std::string parsedText_;
     mutable bool parsedRich_ = false;

@@ -7,6 +7,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Trace.h"
 #include "engine/ui/RectLayout.h"
+#include "engine/ui/Text.h"
 
 namespace eng::ui {
 
@@ -16,6 +17,7 @@ UiSystem::UiSystem(Engine& engine) : engine_(engine) {
 
 UiSystem::~UiSystem() {
     if (hook_) engine_.RemoveHook(hook_);
+    if (labelHook_) engine_.RemoveHook(labelHook_);
 }
 
 UiSystem* UiSystem::Of(const Engine& engine) {
@@ -37,7 +39,31 @@ UiSystem& InstallUiSystem(Engine& engine) {
     UiSystem* raw = ui.get();
     engine.Provide<UiSystem>(ui);
     raw->hook_ = engine.AddHook(FramePhase::Poll, [raw] { raw->Step(); });
+    raw->labelHook_ = engine.AddHook(FramePhase::EndFrame, [raw] { raw->TraceLabels(); });
     return *raw;
+}
+
+// ---- what the trace shows -------------------------------------------------------------
+
+void UiSystem::TraceLabels() {
+    // Nothing is walked while no trace is open: a running game pays nothing for it.
+    if (!Trace::IsOpen()) return;
+    for (Canvas* c : Canvas::Live(engine_))
+        if (!c->transform().Parent()) TraceLabelsBelow(c->sceneObject());
+}
+
+void UiSystem::TraceLabelsBelow(SceneObject& go) {
+    if (!go.IsShownInTree() || go.IsDestroying()) return;
+    if (Canvas* c = go.Get<Canvas>(); c && !c->IsEnabled()) return;
+    for (Text* t : go.GetAll<Text>()) {
+        if (!t->IsShownAndEnabled()) continue;
+        std::string shown = t->ShownText();
+        if (shown == t->tracedText_) continue;
+        t->tracedText_ = std::move(shown);
+        TraceEvent("label").Add("path", go.Path()).Add("text", t->tracedText_).Emit();
+    }
+    for (Transform* child : go.transform().Children())
+        TraceLabelsBelow(child->sceneObject());
 }
 
 // ---- layout and drawing order ---------------------------------------------------------

@@ -15,6 +15,10 @@
 // screen under it). Tab moves the focus to the next one, Shift+Tab to the previous one, both
 // wrapping; Enter or Space clicks the focused widget. Nothing has the focus until Tab is
 // pressed; a pointer press ends it, and it leaves a widget that drops out of the order.
+//
+// While a trace is open, the end of each frame traces every shown label whose text differs
+// from what it last reported: {"kind":"label","path":...,"text":...} (the text as shown, without
+// markup), so a script's checks see what the player reads.
 
 #include <memory>
 #include <vector>
@@ -127,9 +131,12 @@ class UiSystem {
     bool InFocusOrder(Control& w) const;
     void Take(Key key);
     void Focus(Control* w);  // traced as "focus" with the widget's name
+    void TraceLabels();
+    void TraceLabelsBelow(SceneObject& go);
 
     Engine& engine_;
     int hook_ = 0;
+    int labelHook_ = 0;
     Vec2 screen_{1920, 1080};
     std::vector<Ref<Visual>> drawList_;
     std::vector<Rect> drawRects_;

@@ -156,6 +156,8 @@ class Director : public SimulationFlow {
     eng::Transform* ViewMarker(int view) const;
     void StartCameraMove(std::string_view who, int fromView, int toView, float duration,
                          CompletionCallback followUp);
+    // Traced as {"kind":"camera","view":...} with the camera's pose, when a move arrives.
+    void TraceArrival(int view) const;
     void LeaveGrindingView(std::string_view who, int toView, float duration,
                            CompletionCallback OnComplete);
 

@@ -12,6 +12,7 @@
 #include "engine/core/Check.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Trace.h"
 #include "game/audio/AudioManager.h"
 #include "game/core/Director.h"
 #include "game/core/StaticData.h"
@@ -73,10 +74,13 @@ void Director::StartCameraMove(std::string_view who, int fromView, int toView, f
     join->move = ++cameraMoves;
     join->director = this;
     join->followUp = std::move(followUp);
-    auto completed = [join] {
+    auto completed = [join, toView] {
         if (join->isSynced) {
             Director* d = join->director.Get();
-            if (d && d->cameraMoves == join->move && join->followUp) join->followUp();
+            if (d && d->cameraMoves == join->move) {
+                d->TraceArrival(toView);
+                if (join->followUp) join->followUp();
+            }
         }
         join->isSynced = true;
     };
@@ -88,6 +92,20 @@ void Director::StartCameraMove(std::string_view who, int fromView, int toView, f
     const Pose b = PoseOf(who, toView, ViewMarker(toView), cam);
     cameraMoveTween = TweenUtility::MoveTween(cam, a.position, b.position, duration, completed);
     cameraRotateTween = TweenUtility::RotateTween(cam, a.rotation, b.rotation, duration, completed);
+}
+
+void Director::TraceArrival(int view) const {
+    eng::TraceEvent t("camera");
+    if (!t.Active()) return;
+    static constexpr const char* kViews[] = {"?", "start", "loadout", "grinding"};
+    t.Add("view", kViews[view >= 1 && view <= 3 ? view : 0]);
+    if (const eng::Camera* cam = camera.Get()) {
+        const eng::Vec3 p = cam->transform().Position();
+        const eng::Quat q = cam->transform().Rotation();
+        t.Add("x", p.x).Add("y", p.y).Add("z", p.z);
+        t.Add("qx", q.x).Add("qy", q.y).Add("qz", q.z).Add("qw", q.w);
+    }
+    t.Emit();
 }
 
 // ---- the travels --------------------------------------------------------------------------

@@ -28,3 +28,8 @@ void LocalizationController::OnClickButton() {
     if (!popup) return;
     popup->SetShown(!popup->IsShownInTree());
 }
+
+void LocalizationController::ClosePopup() {
+    if (eng::SceneObject* popup = languagePopup.Get(); popup && popup->IsShownInTree())
+        popup->SetShown(false);
+}

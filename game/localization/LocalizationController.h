@@ -28,4 +28,6 @@ class LocalizationController : public eng::Behaviour {
     void OnClickLanguageButton(const std::string& language);
     // Opens the popup, or closes it when it is open.
     void OnClickButton();
+    // Closes the popup if it is open (a tap outside it, a change of screen).
+    void ClosePopup();
 };

@@ -95,6 +95,8 @@ void BindScene(GameScene& s, eng::Scene& scene) {
         e.quitPrompt = s.quitPrompt;
     });
     if (eng::SceneObject* partner = s.partnerLink.Get()) {
+        // Without an address it can open, the link would be a button that does nothing.
+        if (!MorvellLink::HasAddress()) partner->SetShown(false);
         eng::Ref<MorvellLink> link = partner->Add<MorvellLink>();
         if (auto* b = partner->Get<eng::ui::Button>())
             b->OnClick.Add([link] {

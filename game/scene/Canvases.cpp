@@ -10,6 +10,7 @@
 #include "game/localization/LanguageNames.h"
 #include "game/localization/LocalizationController.h"
 #include "game/scene/AssetNames.h"
+#include "game/scene/HideWhileShown.h"
 #include "game/scene/SceneParts.h"
 #include "game/ui/UIManager.h"
 
@@ -68,12 +69,20 @@ void BuildLanguageChoice(GameScene& s) {
                        .Size({84, 56})
                        .CatchPointer(false);
 
+    // Under the popup, over everything else: a tap outside the popup closes it and reaches
+    // nothing under it.
+    Element shade = make::Button(s.dialogCanvas.Get(), "LanguagePopupShade", "", look::kSmallSize)
+                        .Stretch()
+                        .Color({0, 0, 0, 0.01f})
+                        .Hidden();
+    if (auto* b = shade.Get<eng::ui::Button>()) b->focusable = false;
     Element popup = SkinPanel(s.dialogCanvas.Get(), "LanguagePopup", false)
                         .Anchor(anchor::TopRight)
                         .Pos({-30, -130})
                         .Size({420, 20 + 84 * static_cast<float>(kOfferedLanguages.size())})
                         .Hidden();
     popup.Add<eng::ScreenMarker>([](eng::ScreenMarker& m) { m.kind = eng::ScreenKind::Dialog; });
+    popup.Add<ShowWhileShown>([&](ShowWhileShown& w) { w.shows = {shade.object()}; });
     LocalizationController* controller = nullptr;
     eng::Spawn(s.canvas.Get(), "LocalizationController").Add(controller);
     s.ui->localizationController = controller;
@@ -111,6 +120,9 @@ void BuildLanguageChoice(GameScene& s) {
     eng::Ref<LocalizationController> c = controller;
     button.OnClick([c] {
         if (c) c->OnClickButton();
+    });
+    shade.OnClick([c] {
+        if (c) c->ClosePopup();
     });
 }
 

@@ -2,6 +2,7 @@
 // six carousel rings standing on it (one per category with items; the grinder speed is a
 // slider), the item templates they are filled from, and the marker of the front item.
 
+#include "engine/input/Input.h"
 #include "engine/physics/HitBox.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/carousel/CarouselLayoutGroup.h"
@@ -62,13 +63,19 @@ void BuildCarousels(GameScene& s, eng::Scene& scene) {
     UIManager& ui = *s.ui;
     auto anchor = eng::Spawn(scene, "ItemLoadOut").At(layout::kItemLoadOut);
     ui.itemLoadOut = anchor.object();
+    // On a 4:3 screen the worker stands closer to the rings: a smaller ring keeps the items at
+    // its back clear of him.
+    const int width = eng::Input::ScreenWidth(), height = eng::Input::ScreenHeight();
+    const bool narrow =
+        height > 0 && static_cast<float>(width) / static_cast<float>(height) < 1.45f;
+    const float radius = narrow ? layout::kNarrowCarouselRadius : layout::kCarouselRadius;
     for (int t = 0; t < 7; ++t) {
         auto type = static_cast<LoadoutObjectType>(t);
         ui.*kViews[t].tmpl = ItemTemplate(type);
         auto view = eng::Spawn(anchor, kViews[t].name).Hidden();
         CarouselLayoutGroup* group = nullptr;
         view.Add(group);
-        group->radius = layout::kCarouselRadius;
+        group->radius = radius;
         group->spacingMethod = CarouselLayoutSpacing::BasedOnRadius;
         group->projectionMethod = CarouselLayoutProjection::Perspective;
         group->axis = {0, 1, 0};
@@ -76,9 +83,8 @@ void BuildCarousels(GameScene& s, eng::Scene& scene) {
         // The ring's touch area covers the ring and its items.
         eng::HitBox* area = nullptr;
         view.Add(area);
-        area->center = {0, 0, layout::kCarouselRadius};
-        area->size = {2 * layout::kCarouselRadius + layout::kItemSize, layout::kItemSize * 1.3f,
-                      2 * layout::kCarouselRadius + 0.5f};
+        area->center = {0, 0, radius};
+        area->size = {2 * radius + layout::kItemSize, layout::kItemSize * 1.3f, 2 * radius + 0.5f};
         view.Add<CarouselLayoutScrollController>([&](CarouselLayoutScrollController& c) {
             c.carousel = group;
             c.touchableArea = area;

@@ -67,7 +67,7 @@ DialogueBox* Dialog(const eng::Parent& parent, std::string name, eng::Vec2 size,
                         .Style(eng::ui::FontStyle::Bold)
                         .Color(titleColor);
     Element message = make::Label(frame, "Message", "", look::kBodySize)
-                          .Stretch({50, kButtonsTop + 10}, {-50, -band - 18})
+                          .Stretch({50, kButtonsTop + 22}, {-50, -band - 30})
                           .Align(TextAlign::TopLeft)
                           .Color(look::kInk);
     std::vector<eng::Ref<eng::ui::Button>> made;

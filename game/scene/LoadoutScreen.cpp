@@ -108,21 +108,26 @@ void BuildModelView(GameScene& s, const Element& screen, const Element& column) 
     s.ui->modelView = view.object();
     // First child: the confirmation controls, shown once the model has arrived.
     Element controls = make::Panel(view, "Controls").Stretch().Hidden();
+    // One column at the right edge, clear of the enlarged worker in the middle on a 4:3 screen
+    // too: Confirm at the bottom, Back over it, the hint over both.
+    Element confirm = LocalButton(controls, "ConfirmButton", "Confirm", true, {460, 120})
+                          .Anchor(anchor::BottomRight)
+                          .Pivot({1, 0})
+                          .Pos({-50, 40});
+    Element back = LocalButton(controls, "BackButton", "Back", false, {460, 110})
+                       .Anchor(anchor::BottomRight)
+                       .Pivot({1, 0})
+                       .Pos({-50, 180});
     // On a backing of its own: text straight over the 3D view does not read everywhere.
     Element hintBacking = SkinPanel(controls, "DragHintBacking", false)
                               .Anchor(anchor::BottomRight)
-                              .Pos({-50, 170})
-                              .Size({810, 80})
+                              .Pivot({1, 0})
+                              .Pos({-40, 310})
+                              .Size({480, 110})
                               .CatchPointer(false);
     LocalLabel(hintBacking, "DragHint", "Drag to turn the model", look::kBodySize)
-        .Stretch({10, 10}, {-20, -10})
-        .Align(TextAlign::MiddleRight);
-    Element confirm = LocalButton(controls, "ConfirmButton", "Confirm", true, {380, 120})
-                          .Anchor(anchor::BottomRight)
-                          .Pos({-60, 40});
-    Element back = LocalButton(controls, "BackButton", "Back", false, {300, 110})
-                       .Anchor(anchor::BottomRight)
-                       .Pos({-470, 45});
+        .Stretch({30, 12}, {-30, -12})
+        .Align(TextAlign::Center);
     s.modelConfirmButton = confirm.Get<eng::ui::Button>();
     s.modelBackButton = back.Get<eng::ui::Button>();
     // The frame stands where the loadout's column was (the column hides with it).
@@ -226,6 +231,7 @@ void BuildLoadoutScreen(GameScene& s) {
                        .Pos({doneLeft, 0})
                        .Size({-doneLeft, 110})
                        .Get<eng::ui::Button>();
+    s.ui->doneButton = s.doneButton;
 
     BuildModelView(s, screen, column);
 }

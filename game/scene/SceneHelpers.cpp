@@ -58,6 +58,10 @@ eng::ui::Element LocalLabel(const eng::Parent& parent, std::string name, const c
     return label;
 }
 
+namespace {
+constexpr float kButtonInset = 20;
+}  // namespace
+
 eng::ui::Element LocalButton(const eng::Parent& parent, std::string name, const char* key,
                              bool primary, eng::Vec2 size) {
     auto button = eng::ui::make::Button(parent, std::move(name), key, look::kButtonSize)
@@ -68,6 +72,8 @@ eng::ui::Element LocalButton(const eng::Parent& parent, std::string name, const 
     eng::ui::Element label = button.Child("Label");
     // On the art's button the caption is light; on the plain stand-in dark on the accent.
     label.Color(skin || !primary ? look::kLight : look::kInk).Style(eng::ui::FontStyle::Bold);
+    // Kept off the button's rounded edges: longer captions (German, Russian) wrap instead.
+    label.Stretch({kButtonInset, 4}, {-kButtonInset, -4});
     label.Add<LocalizedText>([&](LocalizedText& t) { t.localizationKey = key; });
     ClickSound(button);
     return button;

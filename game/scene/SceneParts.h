@@ -41,6 +41,8 @@ inline constexpr float kHeadingSize = 44;
 inline constexpr float kBodySize = 30;
 inline constexpr float kButtonSize = 34;
 inline constexpr float kSmallSize = 24;
+// The selected-items bar's drawing order while raised over the dialog canvas (order 10).
+inline constexpr int kBarOverDialogs = 11;
 }  // namespace look
 
 // ---- helpers -------------------------------------------------------------------------------

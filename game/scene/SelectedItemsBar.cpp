@@ -7,6 +7,7 @@
 
 #include "engine/scene/ScreenMarker.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "game/effects/FadeinFadeOut.h"
 #include "game/effects/SelectedItemAnimatedPopup.h"
@@ -70,6 +71,9 @@ void BuildSelectedItemsBar(GameScene& s) {
                       .Size({width, kSlot + 20})
                       .Hidden();
     bar.Add<NarrowScreenScale>([](NarrowScreenScale& n) { n.referenceWidth = look::kReference.x; });
+    // A canvas of its own that the screen controller puts over the dialogs while a warning or
+    // an outcome shows, so the alert marks on the slots stay in sight over the dimmer.
+    bar.Add<eng::ui::Canvas>([](eng::ui::Canvas& c) { c.sortOrder = look::kBarOverDialogs; });
     ui.selectedItemsHUD = bar.object();
     std::vector<eng::Ref<eng::Transform>> targets;
     auto slotSkin = SpriteOrNull(names::kSlot);
@@ -90,7 +94,33 @@ void BuildSelectedItemsBar(GameScene& s) {
                               .CatchPointer(false);
         ui.selectedItemsImageList.emplace_back(picture.Get<eng::ui::Image>());
         targets.push_back(&picture->transform());
+        // The grinder speed has no picture: its slot shows the confirmed speed in words.
+        if (t == static_cast<int>(LoadoutObjectType::Grinder)) {
+            Element speed = make::Label(slot, "Speed", "", look::kSmallSize - 4)
+                                .Stretch({4, 4}, {-4, -4})
+                                .Align(eng::ui::TextAlign::Center)
+                                .Style(eng::ui::FontStyle::Bold)
+                                .Color(look::kInk);
+            if (auto* text = speed.Get<eng::ui::Text>()) {
+                text->lineSpacing = 0.9f;
+                text->followsTextScale = false;  // the slot keeps its size at every text size
+            }
+            ui.speedSlotLabel = speed.Get<eng::ui::Text>();
+        }
     }
+    // While no category is open: arrows under the bar pointing up at its slots.
+    Element invite = SkinPanel(bar, "TapHint", false)
+                         .Anchor(anchor::Bottom)
+                         .Pivot(anchor::Top)
+                         .Pos({0, -6})
+                         .Size({width - 40, 56})
+                         .CatchPointer(false)
+                         .Hidden();
+    make::Label(invite, "Arrows", "\u25B2   \u25B2   \u25B2", 30)
+        .Stretch()
+        .Align(eng::ui::TextAlign::Center)
+        .Color(look::kInk);
+    ui.barInvite = invite.object();
     for (int o = 0; o < 5; ++o) {
         Element slot = bar.Child("Slot" + std::to_string(kOverlaySlots[o]));
         Element overlay = make::Image(slot, "Overlay", ui.overLaySprites[1])

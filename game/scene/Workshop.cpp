@@ -22,7 +22,7 @@ namespace scene {
 namespace {
 
 // The button's place in the workshop's frame (metres).
-constexpr eng::Vec3 kButtonOnShelf{0.3f, 1.46f, 2.72f};
+constexpr eng::Vec3 kButtonOnPegboard{0.3f, 1.46f, 2.72f};
 
 // Puts `object` where `marker` stands (both under the workshop's frame).
 void PlaceAt(eng::SceneObject* object, const eng::Transform* marker) {
@@ -62,10 +62,10 @@ void BuildWorkshop(GameScene& s, eng::Scene& scene) {
         art::BuildGrinder(scene, frame, art::SideHandle::Left, "DisplayGrinder");
     PlaceAt(grinder, room.grinderStand);
     s.grinder = grinder;
-    // The button stands on the wall shelf over the bench: in full view at the loadout view and
+    // The button stands on the pegboard over the bench: in full view at the loadout view and
     // above the grinding view's picture, where it would only be in the way.
     art::LoadoutButton button = art::BuildLoadoutButton(scene, frame);
-    if (button.root) button.root->transform().localPosition = kButtonOnShelf;
+    if (button.root) button.root->transform().localPosition = kButtonOnPegboard;
     s.showLoadoutButtonItem = button.button;
 
     // Every grinder shows the chosen speed on its nameplate and the chosen disc's label.

@@ -1,3 +1,5 @@
+// The partner link's click and the check the scene makes before it shows the link.
+
 #include "game/shell/MorvellLink.h"
 
 #include <string>
@@ -5,6 +7,12 @@
 #include "engine/core/Check.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Config.h"
+
+bool MorvellLink::HasAddress() {
+    const std::string url = eng::Config::Current().GetOr(eng::ConfigKey::kPartnerUrl, "");
+    std::string why;
+    return !url.empty() && eng::Application::IsOpenableUrl(url, why);
+}
 
 void MorvellLink::OnClick() {
     const std::string url = eng::Config::Current().GetOr(eng::ConfigKey::kPartnerUrl, "");

@@ -9,4 +9,7 @@ class MorvellLink : public eng::Behaviour {
   public:
     // Bound to the button's click in the scene.
     void OnClick();
+    // Whether a click would open anything: an address is set and the rules allow it. The
+    // scene hides the link otherwise, so no button on the start screen does nothing.
+    static bool HasAddress();
 };

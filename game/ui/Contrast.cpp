@@ -2,6 +2,8 @@
 
 #include "game/ui/Contrast.h"
 
+#include "engine/ui/Canvas.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -134,9 +136,17 @@ void CheckLabel(eng::ui::Text& label, std::vector<Finding>& findings) {
     }
 }
 
+// Whether a canvas holds `t`: a label on no canvas is not drawn by the interface (the ads' label
+// is drawn by the ads, on their own ground).
+bool OnCanvas(const eng::Transform& t) {
+    for (const eng::Transform* p = &t; p; p = p->Parent())
+        if (p->sceneObject().Get<eng::ui::Canvas>()) return true;
+    return false;
+}
+
 void Walk(eng::Transform& t, std::vector<Finding>& findings) {
     for (auto* label : t.sceneObject().GetAll<eng::ui::Text>())
-        CheckLabel(*label, findings);
+        if (OnCanvas(t)) CheckLabel(*label, findings);
     for (int i = 0; i < t.ChildCount(); ++i)
         Walk(*t.Child(i), findings);
 }

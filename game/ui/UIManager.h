@@ -38,7 +38,11 @@
 //   - modelView: the confirmation's frame, drawn over the loadout and catching the pointer so
 //     the loadout cannot be used under it; its first child holds the confirm and back controls;
 //   - localizationController, whose flag sprites name the offered languages;
-//   - director, where every call into the director goes.
+//   - director, where every call into the director goes;
+//   - doneButton (dimmed and waiting while a confirmed item flies to the bar), barInvite
+//     (shown while no category is open: the bar's slots invite a tap), loadoutButtonHint (the
+//     hint beside the 3D button while it waits) and speedSlotLabel (the confirmed grinder
+//     speed in its slot of the bar).
 // The object carrying UIManager stays shown for the whole run: its sequences (splash, play
 // time, the model moving) run on it.
 
@@ -153,6 +157,10 @@ class UIManager : public ScreenFlow {
     eng::Ref<eng::SceneObject> modelView;  // the confirmation's frame; child 0 holds its controls
     eng::Ref<eng::SceneObject> itemLoadOut;
     eng::Ref<eng::SceneObject> splashFill;  // carries the splash's filled Image
+    eng::Ref<eng::ui::Button> doneButton;
+    eng::Ref<eng::SceneObject> barInvite;
+    eng::Ref<eng::SceneObject> loadoutButtonHint;
+    eng::Ref<eng::ui::Text> speedSlotLabel;
 
   private:
     eng::Vec3 origPos;  // the model on the loadout screen (after the start-up layout)
@@ -196,10 +204,15 @@ class UIManager : public ScreenFlow {
     bool LoadoutTakesInput() const { return state_ == ScreenState::Loadout; }
     // The open category's carousel, or null (none open, or the grinder speed's slider).
     CarouselLayoutScrollController* OpenCarousel() const { return activeController.Get(); }
+    // The figure and unit of a grinder's name ("Speed 4: 9,500 RPM" gives "9,500\nRPM", in the
+    // language's own writing), one above the other for the bar's square slot; the whole name
+    // when it has no colon.
+    static std::string SpeedSlotText(const std::string& name);
     // The camera has brought the player to the loadout view and the 3D button waits.
     bool AwaitsLoadoutButton() const { return state_ == ScreenState::Approach; }
-    // Done would confirm something: a category is open and no choice is still flying.
-    bool DoneApplies() const { return LoadoutTakesInput() && categoryOpen_ && !doneInFlight_; }
+    // Done would act: no choice is still flying (with no category open it goes on with the
+    // gear as it is).
+    bool DoneApplies() const { return LoadoutTakesInput() && !doneInFlight_; }
 
   protected:
     void OnCreated() override;
@@ -255,8 +268,13 @@ class UIManager : public ScreenFlow {
     eng::Analytics& Hits() const;
     // The director for `call`, or null with a log line naming the call when none is linked.
     SimulationFlow* DirectorFor(std::string_view call) const;
-    // Shows the loadout screen with no category open.
+    // Shows the loadout screen with no category open: the column says to pick a slot of the
+    // bar or to go on with Done.
     void ShowLoadoutScreen();
+    // Done waits (dimmed, taking no press) while a confirmed item flies to the bar.
+    void SetDoneWaiting(bool waiting);
+    // The confirmed grinder speed in its slot of the bar, in the current language.
+    void WriteSpeedSlot();
     // Writes the labels this controller wrote again, in the current language.
     void Retext();
     static std::string Localized(const std::string& key);
@@ -310,4 +328,6 @@ class UIManager : public ScreenFlow {
     std::optional<std::string> headerKey_, itemNameKey_, itemDescriptionKey_, accidentNameKey_,
         accidentDescriptionKey_;
     bool speedTextWritten_ = false;
+    bool speedConfirmed_ = false;
+    std::optional<eng::Rgba> doneColor_;  // Done's own colour, while it waits
 };

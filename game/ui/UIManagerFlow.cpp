@@ -15,6 +15,7 @@
 #include "game/audio/AudioManager.h"
 #include "game/core/StaticData.h"
 #include "game/localization/Localization.h"
+#include "game/localization/LocalizationKey.h"
 #include "game/training/TrainingRecord.h"
 #include "game/ui/UIManager.h"
 
@@ -91,7 +92,16 @@ const char* UIManager::StateName(ScreenState state) {
 }
 
 void UIManager::Enter(ScreenState state) {
+    // A popup of languages left open would float over the next screen.
+    if (state != state_)
+        if (LocalizationController* c = localizationController.Get()) c->ClosePopup();
+    // The 3D button's hint shows only while the button waits (DisplayIntro2 shows it).
+    if (state != ScreenState::Approach) SetShown(loadoutButtonHint, false);
     state_ = state;
+    // The warning's marks and the outcome's faults stay in sight over the dimmer.
+    if (eng::SceneObject* bar = selectedItemsHUD.Get())
+        if (auto* c = bar->Get<eng::ui::Canvas>())
+            c->overrideSorting = state == ScreenState::Warning || state == ScreenState::Outcome;
     // Elsewhere the slots' clicks would only be ignored, and Tab would pass them first.
     for (const auto& slot : categoryButtons)
         if (eng::ui::Button* b = slot.Get()) b->interactable = state == ScreenState::Loadout;
@@ -139,6 +149,7 @@ void UIManager::Retext() {
     again(accidentNameDisplay, accidentNameKey_);
     again(accidentDescriptionDisplay, accidentDescriptionKey_);
     if (speedTextWritten_) WriteGrindingSpeedText();
+    if (speedConfirmed_) WriteSpeedSlot();
 }
 
 // ---- Director calls ----
@@ -338,6 +349,8 @@ void UIManager::DisplayIntro1() {
 void UIManager::DisplayIntro2() {
     if (SimulationFlow* d = DirectorFor("ShowShowLoadoutButtonItem"))
         d->ShowShowLoadoutButtonItem();
+    // The one step with nothing to read: the hint says where to tap.
+    if (state_ == ScreenState::Approach) SetShown(loadoutButtonHint, true);
 }
 
 void UIManager::DisplayIntro3() {
@@ -377,6 +390,33 @@ void UIManager::ShowLoadoutScreen() {
     categoryOpen_ = false;
     activeController.Reset();
     doneInFlight_ = false;
+    SetDoneWaiting(false);
+    // No category is open until the player picks one: the column says so, and Done goes on
+    // with the gear as it is.
+    DeactivateAllCarousels();
+    SetShown(loadoutPopup, false);
+    SetShown(selectedItemIndicator, false);
+    if (RPMSlider* slider = rpmSlider.Get()) slider->sceneObject().SetShown(false);
+    SetLabel(loadoutHeader,
+             LocalizationKey("Tap an item in the bar above to change it, or press Done to grind "
+                             "with this gear."),
+             headerKey_);
+    SetShown(barInvite, true);
+}
+
+void UIManager::SetDoneWaiting(bool waiting) {
+    eng::ui::Button* done = doneButton.Get();
+    if (!done) return;
+    done->interactable = !waiting;
+    auto* image = done->Get<eng::ui::Image>();
+    if (!image) return;
+    if (waiting && !doneColor_) {
+        doneColor_ = image->color;
+        image->color.a *= 0.45f;
+    } else if (!waiting && doneColor_) {
+        image->color = *doneColor_;
+        doneColor_.reset();
+    }
 }
 
 // ---- Play time ----

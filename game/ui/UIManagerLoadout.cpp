@@ -135,6 +135,7 @@ void UIManager::OnShowGearLoadoutPressed(int32_t index) {
 
 void UIManager::OpenCategory(int32_t index) {
     SetShown(model, true);
+    SetShown(barInvite, false);
     categoryType = static_cast<LoadoutObjectType>(index);
     DeactivateAllCarousels();
     activeController.Reset();
@@ -378,7 +379,51 @@ void UIManager::WriteGrindingSpeedText() {
     label->text = Localized(
                       "Try to ensure that the RPM setting on the grinder is less than the RPM "
                       "tolerance of the disc.\nGrinding Speed") +
-                  "<size=120><color=teal> " + std::to_string(grinder->rpm) + "</color></size>";
+                  // On a line of its own at every speed: the heading stays where it is.
+                  "\n<size=72><color=teal>" + std::to_string(grinder->rpm) + "</color></size>";
+}
+
+std::string UIManager::SpeedSlotText(const std::string& name) {
+    const size_t colon = name.rfind(':');
+    if (colon == std::string::npos) return name;
+    const std::string rest = name.substr(colon + 1);
+    // The length of the space (plain, no-break or thin no-break) at `i` of `s`; 0 for none.
+    auto spaceAt = [](const std::string& s, size_t i) -> size_t {
+        if (s[i] == ' ') return 1;
+        if (s.compare(i, 2, "\u00a0") == 0) return 2;
+        if (s.compare(i, 3, "\u202f") == 0) return 3;
+        return 0;
+    };
+    auto isDigit = [&rest](size_t i) {
+        return i < rest.size() && rest[i] >= '0' && rest[i] <= '9';
+    };
+    size_t i = 0;
+    while (i < rest.size() && spaceAt(rest, i) > 0)
+        i += spaceAt(rest, i);
+    // The figure: digits with the language's group marks between them.
+    size_t end = i;
+    for (size_t j = i; j < rest.size();) {
+        if (isDigit(j)) {
+            end = ++j;
+            continue;
+        }
+        const size_t n = rest[j] == '.' || rest[j] == ',' ? 1 : spaceAt(rest, j);
+        if (n == 0 || !isDigit(j + n)) break;
+        j += n;
+    }
+    const std::string unit = rest.substr(end);
+    size_t u = 0;
+    while (u < unit.size() && spaceAt(unit, u) > 0)
+        u += spaceAt(unit, u);
+    return rest.substr(i, end - i) + "\n" + unit.substr(u);
+}
+
+void UIManager::WriteSpeedSlot() {
+    const StaticData* d = StaticData::data.Get();
+    const LoadoutItemInfo* grinder = d ? d->selectedGrinder : nullptr;
+    eng::ui::Text* label = speedSlotLabel.Get();
+    if (!grinder || !label) return;
+    label->text = SpeedSlotText(Localized(grinder->name));
 }
 
 void UIManager::OnGrinderSpeedChanged() {
@@ -436,19 +481,24 @@ void UIManager::HideOverlayOf(LoadoutObjectType category) {
 void UIManager::OnDoneButtonPressed() {
     if (!LoadoutLive(GS_CALLER)) return;
     if (doneInFlight_) {
+        // Done shows that it waits; a press that still reaches it (a key) is dropped.
         GS_LOG_HERE(
             "the last choice is still on its way to the "
             "bar; ignored");
         return;
     }
     if (!categoryOpen_) {
-        GS_LOG_HERE("no category is open; nothing confirmed");
+        // With no category open, Done goes on with the gear as it is: to the first category
+        // never confirmed, or to the confirmation on the model.
+        ValidateAndSubmitLoadoutInfo();
         return;
     }
     const auto category = static_cast<size_t>(categoryType);
     if (categoryType == LoadoutObjectType::Grinder) {
         // The slider already stored the grinder; no carousel item is stored again.
         allGearViewed[category] = true;
+        speedConfirmed_ = true;
+        WriteSpeedSlot();
         ValidateAndSubmitLoadoutInfo();
         return;
     }
@@ -468,6 +518,7 @@ void UIManager::OnDoneButtonPressed() {
     // nothing of it.
     const PendingDone done{categoryType, item->info, item->transform().IndexInParent(), ++flight_};
     doneInFlight_ = true;
+    SetDoneWaiting(true);
     SelectedItemAnimatedPopup* popup = selectedItemAnimation.Get();
     if (popup) {
         eng::Ref<UIManager> self(this);
@@ -493,6 +544,7 @@ void UIManager::OnDoneLanded(PendingDone done) {
         return;
     }
     doneInFlight_ = false;
+    SetDoneWaiting(false);
     if (!done.info) {
         GS_LOG_HERE(
             "the confirmed item left the catalogue; nothing "

@@ -200,22 +200,28 @@ TEST(Window, ScreenshotUnderXvfbShowsTheBannerStripAtTheBottom) {
             if (std::abs(a[i] - b[i]) > 2) return false;
         return true;
     };
-    const std::array<int, 3> strip{23, 23, 26}, banner{245, 217, 77};
+    // The ad is the house advertisement: a blue frame round a light ground, and its "Ad" tab
+    // (dark) at the top left.
+    const std::array<int, 3> strip{23, 23, 26}, frame{31, 95, 139}, ground{255, 244, 214},
+        tab{38, 37, 38};
     // The strip is 50 pixels high across the whole width; the 320-pixel ad sits in its middle.
     for (int y : {0, 25, 49}) {
         SCOPED_TRACE(y);
         EXPECT_TRUE(near(px(10, y), strip));
         EXPECT_TRUE(near(px(470, y), strip));
-        EXPECT_TRUE(near(px(82, y), banner));
-        EXPECT_TRUE(near(px(397, y), banner));
     }
+    EXPECT_TRUE(near(px(80, 25), frame));
+    EXPECT_TRUE(near(px(399, 25), frame));
+    for (int y : {10, 25, 40})
+        EXPECT_TRUE(near(px(300, y), ground));
+    EXPECT_TRUE(near(px(90, 40), tab));
     EXPECT_TRUE(near(px(78, 25), strip));
     // Above it the splash shows: neither the strip nor the banner.
     for (int y : {50, 160, 319})
         for (int x : {0, 82, 240, 479}) {
             SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y));
             EXPECT_FALSE(near(px(x, y), strip));
-            EXPECT_FALSE(near(px(x, y), banner));
+            EXPECT_FALSE(near(px(x, y), ground));
         }
 }
 

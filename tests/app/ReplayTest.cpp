@@ -49,7 +49,7 @@ std::vector<std::string> Comparable(const std::string& text) {
 
 TEST(Replay, AWindowSessionReplaysHeadlessToTheSameTrace) {
     ASSERT_EQ(std::system("command -v xvfb-run > /dev/null && command -v xdotool > /dev/null"), 0)
-        << "xvfb-run and xdotool are needed (scripts/packages.txt)";
+        << "xvfb-run and xdotool are needed (scripts/packages-test.txt)";
     fs::path dir = fs::temp_directory_path() / ("gs-replay-" + std::to_string(getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir / "window-data");

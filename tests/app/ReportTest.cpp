@@ -125,7 +125,7 @@ TEST(Report, ThePageOfTheRecordIsInTheStoredLanguageAndSkipsTheTornLine) {
 
 TEST(Report, ChromiumShowsTheChartAndTheTables) {
     ASSERT_EQ(std::system("command -v chromium > /dev/null"), 0)
-        << "chromium is not installed (scripts/packages.txt lists it)";
+        << "chromium is not installed (scripts/packages-test.txt lists it)";
     DataFolder d("English");
     ASSERT_EQ(Shell(d.Report("page.html")).code, 0);
     const std::string page = "file://" + (d.root / "page.html").string();

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "TraceCapture.h"
 #include "app/Script.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -105,6 +106,44 @@ TEST_P(UiScript, TapClicksTheButtonAtItsPath) {
         0)
         << error;
     EXPECT_EQ(clicks, 2);
+}
+
+// A probe says whether the object is there, shown, taking presses and where, and goes on
+// whatever it finds: a missing or hidden object ends no run.
+TEST_P(UiScript, ProbeTracesWhatItFindsAndEndsNoRun) {
+    test::TraceCapture trace;
+    std::string error;
+    play->interactable = false;
+    ASSERT_EQ(Run("probe Canvas/StartScreen/PlayButton\n"
+                  "probe Canvas/StartScreen/QuitButton\n"
+                  "probe Canvas/Nothing Here\n"
+                  "frames 1\n",
+                  error),
+              0)
+        << error;
+    const auto probes = trace.OfKind("probe");
+    ASSERT_EQ(probes.size(), 3u);
+    struct Case {
+        const char* text;
+        size_t line;
+    };
+    // 1024 x 768 at a height-matched 1920 x 1080: the 400 x 120 button is 284 x 85, 20 % up.
+    for (Case c : {
+             Case{"\"path\":\"Canvas/StartScreen/PlayButton\",\"found\":true,\"shown\":true,"
+                  "\"enabled\":false,\"x\":512,\"y\":153.6,\"w\":284.444,\"h\":85.3333",
+                  0},
+             Case{"\"path\":\"Canvas/StartScreen/QuitButton\",\"found\":true,\"shown\":false,"
+                  "\"enabled\":false}",
+                  1},
+             Case{"\"path\":\"Canvas/Nothing Here\",\"found\":false}", 2},
+         }) {
+        SCOPED_TRACE(c.text);
+        EXPECT_NE(probes[c.line].find(c.text), std::string::npos) << probes[c.line];
+    }
+    play->interactable = true;
+    ASSERT_EQ(Run("probe Canvas/StartScreen/PlayButton\n", error), 0) << error;
+    EXPECT_NE(trace.OfKind("probe").back().find("\"enabled\":true"), std::string::npos);
+    EXPECT_EQ(clicks, 0);  // a probe presses nothing
 }
 
 TEST_P(UiScript, SliderAndToggleCommands) {

@@ -100,6 +100,8 @@ std::vector<Picture> Pictures(const ArtFacts& facts) {
     for (int32_t rpm : facts.grinderSpeeds)
         add([rpm] { return PaintNameplate(rpm); }, 0.0f);
     add([] { return PaintLoadoutButtonFace(); }, 0.0f);
+    add([] { return PaintAdBanner(); }, 0.0f);
+    add([] { return PaintAdCard(); }, 0.0f);
     return out;
 }
 

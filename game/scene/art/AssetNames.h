@@ -72,6 +72,9 @@ const std::vector<std::string_view>& InterfaceSpriteNames();
 
 std::string NameplateTextureName(int32_t rpm);
 inline constexpr std::string_view kLoadoutButtonTexture = "LoadoutButton/Face";
+// The simulated ads' house advertisement: the banner's picture and the full-screen card's.
+inline constexpr std::string_view kAdBannerTexture = "Ad/HouseBanner";
+inline constexpr std::string_view kAdCardTexture = "Ad/HouseCard";
 
 // "Sound/GRINDINGSTART" ...; empty for NONE and values outside the list.
 std::string CueClipName(AudioList cue);

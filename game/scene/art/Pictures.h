@@ -41,4 +41,8 @@ std::shared_ptr<eng::Texture> PaintInterface(std::string_view spriteName);
 std::shared_ptr<eng::Texture> PaintNameplate(int32_t rpm);
 std::shared_ptr<eng::Texture> PaintLoadoutButtonFace();
 
+// The simulated ads' house advertisement for safety gear: the banner and the full-screen card.
+std::shared_ptr<eng::Texture> PaintAdBanner();
+std::shared_ptr<eng::Texture> PaintAdCard();
+
 }  // namespace art

@@ -604,3 +604,53 @@ TEST_F(GlScene, AdsDrawOverEverythingAndTheCloseControlClosesTheInterstitial) {
 }
 
 }  // namespace
+
+// With the game's house advertisement set, the ads show its pictures (the banner's in the
+// ad's place, the card's keeping its 3:4 shape) and the label's dark tab at their top left.
+TEST_F(GlScene, AHouseAdShowsItsPicturesAndItsLabelsTab) {
+    if (RanUnderXvfb()) return;
+    eng::SimulatedAdConfig config;
+    config.latencySeconds = 0;
+    auto ads = std::make_shared<eng::SimulatedAdNetwork>(config);
+    eng::ProvideService<eng::AdNetwork>(world_->engine(), ads);
+    ads->houseAd.banner = eng::Texture::Solid("TestBanner", 8, 2, {0, 0, 1, 1});
+    ads->houseAd.card = eng::Texture::Solid("TestCard", 3, 4, {0, 1, 0, 1});
+    eng::ui::Text* label = world_->Create("AdLabel")->Add<eng::ui::Text>();
+    label->text = "Ad";
+    ads->houseAd.label = label;
+    MakeCanvas();
+    auto isBlue = [&](int x, int y) {
+        Px p = At(x, y);
+        return p.b > 247 && p.r < 8 && p.g < 8;
+    };
+    auto isGreen = [&](int x, int y) {
+        Px p = At(x, y);
+        return p.g > 247 && p.r < 8 && p.b < 8;
+    };
+    auto isTab = [&](int x, int y) {
+        Px p = At(x, y);
+        return p.r < 40 && p.g < 40 && p.b < 64;  // over the blue picture
+    };
+    auto banner = ads->CreateBanner("unit-b", eng::AdSize::Banner, eng::AdPosition::Bottom);
+    banner->LoadAd({});
+    banner->Show();
+    Draw(2);
+    const eng::SimulatedAdLayout l = eng::SimulatedAdLayout::For(kW, kH);
+    const int bx = static_cast<int>(l.banner.x), by = static_cast<int>(l.banner.y);
+    const int bw = static_cast<int>(l.banner.width), bh = static_cast<int>(l.banner.height);
+    EXPECT_TRUE(isBlue(bx + bw - 3, by + 3)) << "the banner's picture";
+    // Left of the label's text, inside its tab.
+    EXPECT_TRUE(isTab(bx + 4, by + bh - 6)) << "the label's tab, top left";
+    EXPECT_FALSE(isTab(bx + 4, by + 6));
+    EXPECT_TRUE(isBlue(bx + bw - 3, by + bh - 3));
+
+    auto ad = ads->CreateInterstitial("unit-i");
+    ad->LoadAd({});
+    Draw(2);
+    ad->Show();
+    Draw(2);
+    ASSERT_TRUE(ads->InterstitialShowing());
+    EXPECT_TRUE(isGreen(kW / 2, kH / 2 - kH / 4)) << "the card's picture in the middle";
+    Px backdrop = At(2, kH / 2);
+    EXPECT_LT(backdrop.r + backdrop.g + backdrop.b, 60) << "the backdrop beside the card";
+}

@@ -7,7 +7,11 @@
 #include <string>
 #include <vector>
 
+#include <cmath>
+#include <nlohmann/json.hpp>
+
 #include "DirectorScene.h"
+#include "TraceCapture.h"
 #include "engine/core/Log.h"
 
 using directortest::DirectorScene;
@@ -276,3 +280,36 @@ TEST(DirectorCamera, LeavingCancelsWhateverTheAttemptStillHasPending) {
 }
 
 }  // namespace
+
+// ---- what the trace shows -----------------------------------------------------------------
+
+// One "camera" line per arrival, on the frame the move ends, naming the view and the pose the
+// camera stands in; a move superseded on its way arrives nowhere.
+TEST(DirectorCamera, EachArrivalIsTracedWithItsViewAndPose) {
+    DirectorScene s;
+    s.Step();
+    test::TraceCapture trace;
+    s.director->OnPlayButtonPressed();
+    s.Step(4);
+    s.director->ResetToFirstScene();  // the move to the loadout view stops on its way
+    s.Step(60);
+    s.director->OnPlayButtonPressed();
+    s.Step(60);
+    const auto lines = trace.OfKind("camera");
+    ASSERT_EQ(lines.size(), 2u);
+    const struct {
+        const char* view;
+        int marker;
+    } expected[] = {{"start", 1}, {"loadout", 2}};
+    for (size_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(expected[i].view);
+        const auto line = nlohmann::json::parse(lines[i]);
+        EXPECT_EQ(line["view"], expected[i].view);
+        const eng::Vec3 p = s.marker[expected[i].marker]->Position();
+        EXPECT_NEAR(line["x"].get<float>(), p.x, 1e-3f);
+        EXPECT_NEAR(line["y"].get<float>(), p.y, 1e-3f);
+        EXPECT_NEAR(line["z"].get<float>(), p.z, 1e-3f);
+        const eng::Quat q = s.marker[expected[i].marker]->Rotation();
+        EXPECT_NEAR(std::fabs(line["qw"].get<float>()), std::fabs(q.w), 1e-3f);
+    }
+}

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/platform/Config.h"
+
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -43,6 +45,7 @@
 #include "game/localization/LocalizedText.h"
 #include "game/scene/AssetNames.h"
 #include "game/scene/GameScene.h"
+#include "game/scene/Workshop.h"
 #include "game/scene/art/AssetNames.h"
 #include "game/shell/ApplicationExit.h"
 #include "game/shell/GoogleMobileAdsManager.h"
@@ -61,9 +64,15 @@ struct SceneWorld {
     test::TestWorld world;
     scene::GameScene s;
 
-    SceneWorld() {
+    // `partnerUrl`: the partner link's address setting (none when null).
+    explicit SceneWorld(const char* partnerUrl = nullptr) {
         eng::ProvideService<eng::Resources>(world.engine(),
                                             std::make_shared<eng::FolderResources>(kAssets));
+        if (partnerUrl) {
+            auto config = std::make_shared<eng::Config>();
+            config->Set(std::string(eng::ConfigKey::kPartnerUrl), partnerUrl);
+            world.engine().Provide<eng::Config>(config);
+        }
         s = scene::BuildGameScene(world.engine());
         world.Step(2);
     }
@@ -488,6 +497,22 @@ TEST(GameScene, TheShellIsInPlace) {
     EXPECT_TRUE(w.s.backToMenuButton->transform().IsChildOf(&w.s.ui->simulationHUD->transform()));
 }
 
+// A partner link that could open nothing would be a button that does nothing: it shows only
+// with an address the rules allow.
+TEST(GameScene, ThePartnerLinkShowsOnlyWithAnAddressItCanOpen) {
+    struct Case {
+        const char* url;  // null: not set
+        bool shown;
+    };
+    for (Case c : {Case{nullptr, false}, Case{"", false}, Case{"http://partner.example/", false},
+                   Case{"https://partner.example/", true}}) {
+        SCOPED_TRACE(c.url ? c.url : "(not set)");
+        SceneWorld w(c.url);
+        ASSERT_TRUE(w.s.partnerLink);
+        EXPECT_EQ(w.s.partnerLink->IsShown(), c.shown);
+    }
+}
+
 // The paths the README lists for scripts.
 TEST(GameScene, TheDocumentedPathsExist) {
     SceneWorld w;
@@ -671,3 +696,32 @@ TEST(GameScene, TheConfirmationHidesTheLoadoutColumn) {
 }
 
 }  // namespace
+
+// On a 4:3 screen the rings are smaller, so the items at their back stay clear of the worker,
+// who stands closer there; the touch area follows the ring.
+TEST(GameScene, TheRingsAreSmallerOnA43Screen) {
+    struct Case {
+        int width, height;
+        float radius;
+    };
+    for (Case c : {Case{1920, 1080, scene::layout::kCarouselRadius},
+                   Case{1024, 768, scene::layout::kNarrowCarouselRadius},
+                   Case{800, 600, scene::layout::kNarrowCarouselRadius}}) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        test::TestWorld world;
+        world.SetScreen(c.width, c.height);
+        eng::ProvideService<eng::Resources>(world.engine(),
+                                            std::make_shared<eng::FolderResources>(kAssets));
+        scene::GameScene s = scene::BuildGameScene(world.engine());
+        world.Step(2);
+        for (auto& view : s.views) {
+            ASSERT_TRUE(view);
+            ASSERT_TRUE(view->carousel);
+            EXPECT_FLOAT_EQ(view->carousel->radius, c.radius);
+            ASSERT_TRUE(view->touchableArea);
+            auto* box = dynamic_cast<eng::HitBox*>(view->touchableArea.Get());
+            ASSERT_TRUE(box);
+            EXPECT_FLOAT_EQ(box->center.z, c.radius);
+        }
+    }
+}

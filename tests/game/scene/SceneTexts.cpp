@@ -19,6 +19,7 @@
 #include "game/shell/AccessibilitySettings.h"
 #include "game/ui/Captions.h"
 #include "game/ui/DialogueBox.h"
+#include "game/ui/GrindHint.h"
 #include "game/ui/RizurIvovideTip.h"
 #include "game/ui/UIManager.h"
 
@@ -53,7 +54,16 @@ Candidates Written(scene::GameScene& s) {
         c[s.ui->GrindingSpeedText.Get()].push_back(
             Text("Try to ensure that the RPM setting on the grinder is less than the RPM "
                  "tolerance of the disc.\nGrinding Speed") +
-            "<size=120><color=teal> " + std::to_string(step.rpm) + "</color></size>");
+            "\n<size=72><color=teal>" + std::to_string(step.rpm) + "</color></size>");
+    // The grinding hint, for each way of grinding.
+    if (eng::Transform* hint = s.ui->simulationHUD->transform().Find("HintPanel/Hint"))
+        if (auto* label = hint->sceneObject().Get<eng::ui::Text>())
+            for (GrindHint::Way way :
+                 {GrindHint::Way::Mouse, GrindHint::Way::Finger, GrindHint::Way::Keyboard})
+                c[label].push_back(Text(GrindHint::KeyFor(way)));
+    // The confirmed speed in its slot of the bar.
+    for (const LoadoutItemInfo& step : d.grinderInfos)
+        c[s.ui->speedSlotLabel.Get()].push_back(UIManager::SpeedSlotText(Text(step.name)));
     keys(s.ui->accidentNameDisplay.Get(), {"Good Job!", "Oops! The disc broke!", "Oops!"});
     keys(s.ui->accidentDescriptionDisplay.Get(),
          {"You have learned to use the Angle Grinder safely!\nWell Done!",
@@ -65,7 +75,8 @@ Candidates Written(scene::GameScene& s) {
           "You weren't wearing a protective apron. Don't forget to protect your body while "
           "grinding.",
           "You were gripping the grinder incorrectly. Ensure that your hands are placed on the "
-          "handles and away from the disc."});
+          "handles and away from the disc.",
+          "Tap an item in the bar above to change it, or press Done to grind with this gear."});
     keys(s.ui->introPopup->title.Get(), {"CAUTION"});
     keys(s.ui->introPopup->message.Get(),
          {"Wait a moment!\nBefore you start grinding, you should gear up with all the equipment "

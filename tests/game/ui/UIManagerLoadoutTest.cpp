@@ -26,7 +26,7 @@ const char* const kHeaders[] = {
 std::string SpeedText(int rpm, const std::string& prefix = "") {
     return prefix +
            "Try to ensure that the RPM setting on the grinder is less than the RPM tolerance of "
-           "the disc.\nGrinding Speed<size=120><color=teal> " +
+           "the disc.\nGrinding Speed\n<size=72><color=teal>" +
            std::to_string(rpm) + "</color></size>";
 }
 
@@ -117,19 +117,69 @@ TEST(UIManagerLoadout, DoneConfirmsWhatWasInFrontWhenPressed) {
     EXPECT_EQ(s.header->text, kHeaders[2]);
 }
 
-TEST(UIManagerLoadout, DoneWithNoCategoryOpenOrNoItemInFrontDoesNothing) {
+// After "Try again" (or the grinding view's Back) no category is open: the column says to pick
+// a slot of the bar or to go on, the bar invites a tap, and Done goes on with the gear as it
+// is, so no screen is left where every shown button does nothing.
+TEST(UIManagerLoadout, WithNoCategoryOpenTheColumnSaysSoAndDoneGoesOnWithTheGear) {
+    const char* kPrompt =
+        "Tap an item in the bar above to change it, or press Done to grind with this gear.";
+    struct Case {
+        const char* name;
+        bool viaWarning;  // back from the warning's grinding view rather than an outcome
+    };
+    for (Case c : {Case{"after an outcome", false}, Case{"back from grinding", true}}) {
+        SCOPED_TRACE(c.name);
+        UiScene s;
+        s.ToGrinding();
+        if (!c.viaWarning) s.ui->OnGameOver(AccidentType::HANDBREAK);
+        s.ui->OnBackFromSimulationButtonPressed();
+        EXPECT_EQ(s.header->text, kPrompt);
+        EXPECT_FALSE(UiScene::Shown(s.popupPanel));
+        EXPECT_FALSE(UiScene::Shown(&s.rpm->sceneObject()));
+        EXPECT_TRUE(s.ShownCarousels().empty());
+        EXPECT_TRUE(UiScene::Shown(s.barInvite));
+        EXPECT_TRUE(s.done->IsInteractable());
+
+        eng::LogCapture log;
+        s.ui->OnDoneButtonPressed();
+        EXPECT_EQ(s.selectedAnimation->SequenceCount(), 0u);  // nothing new confirmed
+        EXPECT_TRUE(s.modelView->IsShown()) << "Done did not go on to the confirmation";
+        EXPECT_TRUE(log.Lines().empty()) << log.Lines().front();
+    }
+
+    // A slot of the bar opens its category, and the invitation goes.
     UiScene s;
     s.ToGrinding();
     s.ui->OnGameOver(AccidentType::HANDBREAK);
     s.ui->OnBackFromSimulationButtonPressed();
-    eng::LogCapture log;
-    s.ui->OnDoneButtonPressed();
-    EXPECT_TRUE(
-        log.Contains("UIManager::OnDoneButtonPressed(): no category is open; nothing confirmed"));
-    EXPECT_EQ(s.selectedAnimation->SequenceCount(), 0u);
-    s.ui->OnScrollItemButtonPressed(1);  // no carousel is open either
-    EXPECT_FALSE(s.AnyCarouselMoving());
+    s.ui->OnShowGearLoadoutPressed(1);
+    EXPECT_EQ(s.header->text, kHeaders[1]);
+    EXPECT_FALSE(UiScene::Shown(s.barInvite));
+    EXPECT_EQ(s.ShownCarousels(), std::vector<LOT>{LOT::HandGear});
+}
 
+// Done waits, dimmed and taking no press, while its item flies; it takes presses again when the
+// item has landed.
+TEST(UIManagerLoadout, DoneShowsThatItWaitsWhileTheItemFlies) {
+    UiScene s;
+    s.ToLoadout();
+    auto* image = s.done->Get<eng::ui::Image>();
+    const float alpha = image->color.a;
+    s.ui->OnDoneButtonPressed();
+    ASSERT_GT(s.selectedAnimation->SequenceCount(), 0u);
+    EXPECT_FALSE(s.done->IsInteractable());
+    EXPECT_FALSE(s.ui->DoneApplies());
+    EXPECT_LT(image->color.a, alpha);
+    s.Land();
+    EXPECT_TRUE(s.done->IsInteractable());
+    EXPECT_TRUE(s.ui->DoneApplies());
+    EXPECT_EQ(image->color.a, alpha);
+}
+
+TEST(UIManagerLoadout, ACategoryOutsideTheSevenOrNoItemInFrontConfirmsNothing) {
+    UiScene s;
+    s.ToLoadout();
+    eng::LogCapture log;
     // A category value outside the seven opens nothing.
     s.ui->OnShowGearLoadoutPressed(9);
     EXPECT_TRUE(
@@ -137,8 +187,8 @@ TEST(UIManagerLoadout, DoneWithNoCategoryOpenOrNoItemInFrontDoesNothing) {
                      "opened"));
     EXPECT_TRUE(UiScene::Shown(s.model));
     EXPECT_TRUE(s.ShownCarousels().empty());
-    s.ui->OnDoneButtonPressed();
-    EXPECT_EQ(s.selectedAnimation->SequenceCount(), 0u);
+    s.ui->OnScrollItemButtonPressed(1);  // no carousel is open either
+    EXPECT_FALSE(s.AnyCarouselMoving());
 
     // A carousel whose items are all hidden has nothing in front; the item read before (an
     // apron) is not confirmed in its place.
@@ -283,4 +333,55 @@ TEST(UIManagerLoadout, OnlyTheOpenCarouselSpeaksForTheLoadout) {
     EXPECT_EQ(s.ApronShown(), 2);
     EXPECT_TRUE(
         log.Contains("UIManager::OnItemSelected(): a carousel that is not open reported; ignored"));
+}
+
+// The speed's slot in the bar shows the confirmed speed: the figure over its unit, as each
+// language writes them in the grinder's name.
+TEST(UIManagerLoadout, TheSpeedSlotShowsTheConfirmedSpeedInTheLanguagesWriting) {
+    struct Case {
+        const char* name;
+        const char* slot;
+    };
+    for (Case c : {
+             Case{"Speed 4: 9,500 RPM", "9,500\nRPM"},
+             Case{"Stufe 4: 9.500\u00a0U/min", "9.500\nU/min"},
+             Case{"Vitesse 4\u00a0: 9\u00a0500\u00a0tr/min", "9\u00a0500\ntr/min"},
+             Case{"Velocidad 4: 9500\u00a0rpm", "9500\nrpm"},
+             Case{"Скорость 5: 11\u202f500\u00a0об/мин", "11\u202f500\nоб/мин"},
+             Case{"no colon at all", "no colon at all"},
+             Case{"Speed:", "\n"},
+         }) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(UIManager::SpeedSlotText(c.name), c.slot);
+    }
+
+    UiScene s;
+    s.ToLoadout();
+    for (int c = 0; c < 5; ++c)
+        s.Done();
+    EXPECT_EQ(s.speedSlot->text, "");  // the speed is set, not yet confirmed
+    s.ui->OnRPMValueChanged(s.slider);
+    s.slider->SetValue(2);
+    s.ui->OnDoneButtonPressed();
+    EXPECT_EQ(s.speedSlot->text, UIManager::SpeedSlotText(s.data->selectedGrinder->name));
+    EXPECT_FALSE(s.speedSlot->text.empty());
+}
+
+// The language popup never outlives its screen, and the 3D button's hint shows only while the
+// button waits at the loadout view.
+TEST(UIManagerLoadout, AChangeOfScreenClosesTheLanguagePopupAndTheHintFollowsTheButton) {
+    UiScene s;
+    s.ToStart();
+    s.ui->OnPlayButtonPressed();
+    EXPECT_FALSE(UiScene::Shown(s.buttonHint));  // still on the way
+    s.languagePopup->SetShown(true);
+    s.ui->DisplayIntro1();  // arrived: the button waits
+    EXPECT_TRUE(UiScene::Shown(s.buttonHint));
+    EXPECT_TRUE(UiScene::Shown(s.languagePopup));  // the same screen
+    s.ui->DisplayIntro3();
+    EXPECT_FALSE(UiScene::Shown(s.buttonHint));
+    EXPECT_FALSE(UiScene::Shown(s.languagePopup));
+    s.languagePopup->SetShown(true);
+    s.ClickIntro(0);
+    EXPECT_FALSE(UiScene::Shown(s.languagePopup));
 }

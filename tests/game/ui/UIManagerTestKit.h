@@ -297,6 +297,9 @@ struct UiScene {
                                  success = Picture("success");
     eng::HitBox* box = nullptr;
     LocalizationController* languages = nullptr;
+    eng::ui::Button* done = nullptr;
+    eng::SceneObject *barInvite = nullptr, *buttonHint = nullptr, *languagePopup = nullptr;
+    eng::ui::Text* speedSlot = nullptr;
 
   private:
     eng::SceneObject* Make(const std::string& name, eng::SceneObject* parent = nullptr) {
@@ -537,6 +540,22 @@ struct UiScene {
         ui->modelView = modelView;
         ui->itemLoadOut = itemLoadOut;
         ui->splashFill = fillObject;
+
+        eng::SceneObject* doneObject = Make("DoneButton", loadout);
+        doneObject->Add<eng::ui::Image>();
+        done = doneObject->Add<eng::ui::Button>();
+        ui->doneButton = done;
+        barInvite = Make("TapHint", bar);
+        barInvite->SetShown(false);
+        ui->barInvite = barInvite;
+        buttonHint = Make("LoadoutButtonHint");
+        buttonHint->SetShown(false);
+        ui->loadoutButtonHint = buttonHint;
+        speedSlot = Label("Speed", &slots[5]->sceneObject());
+        ui->speedSlotLabel = speedSlot;
+        languagePopup = Make("LanguagePopup");
+        languagePopup->SetShown(false);
+        languages->languagePopup = languagePopup;
     }
 };
 
