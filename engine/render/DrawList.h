@@ -47,7 +47,7 @@ struct DrawList {
     Mat4 viewProj;  // for the meshes and the world batches
     // The scene's light (or the default one): the direction towards it, its colour, ambient.
     Vec3 lightTowards, lightColor, ambient;
-    std::vector<MeshDraw> meshes;      // opaque ones first, then see-through ones far to near
+    std::vector<MeshDraw> meshes;      // opaque ones near to far, then see-through far to near
     std::vector<QuadVertex> vertices;  // four a quad, corners counter-clockwise from bottom-left
     std::vector<Batch> batches;
 

@@ -72,6 +72,12 @@ bool OutsideView(const Mat4& mvp, Vec3 min, Vec3 max) {
     return false;
 }
 
+// How far in front of the camera the centre of a box in model space lies (clip w).
+float CentreDepth(const Mat4& mvp, Vec3 min, Vec3 max) {
+    const Vec3 c = (min + max) * 0.5f;
+    return mvp.at(3, 0) * c.x + mvp.at(3, 1) * c.y + mvp.at(3, 2) * c.z + mvp.at(3, 3);
+}
+
 // A soft round dot for sparks.
 std::shared_ptr<Texture> MakeSpark() {
     constexpr int kSpark = 16;
@@ -151,6 +157,7 @@ void DrawListBuilder::Meshes(Engine& engine, DrawList& out) {
         break;
     }
     translucent_.clear();
+    opaque_.clear();
     // Merged parts first: the batches bring their bakes up to date before the renderers they
     // took over are passed by below.
     for (StaticBatch* batch : LiveList<StaticBatch>::All()) {
@@ -168,6 +175,7 @@ void DrawListBuilder::Meshes(Engine& engine, DrawList& out) {
             d.color = Rgba::White();  // the parts' colours are in the vertices
             d.lit = draw.lit;
             d.texture = draw.texture;
+            opaque_.push_back({out.meshes.size() - 1, CentreDepth(mvp, b.min, b.max)});
         }
     }
     for (MeshRenderer* mr : LiveList<MeshRenderer>::All()) {
@@ -189,17 +197,23 @@ void DrawListBuilder::Meshes(Engine& engine, DrawList& out) {
         if (mat && mat->color.a < 0.999f) {
             d.translucent = true;
             translucent_.push_back({out.meshes.size() - 1, mvp.at(3, 3)});  // clip w: depth
+        } else {
+            opaque_.push_back({out.meshes.size() - 1, CentreDepth(mvp, b.min, b.max)});
         }
     }
-    if (translucent_.empty()) return;
-    // Far to near, scene order among equals (the index breaks ties, as a stable sort would,
-    // without the buffer one allocates).
+    if (out.meshes.size() < 2) return;
+    // Opaque ones near to far, so the depth test turns away what they hide before it is shaded;
+    // see-through ones far to near over them. Scene order among equals (the index breaks ties,
+    // as a stable sort would, without the buffer one allocates).
+    std::sort(opaque_.begin(), opaque_.end(), [](const MeshItem& a, const MeshItem& b) {
+        return a.depth != b.depth ? a.depth < b.depth : a.index < b.index;
+    });
     std::sort(translucent_.begin(), translucent_.end(), [](const MeshItem& a, const MeshItem& b) {
         return a.depth != b.depth ? a.depth > b.depth : a.index < b.index;
     });
     sorted_.clear();
-    for (DrawList::MeshDraw& d : out.meshes)
-        if (!d.translucent) sorted_.push_back(std::move(d));
+    for (const MeshItem& it : opaque_)
+        sorted_.push_back(std::move(out.meshes[it.index]));
     for (const MeshItem& it : translucent_)
         sorted_.push_back(std::move(out.meshes[it.index]));
     std::swap(sorted_, out.meshes);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/Log.h"
 #include "engine/render/Shader.h"
@@ -13,6 +14,9 @@ namespace eng {
 
 namespace {
 
+// The meshes are flat-shaded low-poly parts (every face its own vertices and normal), so the
+// light is worked out once a face in the vertex shader and handed on flat: a pixel only reads
+// its colour, and the texture where the part has one. One program per look: plain and textured.
 constexpr const char* kMeshVs = R"(#version 300 es
 layout(location = 0) in vec3 a_pos;
 layout(location = 1) in vec3 a_normal;
@@ -24,30 +28,39 @@ uniform vec3 u_lightDir;
 uniform vec3 u_lightColor;
 uniform vec3 u_ambient;
 uniform float u_lit;
-out vec3 v_light;
+uniform vec4 u_color;
+#ifdef TEXTURED
 out vec2 v_uv;
+#endif
 flat out vec4 v_color;
 void main() {
     vec3 n = normalize(u_normalMat * a_normal);
     float d = max(dot(n, u_lightDir), 0.0);
-    v_light = mix(vec3(1.0), u_ambient + u_lightColor * d, u_lit);
+    vec3 light = mix(vec3(1.0), u_ambient + u_lightColor * d, u_lit);
+    vec4 c = u_color * a_color;
+    v_color = vec4(c.rgb * light, c.a);
+#ifdef TEXTURED
     v_uv = a_uv;
-    v_color = a_color;
+#endif
     gl_Position = u_mvp * vec4(a_pos, 1.0);
 }
 )";
 
 constexpr const char* kMeshFs = R"(#version 300 es
 precision mediump float;
-in vec3 v_light;
-in vec2 v_uv;
 flat in vec4 v_color;
-uniform vec4 u_color;
+#ifdef TEXTURED
+in vec2 v_uv;
 uniform sampler2D u_tex;
+#endif
 out vec4 o_color;
 void main() {
-    vec4 c = u_color * v_color * texture(u_tex, v_uv);
-    o_color = vec4(c.rgb * v_light, c.a);
+#ifdef TEXTURED
+    vec4 t = texture(u_tex, v_uv);
+    o_color = vec4(v_color.rgb * t.rgb, v_color.a * t.a);
+#else
+    o_color = v_color;
+#endif
 }
 )";
 
@@ -79,9 +92,14 @@ void main() {
 constexpr size_t kFirstQuadCapacity = 4096;  // the index buffer grows past this when needed
 constexpr int kTextureSweepFrames = 120;
 
-GLuint Compile(GLenum type, const char* src, std::string& error) {
+// `defines` go in after the source's first line (its #version).
+GLuint Compile(GLenum type, const char* src, const char* defines, std::string& error) {
     GLuint s = glCreateShader(type);
-    glShaderSource(s, 1, &src, nullptr);
+    const char* body = std::strchr(src, '\n');
+    body = body ? body + 1 : src;
+    const std::string version(src, static_cast<size_t>(body - src));
+    const char* parts[3] = {version.c_str(), defines, body};
+    glShaderSource(s, 3, parts, nullptr);
     glCompileShader(s);
     GLint ok = 0;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -95,10 +113,10 @@ GLuint Compile(GLenum type, const char* src, std::string& error) {
     return s;
 }
 
-GLuint Link(const char* vs, const char* fs, std::string& error) {
-    GLuint v = Compile(GL_VERTEX_SHADER, vs, error);
+GLuint Link(const char* vs, const char* fs, std::string& error, const char* defines = "") {
+    GLuint v = Compile(GL_VERTEX_SHADER, vs, defines, error);
     if (!v) return 0;
-    GLuint f = Compile(GL_FRAGMENT_SHADER, fs, error);
+    GLuint f = Compile(GL_FRAGMENT_SHADER, fs, defines, error);
     if (!f) {
         glDeleteShader(v);
         return 0;
@@ -152,18 +170,22 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(const GlRendererConfig& config, s
 }
 
 bool GlRenderer::Init(const GlRendererConfig& config, std::string& error) {
-    meshProgram_ = Link(kMeshVs, kMeshFs, error);
-    if (!meshProgram_) return false;
+    for (int look = 0; look < kMeshLooks; ++look) {
+        MeshProgram& m = meshPrograms_[look];
+        m.id = Link(kMeshVs, kMeshFs, error, look == kTextured ? "#define TEXTURED 1\n" : "");
+        if (!m.id) return false;
+        m.mvp = glGetUniformLocation(m.id, "u_mvp");
+        m.normalMat = glGetUniformLocation(m.id, "u_normalMat");
+        m.color = glGetUniformLocation(m.id, "u_color");
+        m.lit = glGetUniformLocation(m.id, "u_lit");
+        m.lightDir = glGetUniformLocation(m.id, "u_lightDir");
+        m.lightColor = glGetUniformLocation(m.id, "u_lightColor");
+        m.ambient = glGetUniformLocation(m.id, "u_ambient");
+        m.tex = glGetUniformLocation(m.id, "u_tex");
+    }
+    meshProgram_ = meshPrograms_[kTextured].id;
     quadProgram_ = Link(kQuadVs, kQuadFs, error);
     if (!quadProgram_) return false;
-    mu_.mvp = glGetUniformLocation(meshProgram_, "u_mvp");
-    mu_.normalMat = glGetUniformLocation(meshProgram_, "u_normalMat");
-    mu_.color = glGetUniformLocation(meshProgram_, "u_color");
-    mu_.lit = glGetUniformLocation(meshProgram_, "u_lit");
-    mu_.lightDir = glGetUniformLocation(meshProgram_, "u_lightDir");
-    mu_.lightColor = glGetUniformLocation(meshProgram_, "u_lightColor");
-    mu_.ambient = glGetUniformLocation(meshProgram_, "u_ambient");
-    mu_.tex = glGetUniformLocation(meshProgram_, "u_tex");
     qu_.mvp = glGetUniformLocation(quadProgram_, "u_mvp");
     qu_.tex = glGetUniformLocation(quadProgram_, "u_tex");
 
@@ -219,7 +241,8 @@ GlRenderer::~GlRenderer() {
         glDeleteBuffers(1, &q.vbo);
     }
     glDeleteBuffers(1, &quadIbo_);
-    glDeleteProgram(meshProgram_);
+    for (MeshProgram& m : meshPrograms_)
+        glDeleteProgram(m.id);
     glDeleteProgram(quadProgram_);
 }
 
@@ -392,13 +415,16 @@ void GlRenderer::DrawMeshes(const DrawList& list) {
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);  // our outward faces wind clockwise on screen
     glDisable(GL_BLEND);
-    glUseProgram(meshProgram_);
-    glUniform3f(mu_.lightDir, list.lightTowards.x, list.lightTowards.y, list.lightTowards.z);
-    glUniform3f(mu_.lightColor, list.lightColor.x, list.lightColor.y, list.lightColor.z);
-    glUniform3f(mu_.ambient, list.ambient.x, list.ambient.y, list.ambient.z);
-    glUniform1i(mu_.tex, 0);
+    for (MeshProgram& m : meshPrograms_) {
+        glUseProgram(m.id);
+        glUniform3f(m.lightDir, list.lightTowards.x, list.lightTowards.y, list.lightTowards.z);
+        glUniform3f(m.lightColor, list.lightColor.x, list.lightColor.y, list.lightColor.z);
+        glUniform3f(m.ambient, list.ambient.x, list.ambient.y, list.ambient.z);
+        if (m.tex >= 0) glUniform1i(m.tex, 0);
+    }
     glActiveTexture(GL_TEXTURE0);
     bool blending = false;
+    int look = -1;
     for (const DrawList::MeshDraw& d : list.meshes) {
         const GpuMesh* g = MeshFor(d.mesh);
         if (!g) continue;
@@ -409,13 +435,19 @@ void GlRenderer::DrawMeshes(const DrawList& list) {
             blending = true;
         }
         ++meshesDrawn_;
+        const int want = d.texture ? kTextured : kPlain;
+        if (want != look) {
+            look = want;
+            glUseProgram(meshPrograms_[look].id);
+        }
+        const MeshProgram& m = meshPrograms_[look];
         float nm[9];
         NormalMatrix(d.model, nm);
-        glUniformMatrix4fv(mu_.mvp, 1, GL_FALSE, d.mvp.m);
-        glUniformMatrix3fv(mu_.normalMat, 1, GL_FALSE, nm);
-        glUniform4f(mu_.color, d.color.r, d.color.g, d.color.b, d.color.a);
-        glUniform1f(mu_.lit, d.lit ? 1.0f : 0.0f);
-        glBindTexture(GL_TEXTURE_2D, TextureFor(d.texture));
+        glUniformMatrix4fv(m.mvp, 1, GL_FALSE, d.mvp.m);
+        glUniformMatrix3fv(m.normalMat, 1, GL_FALSE, nm);
+        glUniform4f(m.color, d.color.r, d.color.g, d.color.b, d.color.a);
+        glUniform1f(m.lit, d.lit ? 1.0f : 0.0f);
+        if (d.texture) glBindTexture(GL_TEXTURE_2D, TextureFor(d.texture));
         glBindVertexArray(g->vao);
         glDrawElements(GL_TRIANGLES, g->count, GL_UNSIGNED_INT, nullptr);
         ++stats_.drawCalls;

@@ -79,10 +79,15 @@ class GlRenderer final : public FrameRenderer {
     void UploadQuads(const DrawList& list);
     void GrowQuadIndices(size_t quads);
 
-    uint32_t meshProgram_ = 0, quadProgram_ = 0;
-    struct {
-        int mvp, model, normalMat, color, lit, lightDir, lightColor, ambient, tex;
-    } mu_{};
+    // The meshes' looks: plain (the light and colours only) and textured.
+    static constexpr int kPlain = 0, kTextured = 1, kMeshLooks = 2;
+    struct MeshProgram {
+        uint32_t id = 0;
+        int mvp = -1, normalMat = -1, color = -1, lit = -1, lightDir = -1, lightColor = -1,
+            ambient = -1, tex = -1;
+    };
+    MeshProgram meshPrograms_[kMeshLooks];
+    uint32_t meshProgram_ = 0, quadProgram_ = 0;  // the standard shader's: the textured look
     struct {
         int mvp, tex;
     } qu_{};

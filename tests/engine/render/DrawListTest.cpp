@@ -232,6 +232,36 @@ TEST_F(DrawLists, MeshesOutOfViewAreLeftOut) {
         EXPECT_LT(m.model.at(0, 3), 10);
 }
 
+// Opaque boxes made far to near come out near to far, so the depth test hides what is behind
+// before it is shaded; a see-through one stays after them all, however near.
+TEST_F(DrawLists, OpaqueMeshesComeNearToFarAndSeeThroughOnesLast) {
+    eng::SceneObject* cam = world.Create("Camera");
+    cam->tag = eng::Camera::kMainCameraTag;
+    cam->transform().localPosition = {0, 0, -5};
+    cam->Add<eng::Camera>();
+    auto box = eng::Mesh::Box();
+    auto glass = eng::Material::Make("glass", eng::Shader::kStandard, {1, 1, 1, 0.5f});
+    struct Made {
+        float z;
+        bool seeThrough;
+    };
+    for (Made m : {Made{8, false}, Made{-3, true}, Made{4, false}, Made{0, false}}) {
+        eng::SceneObject* go = world.Create("Box");
+        go->transform().localPosition = {0, 0, m.z};
+        auto* mr = go->Add<eng::MeshRenderer>();
+        mr->mesh = box;
+        mr->sharedMaterial =
+            m.seeThrough ? glass : eng::Material::Make("m", eng::Shader::kStandard);
+    }
+    Frame();
+    ASSERT_EQ(list.meshes.size(), 4u);
+    const float order[4] = {0, 4, 8, -3};
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_FLOAT_EQ(list.meshes[i].model.at(2, 3), order[i]) << "draw " << i;
+        EXPECT_EQ(list.meshes[i].translucent, i == 3) << "draw " << i;
+    }
+}
+
 }  // namespace
 
 namespace {
