@@ -389,11 +389,25 @@ void GlRenderer::Sweep() {
 
 void GlRenderer::Render(Engine& engine, int width, int height) {
     builder_->Build(engine, width, height, list_);
+    if (skipUnchanged_ && shown_.Same(list_)) {
+        // The window still shows this very picture.
+        stats_ = {};
+        meshesDrawn_ = 0;
+        drew_ = false;
+        return;
+    }
     Submit(list_);
+    if (skipUnchanged_) shown_.Keep(list_);
+}
+
+void GlRenderer::SetSkipUnchanged(bool on) {
+    skipUnchanged_ = on;
+    shown_.Forget();
 }
 
 void GlRenderer::Submit(const DrawList& list) {
     ++frame_;
+    drew_ = true;
     stats_ = {};
     meshesDrawn_ = 0;
     glViewport(0, 0, list.width, list.height);

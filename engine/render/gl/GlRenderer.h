@@ -17,6 +17,7 @@
 #include "engine/render/DrawList.h"
 #include "engine/render/DrawListBuilder.h"
 #include "engine/render/Font.h"
+#include "engine/render/ShownPicture.h"
 #include "engine/render/gl/FrameRenderer.h"
 
 namespace eng {
@@ -36,6 +37,13 @@ class GlRenderer final : public FrameRenderer {
     GlRenderer& operator=(const GlRenderer&) = delete;
 
     void Render(Engine& engine, int width, int height) override;
+    // With it on, Render draws only when the frame's list would draw another picture than the
+    // one last drawn (the window keeps showing that one); off (the default), every frame.
+    void SetSkipUnchanged(bool on);
+    // The window's picture is gone (exposed, resized): the next Render draws whatever it is.
+    void Invalidate() { shown_.Forget(); }
+    // Whether the last Render drew, so the front end presents it; false: nothing changed.
+    bool Drew() const { return drew_; }
     // Draws a list made elsewhere (Render makes one with its own builder).
     void Submit(const DrawList& list);
 
@@ -109,6 +117,9 @@ class GlRenderer final : public FrameRenderer {
     std::shared_ptr<FontSource> fonts_;  // outlives the builder, which lays labels out with it
     std::unique_ptr<DrawListBuilder> builder_;
     DrawList list_;
+    ShownPicture shown_;  // kept only while skipping unchanged frames
+    bool skipUnchanged_ = false;
+    bool drew_ = false;
     FrameStats stats_;
     int64_t frame_ = 0;
     size_t meshesDrawn_ = 0;
