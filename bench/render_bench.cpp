@@ -23,6 +23,7 @@
 #include <GLES3/gl3.h>
 #include <SDL.h>
 #include <benchmark/benchmark.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -229,6 +230,7 @@ struct World {
     std::unique_ptr<eng::GlRenderer> renderer;
     app::ScriptContext ctx;
     ScreenKind kind;
+    bool keepStill = false;  // no arrow keys on the loadout: its carousel stands
     bool ready = false;
     // The loadout's carousel turns one item a second, right then left, by the arrow keys.
     int64_t frames = 0;
@@ -281,9 +283,9 @@ struct World {
         // Drawn from here on only: the way there is played headless, which is quicker.
         engine.AddHook(eng::FramePhase::Render,
                        [this] { renderer->Render(engine, kWidth, kHeight); });
-        engine.AddHook(eng::FramePhase::EndFrame, [] {
+        engine.AddHook(eng::FramePhase::EndFrame, [this] {
             Pump();
-            SDL_GL_SwapWindow(gWindow->window);
+            if (renderer->Drew()) SDL_GL_SwapWindow(gWindow->window);
         });
         ready = true;
     }
@@ -322,7 +324,7 @@ struct World {
     // The frame's input: the pointer as the script left it (held while grinding); on the loadout
     // an arrow key now and then.
     const eng::InputFrame& Input() {
-        if (kind != ScreenKind::Loadout) return still;
+        if (kind != ScreenKind::Loadout || keepStill) return still;
         switch (frames % 120) {
             case 0:
                 return rightDown;
@@ -392,14 +394,47 @@ void PerFrame(benchmark::State& state, const char* name, double total) {
     state.counters[name] = total / static_cast<double>(state.iterations());
 }
 
+// CPU seconds of the whole process so far, the driver's threads included.
+double ProcessCpu() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 void BM_BareClearAndSwap(benchmark::State& state) {
     for (int i = 0; i < 10; ++i)
         BareFrame();
     uint64_t process = gProcessAllocs.load();
+    const double cpu = ProcessCpu();
     for (auto _ : state)
         BareFrame();
     glFinish();
     PerFrame(state, "process_allocs/frame", static_cast<double>(gProcessAllocs.load() - process));
+    PerFrame(state, "process_cpu_us", (ProcessCpu() - cpu) * 1e6);
+}
+
+// A still screen as the player's window runs it: the frame's logic every frame, the drawing
+// only when the picture changes (here: once), no swap while nothing is drawn. Its process CPU a
+// frame against the bare clear and swap's is the CPU a second at the display's rate.
+void StillScreen(benchmark::State& state, const ScreenInfo& screen) {
+    World w(screen.kind);
+    if (!w.ready) {
+        state.SkipWithError("the screen was not reached");
+        return;
+    }
+    w.keepStill = true;
+    w.renderer->SetSkipUnchanged(true);
+    for (int i = 0; i < 30; ++i)
+        w.Frame();
+    int drawn = 0;
+    const double cpu = ProcessCpu();
+    for (auto _ : state) {
+        w.engine.Frame(w.ctx.dt, w.still);
+        drawn += w.renderer->Drew() ? 1 : 0;
+    }
+    glFinish();
+    PerFrame(state, "process_cpu_us", (ProcessCpu() - cpu) * 1e6);
+    PerFrame(state, "frames_drawn", drawn);
 }
 
 void ScreenFrame(benchmark::State& state, const ScreenInfo& screen) {
@@ -535,6 +570,13 @@ int main(int argc, char** argv) {
             {n + " pixels shaded, screens", bench, "screens_shaded", s.modal ? 1.3 : 2.0});
         figures.push_back({n + " draw calls, most in a frame", bench, "most_draw_calls", 40});
         figures.push_back({n + " memory above the bare program, MiB", bench, "mib_above_bare", 40});
+    }
+    for (const char* name : {"start", "loadout"}) {
+        const ScreenInfo* s = FindScreen(name);
+        const std::string bench = std::string("BM_StillScreen/") + name;
+        benchmark::RegisterBenchmark(bench.c_str(), StillScreen, *s)->Unit(benchmark::kMicrosecond);
+        ratios.push_back({std::string("still ") + name + " CPU / bare clear and swap", bench,
+                          "BM_BareClearAndSwap", 1.2, "process_cpu_us"});
     }
     ratios.push_back({"loadout process allocations / bare", "BM_Screen/loadout",
                       "BM_BareClearAndSwap", 1.0, "process_allocs/frame"});
