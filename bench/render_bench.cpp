@@ -2,7 +2,8 @@
 // of the game (start, the loadout with its carousel turning, the confirmation, grinding with
 // sparks, the warning, the accident outcome, the quit prompt) drawn by the GL renderer, next to a
 // bare clear and swap of the same window in the same run (the floor). Per screen it reports the
-// pixels its draw list covers in screens' worth (eng::MeasureDrawList), draw calls, buffer and
+// pixels its frames shade in screens' worth (GlRenderer::LastCost: the area every draw covers,
+// a reused backdrop behind a dialog as one screen), draw calls, buffer and
 // texture uploads, the engine's heap allocations (the run fails when a still screen's frame makes
 // one), the whole process's, SDL's and the GL driver's included (reported only: the floor makes
 // some itself), and the memory the screen's process holds above the bare program's (each
@@ -44,7 +45,6 @@
 #include "app/UiScriptCommands.h"
 #include "engine/backend/sdl_ttf/SdlTtfFont.h"
 #include "engine/core/Engine.h"
-#include "engine/render/DrawListCost.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "game/core/Director.h"
 
@@ -471,7 +471,7 @@ void ScreenFrame(benchmark::State& state, const ScreenInfo& screen) {
     double screens = 0, mostDraws = 0;
     for (int i = 0; i < kCounted; ++i) {
         w.Frame();
-        screens += eng::MeasureDrawList(w.renderer->LastList()).Screens(kWidth, kHeight);
+        screens += w.renderer->LastCost().Screens(kWidth, kHeight);
         mostDraws = std::max(mostDraws, static_cast<double>(w.renderer->LastFrame().drawCalls));
     }
     state.counters["screens_shaded"] = screens / kCounted;

@@ -95,6 +95,18 @@ std::shared_ptr<Texture> MakeSpark() {
     return t;
 }
 
+// A dialog's dimmer: a see-through plain rectangle, upright, over at least 80 % of the screen.
+bool IsBackdrop(const Vec3 c[4], Rgba color, int width, int height) {
+    if (!(color.a > 0.0f && color.a < 1.0f)) return false;
+    if (c[0].y != c[1].y || c[2].y != c[3].y || c[0].x != c[3].x || c[1].x != c[2].x) return false;
+    const float x0 = std::max(0.0f, std::min(c[0].x, c[1].x));
+    const float x1 = std::min(static_cast<float>(width), std::max(c[0].x, c[1].x));
+    const float y0 = std::max(0.0f, std::min(c[0].y, c[3].y));
+    const float y1 = std::min(static_cast<float>(height), std::max(c[0].y, c[3].y));
+    if (x1 <= x0 || y1 <= y0) return false;
+    return (x1 - x0) * (y1 - y0) >= 0.8f * static_cast<float>(width) * static_cast<float>(height);
+}
+
 Vec3 ToScreen(const Mat4& m, float x, float y) {
     return {m.at(0, 0) * x + m.at(0, 1) * y + m.at(0, 3),
             m.at(1, 0) * x + m.at(1, 1) * y + m.at(1, 3), 0};
@@ -377,6 +389,8 @@ void DrawListBuilder::Ui(Engine& engine, DrawList& out) {
                 uv[2] = ux + (d.x + d.width) * uw;
                 uv[3] = uy + (d.y + d.height) * uh;
                 Quad(atlas_.Page(region.page), c, uv, Clamp(img->color));
+                if (!texture && IsBackdrop(c, img->color, out.width, out.height))
+                    out.backdropQuads = static_cast<uint32_t>(out.QuadCount());
             } else {
                 // Not atlas material (big, crisp, broken): drawn from its own texture.
                 uv[0] = t.x + d.x * t.width;

@@ -114,6 +114,10 @@ double DrawListCost::Screens(int width, int height) const {
     return Pixels() / screen;
 }
 
+namespace {
+void MeasureQuads(const DrawList& list, uint32_t from, DrawListCost& cost);
+}
+
 DrawListCost MeasureDrawList(const DrawList& list) {
     DrawListCost cost;
     const int w = list.width, h = list.height;
@@ -130,10 +134,24 @@ DrawListCost MeasureDrawList(const DrawList& list) {
             cost.meshPixels += Covered(tri, 3, w, h, true);
         }
     }
+    MeasureQuads(list, 0, cost);
+    return cost;
+}
+
+DrawListCost MeasureQuadsFrom(const DrawList& list, uint32_t firstQuad) {
+    DrawListCost cost;
+    MeasureQuads(list, firstQuad, cost);
+    return cost;
+}
+
+namespace {
+void MeasureQuads(const DrawList& list, uint32_t from, DrawListCost& cost) {
+    const int w = list.width, h = list.height;
     for (const DrawList::Batch& b : list.batches) {
-        if (b.quadCount == 0) continue;
+        const uint32_t first = std::max(b.firstQuad, from), end = b.firstQuad + b.quadCount;
+        if (first >= end) continue;
         ++cost.draws;
-        for (uint32_t q = b.firstQuad; q < b.firstQuad + b.quadCount; ++q) {
+        for (uint32_t q = first; q < end; ++q) {
             if (static_cast<size_t>(q) * 4 + 3 >= list.vertices.size()) break;
             Clip c[4];
             for (int i = 0; i < 4; ++i) {
@@ -148,7 +166,7 @@ DrawListCost MeasureDrawList(const DrawList& list) {
             cost.quadPixels += Covered(c, 4, w, h, false);
         }
     }
-    return cost;
 }
+}  // namespace
 
 }  // namespace eng

@@ -22,5 +22,7 @@ struct DrawListCost {
 };
 
 DrawListCost MeasureDrawList(const DrawList& list);
+// Only the quads from `firstQuad` on (no meshes): what is drawn over a reused backdrop.
+DrawListCost MeasureQuadsFrom(const DrawList& list, uint32_t firstQuad);
 
 }  // namespace eng

@@ -3,6 +3,8 @@
 
 #include "engine/render/ShownPicture.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 namespace eng {
@@ -19,27 +21,39 @@ bool SameMesh(const DrawList::MeshDraw& a, const DrawList::MeshDraw& b) {
            SameMatrix(a.model, b.model);
 }
 
-bool SameBatch(const DrawList::Batch& a, const DrawList::Batch& b) {
-    return a.texture == b.texture && a.firstQuad == b.firstQuad && a.quadCount == b.quadCount &&
+// `a` cut to the first `quads` quads against `b` as kept.
+bool SameBatch(const DrawList::Batch& a, uint32_t quads, const DrawList::Batch& b) {
+    const uint32_t count = std::min(a.quadCount, quads - a.firstQuad);
+    return a.texture == b.texture && a.firstQuad == b.firstQuad && count == b.quadCount &&
            a.space == b.space && a.blend == b.blend && a.depthTest == b.depthTest;
+}
+
+// The batches that start within the first `quads` quads.
+size_t BatchesWithin(const DrawList& list, uint32_t quads) {
+    size_t n = 0;
+    while (n < list.batches.size() && list.batches[n].firstQuad < quads)
+        ++n;
+    return n;
 }
 
 }  // namespace
 
-void ShownPicture::Revisions(const DrawList& list, std::vector<uint32_t>& out) {
+void ShownPicture::Revisions(const DrawList& list, size_t batches, std::vector<uint32_t>& out) {
     out.clear();
     for (const DrawList::MeshDraw& d : list.meshes)
         out.push_back(d.texture ? d.texture->revision : 0);
-    for (const DrawList::Batch& b : list.batches)
-        out.push_back(b.texture ? b.texture->revision : 0);
+    for (size_t i = 0; i < batches; ++i)
+        out.push_back(list.batches[i].texture ? list.batches[i].texture->revision : 0);
 }
 
-bool ShownPicture::Same(const DrawList& list) const {
+bool ShownPicture::Same(const DrawList& list, uint32_t quads) const {
     const DrawList& k = list_;
+    quads = static_cast<uint32_t>(std::min<size_t>(quads, list.QuadCount()));
+    const size_t batches = BatchesWithin(list, quads);
     if (!kept_ || list.width != k.width || list.height != k.height ||
         !(list.clearColor == k.clearColor) || list.hasCamera != k.hasCamera ||
-        list.meshes.size() != k.meshes.size() || list.batches.size() != k.batches.size() ||
-        list.vertices.size() != k.vertices.size())
+        list.meshes.size() != k.meshes.size() || batches != k.batches.size() ||
+        static_cast<size_t>(quads) * 4 != k.vertices.size())
         return false;
     if (list.hasCamera &&
         (!SameMatrix(list.viewProj, k.viewProj) || !(list.lightTowards == k.lightTowards) ||
@@ -47,16 +61,18 @@ bool ShownPicture::Same(const DrawList& list) const {
         return false;
     for (size_t i = 0; i < list.meshes.size(); ++i)
         if (!SameMesh(list.meshes[i], k.meshes[i])) return false;
-    for (size_t i = 0; i < list.batches.size(); ++i)
-        if (!SameBatch(list.batches[i], k.batches[i])) return false;
-    if (!list.vertices.empty() && std::memcmp(list.vertices.data(), k.vertices.data(),
-                                              list.vertices.size() * sizeof(QuadVertex)) != 0)
+    for (size_t i = 0; i < batches; ++i)
+        if (!SameBatch(list.batches[i], quads, k.batches[i])) return false;
+    if (quads > 0 && std::memcmp(list.vertices.data(), k.vertices.data(),
+                                 static_cast<size_t>(quads) * 4 * sizeof(QuadVertex)) != 0)
         return false;
-    Revisions(list, scratch_);
+    Revisions(list, batches, scratch_);
     return scratch_ == revisions_;
 }
 
-void ShownPicture::Keep(const DrawList& list) {
+void ShownPicture::Keep(const DrawList& list, uint32_t quads) {
+    quads = static_cast<uint32_t>(std::min<size_t>(quads, list.QuadCount()));
+    const size_t batches = BatchesWithin(list, quads);
     list_.width = list.width;
     list_.height = list.height;
     list_.clearColor = list.clearColor;
@@ -66,9 +82,15 @@ void ShownPicture::Keep(const DrawList& list) {
     list_.lightColor = list.lightColor;
     list_.ambient = list.ambient;
     list_.meshes = list.meshes;
-    list_.vertices = list.vertices;
-    list_.batches = list.batches;
-    Revisions(list, revisions_);
+    list_.vertices.assign(list.vertices.begin(),
+                          list.vertices.begin() + static_cast<ptrdiff_t>(quads) * 4);
+    list_.batches.assign(list.batches.begin(),
+                         list.batches.begin() + static_cast<ptrdiff_t>(batches));
+    if (batches > 0) {
+        DrawList::Batch& last = list_.batches.back();
+        last.quadCount = std::min(last.quadCount, quads - last.firstQuad);
+    }
+    Revisions(list, batches, revisions_);
     kept_ = true;
 }
 

@@ -14,15 +14,18 @@ namespace eng {
 class ShownPicture {
   public:
     // Whether `list` draws what was kept last (false when nothing is kept, or after Forget).
-    bool Same(const DrawList& list) const;
-    // Keeps `list` as the picture shown.
-    void Keep(const DrawList& list);
+    // With `quads`, only the meshes and the list's first that many quads count (what lies
+    // behind a dialog).
+    bool Same(const DrawList& list, uint32_t quads = kAllQuads) const;
+    // Keeps `list` (the meshes and its first `quads` quads) as the picture shown.
+    void Keep(const DrawList& list, uint32_t quads = kAllQuads);
+    static constexpr uint32_t kAllQuads = 0xffffffffu;
     // The window's picture is gone (exposed, resized): the next frame is drawn whatever it is.
     void Forget() { kept_ = false; }
     bool Kept() const { return kept_; }
 
   private:
-    static void Revisions(const DrawList& list, std::vector<uint32_t>& out);
+    static void Revisions(const DrawList& list, size_t batches, std::vector<uint32_t>& out);
     DrawList list_;
     std::vector<uint32_t> revisions_;
     mutable std::vector<uint32_t> scratch_;

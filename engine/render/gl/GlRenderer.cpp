@@ -215,6 +215,25 @@ bool GlRenderer::Init(const GlRendererConfig& config, std::string& error) {
         glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
                               reinterpret_cast<void*>(offsetof(QuadVertex, r)));
     }
+    // The backdrop texture over the whole screen, in clip space.
+    const QuadVertex blit[4] = {{-1, -1, 0, 0, 0, 1, 1, 1, 1},
+                                {1, -1, 0, 1, 0, 1, 1, 1, 1},
+                                {1, 1, 0, 1, 1, 1, 1, 1, 1},
+                                {-1, 1, 0, 0, 1, 1, 1, 1, 1}};
+    glGenVertexArrays(1, &blitVao_);
+    glGenBuffers(1, &blitVbo_);
+    glBindVertexArray(blitVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, blitVbo_);
+    glBufferData(GL_ARRAY_BUFFER, sizeof blit, blit, GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIbo_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(QuadVertex, u)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(QuadVertex, r)));
     glBindVertexArray(0);
     GrowQuadIndices(kFirstQuadCapacity);
 
@@ -241,6 +260,9 @@ GlRenderer::~GlRenderer() {
         glDeleteBuffers(1, &q.vbo);
     }
     glDeleteBuffers(1, &quadIbo_);
+    glDeleteVertexArrays(1, &blitVao_);
+    glDeleteBuffers(1, &blitVbo_);
+    if (backdropTex_) glDeleteTextures(1, &backdropTex_);
     for (MeshProgram& m : meshPrograms_)
         glDeleteProgram(m.id);
     glDeleteProgram(quadProgram_);
@@ -405,11 +427,67 @@ void GlRenderer::SetSkipUnchanged(bool on) {
     shown_.Forget();
 }
 
+namespace {
+// Whether every batch from quad `from` on is interface (screen space, no depth test), so it can
+// be drawn over a backdrop texture that holds no depth.
+bool OnlyInterfaceFrom(const DrawList& list, uint32_t from) {
+    for (const DrawList::Batch& b : list.batches)
+        if (b.firstQuad + b.quadCount > from && (b.space != DrawList::Space::Screen || b.depthTest))
+            return false;
+    return true;
+}
+}  // namespace
+
+DrawListCost GlRenderer::LastCost() const {
+    if (!drew_) return {};
+    const double screen = static_cast<double>(list_.width) * list_.height;
+    DrawListCost cost = behind_ == Behind::Reused ? MeasureQuadsFrom(list_, list_.backdropQuads)
+                                                  : MeasureDrawList(list_);
+    if (behind_ == Behind::Reused) {
+        cost.quadPixels += screen;  // the backdrop texture laid over the screen
+        ++cost.draws;
+    }
+    return cost;
+}
+
 void GlRenderer::Submit(const DrawList& list) {
     ++frame_;
     drew_ = true;
     stats_ = {};
     meshesDrawn_ = 0;
+    behind_ = Behind::Direct;
+    // Behind a dialog: once what lies behind it stays the same from one frame to the next, it
+    // is drawn into the backdrop texture and that is laid down instead, until it changes.
+    const uint32_t cut = list.backdropQuads;
+    const uint32_t all = static_cast<uint32_t>(list.QuadCount());
+    if (cut > 0 && OnlyInterfaceFrom(list, cut) && backdropShown_.Same(list, cut)) {
+        PrepareQuads(list);
+        glViewport(0, 0, list.width, list.height);
+        if (backdropValid_) {
+            behind_ = Behind::Reused;
+            DrawBackdropTexture();
+        } else {
+            // Drawn as ever, then kept: the next frames lay it down in one go.
+            glClearColor(list.clearColor.r, list.clearColor.g, list.clearColor.b,
+                         list.clearColor.a);
+            glDepthMask(GL_TRUE);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            DrawMeshes(list);
+            DrawQuadRange(list, 0, cut);
+            if (CopyBackdrop(list)) behind_ = Behind::IntoTexture;
+        }
+        DrawQuadRange(list, cut, all);
+        glDepthMask(GL_TRUE);
+        if (frame_ % kTextureSweepFrames == 0) Sweep();
+        return;
+    }
+    if (cut > 0) {
+        backdropShown_.Keep(list, cut);
+        backdropValid_ = false;
+    } else if (backdropShown_.Kept()) {
+        backdropShown_.Forget();
+        backdropValid_ = false;
+    }
     glViewport(0, 0, list.width, list.height);
     glClearColor(list.clearColor.r, list.clearColor.g, list.clearColor.b, list.clearColor.a);
     glDepthMask(GL_TRUE);
@@ -491,6 +569,13 @@ void GlRenderer::UploadQuads(const DrawList& list) {
 
 void GlRenderer::DrawQuads(const DrawList& list) {
     if (list.batches.empty()) return;
+    PrepareQuads(list);
+    DrawQuadRange(list, 0, static_cast<uint32_t>(list.QuadCount()));
+}
+
+void GlRenderer::PrepareQuads(const DrawList& list) {
+    if (quadsPrepared_ == frame_ || list.batches.empty()) return;
+    quadsPrepared_ = frame_;
     // Textures first, so that no upload falls between the draws.
     for (const DrawList::Batch& b : list.batches)
         TextureFor(b.texture);
@@ -501,11 +586,16 @@ void GlRenderer::DrawQuads(const DrawList& list) {
         GrowQuadIndices(n);
     }
     UploadQuads(list);
+}
+
+void GlRenderer::DrawQuadRange(const DrawList& list, uint32_t from, uint32_t to) {
+    if (list.batches.empty() || from >= to) return;
     Mat4 screen;
     screen.at(0, 0) = 2.0f / static_cast<float>(std::max(1, list.width));
     screen.at(1, 1) = 2.0f / static_cast<float>(std::max(1, list.height));
     screen.at(0, 3) = -1;
     screen.at(1, 3) = -1;
+    glBindVertexArray(quadStreams_[quadStream_].vao);
     glUseProgram(quadProgram_);
     glUniform1i(qu_.tex, 0);
     glActiveTexture(GL_TEXTURE0);
@@ -514,7 +604,9 @@ void GlRenderer::DrawQuads(const DrawList& list) {
     glDepthMask(GL_FALSE);
     int space = -1, blend = -1, depth = -1;
     for (const DrawList::Batch& b : list.batches) {
-        if (b.quadCount == 0) continue;
+        const uint32_t first = std::max(b.firstQuad, from);
+        const uint32_t end = std::min(b.firstQuad + b.quadCount, to);
+        if (first >= end) continue;
         if (static_cast<int>(b.space) != space) {
             space = static_cast<int>(b.space);
             const Mat4& mvp = b.space == DrawList::Space::World ? list.viewProj : screen;
@@ -534,11 +626,60 @@ void GlRenderer::DrawQuads(const DrawList& list) {
         }
         glBindTexture(GL_TEXTURE_2D, TextureFor(b.texture));
         glDrawElements(
-            GL_TRIANGLES, static_cast<GLsizei>(b.quadCount * 6), GL_UNSIGNED_INT,
-            reinterpret_cast<void*>(static_cast<uintptr_t>(b.firstQuad) * 6 * sizeof(uint32_t)));
+            GL_TRIANGLES, static_cast<GLsizei>((end - first) * 6), GL_UNSIGNED_INT,
+            reinterpret_cast<void*>(static_cast<uintptr_t>(first) * 6 * sizeof(uint32_t)));
         ++stats_.drawCalls;
     }
     glBindVertexArray(0);
+}
+
+// The framebuffer as drawn so far (what lies behind the dialog) into the backdrop texture.
+bool GlRenderer::CopyBackdrop(const DrawList& list) {
+    if (list.width <= 0 || list.height <= 0 || backdropBroken_) return false;
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    if (!backdropTex_ || backdropW_ != list.width || backdropH_ != list.height) {
+        if (!backdropTex_) glGenTextures(1, &backdropTex_);
+        glBindTexture(GL_TEXTURE_2D, backdropTex_);
+        // No alpha: a window's framebuffer may have none to copy.
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, list.width, list.height, 0, GL_RGB,
+                     GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        backdropW_ = list.width;
+        backdropH_ = list.height;
+    }
+    glBindTexture(GL_TEXTURE_2D, backdropTex_);
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, list.width, list.height);
+    if (glGetError() != GL_NO_ERROR) {
+        GS_LOG_HERE("the framebuffer cannot be copied into a texture; dialogs draw the scene");
+        backdropBroken_ = true;
+        return false;
+    }
+    ++stats_.textureUploads;
+    backdropValid_ = true;
+    return true;
+}
+
+// The backdrop texture over the whole target, as it is: no blending, no depth.
+void GlRenderer::DrawBackdropTexture() {
+    glDisable(GL_BLEND);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glUseProgram(quadProgram_);
+    const Mat4 identity;
+    glUniformMatrix4fv(qu_.mvp, 1, GL_FALSE, identity.m);
+    glUniform1i(qu_.tex, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, backdropTex_);
+    glBindVertexArray(blitVao_);
+    glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr);
+    glBindVertexArray(0);
+    ++stats_.drawCalls;
 }
 
 }  // namespace eng

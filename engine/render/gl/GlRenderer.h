@@ -16,6 +16,7 @@
 #include "engine/core/Math.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/DrawListBuilder.h"
+#include "engine/render/DrawListCost.h"
 #include "engine/render/Font.h"
 #include "engine/render/ShownPicture.h"
 #include "engine/render/gl/FrameRenderer.h"
@@ -44,6 +45,10 @@ class GlRenderer final : public FrameRenderer {
     void Invalidate() { shown_.Forget(); }
     // Whether the last Render drew, so the front end presents it; false: nothing changed.
     bool Drew() const { return drew_; }
+    // The pixels and draws the last Render cost the GPU: nothing when it did not draw, one
+    // screen for a reused backdrop (the scene behind a dialog, drawn once into a texture while it
+    // stays the same) and what is drawn over it.
+    DrawListCost LastCost() const;
     // Draws a list made elsewhere (Render makes one with its own builder).
     void Submit(const DrawList& list);
 
@@ -84,7 +89,13 @@ class GlRenderer final : public FrameRenderer {
 
     void DrawMeshes(const DrawList& list);
     void DrawQuads(const DrawList& list);
+    // Textures, indices and the frame's vertices, once a frame however many ranges are drawn.
+    void PrepareQuads(const DrawList& list);
+    void DrawQuadRange(const DrawList& list, uint32_t from, uint32_t to);
     void UploadQuads(const DrawList& list);
+    // What the framebuffer holds into the backdrop texture; false when it cannot be.
+    bool CopyBackdrop(const DrawList& list);
+    void DrawBackdropTexture();
     void GrowQuadIndices(size_t quads);
 
     // The meshes' looks: plain (the light and colours only) and textured.
@@ -118,6 +129,17 @@ class GlRenderer final : public FrameRenderer {
     std::unique_ptr<DrawListBuilder> builder_;
     DrawList list_;
     ShownPicture shown_;  // kept only while skipping unchanged frames
+    // What lies behind a dialog, copied into a texture of the screen's size once it holds
+    // still from one frame to the next, and laid down in its place while it stays so.
+    enum class Behind : uint8_t { Direct, IntoTexture, Reused };
+    ShownPicture backdropShown_;
+    bool backdropValid_ = false;   // the texture holds what backdropShown_ kept
+    bool backdropBroken_ = false;  // this context cannot copy its framebuffer
+    Behind behind_ = Behind::Direct;
+    uint32_t backdropTex_ = 0;
+    int backdropW_ = 0, backdropH_ = 0;
+    uint32_t blitVao_ = 0, blitVbo_ = 0;
+    int64_t quadsPrepared_ = -1;  // the frame whose quads are uploaded
     bool skipUnchanged_ = false;
     bool drew_ = false;
     FrameStats stats_;

@@ -232,6 +232,27 @@ TEST_F(DrawLists, MeshesOutOfViewAreLeftOut) {
         EXPECT_LT(m.model.at(0, 3), 10);
 }
 
+// A dialog's dimmer marks what lies behind it; a small see-through panel, an opaque full-screen
+// one or a picture does not.
+TEST_F(DrawLists, ADimmerOverMostOfTheScreenMarksWhatLiesBehindIt) {
+    Element({0, 0}, {50, 50})->Add<eng::ui::Image>();
+    Element({0, 0}, {400, 300})->Add<eng::ui::Image>();  // opaque: a screen's background
+    Element({10, 10}, {100, 100})->Add<eng::ui::Image>()->color = {0, 0, 0, 0.5f};
+    Frame();
+    EXPECT_EQ(list.backdropQuads, 0u);
+
+    Element({0, 30}, {400, 270})->Add<eng::ui::Image>()->color = {0, 0, 0, 0.6f};  // 90 %
+    Element({100, 100}, {200, 100})->Add<eng::ui::Image>();  // the dialog's frame
+    Frame();
+    EXPECT_EQ(list.backdropQuads, 4u);
+    EXPECT_EQ(list.QuadCount(), 5u);
+
+    // A later one is the dialog in front: everything up to it lies behind.
+    Element({0, 0}, {400, 300})->Add<eng::ui::Image>()->color = {0, 0, 0, 0.3f};
+    Frame();
+    EXPECT_EQ(list.backdropQuads, 6u);
+}
+
 // Opaque boxes made far to near come out near to far, so the depth test hides what is behind
 // before it is shaded; a see-through one stays after them all, however near.
 TEST_F(DrawLists, OpaqueMeshesComeNearToFarAndSeeThroughOnesLast) {

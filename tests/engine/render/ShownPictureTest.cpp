@@ -91,6 +91,24 @@ TEST(ShownPicture, ALostPictureIsDrawnAgain) {
     EXPECT_FALSE(shown.Same(f.list));
 }
 
+// Behind a dialog only the meshes and the quads up to its dimmer count.
+TEST(ShownPicture, WhatLiesBehindIgnoresTheQuadsInFront) {
+    Frame f;
+    for (int i = 0; i < 4; ++i)
+        f.list.vertices.push_back({0, 0, 0, 0, 0, 1, 1, 1, 1});
+    f.list.batches[0].quadCount = 2;
+    eng::ShownPicture behind;
+    behind.Keep(f.list, 1);
+    f.list.vertices[5].a = 0.25f;  // the second quad: in front
+    EXPECT_TRUE(behind.Same(f.list, 1));
+    EXPECT_FALSE(behind.Same(f.list)) << "the whole list is not what was kept";
+    f.list.vertices[1].a = 0.25f;  // the first: behind
+    EXPECT_FALSE(behind.Same(f.list, 1));
+    f.list.vertices[1].a = 1;
+    f.list.meshes[0].color.r = 0.5f;
+    EXPECT_FALSE(behind.Same(f.list, 1));
+}
+
 TEST(ShownPicture, AnEqualListBuiltAfreshIsTheSame) {
     Frame f;
     eng::ShownPicture shown;
