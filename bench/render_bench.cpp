@@ -447,7 +447,7 @@ void ScreenFrame(benchmark::State& state, const ScreenInfo& screen) {
         w.Frame();
     benchsupport::AllocMeter allocs;
     uint64_t process = gProcessAllocs.load();
-    double draws = 0, buffers = 0, textures = 0, batches = 0;
+    double draws = 0, buffers = 0, textures = 0, textureBytes = 0, batches = 0;
     for (auto _ : state) {
         allocs.Begin();
         w.Frame();
@@ -456,6 +456,7 @@ void ScreenFrame(benchmark::State& state, const ScreenInfo& screen) {
         draws += f.drawCalls;
         buffers += f.bufferUploads;
         textures += f.textureUploads;
+        textureBytes += static_cast<double>(f.textureUploadBytes);
         batches += static_cast<double>(w.renderer->LastList().batches.size());
     }
     glFinish();
@@ -463,6 +464,7 @@ void ScreenFrame(benchmark::State& state, const ScreenInfo& screen) {
     PerFrame(state, "draw_calls", draws);
     PerFrame(state, "buffer_uploads", buffers);
     PerFrame(state, "texture_uploads", textures);
+    PerFrame(state, "texture_upload_bytes", textureBytes);
     PerFrame(state, "batches", batches);
     PerFrame(state, "engine_alloc_bytes", static_cast<double>(allocs.Made().bytes));
     // The pixels shaded, from the draw lists of two seconds of frames after the timed ones (the

@@ -19,6 +19,19 @@ struct Texture {
     bool smooth = true;                   // linear filtering; false for crisp pixel art
     uint32_t revision = 0;                // bumped when the pixels change after first use
     mutable uintptr_t backendHandle = 0;  // set by the renderer
+    // The part changed since the renderer last took the pixels (from revision `from` to `to`,
+    // every step through MarkChanged), so it uploads that part alone; empty when x1 <= x0. A
+    // revision bumped by hand uploads the whole texture.
+    struct Changed {
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        uint32_t from = 0, to = 0;
+        bool Empty() const { return x1 <= x0 || y1 <= y0; }
+    };
+    mutable Changed changed;
+
+    // Pixels of the rectangle at (x, y), w x h, were written: bumps the revision and adds the
+    // rectangle to what the renderer uploads next.
+    void MarkChanged(int x, int y, int w, int h);
 
     bool Valid() const {
         return width > 0 && height > 0 &&

@@ -359,13 +359,29 @@ uint32_t GlRenderer::TextureFor(const std::shared_ptr<const Texture>& texture) {
     if (it != textures_.end() && it->second.owner.lock() == texture) {
         GpuTexture& g = it->second;
         if (g.id && g.revision != texture->revision) {
-            // Changed since it was uploaded (an atlas page that took more pictures).
+            // Changed since it was uploaded (an atlas page that took more pictures): the part
+            // marked as changed since then, or all of it when something changed unmarked.
+            const Texture::Changed& c = texture->changed;
+            const bool part = !c.Empty() && c.from == g.revision && c.to == texture->revision;
+            size_t bytes = texture->pixels.size();
             glBindTexture(GL_TEXTURE_2D, g.id);
             glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, texture->width, texture->height, GL_RGBA,
-                            GL_UNSIGNED_BYTE, texture->pixels.data());
+            if (part) {
+                glPixelStorei(GL_UNPACK_ROW_LENGTH, texture->width);
+                glTexSubImage2D(GL_TEXTURE_2D, 0, c.x0, c.y0, c.x1 - c.x0, c.y1 - c.y0, GL_RGBA,
+                                GL_UNSIGNED_BYTE,
+                                texture->pixels.data() +
+                                    (static_cast<size_t>(c.y0) * texture->width + c.x0) * 4);
+                glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+                bytes = static_cast<size_t>(c.x1 - c.x0) * (c.y1 - c.y0) * 4;
+            } else {
+                glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, texture->width, texture->height, GL_RGBA,
+                                GL_UNSIGNED_BYTE, texture->pixels.data());
+            }
+            texture->changed = {};
             g.revision = texture->revision;
             ++stats_.textureUploads;
+            stats_.textureUploadBytes += bytes;
         }
         return g.id ? g.id : white_;
     }
@@ -381,7 +397,9 @@ uint32_t GlRenderer::TextureFor(const std::shared_ptr<const Texture>& texture) {
     }
     GLuint id =
         MakeTexture(texture->width, texture->height, texture->pixels.data(), texture->smooth);
+    texture->changed = {};
     ++stats_.textureUploads;
+    stats_.textureUploadBytes += texture->pixels.size();
     texture->backendHandle = id;
     textures_[texture.get()] = {texture, id, texture->revision};
     return id;

@@ -57,6 +57,7 @@ class GlRenderer final : public FrameRenderer {
         int drawCalls = 0;
         int bufferUploads = 0;
         int textureUploads = 0;
+        size_t textureUploadBytes = 0;  // a changed part of a texture counts its own bytes
     };
     const FrameStats& LastFrame() const { return stats_; }
     const DrawList& LastList() const { return list_; }
