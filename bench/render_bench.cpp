@@ -255,6 +255,7 @@ struct World {
         std::string error;
         eng::GlRendererConfig config;
         config.fonts = std::make_shared<eng::SdlTtfFont>("");  // the labels, as the window draws
+        config.freeUploadedArt = true;                         // as the window does
         renderer = eng::GlRenderer::Create(config, error);
         if (!renderer) {
             std::fprintf(stderr, "render_bench: %s\n", error.c_str());

@@ -226,6 +226,7 @@ int RunWindowed(const Options& given) {
     auto fonts = std::make_shared<eng::SdlTtfFont>(options.fontDir);
     eng::GlRendererConfig glConfig;
     glConfig.fonts = fonts;
+    glConfig.freeUploadedArt = true;  // one renderer for the whole run
     std::unique_ptr<eng::GlRenderer> renderer = eng::GlRenderer::Create(glConfig, glError);
     if (!renderer) {
         // A window that cannot draw the game is a failure, not a blank success.

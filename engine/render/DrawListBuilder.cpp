@@ -307,7 +307,10 @@ void DrawListBuilder::Sprites(Engine& engine, const Mat4& view, DrawList& out) {
         Vec3 world[4];
         for (int i = 0; i < 4; ++i)
             world[i] = model.MultiplyAffine(local[i]);
-        TextureRect t = sp.texture && sp.texture->Valid() ? sp.UvRect() : TextureRect{0, 0, 1, 1};
+        // By its size, not its pixels: uploaded art may have let those go.
+        TextureRect t = sp.texture && sp.texture->width > 0 && sp.texture->height > 0
+                            ? sp.UvRect()
+                            : TextureRect{0, 0, 1, 1};
         float uv[4] = {t.x, t.y, t.x + t.width, t.y + t.height};
         if (sr.flipX) std::swap(uv[0], uv[2]);
         if (sr.flipY) std::swap(uv[1], uv[3]);

@@ -237,6 +237,7 @@ bool GlRenderer::Init(const GlRendererConfig& config, std::string& error) {
     glBindVertexArray(0);
     GrowQuadIndices(kFirstQuadCapacity);
 
+    freeUploadedArt_ = config.freeUploadedArt;
     fonts_ = config.fonts;
     builder_ = std::make_unique<DrawListBuilder>(fonts_.get(), config.noCameraColor);
     return true;
@@ -358,7 +359,7 @@ uint32_t GlRenderer::TextureFor(const std::shared_ptr<const Texture>& texture) {
     auto it = textures_.find(texture.get());
     if (it != textures_.end() && it->second.owner.lock() == texture) {
         GpuTexture& g = it->second;
-        if (g.id && g.revision != texture->revision) {
+        if (g.id && g.revision != texture->revision && texture->Valid()) {
             // Changed since it was uploaded (an atlas page that took more pictures): the part
             // marked as changed since then, or all of it when something changed unmarked.
             const Texture::Changed& c = texture->changed;
@@ -400,6 +401,10 @@ uint32_t GlRenderer::TextureFor(const std::shared_ptr<const Texture>& texture) {
     texture->changed = {};
     ++stats_.textureUploads;
     stats_.textureUploadBytes += texture->pixels.size();
+    // The atlas copies small smooth pictures (again after it starts afresh): those stay.
+    const bool atlasMaterial = texture->smooth && texture->width <= UiAtlas::kMaxPicture &&
+                               texture->height <= UiAtlas::kMaxPicture;
+    if (freeUploadedArt_ && texture->dropPixelsOnUpload && !atlasMaterial) texture->DropPixels();
     texture->backendHandle = id;
     textures_[texture.get()] = {texture, id, texture->revision};
     return id;

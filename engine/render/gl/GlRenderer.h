@@ -27,6 +27,10 @@ struct GlRendererConfig {
     // The labels' fonts (the window gives the SDL_ttf backend); none: labels are not drawn.
     std::shared_ptr<FontSource> fonts;
     Rgba noCameraColor{0.16f, 0.13f, 0.11f, 1.0f};  // the screen while no camera is live
+    // Lets uploaded pictures' pixels go on the CPU where their maker allows it and the UI atlas
+    // will not copy them (too big or crisp for it): for a front end with one renderer for its
+    // whole run (the window); another renderer later would find them gone and draw white.
+    bool freeUploadedArt = false;
 };
 
 class GlRenderer final : public FrameRenderer {
@@ -126,6 +130,7 @@ class GlRenderer final : public FrameRenderer {
     size_t quadCapacity_ = 0;
     std::map<const Mesh*, GpuMesh> meshes_;
     std::map<const Texture*, GpuTexture> textures_;
+    bool freeUploadedArt_ = false;
     std::shared_ptr<FontSource> fonts_;  // outlives the builder, which lays labels out with it
     std::unique_ptr<DrawListBuilder> builder_;
     DrawList list_;

@@ -18,6 +18,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -251,6 +252,31 @@ TEST_F(DrawLists, ADimmerOverMostOfTheScreenMarksWhatLiesBehindIt) {
     Element({0, 0}, {400, 300})->Add<eng::ui::Image>()->color = {0, 0, 0, 0.3f};
     Frame();
     EXPECT_EQ(list.backdropQuads, 6u);
+}
+
+// A picture whose pixels the renderer let go after uploading it keeps drawing its own part of
+// the texture: the cut is worked out from the texture's size, which stays.
+TEST_F(DrawLists, ASpriteWhoseUploadedPixelsWereDroppedKeepsItsPart) {
+    eng::SceneObject* cam = world.Create("Camera");
+    cam->tag = eng::Camera::kMainCameraTag;
+    cam->transform().localPosition = {0, 0, -5};
+    cam->Add<eng::Camera>();
+    auto texture = eng::Texture::Solid("sheet", 64, 32, eng::Rgba::White());
+    auto sprite = std::make_shared<eng::Sprite>();
+    sprite->texture = texture;
+    sprite->rect = {32, 0, 32, 16};  // the bottom right quarter
+    world.Create("Picture")->Add<eng::SpriteRenderer>()->sprite = sprite;
+    Frame();
+    ASSERT_EQ(list.QuadCount(), 1u);
+    const float u0 = list.vertices[0].u, v2 = list.vertices[2].v;
+    EXPECT_FLOAT_EQ(u0, 0.5f);
+    EXPECT_FLOAT_EQ(v2, 0.5f);
+    texture->DropPixels();
+    EXPECT_FALSE(texture->Valid());
+    Frame();
+    ASSERT_EQ(list.QuadCount(), 1u);
+    EXPECT_FLOAT_EQ(list.vertices[0].u, u0);
+    EXPECT_FLOAT_EQ(list.vertices[2].v, v2);
 }
 
 // Opaque boxes made far to near come out near to far, so the depth test hides what is behind
