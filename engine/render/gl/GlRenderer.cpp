@@ -464,8 +464,8 @@ bool OnlyInterfaceFrom(const DrawList& list, uint32_t from) {
 DrawListCost GlRenderer::LastCost() const {
     if (!drew_) return {};
     const double screen = static_cast<double>(list_.width) * list_.height;
-    DrawListCost cost = behind_ == Behind::Reused ? MeasureQuadsFrom(list_, list_.backdropQuads)
-                                                  : MeasureDrawList(list_);
+    DrawListCost cost =
+        behind_ == Behind::Reused ? MeasureQuadsFrom(list_, backdropCut_) : MeasureDrawList(list_);
     if (behind_ == Behind::Reused) {
         cost.quadPixels += screen;  // the backdrop texture laid over the screen
         ++cost.draws;
@@ -479,14 +479,36 @@ void GlRenderer::Submit(const DrawList& list) {
     stats_ = {};
     meshesDrawn_ = 0;
     behind_ = Behind::Direct;
-    // Behind a dialog: once what lies behind it stays the same from one frame to the next, it
-    // is drawn into the backdrop texture and that is laid down instead, until it changes.
-    const uint32_t cut = list.backdropQuads;
+    // Two layers can be kept in the backdrop texture once they hold still from one frame to the
+    // next: everything behind a dialog (up to its dimmer), or else the 3D scene alone under an
+    // interface that moves. The texture is laid down in their place until they change.
+    const uint32_t dialogCut = list.backdropQuads;
     const uint32_t all = static_cast<uint32_t>(list.QuadCount());
-    if (cut > 0 && OnlyInterfaceFrom(list, cut) && backdropShown_.Same(list, cut)) {
+    const bool dialogSame =
+        dialogCut > 0 && OnlyInterfaceFrom(list, dialogCut) && dialogShown_.Same(list, dialogCut);
+    const bool sceneSame = !dialogSame && list.hasCamera && !list.meshes.empty() &&
+                           OnlyInterfaceFrom(list, 0) && sceneShown_.Same(list, 0);
+    if (!dialogSame) {
+        if (dialogCut > 0)
+            dialogShown_.Keep(list, dialogCut);
+        else
+            dialogShown_.Forget();
+        if (backdropLayer_ == Layer::Dialog) backdropValid_ = false;
+    }
+    if (!dialogSame && !sceneSame) {
+        if (list.hasCamera && !list.meshes.empty())
+            sceneShown_.Keep(list, 0);
+        else
+            sceneShown_.Forget();
+        if (backdropLayer_ == Layer::Scene) backdropValid_ = false;
+    }
+    if (dialogSame || sceneSame) {
+        const Layer layer = dialogSame ? Layer::Dialog : Layer::Scene;
+        const uint32_t cut = dialogSame ? dialogCut : 0;
+        backdropCut_ = cut;
         PrepareQuads(list);
         glViewport(0, 0, list.width, list.height);
-        if (backdropValid_) {
+        if (backdropValid_ && backdropLayer_ == layer) {
             behind_ = Behind::Reused;
             DrawBackdropTexture();
         } else {
@@ -497,19 +519,16 @@ void GlRenderer::Submit(const DrawList& list) {
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
             DrawMeshes(list);
             DrawQuadRange(list, 0, cut);
-            if (CopyBackdrop(list)) behind_ = Behind::IntoTexture;
+            backdropValid_ = false;
+            if (CopyBackdrop(list)) {
+                behind_ = Behind::IntoTexture;
+                backdropLayer_ = layer;
+            }
         }
         DrawQuadRange(list, cut, all);
         glDepthMask(GL_TRUE);
         if (frame_ % kTextureSweepFrames == 0) Sweep();
         return;
-    }
-    if (cut > 0) {
-        backdropShown_.Keep(list, cut);
-        backdropValid_ = false;
-    } else if (backdropShown_.Kept()) {
-        backdropShown_.Forget();
-        backdropValid_ = false;
     }
     glViewport(0, 0, list.width, list.height);
     glClearColor(list.clearColor.r, list.clearColor.g, list.clearColor.b, list.clearColor.a);

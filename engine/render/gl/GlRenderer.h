@@ -50,8 +50,8 @@ class GlRenderer final : public FrameRenderer {
     // Whether the last Render drew, so the front end presents it; false: nothing changed.
     bool Drew() const { return drew_; }
     // The pixels and draws the last Render cost the GPU: nothing when it did not draw, one
-    // screen for a reused backdrop (the scene behind a dialog, drawn once into a texture while it
-    // stays the same) and what is drawn over it.
+    // screen for a reused backdrop (the scene behind a dialog, or the still 3D under a moving
+    // interface, drawn once into a texture while it stays the same) and what is drawn over it.
     DrawListCost LastCost() const;
     // Draws a list made elsewhere (Render makes one with its own builder).
     void Submit(const DrawList& list);
@@ -135,11 +135,15 @@ class GlRenderer final : public FrameRenderer {
     std::unique_ptr<DrawListBuilder> builder_;
     DrawList list_;
     ShownPicture shown_;  // kept only while skipping unchanged frames
-    // What lies behind a dialog, copied into a texture of the screen's size once it holds
-    // still from one frame to the next, and laid down in its place while it stays so.
+    // What lies behind a dialog (or else the 3D scene alone), copied into a texture of the
+    // screen's size once it holds still from one frame to the next, and laid down in its place
+    // while it stays so.
     enum class Behind : uint8_t { Direct, IntoTexture, Reused };
-    ShownPicture backdropShown_;
-    bool backdropValid_ = false;   // the texture holds what backdropShown_ kept
+    enum class Layer : uint8_t { None, Dialog, Scene };
+    ShownPicture dialogShown_, sceneShown_;
+    Layer backdropLayer_ = Layer::None;  // which of the two the texture holds
+    uint32_t backdropCut_ = 0;           // the quads it holds (0: the meshes alone)
+    bool backdropValid_ = false;
     bool backdropBroken_ = false;  // this context cannot copy its framebuffer
     Behind behind_ = Behind::Direct;
     uint32_t backdropTex_ = 0;
