@@ -1,3 +1,6 @@
+// The benchmarks' shared support: the heap counter behind operator new, and the runner that
+// prints each program's goals after its benchmarks.
+
 #include "AllocCounter.h"
 
 #include <benchmark/benchmark.h>
@@ -43,8 +46,12 @@ namespace {
 // Keeps what each benchmark measured, for the ratios, and prints as usual. Of repeated runs
 // (--benchmark_repetitions) the fastest counts: on a shared machine a run is slowed by others,
 // never sped up, so the fastest is the closest to the code's own cost.
+// With only the aggregates asked for, the library would hand the reporter no single run to keep;
+// the flag is taken off the command line and the reporter keeps every run but prints only the
+// aggregates.
 class KeepingReporter : public benchmark::ConsoleReporter {
   public:
+    bool printAggregatesOnly = false;
     struct Kept {
         double realPerIteration = 0;  // nanoseconds
         std::map<std::string, double> counters;
@@ -69,7 +76,14 @@ class KeepingReporter : public benchmark::ConsoleReporter {
             }
             k.any = true;
         }
-        ConsoleReporter::ReportRuns(runs);
+        if (!printAggregatesOnly) {
+            ConsoleReporter::ReportRuns(runs);
+            return;
+        }
+        std::vector<Run> shown;
+        for (const Run& r : runs)
+            if (r.run_type == Run::RT_Aggregate) shown.push_back(r);
+        if (!shown.empty()) ConsoleReporter::ReportRuns(shown);
     }
     bool Value(const std::string& bench, const std::string& counter, double& out) const {
         auto it = kept.find(bench);
@@ -86,11 +100,51 @@ class KeepingReporter : public benchmark::ConsoleReporter {
 };
 }  // namespace
 
-int RunBenchmarks(int argc, char** argv, const std::vector<Ratio>& ratios) {
-    benchmark::Initialize(&argc, argv);
+namespace {
+// Whether `arg` turns on one of the aggregates-only flags ("--flag", "--flag=true", "=1", ...).
+bool AggregatesOnlyFlag(const std::string& arg) {
+    for (const char* flag :
+         {"--benchmark_report_aggregates_only", "--benchmark_display_aggregates_only"}) {
+        const std::string f = flag;
+        if (arg == f) return true;
+        if (arg.rfind(f + "=", 0) == 0) {
+            const std::string v = arg.substr(f.size() + 1);
+            return v == "true" || v == "1" || v == "yes" || v == "on";
+        }
+    }
+    return false;
+}
+bool IsAggregatesOnlyFlag(const std::string& arg) {
+    return arg.rfind("--benchmark_report_aggregates_only", 0) == 0 ||
+           arg.rfind("--benchmark_display_aggregates_only", 0) == 0;
+}
+}  // namespace
+
+int RunBenchmarks(int argc, char** argv, const std::vector<Ratio>& ratios,
+                  const std::vector<Figure>& figures) {
+    bool aggregatesOnly = false;
+    std::vector<char*> args;
+    for (int i = 0; i < argc; ++i) {
+        const std::string arg = argv[i] ? argv[i] : "";
+        if (i > 0 && IsAggregatesOnlyFlag(arg)) {
+            aggregatesOnly = aggregatesOnly || AggregatesOnlyFlag(arg);
+            continue;
+        }
+        args.push_back(argv[i]);
+    }
+    int n = static_cast<int>(args.size());
+    args.push_back(nullptr);
+    benchmark::Initialize(&n, args.data());
     KeepingReporter reporter;
+    reporter.printAggregatesOnly = aggregatesOnly;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
+    for (const Figure& f : figures) {
+        double v = 0;
+        if (!reporter.Value(f.bench, f.counter, v)) continue;
+        std::printf("figure %s: %.2f (goal at most %.2f: %s)\n", f.name.c_str(), v, f.goal,
+                    v <= f.goal ? "met" : "not met");
+    }
     for (const Ratio& r : ratios) {
         double a = 0, b = 0;
         if (!reporter.Value(r.measured, r.counter, a) || !reporter.Value(r.floor, r.counter, b) ||

@@ -64,8 +64,19 @@ struct Ratio {
     std::string counter;
 };
 
-// Runs the benchmarks and prints the ratios whose two benchmarks both ran; returns 1 when an
-// expectation failed, else 0. Use as main's result.
-int RunBenchmarks(int argc, char** argv, const std::vector<Ratio>& ratios = {});
+// A goal on one benchmark's own counter (pixels shaded, draw calls, memory): printed after the
+// run as "figure NAME: X (goal at most G: met|not met)"; it never fails the run either. Of
+// repeated runs the last one's counter counts.
+struct Figure {
+    std::string name;
+    std::string bench;
+    std::string counter;
+    double goal = 0;
+};
+
+// Runs the benchmarks and prints the figures and the ratios whose benchmarks ran; returns 1
+// when an expectation failed, else 0. Use as main's result.
+int RunBenchmarks(int argc, char** argv, const std::vector<Ratio>& ratios = {},
+                  const std::vector<Figure>& figures = {});
 
 }  // namespace benchsupport

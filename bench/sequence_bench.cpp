@@ -1,7 +1,8 @@
 // Steady-state cost of sequences: 1k, 10k and 100k sequences that wait one frame, resumed by the
 // frame loop, next to a loop that resumes the very same kind of sequence handles directly (the
 // floor the scheduler's bookkeeping is measured against), and to bare coroutines that do
-// nothing but count. A steady-state frame must allocate nothing; the program fails if it does.
+// nothing but count (the floor of a resume itself, the goal's). A steady-state frame must allocate
+// nothing; the program fails if it does.
 
 #include <benchmark/benchmark.h>
 
@@ -122,7 +123,7 @@ void BM_DirectResumeOfBareCoroutines(benchmark::State& state) {
         h.destroy();
     benchmark::DoNotOptimize(counter);
 }
-BENCHMARK(BM_DirectResumeOfBareCoroutines)->Arg(10000);
+BENCHMARK(BM_DirectResumeOfBareCoroutines)->Arg(1000)->Arg(10000)->Arg(100000);
 
 // Starting and ending a short sequence reuses pooled frames and slots.
 eng::Sequence Short(int* counter) {
@@ -155,5 +156,10 @@ int main(int argc, char** argv) {
         ratios.push_back({std::string("sequence resume / direct resume at ") + n,
                           std::string("BM_FrameWithOneFrameWaits/") + n,
                           std::string("BM_DirectResumeOfTheSameSequences/") + n, 2.0, "ns/resume"});
+    // Against what a resume costs at all: the wait bookkeeping of both sides above included.
+    for (const char* n : {"1000", "10000", "100000"})
+        ratios.push_back({std::string("sequence resume / bare coroutine resume at ") + n,
+                          std::string("BM_FrameWithOneFrameWaits/") + n,
+                          std::string("BM_DirectResumeOfBareCoroutines/") + n, 2.0, "ns/resume"});
     return benchsupport::RunBenchmarks(argc, argv, ratios);
 }

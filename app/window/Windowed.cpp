@@ -106,6 +106,33 @@ bool IsFullscreenToggle(const SDL_Event& e) {
     return e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == SDLK_F11;
 }
 
+// Events after which the window's picture must be drawn again though nothing in it changed.
+bool LosesThePicture(const SDL_Event& e) {
+    if (e.type == SDL_RENDER_TARGETS_RESET || e.type == SDL_RENDER_DEVICE_RESET) return true;
+    if (e.type != SDL_WINDOWEVENT) return false;
+    switch (e.window.event) {
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESIZED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// Seconds of one frame of the display the window is on (60 Hz when it does not say).
+double DisplayFrame(SDL_Window* window) {
+    SDL_DisplayMode mode;
+    const int display = SDL_GetWindowDisplayIndex(window);
+    if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0)
+        return 1.0 / mode.refresh_rate;
+    return 1.0 / 60.0;
+}
+
 }  // namespace
 
 int RunWindowed(const Options& given) {
@@ -199,7 +226,8 @@ int RunWindowed(const Options& given) {
     auto fonts = std::make_shared<eng::SdlTtfFont>(options.fontDir);
     eng::GlRendererConfig glConfig;
     glConfig.fonts = fonts;
-    std::unique_ptr<eng::FrameRenderer> renderer = eng::GlRenderer::Create(glConfig, glError);
+    glConfig.freeUploadedArt = true;  // one renderer for the whole run
+    std::unique_ptr<eng::GlRenderer> renderer = eng::GlRenderer::Create(glConfig, glError);
     if (!renderer) {
         // A window that cannot draw the game is a failure, not a blank success.
         std::fprintf(stderr, "grinder-safety: renderer: %s\n", glError.c_str());
@@ -242,6 +270,11 @@ int RunWindowed(const Options& given) {
         return code;
     }
 
+    // A player's window draws only when the picture changes: a still screen costs the frame's
+    // logic and no drawing, paced to the display's rate without a swap to wait on. (A scripted
+    // or screenshot run draws every frame, so its pictures are the frames it names.)
+    const bool skipStill = options.screenshot.empty();
+    renderer->SetSkipUnchanged(skipStill);
     Uint64 freq = SDL_GetPerformanceFrequency();
     Uint64 last = SDL_GetPerformanceCounter();
     float dt = 1.0f / 60.0f;
@@ -257,15 +290,26 @@ int RunWindowed(const Options& given) {
             if (IsFullscreenToggle(e)) {
                 bool full = (SDL_GetWindowFlags(sdl.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
                 SDL_SetWindowFullscreen(sdl.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+                renderer->Invalidate();
                 continue;
             }
+            if (LosesThePicture(e)) renderer->Invalidate();
             open = events.Feed(e) && open;
         }
         if (!open) break;
         const eng::InputFrame& input = events.EndFrame();
         recorder.Frame(dt, input);
+        const Uint64 start = SDL_GetPerformanceCounter();
         engine.Frame(dt, input);
-        SDL_GL_SwapWindow(sdl.window);
+        if (renderer->Drew()) {
+            SDL_GL_SwapWindow(sdl.window);
+        } else {
+            // Nothing to present: wait out the rest of a display frame instead of the swap.
+            const double spent = static_cast<double>(SDL_GetPerformanceCounter() - start) /
+                                 static_cast<double>(freq);
+            const int rest = static_cast<int>((DisplayFrame(sdl.window) - spent) * 1000.0);
+            if (rest > 0) SDL_Delay(static_cast<Uint32>(rest));
+        }
         if (engine.QuitRequested()) break;
         if (options.frames && engine.time().frameCount >= *options.frames) break;
         Uint64 now = SDL_GetPerformanceCounter();

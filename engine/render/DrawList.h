@@ -47,9 +47,13 @@ struct DrawList {
     Mat4 viewProj;  // for the meshes and the world batches
     // The scene's light (or the default one): the direction towards it, its colour, ambient.
     Vec3 lightTowards, lightColor, ambient;
-    std::vector<MeshDraw> meshes;      // opaque ones first, then see-through ones far to near
+    std::vector<MeshDraw> meshes;      // opaque ones near to far, then see-through far to near
     std::vector<QuadVertex> vertices;  // four a quad, corners counter-clockwise from bottom-left
     std::vector<Batch> batches;
+    // Quads up to and including the last see-through plain backdrop over most of the screen (a
+    // dialog's dimmer), 0 when there is none: what lies behind a dialog, which a backend may
+    // draw once and reuse while it stays the same.
+    uint32_t backdropQuads = 0;
 
     size_t QuadCount() const { return vertices.size() / 4; }
     void Clear() {
@@ -57,6 +61,7 @@ struct DrawList {
         vertices.clear();
         batches.clear();
         hasCamera = false;
+        backdropQuads = 0;
     }
 };
 

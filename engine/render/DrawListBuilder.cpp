@@ -69,6 +69,12 @@ bool OutsideView(const Mat4& mvp, Vec3 min, Vec3 max) {
     return false;
 }
 
+// How far in front of the camera the centre of a box in model space lies (clip w).
+float CentreDepth(const Mat4& mvp, Vec3 min, Vec3 max) {
+    const Vec3 c = (min + max) * 0.5f;
+    return mvp.at(3, 0) * c.x + mvp.at(3, 1) * c.y + mvp.at(3, 2) * c.z + mvp.at(3, 3);
+}
+
 // A soft round dot for sparks.
 std::shared_ptr<Texture> MakeSpark() {
     constexpr int kSpark = 16;
@@ -84,6 +90,18 @@ std::shared_ptr<Texture> MakeSpark() {
                 static_cast<uint8_t>(a * 255.0f);
         }
     return t;
+}
+
+// A dialog's dimmer: a see-through plain rectangle, upright, over at least 80 % of the screen.
+bool IsBackdrop(const Vec3 c[4], Rgba color, int width, int height) {
+    if (!(color.a > 0.0f && color.a < 1.0f)) return false;
+    if (c[0].y != c[1].y || c[2].y != c[3].y || c[0].x != c[3].x || c[1].x != c[2].x) return false;
+    const float x0 = std::max(0.0f, std::min(c[0].x, c[1].x));
+    const float x1 = std::min(static_cast<float>(width), std::max(c[0].x, c[1].x));
+    const float y0 = std::max(0.0f, std::min(c[0].y, c[3].y));
+    const float y1 = std::min(static_cast<float>(height), std::max(c[0].y, c[3].y));
+    if (x1 <= x0 || y1 <= y0) return false;
+    return (x1 - x0) * (y1 - y0) >= 0.8f * static_cast<float>(width) * static_cast<float>(height);
 }
 
 Vec3 ToScreen(const Mat4& m, float x, float y) {
@@ -148,6 +166,7 @@ void DrawListBuilder::Meshes(Engine& engine, DrawList& out) {
         break;
     }
     translucent_.clear();
+    opaque_.clear();
     // Merged parts first: the batches bring their bakes up to date before the renderers they
     // took over are passed by below.
     for (StaticBatch* batch : LiveList<StaticBatch>::All(engine.context())) {
@@ -165,6 +184,7 @@ void DrawListBuilder::Meshes(Engine& engine, DrawList& out) {
             d.color = Rgba::White();  // the parts' colours are in the vertices
             d.lit = draw.lit;
             d.texture = draw.texture;
+            opaque_.push_back({out.meshes.size() - 1, CentreDepth(mvp, b.min, b.max)});
         }
     }
     for (MeshRenderer* mr : LiveList<MeshRenderer>::All(engine.context())) {
@@ -186,17 +206,23 @@ void DrawListBuilder::Meshes(Engine& engine, DrawList& out) {
         if (mat && mat->color.a < 0.999f) {
             d.translucent = true;
             translucent_.push_back({out.meshes.size() - 1, mvp.at(3, 3)});  // clip w: depth
+        } else {
+            opaque_.push_back({out.meshes.size() - 1, CentreDepth(mvp, b.min, b.max)});
         }
     }
-    if (translucent_.empty()) return;
-    // Far to near, scene order among equals (the index breaks ties, as a stable sort would,
-    // without the buffer one allocates).
+    if (out.meshes.size() < 2) return;
+    // Opaque ones near to far, so the depth test turns away what they hide before it is shaded;
+    // see-through ones far to near over them. Scene order among equals (the index breaks ties,
+    // as a stable sort would, without the buffer one allocates).
+    std::sort(opaque_.begin(), opaque_.end(), [](const MeshItem& a, const MeshItem& b) {
+        return a.depth != b.depth ? a.depth < b.depth : a.index < b.index;
+    });
     std::sort(translucent_.begin(), translucent_.end(), [](const MeshItem& a, const MeshItem& b) {
         return a.depth != b.depth ? a.depth > b.depth : a.index < b.index;
     });
     sorted_.clear();
-    for (DrawList::MeshDraw& d : out.meshes)
-        if (!d.translucent) sorted_.push_back(std::move(d));
+    for (const MeshItem& it : opaque_)
+        sorted_.push_back(std::move(out.meshes[it.index]));
     for (const MeshItem& it : translucent_)
         sorted_.push_back(std::move(out.meshes[it.index]));
     std::swap(sorted_, out.meshes);
@@ -278,7 +304,10 @@ void DrawListBuilder::Sprites(Engine& engine, const Mat4& view, DrawList& out) {
         Vec3 world[4];
         for (int i = 0; i < 4; ++i)
             world[i] = model.MultiplyAffine(local[i]);
-        TextureRect t = sp.texture && sp.texture->Valid() ? sp.UvRect() : TextureRect{0, 0, 1, 1};
+        // By its size, not its pixels: uploaded art may have let those go.
+        TextureRect t = sp.texture && sp.texture->width > 0 && sp.texture->height > 0
+                            ? sp.UvRect()
+                            : TextureRect{0, 0, 1, 1};
         float uv[4] = {t.x, t.y, t.x + t.width, t.y + t.height};
         if (sr.flipX) std::swap(uv[0], uv[2]);
         if (sr.flipY) std::swap(uv[1], uv[3]);
@@ -360,6 +389,8 @@ void DrawListBuilder::Ui(Engine& engine, DrawList& out) {
                 uv[2] = ux + (d.x + d.width) * uw;
                 uv[3] = uy + (d.y + d.height) * uh;
                 Quad(atlas_.Page(region.page), c, uv, Clamp(img->color));
+                if (!texture && IsBackdrop(c, img->color, out.width, out.height))
+                    out.backdropQuads = static_cast<uint32_t>(out.QuadCount());
             } else {
                 // Not atlas material (big, crisp, broken): drawn from its own texture.
                 uv[0] = t.x + d.x * t.width;

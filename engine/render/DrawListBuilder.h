@@ -1,7 +1,7 @@
 #pragma once
 // Builds the frame's draw list from the current engine's scene and UI: meshes the main camera
-// sees (out-of-view ones culled; static batches' merged meshes first, then the renderers that
-// draw on their own), sprites sorted back to front, sparks, the canvases in drawing
+// sees (out-of-view ones culled; opaque ones near to far, see-through ones far to near after
+// them), sprites sorted back to front, sparks, the canvases in drawing
 // order, then the simulated ad network's banner and full-screen ads over everything. UI sprites
 // and glyphs come from the UI atlas, so a screen is a few batches; labels keep their layout
 // between frames. A steady frame allocates nothing.
@@ -73,7 +73,7 @@ class DrawListBuilder {
         size_t index;  // in the list's meshes
         float depth;
     };
-    std::vector<MeshItem> translucent_;
+    std::vector<MeshItem> translucent_, opaque_;
     std::vector<DrawList::MeshDraw> sorted_;
     DrawList* list_ = nullptr;
     DrawList::Space space_ = DrawList::Space::Screen;

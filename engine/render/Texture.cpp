@@ -1,4 +1,8 @@
+// Textures: a plain colour, and the record of which part changed for the renderer to upload.
+
 #include "engine/render/Texture.h"
+
+#include <algorithm>
 
 namespace eng {
 
@@ -22,6 +26,22 @@ std::shared_ptr<Texture> Texture::Solid(std::string name, int width, int height,
         t->pixels[i + 3] = Byte(c.a);
     }
     return t;
+}
+
+void Texture::MarkChanged(int x, int y, int w, int h) {
+    const int x1 = std::min(width, x + w), y1 = std::min(height, y + h);
+    x = std::max(0, x);
+    y = std::max(0, y);
+    if (changed.Empty()) {
+        changed = {x, y, x1, y1, revision, revision};
+    } else {
+        changed.x0 = std::min(changed.x0, x);
+        changed.y0 = std::min(changed.y0, y);
+        changed.x1 = std::max(changed.x1, x1);
+        changed.y1 = std::max(changed.y1, y1);
+    }
+    ++revision;
+    changed.to = revision;
 }
 
 }  // namespace eng

@@ -85,7 +85,7 @@ UiAtlas::Region UiAtlas::White() {
     Texture& t = *pages_[static_cast<size_t>(page)];
     for (int r = 0; r < 4; ++r)
         std::memset(&t.pixels[(static_cast<size_t>(y + r) * kPageSize + x) * 4], 255, 16);
-    ++t.revision;
+    t.MarkChanged(x, y, 4, 4);
     // The middle of the block, so filtering sees white on every side.
     const float k = 1.0f / static_cast<float>(kPageSize);
     white_ = {page, (static_cast<float>(x) + 1.5f) * k, (static_cast<float>(y) + 1.5f) * k,
@@ -119,7 +119,7 @@ UiAtlas::Region UiAtlas::Picture(const std::shared_ptr<const Texture>& texture) 
             std::memcpy(dst + (c + kPad) * 4, src + sc * 4, 4);
         }
     }
-    ++t.revision;
+    t.MarkChanged(x, y, w + 2 * kPad, h + 2 * kPad);
     Region r = RegionOf(page, x + kPad, y + kPad, w, h);
     pictures_[texture.get()] = {texture, r};
     return r;
@@ -153,7 +153,7 @@ UiAtlas::Region UiAtlas::Glyph(uint64_t key, const GlyphBitmap* bitmap) {
             dst[c * 4 + 3] = src[c];
         }
     }
-    ++t.revision;
+    t.MarkChanged(x, y, w + 2 * kPad, h + 2 * kPad);
     Region reg = RegionOf(page, x + kPad, y + kPad, w, h);
     glyphs_[key] = reg;
     return reg;

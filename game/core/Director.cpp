@@ -160,17 +160,28 @@ std::vector<AccidentType> Director::CalculateAccident() const {
 }
 
 std::vector<AccidentType> Director::AccidentsOf(const model::Loadout& loadout) {
-    const std::vector<AccidentType> kinds = model::Judge(loadout);
+    std::vector<AccidentType> kinds;
+    std::string line;
+    AccidentsInto(loadout, kinds, line);
+    return kinds;
+}
+
+void Director::AccidentsInto(const model::Loadout& loadout, std::vector<AccidentType>& kinds,
+                             std::string& line) {
+    model::Judge(loadout, kinds);
     for (size_t i = 0; i < kinds.size(); ++i) {
         // A missing choice always fails the rule that reads it, so its line comes just before
         // that rule's kind, as when each rule was asked in turn.
         RuleWithLines(loadout, kinds[i]);
-        eng::Log(std::string(AccidentTypeName(kinds[i])));
+        eng::Log(AccidentTypeName(kinds[i]));
         // The list so far once more after a breaking disc: a line the game has always written.
-        if (kinds[i] == AccidentType::DISCBREAK)
-            eng::Log("Type: " + AccidentListText(std::vector<AccidentType>(
-                                    kinds.begin(), kinds.begin() + static_cast<ptrdiff_t>(i) + 1)));
+        if (kinds[i] == AccidentType::DISCBREAK) {
+            line.assign("Type: ");
+            AppendAccidentListText(line, kinds, i + 1);
+            eng::Log(line);
+        }
     }
-    eng::Log("Type: " + AccidentListText(kinds));
-    return kinds;
+    line.assign("Type: ");
+    AppendAccidentListText(line, kinds, kinds.size());
+    eng::Log(line);
 }

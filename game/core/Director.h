@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -141,6 +142,10 @@ class Director : public SimulationFlow {
     void Judge();
     // CalculateAccident on a given loadout, with the same log lines.
     static std::vector<AccidentType> AccidentsOf(const model::Loadout& loadout);
+    // The same into `kinds`, with `line` as the log lines' storage: judged every frame while
+    // a safe result waits, the attempt reuses both.
+    static void AccidentsInto(const model::Loadout& loadout, std::vector<AccidentType>& kinds,
+                              std::string& line);
     // Each rule on a given loadout, with the lines for its missing choices.
     static bool IsGripAccident(const model::Loadout& loadout);
     static bool IsDiscBreak(const model::Loadout& loadout);
@@ -195,6 +200,9 @@ class Director : public SimulationFlow {
     // and the training record keeps it. None outside an attempt (grinding switched on by a
     // scene binding judges the current choices).
     std::optional<model::Loadout> attemptLoadout;
+    // The last judgement and its log line's storage, kept for the next frame's.
+    std::vector<AccidentType> judged_;
+    std::string judgedLine_;
 
     // Pending work of the attempt.
     TweenHandle successDelay;

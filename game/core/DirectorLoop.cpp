@@ -100,8 +100,12 @@ void Director::DoGrinding() {
 }
 
 void Director::Judge() {
-    const std::vector<AccidentType> kinds =
-        attemptLoadout ? AccidentsOf(*attemptLoadout) : CalculateAccident();
+    // Into the director's own storage: a safe result waits judged every frame.
+    std::vector<AccidentType>& kinds = judged_;
+    if (attemptLoadout)
+        AccidentsInto(*attemptLoadout, kinds, judgedLine_);
+    else
+        AccidentsInto(StaticData::CurrentLoadout(), kinds, judgedLine_);
 
     if (Contains(kinds, AccidentType::NONE)) {
         // Judged again on every frame until the success shows, but scheduled only once.

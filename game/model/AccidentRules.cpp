@@ -53,10 +53,15 @@ std::vector<LoadoutObjectType> ChoicesReadBy(AccidentType kind) {
 
 std::vector<AccidentType> Judge(const Loadout& loadout) {
     std::vector<AccidentType> kinds;
-    for (AccidentType kind : kRuleOrder)
-        if (Causes(loadout, kind)) kinds.push_back(kind);
-    if (kinds.empty()) kinds.push_back(AccidentType::NONE);
+    Judge(loadout, kinds);
     return kinds;
+}
+
+void Judge(const Loadout& loadout, std::vector<AccidentType>& out) {
+    out.clear();
+    for (AccidentType kind : kRuleOrder)
+        if (Causes(loadout, kind)) out.push_back(kind);
+    if (out.empty()) out.push_back(AccidentType::NONE);
 }
 
 }  // namespace model

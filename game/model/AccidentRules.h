@@ -35,5 +35,7 @@ std::vector<LoadoutObjectType> ChoicesReadBy(AccidentType kind);
 
 // Every accident `loadout` causes, in kRuleOrder; exactly [NONE] when it is safe. Never empty.
 std::vector<AccidentType> Judge(const Loadout& loadout);
+// The same into `out` (cleared first), so a caller judging every frame reuses its storage.
+void Judge(const Loadout& loadout, std::vector<AccidentType>& out);
 
 }  // namespace model

@@ -21,11 +21,16 @@ std::string_view AccidentTypeName(AccidentType type) {
 }
 
 std::string AccidentListText(const std::vector<AccidentType>& list) {
-    std::string out = "[";
-    for (size_t i = 0; i < list.size(); ++i) {
+    std::string out;
+    AppendAccidentListText(out, list, list.size());
+    return out;
+}
+
+void AppendAccidentListText(std::string& out, const std::vector<AccidentType>& list, size_t count) {
+    out += "[";
+    for (size_t i = 0; i < count && i < list.size(); ++i) {
         if (i > 0) out += ", ";
         out += AccidentTypeName(list[i]);
     }
     out += "]";
-    return out;
 }

@@ -19,3 +19,5 @@ enum class AccidentType : int32_t {
 std::string_view AccidentTypeName(AccidentType type);
 // "[GRIPBREAK, DISCBREAK]", for log lines.
 std::string AccidentListText(const std::vector<AccidentType>& list);
+// The same text for the first `count` kinds of `list`, added to the end of `out`.
+void AppendAccidentListText(std::string& out, const std::vector<AccidentType>& list, size_t count);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/Check.h"
 #include "engine/core/Log.h"
@@ -13,6 +14,9 @@ namespace eng {
 
 namespace {
 
+// The meshes are flat-shaded low-poly parts (every face its own vertices and normal), so the
+// light is worked out once a face in the vertex shader and handed on flat: a pixel only reads
+// its colour, and the texture where the part has one. One program per look: plain and textured.
 constexpr const char* kMeshVs = R"(#version 300 es
 layout(location = 0) in vec3 a_pos;
 layout(location = 1) in vec3 a_normal;
@@ -24,30 +28,39 @@ uniform vec3 u_lightDir;
 uniform vec3 u_lightColor;
 uniform vec3 u_ambient;
 uniform float u_lit;
-out vec3 v_light;
+uniform vec4 u_color;
+#ifdef TEXTURED
 out vec2 v_uv;
+#endif
 flat out vec4 v_color;
 void main() {
     vec3 n = normalize(u_normalMat * a_normal);
     float d = max(dot(n, u_lightDir), 0.0);
-    v_light = mix(vec3(1.0), u_ambient + u_lightColor * d, u_lit);
+    vec3 light = mix(vec3(1.0), u_ambient + u_lightColor * d, u_lit);
+    vec4 c = u_color * a_color;
+    v_color = vec4(c.rgb * light, c.a);
+#ifdef TEXTURED
     v_uv = a_uv;
-    v_color = a_color;
+#endif
     gl_Position = u_mvp * vec4(a_pos, 1.0);
 }
 )";
 
 constexpr const char* kMeshFs = R"(#version 300 es
 precision mediump float;
-in vec3 v_light;
-in vec2 v_uv;
 flat in vec4 v_color;
-uniform vec4 u_color;
+#ifdef TEXTURED
+in vec2 v_uv;
 uniform sampler2D u_tex;
+#endif
 out vec4 o_color;
 void main() {
-    vec4 c = u_color * v_color * texture(u_tex, v_uv);
-    o_color = vec4(c.rgb * v_light, c.a);
+#ifdef TEXTURED
+    vec4 t = texture(u_tex, v_uv);
+    o_color = vec4(v_color.rgb * t.rgb, v_color.a * t.a);
+#else
+    o_color = v_color;
+#endif
 }
 )";
 
@@ -79,9 +92,14 @@ void main() {
 constexpr size_t kFirstQuadCapacity = 4096;  // the index buffer grows past this when needed
 constexpr int kTextureSweepFrames = 120;
 
-GLuint Compile(GLenum type, const char* src, std::string& error) {
+// `defines` go in after the source's first line (its #version).
+GLuint Compile(GLenum type, const char* src, const char* defines, std::string& error) {
     GLuint s = glCreateShader(type);
-    glShaderSource(s, 1, &src, nullptr);
+    const char* body = std::strchr(src, '\n');
+    body = body ? body + 1 : src;
+    const std::string version(src, static_cast<size_t>(body - src));
+    const char* parts[3] = {version.c_str(), defines, body};
+    glShaderSource(s, 3, parts, nullptr);
     glCompileShader(s);
     GLint ok = 0;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -95,10 +113,10 @@ GLuint Compile(GLenum type, const char* src, std::string& error) {
     return s;
 }
 
-GLuint Link(const char* vs, const char* fs, std::string& error) {
-    GLuint v = Compile(GL_VERTEX_SHADER, vs, error);
+GLuint Link(const char* vs, const char* fs, std::string& error, const char* defines = "") {
+    GLuint v = Compile(GL_VERTEX_SHADER, vs, defines, error);
     if (!v) return 0;
-    GLuint f = Compile(GL_FRAGMENT_SHADER, fs, error);
+    GLuint f = Compile(GL_FRAGMENT_SHADER, fs, defines, error);
     if (!f) {
         glDeleteShader(v);
         return 0;
@@ -152,18 +170,22 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(const GlRendererConfig& config, s
 }
 
 bool GlRenderer::Init(const GlRendererConfig& config, std::string& error) {
-    meshProgram_ = Link(kMeshVs, kMeshFs, error);
-    if (!meshProgram_) return false;
+    for (int look = 0; look < kMeshLooks; ++look) {
+        MeshProgram& m = meshPrograms_[look];
+        m.id = Link(kMeshVs, kMeshFs, error, look == kTextured ? "#define TEXTURED 1\n" : "");
+        if (!m.id) return false;
+        m.mvp = glGetUniformLocation(m.id, "u_mvp");
+        m.normalMat = glGetUniformLocation(m.id, "u_normalMat");
+        m.color = glGetUniformLocation(m.id, "u_color");
+        m.lit = glGetUniformLocation(m.id, "u_lit");
+        m.lightDir = glGetUniformLocation(m.id, "u_lightDir");
+        m.lightColor = glGetUniformLocation(m.id, "u_lightColor");
+        m.ambient = glGetUniformLocation(m.id, "u_ambient");
+        m.tex = glGetUniformLocation(m.id, "u_tex");
+    }
+    meshProgram_ = meshPrograms_[kTextured].id;
     quadProgram_ = Link(kQuadVs, kQuadFs, error);
     if (!quadProgram_) return false;
-    mu_.mvp = glGetUniformLocation(meshProgram_, "u_mvp");
-    mu_.normalMat = glGetUniformLocation(meshProgram_, "u_normalMat");
-    mu_.color = glGetUniformLocation(meshProgram_, "u_color");
-    mu_.lit = glGetUniformLocation(meshProgram_, "u_lit");
-    mu_.lightDir = glGetUniformLocation(meshProgram_, "u_lightDir");
-    mu_.lightColor = glGetUniformLocation(meshProgram_, "u_lightColor");
-    mu_.ambient = glGetUniformLocation(meshProgram_, "u_ambient");
-    mu_.tex = glGetUniformLocation(meshProgram_, "u_tex");
     qu_.mvp = glGetUniformLocation(quadProgram_, "u_mvp");
     qu_.tex = glGetUniformLocation(quadProgram_, "u_tex");
 
@@ -193,9 +215,29 @@ bool GlRenderer::Init(const GlRendererConfig& config, std::string& error) {
         glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
                               reinterpret_cast<void*>(offsetof(QuadVertex, r)));
     }
+    // The backdrop texture over the whole screen, in clip space.
+    const QuadVertex blit[4] = {{-1, -1, 0, 0, 0, 1, 1, 1, 1},
+                                {1, -1, 0, 1, 0, 1, 1, 1, 1},
+                                {1, 1, 0, 1, 1, 1, 1, 1, 1},
+                                {-1, 1, 0, 0, 1, 1, 1, 1, 1}};
+    glGenVertexArrays(1, &blitVao_);
+    glGenBuffers(1, &blitVbo_);
+    glBindVertexArray(blitVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, blitVbo_);
+    glBufferData(GL_ARRAY_BUFFER, sizeof blit, blit, GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIbo_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(QuadVertex, u)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(QuadVertex, r)));
     glBindVertexArray(0);
     GrowQuadIndices(kFirstQuadCapacity);
 
+    freeUploadedArt_ = config.freeUploadedArt;
     fonts_ = config.fonts;
     builder_ = std::make_unique<DrawListBuilder>(fonts_.get(), config.noCameraColor);
     return true;
@@ -219,7 +261,11 @@ GlRenderer::~GlRenderer() {
         glDeleteBuffers(1, &q.vbo);
     }
     glDeleteBuffers(1, &quadIbo_);
-    glDeleteProgram(meshProgram_);
+    glDeleteVertexArrays(1, &blitVao_);
+    glDeleteBuffers(1, &blitVbo_);
+    if (backdropTex_) glDeleteTextures(1, &backdropTex_);
+    for (MeshProgram& m : meshPrograms_)
+        glDeleteProgram(m.id);
     glDeleteProgram(quadProgram_);
 }
 
@@ -313,14 +359,30 @@ uint32_t GlRenderer::TextureFor(const std::shared_ptr<const Texture>& texture) {
     auto it = textures_.find(texture.get());
     if (it != textures_.end() && it->second.owner.lock() == texture) {
         GpuTexture& g = it->second;
-        if (g.id && g.revision != texture->revision) {
-            // Changed since it was uploaded (an atlas page that took more pictures).
+        if (g.id && g.revision != texture->revision && texture->Valid()) {
+            // Changed since it was uploaded (an atlas page that took more pictures): the part
+            // marked as changed since then, or all of it when something changed unmarked.
+            const Texture::Changed& c = texture->changed;
+            const bool part = !c.Empty() && c.from == g.revision && c.to == texture->revision;
+            size_t bytes = texture->pixels.size();
             glBindTexture(GL_TEXTURE_2D, g.id);
             glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, texture->width, texture->height, GL_RGBA,
-                            GL_UNSIGNED_BYTE, texture->pixels.data());
+            if (part) {
+                glPixelStorei(GL_UNPACK_ROW_LENGTH, texture->width);
+                glTexSubImage2D(GL_TEXTURE_2D, 0, c.x0, c.y0, c.x1 - c.x0, c.y1 - c.y0, GL_RGBA,
+                                GL_UNSIGNED_BYTE,
+                                texture->pixels.data() +
+                                    (static_cast<size_t>(c.y0) * texture->width + c.x0) * 4);
+                glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+                bytes = static_cast<size_t>(c.x1 - c.x0) * (c.y1 - c.y0) * 4;
+            } else {
+                glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, texture->width, texture->height, GL_RGBA,
+                                GL_UNSIGNED_BYTE, texture->pixels.data());
+            }
+            texture->changed = {};
             g.revision = texture->revision;
             ++stats_.textureUploads;
+            stats_.textureUploadBytes += bytes;
         }
         return g.id ? g.id : white_;
     }
@@ -336,7 +398,13 @@ uint32_t GlRenderer::TextureFor(const std::shared_ptr<const Texture>& texture) {
     }
     GLuint id =
         MakeTexture(texture->width, texture->height, texture->pixels.data(), texture->smooth);
+    texture->changed = {};
     ++stats_.textureUploads;
+    stats_.textureUploadBytes += texture->pixels.size();
+    // The atlas copies small smooth pictures (again after it starts afresh): those stay.
+    const bool atlasMaterial = texture->smooth && texture->width <= UiAtlas::kMaxPicture &&
+                               texture->height <= UiAtlas::kMaxPicture;
+    if (freeUploadedArt_ && texture->dropPixelsOnUpload && !atlasMaterial) texture->DropPixels();
     texture->backendHandle = id;
     textures_[texture.get()] = {texture, id, texture->revision};
     return id;
@@ -366,13 +434,102 @@ void GlRenderer::Sweep() {
 
 void GlRenderer::Render(Engine& engine, int width, int height) {
     builder_->Build(engine, width, height, list_);
+    if (skipUnchanged_ && shown_.Same(list_)) {
+        // The window still shows this very picture.
+        stats_ = {};
+        meshesDrawn_ = 0;
+        drew_ = false;
+        return;
+    }
     Submit(list_);
+    if (skipUnchanged_) shown_.Keep(list_);
+}
+
+void GlRenderer::SetSkipUnchanged(bool on) {
+    skipUnchanged_ = on;
+    shown_.Forget();
+}
+
+namespace {
+// Whether every batch from quad `from` on is interface (screen space, no depth test), so it can
+// be drawn over a backdrop texture that holds no depth.
+bool OnlyInterfaceFrom(const DrawList& list, uint32_t from) {
+    for (const DrawList::Batch& b : list.batches)
+        if (b.firstQuad + b.quadCount > from && (b.space != DrawList::Space::Screen || b.depthTest))
+            return false;
+    return true;
+}
+}  // namespace
+
+DrawListCost GlRenderer::LastCost() const {
+    if (!drew_) return {};
+    const double screen = static_cast<double>(list_.width) * list_.height;
+    DrawListCost cost =
+        behind_ == Behind::Reused ? MeasureQuadsFrom(list_, backdropCut_) : MeasureDrawList(list_);
+    if (behind_ == Behind::Reused) {
+        cost.quadPixels += screen;  // the backdrop texture laid over the screen
+        ++cost.draws;
+    }
+    return cost;
 }
 
 void GlRenderer::Submit(const DrawList& list) {
     ++frame_;
+    drew_ = true;
     stats_ = {};
     meshesDrawn_ = 0;
+    behind_ = Behind::Direct;
+    // Two layers can be kept in the backdrop texture once they hold still from one frame to the
+    // next: everything behind a dialog (up to its dimmer), or else the 3D scene alone under an
+    // interface that moves. The texture is laid down in their place until they change.
+    const uint32_t dialogCut = list.backdropQuads;
+    const uint32_t all = static_cast<uint32_t>(list.QuadCount());
+    const bool dialogSame =
+        dialogCut > 0 && OnlyInterfaceFrom(list, dialogCut) && dialogShown_.Same(list, dialogCut);
+    const bool sceneSame = !dialogSame && list.hasCamera && !list.meshes.empty() &&
+                           OnlyInterfaceFrom(list, 0) && sceneShown_.Same(list, 0);
+    if (!dialogSame) {
+        if (dialogCut > 0)
+            dialogShown_.Keep(list, dialogCut);
+        else
+            dialogShown_.Forget();
+        if (backdropLayer_ == Layer::Dialog) backdropValid_ = false;
+    }
+    if (!dialogSame && !sceneSame) {
+        if (list.hasCamera && !list.meshes.empty())
+            sceneShown_.Keep(list, 0);
+        else
+            sceneShown_.Forget();
+        if (backdropLayer_ == Layer::Scene) backdropValid_ = false;
+    }
+    if (dialogSame || sceneSame) {
+        const Layer layer = dialogSame ? Layer::Dialog : Layer::Scene;
+        const uint32_t cut = dialogSame ? dialogCut : 0;
+        backdropCut_ = cut;
+        PrepareQuads(list);
+        glViewport(0, 0, list.width, list.height);
+        if (backdropValid_ && backdropLayer_ == layer) {
+            behind_ = Behind::Reused;
+            DrawBackdropTexture();
+        } else {
+            // Drawn as ever, then kept: the next frames lay it down in one go.
+            glClearColor(list.clearColor.r, list.clearColor.g, list.clearColor.b,
+                         list.clearColor.a);
+            glDepthMask(GL_TRUE);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            DrawMeshes(list);
+            DrawQuadRange(list, 0, cut);
+            backdropValid_ = false;
+            if (CopyBackdrop(list)) {
+                behind_ = Behind::IntoTexture;
+                backdropLayer_ = layer;
+            }
+        }
+        DrawQuadRange(list, cut, all);
+        glDepthMask(GL_TRUE);
+        if (frame_ % kTextureSweepFrames == 0) Sweep();
+        return;
+    }
     glViewport(0, 0, list.width, list.height);
     glClearColor(list.clearColor.r, list.clearColor.g, list.clearColor.b, list.clearColor.a);
     glDepthMask(GL_TRUE);
@@ -392,13 +549,16 @@ void GlRenderer::DrawMeshes(const DrawList& list) {
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);  // our outward faces wind clockwise on screen
     glDisable(GL_BLEND);
-    glUseProgram(meshProgram_);
-    glUniform3f(mu_.lightDir, list.lightTowards.x, list.lightTowards.y, list.lightTowards.z);
-    glUniform3f(mu_.lightColor, list.lightColor.x, list.lightColor.y, list.lightColor.z);
-    glUniform3f(mu_.ambient, list.ambient.x, list.ambient.y, list.ambient.z);
-    glUniform1i(mu_.tex, 0);
+    for (MeshProgram& m : meshPrograms_) {
+        glUseProgram(m.id);
+        glUniform3f(m.lightDir, list.lightTowards.x, list.lightTowards.y, list.lightTowards.z);
+        glUniform3f(m.lightColor, list.lightColor.x, list.lightColor.y, list.lightColor.z);
+        glUniform3f(m.ambient, list.ambient.x, list.ambient.y, list.ambient.z);
+        if (m.tex >= 0) glUniform1i(m.tex, 0);
+    }
     glActiveTexture(GL_TEXTURE0);
     bool blending = false;
+    int look = -1;
     for (const DrawList::MeshDraw& d : list.meshes) {
         const GpuMesh* g = MeshFor(d.mesh);
         if (!g) continue;
@@ -409,13 +569,19 @@ void GlRenderer::DrawMeshes(const DrawList& list) {
             blending = true;
         }
         ++meshesDrawn_;
+        const int want = d.texture ? kTextured : kPlain;
+        if (want != look) {
+            look = want;
+            glUseProgram(meshPrograms_[look].id);
+        }
+        const MeshProgram& m = meshPrograms_[look];
         float nm[9];
         NormalMatrix(d.model, nm);
-        glUniformMatrix4fv(mu_.mvp, 1, GL_FALSE, d.mvp.m);
-        glUniformMatrix3fv(mu_.normalMat, 1, GL_FALSE, nm);
-        glUniform4f(mu_.color, d.color.r, d.color.g, d.color.b, d.color.a);
-        glUniform1f(mu_.lit, d.lit ? 1.0f : 0.0f);
-        glBindTexture(GL_TEXTURE_2D, TextureFor(d.texture));
+        glUniformMatrix4fv(m.mvp, 1, GL_FALSE, d.mvp.m);
+        glUniformMatrix3fv(m.normalMat, 1, GL_FALSE, nm);
+        glUniform4f(m.color, d.color.r, d.color.g, d.color.b, d.color.a);
+        glUniform1f(m.lit, d.lit ? 1.0f : 0.0f);
+        if (d.texture) glBindTexture(GL_TEXTURE_2D, TextureFor(d.texture));
         glBindVertexArray(g->vao);
         glDrawElements(GL_TRIANGLES, g->count, GL_UNSIGNED_INT, nullptr);
         ++stats_.drawCalls;
@@ -445,6 +611,13 @@ void GlRenderer::UploadQuads(const DrawList& list) {
 
 void GlRenderer::DrawQuads(const DrawList& list) {
     if (list.batches.empty()) return;
+    PrepareQuads(list);
+    DrawQuadRange(list, 0, static_cast<uint32_t>(list.QuadCount()));
+}
+
+void GlRenderer::PrepareQuads(const DrawList& list) {
+    if (quadsPrepared_ == frame_ || list.batches.empty()) return;
+    quadsPrepared_ = frame_;
     // Textures first, so that no upload falls between the draws.
     for (const DrawList::Batch& b : list.batches)
         TextureFor(b.texture);
@@ -455,11 +628,16 @@ void GlRenderer::DrawQuads(const DrawList& list) {
         GrowQuadIndices(n);
     }
     UploadQuads(list);
+}
+
+void GlRenderer::DrawQuadRange(const DrawList& list, uint32_t from, uint32_t to) {
+    if (list.batches.empty() || from >= to) return;
     Mat4 screen;
     screen.at(0, 0) = 2.0f / static_cast<float>(std::max(1, list.width));
     screen.at(1, 1) = 2.0f / static_cast<float>(std::max(1, list.height));
     screen.at(0, 3) = -1;
     screen.at(1, 3) = -1;
+    glBindVertexArray(quadStreams_[quadStream_].vao);
     glUseProgram(quadProgram_);
     glUniform1i(qu_.tex, 0);
     glActiveTexture(GL_TEXTURE0);
@@ -468,7 +646,9 @@ void GlRenderer::DrawQuads(const DrawList& list) {
     glDepthMask(GL_FALSE);
     int space = -1, blend = -1, depth = -1;
     for (const DrawList::Batch& b : list.batches) {
-        if (b.quadCount == 0) continue;
+        const uint32_t first = std::max(b.firstQuad, from);
+        const uint32_t end = std::min(b.firstQuad + b.quadCount, to);
+        if (first >= end) continue;
         if (static_cast<int>(b.space) != space) {
             space = static_cast<int>(b.space);
             const Mat4& mvp = b.space == DrawList::Space::World ? list.viewProj : screen;
@@ -488,11 +668,60 @@ void GlRenderer::DrawQuads(const DrawList& list) {
         }
         glBindTexture(GL_TEXTURE_2D, TextureFor(b.texture));
         glDrawElements(
-            GL_TRIANGLES, static_cast<GLsizei>(b.quadCount * 6), GL_UNSIGNED_INT,
-            reinterpret_cast<void*>(static_cast<uintptr_t>(b.firstQuad) * 6 * sizeof(uint32_t)));
+            GL_TRIANGLES, static_cast<GLsizei>((end - first) * 6), GL_UNSIGNED_INT,
+            reinterpret_cast<void*>(static_cast<uintptr_t>(first) * 6 * sizeof(uint32_t)));
         ++stats_.drawCalls;
     }
     glBindVertexArray(0);
+}
+
+// The framebuffer as drawn so far (what lies behind the dialog) into the backdrop texture.
+bool GlRenderer::CopyBackdrop(const DrawList& list) {
+    if (list.width <= 0 || list.height <= 0 || backdropBroken_) return false;
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    if (!backdropTex_ || backdropW_ != list.width || backdropH_ != list.height) {
+        if (!backdropTex_) glGenTextures(1, &backdropTex_);
+        glBindTexture(GL_TEXTURE_2D, backdropTex_);
+        // No alpha: a window's framebuffer may have none to copy.
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, list.width, list.height, 0, GL_RGB,
+                     GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        backdropW_ = list.width;
+        backdropH_ = list.height;
+    }
+    glBindTexture(GL_TEXTURE_2D, backdropTex_);
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, list.width, list.height);
+    if (glGetError() != GL_NO_ERROR) {
+        GS_LOG_HERE("the framebuffer cannot be copied into a texture; dialogs draw the scene");
+        backdropBroken_ = true;
+        return false;
+    }
+    ++stats_.textureUploads;
+    backdropValid_ = true;
+    return true;
+}
+
+// The backdrop texture over the whole target, as it is: no blending, no depth.
+void GlRenderer::DrawBackdropTexture() {
+    glDisable(GL_BLEND);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glUseProgram(quadProgram_);
+    const Mat4 identity;
+    glUniformMatrix4fv(qu_.mvp, 1, GL_FALSE, identity.m);
+    glUniform1i(qu_.tex, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, backdropTex_);
+    glBindVertexArray(blitVao_);
+    glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr);
+    glBindVertexArray(0);
+    ++stats_.drawCalls;
 }
 
 }  // namespace eng

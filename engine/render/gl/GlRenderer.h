@@ -16,7 +16,9 @@
 #include "engine/core/Math.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/DrawListBuilder.h"
+#include "engine/render/DrawListCost.h"
 #include "engine/render/Font.h"
+#include "engine/render/ShownPicture.h"
 #include "engine/render/gl/FrameRenderer.h"
 
 namespace eng {
@@ -25,6 +27,10 @@ struct GlRendererConfig {
     // The labels' fonts (the window gives the SDL_ttf backend); none: labels are not drawn.
     std::shared_ptr<FontSource> fonts;
     Rgba noCameraColor{0.16f, 0.13f, 0.11f, 1.0f};  // the screen while no camera is live
+    // Lets uploaded pictures' pixels go on the CPU where their maker allows it and the UI atlas
+    // will not copy them (too big or crisp for it): for a front end with one renderer for its
+    // whole run (the window); another renderer later would find them gone and draw white.
+    bool freeUploadedArt = false;
 };
 
 class GlRenderer final : public FrameRenderer {
@@ -36,6 +42,17 @@ class GlRenderer final : public FrameRenderer {
     GlRenderer& operator=(const GlRenderer&) = delete;
 
     void Render(Engine& engine, int width, int height) override;
+    // With it on, Render draws only when the frame's list would draw another picture than the
+    // one last drawn (the window keeps showing that one); off (the default), every frame.
+    void SetSkipUnchanged(bool on);
+    // The window's picture is gone (exposed, resized): the next Render draws whatever it is.
+    void Invalidate() { shown_.Forget(); }
+    // Whether the last Render drew, so the front end presents it; false: nothing changed.
+    bool Drew() const { return drew_; }
+    // The pixels and draws the last Render cost the GPU: nothing when it did not draw, one
+    // screen for a reused backdrop (the scene behind a dialog, or the still 3D under a moving
+    // interface, drawn once into a texture while it stays the same) and what is drawn over it.
+    DrawListCost LastCost() const;
     // Draws a list made elsewhere (Render makes one with its own builder).
     void Submit(const DrawList& list);
 
@@ -44,6 +61,7 @@ class GlRenderer final : public FrameRenderer {
         int drawCalls = 0;
         int bufferUploads = 0;
         int textureUploads = 0;
+        size_t textureUploadBytes = 0;  // a changed part of a texture counts its own bytes
     };
     const FrameStats& LastFrame() const { return stats_; }
     const DrawList& LastList() const { return list_; }
@@ -76,13 +94,24 @@ class GlRenderer final : public FrameRenderer {
 
     void DrawMeshes(const DrawList& list);
     void DrawQuads(const DrawList& list);
+    // Textures, indices and the frame's vertices, once a frame however many ranges are drawn.
+    void PrepareQuads(const DrawList& list);
+    void DrawQuadRange(const DrawList& list, uint32_t from, uint32_t to);
     void UploadQuads(const DrawList& list);
+    // What the framebuffer holds into the backdrop texture; false when it cannot be.
+    bool CopyBackdrop(const DrawList& list);
+    void DrawBackdropTexture();
     void GrowQuadIndices(size_t quads);
 
-    uint32_t meshProgram_ = 0, quadProgram_ = 0;
-    struct {
-        int mvp, model, normalMat, color, lit, lightDir, lightColor, ambient, tex;
-    } mu_{};
+    // The meshes' looks: plain (the light and colours only) and textured.
+    static constexpr int kPlain = 0, kTextured = 1, kMeshLooks = 2;
+    struct MeshProgram {
+        uint32_t id = 0;
+        int mvp = -1, normalMat = -1, color = -1, lit = -1, lightDir = -1, lightColor = -1,
+            ambient = -1, tex = -1;
+    };
+    MeshProgram meshPrograms_[kMeshLooks];
+    uint32_t meshProgram_ = 0, quadProgram_ = 0;  // the standard shader's: the textured look
     struct {
         int mvp, tex;
     } qu_{};
@@ -101,9 +130,28 @@ class GlRenderer final : public FrameRenderer {
     size_t quadCapacity_ = 0;
     std::map<const Mesh*, GpuMesh> meshes_;
     std::map<const Texture*, GpuTexture> textures_;
+    bool freeUploadedArt_ = false;
     std::shared_ptr<FontSource> fonts_;  // outlives the builder, which lays labels out with it
     std::unique_ptr<DrawListBuilder> builder_;
     DrawList list_;
+    ShownPicture shown_;  // kept only while skipping unchanged frames
+    // What lies behind a dialog (or else the 3D scene alone), copied into a texture of the
+    // screen's size once it holds still from one frame to the next, and laid down in its place
+    // while it stays so.
+    enum class Behind : uint8_t { Direct, IntoTexture, Reused };
+    enum class Layer : uint8_t { None, Dialog, Scene };
+    ShownPicture dialogShown_, sceneShown_;
+    Layer backdropLayer_ = Layer::None;  // which of the two the texture holds
+    uint32_t backdropCut_ = 0;           // the quads it holds (0: the meshes alone)
+    bool backdropValid_ = false;
+    bool backdropBroken_ = false;  // this context cannot copy its framebuffer
+    Behind behind_ = Behind::Direct;
+    uint32_t backdropTex_ = 0;
+    int backdropW_ = 0, backdropH_ = 0;
+    uint32_t blitVao_ = 0, blitVbo_ = 0;
+    int64_t quadsPrepared_ = -1;  // the frame whose quads are uploaded
+    bool skipUnchanged_ = false;
+    bool drew_ = false;
     FrameStats stats_;
     int64_t frame_ = 0;
     size_t meshesDrawn_ = 0;

@@ -113,6 +113,8 @@ void Queue(Batch& batch, std::vector<Picture>& pictures) {
 void Register(eng::AssetRegistry& registry, std::vector<Picture>& pictures) {
     for (Picture& p : pictures) {
         std::string name = p.texture->name;
+        // Only drawn: a window's renderer may let the pixels go once they are on the GPU.
+        p.texture->dropPixelsOnUpload = true;
         registry.AddTexture(name, p.texture);
         if (p.pixelsPerUnit > 0)
             registry.AddSprite(name, eng::Sprite::Make(name, p.texture, p.pixelsPerUnit));

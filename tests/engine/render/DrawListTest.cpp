@@ -18,6 +18,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -230,6 +231,82 @@ TEST_F(DrawLists, MeshesOutOfViewAreLeftOut) {
     EXPECT_EQ(list.meshes.size(), 2u);
     for (const auto& m : list.meshes)
         EXPECT_LT(m.model.at(0, 3), 10);
+}
+
+// A dialog's dimmer marks what lies behind it; a small see-through panel, an opaque full-screen
+// one or a picture does not.
+TEST_F(DrawLists, ADimmerOverMostOfTheScreenMarksWhatLiesBehindIt) {
+    Element({0, 0}, {50, 50})->Add<eng::ui::Image>();
+    Element({0, 0}, {400, 300})->Add<eng::ui::Image>();  // opaque: a screen's background
+    Element({10, 10}, {100, 100})->Add<eng::ui::Image>()->color = {0, 0, 0, 0.5f};
+    Frame();
+    EXPECT_EQ(list.backdropQuads, 0u);
+
+    Element({0, 30}, {400, 270})->Add<eng::ui::Image>()->color = {0, 0, 0, 0.6f};  // 90 %
+    Element({100, 100}, {200, 100})->Add<eng::ui::Image>();  // the dialog's frame
+    Frame();
+    EXPECT_EQ(list.backdropQuads, 4u);
+    EXPECT_EQ(list.QuadCount(), 5u);
+
+    // A later one is the dialog in front: everything up to it lies behind.
+    Element({0, 0}, {400, 300})->Add<eng::ui::Image>()->color = {0, 0, 0, 0.3f};
+    Frame();
+    EXPECT_EQ(list.backdropQuads, 6u);
+}
+
+// A picture whose pixels the renderer let go after uploading it keeps drawing its own part of
+// the texture: the cut is worked out from the texture's size, which stays.
+TEST_F(DrawLists, ASpriteWhoseUploadedPixelsWereDroppedKeepsItsPart) {
+    eng::SceneObject* cam = world.Create("Camera");
+    cam->tag = eng::Camera::kMainCameraTag;
+    cam->transform().localPosition = {0, 0, -5};
+    cam->Add<eng::Camera>();
+    auto texture = eng::Texture::Solid("sheet", 64, 32, eng::Rgba::White());
+    auto sprite = std::make_shared<eng::Sprite>();
+    sprite->texture = texture;
+    sprite->rect = {32, 0, 32, 16};  // the bottom right quarter
+    world.Create("Picture")->Add<eng::SpriteRenderer>()->sprite = sprite;
+    Frame();
+    ASSERT_EQ(list.QuadCount(), 1u);
+    const float u0 = list.vertices[0].u, v2 = list.vertices[2].v;
+    EXPECT_FLOAT_EQ(u0, 0.5f);
+    EXPECT_FLOAT_EQ(v2, 0.5f);
+    texture->DropPixels();
+    EXPECT_FALSE(texture->Valid());
+    Frame();
+    ASSERT_EQ(list.QuadCount(), 1u);
+    EXPECT_FLOAT_EQ(list.vertices[0].u, u0);
+    EXPECT_FLOAT_EQ(list.vertices[2].v, v2);
+}
+
+// Opaque boxes made far to near come out near to far, so the depth test hides what is behind
+// before it is shaded; a see-through one stays after them all, however near.
+TEST_F(DrawLists, OpaqueMeshesComeNearToFarAndSeeThroughOnesLast) {
+    eng::SceneObject* cam = world.Create("Camera");
+    cam->tag = eng::Camera::kMainCameraTag;
+    cam->transform().localPosition = {0, 0, -5};
+    cam->Add<eng::Camera>();
+    auto box = eng::Mesh::Box();
+    auto glass = eng::Material::Make("glass", eng::Shader::kStandard, {1, 1, 1, 0.5f});
+    struct Made {
+        float z;
+        bool seeThrough;
+    };
+    for (Made m : {Made{8, false}, Made{-3, true}, Made{4, false}, Made{0, false}}) {
+        eng::SceneObject* go = world.Create("Box");
+        go->transform().localPosition = {0, 0, m.z};
+        auto* mr = go->Add<eng::MeshRenderer>();
+        mr->mesh = box;
+        mr->sharedMaterial =
+            m.seeThrough ? glass : eng::Material::Make("m", eng::Shader::kStandard);
+    }
+    Frame();
+    ASSERT_EQ(list.meshes.size(), 4u);
+    const float order[4] = {0, 4, 8, -3};
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_FLOAT_EQ(list.meshes[i].model.at(2, 3), order[i]) << "draw " << i;
+        EXPECT_EQ(list.meshes[i].translucent, i == 3) << "draw " << i;
+    }
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 // Glyphs in the UI atlas: a glyph with ink is packed once, with its coverage as the page's
-// alpha; one without ink, whether it comes with no size or as blank coverage, takes no room.
+// alpha; one without ink, whether it comes with no size or as blank coverage, takes no room;
+// what is packed is marked as the part of the page to upload.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -63,6 +65,45 @@ TEST(UiAtlas, AGlyphWithInkIsPackedOnceWithItsCoverage) {
     EXPECT_EQ(again.u0, r.u0);
     EXPECT_EQ(again.v0, r.v0);
     EXPECT_EQ(atlas.Page(r.page)->revision, revision + 1);
+}
+
+// What a glyph packs is marked as the page's changed part (its padded block), so the renderer
+// uploads that and not the page; marks since the last upload add up.
+TEST(UiAtlas, PackingMarksOnlyThePartItWrote) {
+    eng::UiAtlas atlas;
+    ASSERT_TRUE(atlas.White().Valid());
+    eng::Texture& page = *atlas.Page(0);
+    page.changed = {};  // as the renderer leaves it after an upload
+    const uint32_t uploaded = page.revision;
+    eng::GlyphBitmap a = Bitmap(5, 8, 255), b = Bitmap(3, 8, 255);
+    const eng::UiAtlas::Region ra = atlas.Glyph(1, &a);
+    const eng::UiAtlas::Region rb = atlas.Glyph(2, &b);
+    ASSERT_EQ(ra.page, 0);
+    ASSERT_EQ(rb.page, 0);
+    const auto px = [](float u) { return static_cast<int>(u * eng::UiAtlas::kPageSize + 0.5f); };
+    const eng::Texture::Changed& c = page.changed;
+    EXPECT_EQ(c.from, uploaded);
+    EXPECT_EQ(c.to, page.revision);
+    EXPECT_EQ(page.revision, uploaded + 2);
+    // Both blocks with their one-texel border, nothing more.
+    EXPECT_EQ(c.x0, std::min(px(ra.u0), px(rb.u0)) - 1);
+    EXPECT_EQ(c.x1, std::max(px(ra.u1), px(rb.u1)) + 1);
+    EXPECT_EQ(c.y0, std::min(px(ra.v0), px(rb.v0)) - 1);
+    EXPECT_EQ(c.y1, std::max(px(ra.v1), px(rb.v1)) + 1);
+    EXPECT_LT((c.x1 - c.x0) * (c.y1 - c.y0), 200);
+}
+
+TEST(Texture, AChangeMarkedAfterAnUnmarkedOneCoversFromThere) {
+    auto t = eng::Texture::Solid("t", 16, 16, eng::Rgba::White());
+    ++t->revision;  // changed by hand, unmarked
+    t->MarkChanged(2, 3, 4, 5);
+    EXPECT_EQ(t->changed.from, 1u) << "a renderer holding revision 0 uploads everything";
+    EXPECT_EQ(t->changed.to, 2u);
+    t->MarkChanged(14, 14, 8, 8);  // clipped to the texture
+    EXPECT_EQ(t->changed.x1, 16);
+    EXPECT_EQ(t->changed.y1, 16);
+    EXPECT_EQ(t->changed.x0, 2);
+    EXPECT_EQ(t->changed.y0, 3);
 }
 
 }  // namespace
