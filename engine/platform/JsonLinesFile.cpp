@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 #include <span>
+#include <utility>
 
 #include "engine/platform/AtomicFile.h"
 
@@ -24,6 +25,11 @@ std::string FolderOf(const std::string& path) {
     return path.substr(0, slash);
 }
 
+std::function<void()>& BeforeWrite() {
+    static std::function<void()> hook;
+    return hook;
+}
+
 bool WriteAll(int fd, std::string_view data) {
     size_t done = 0;
     while (done < data.size()) {
@@ -37,6 +43,10 @@ bool WriteAll(int fd, std::string_view data) {
     return true;
 }
 }  // namespace
+
+void JsonLinesFile::SetBeforeWriteHook(std::function<void()> hook) {
+    BeforeWrite() = std::move(hook);
+}
 
 bool JsonLinesFile::Append(const std::string& path, std::string_view line, std::string& error) {
     const std::string one(line);
@@ -83,10 +93,12 @@ bool JsonLinesFile::AppendAll(const std::string& path, std::span<const std::stri
         text += line;
         text += '\n';
     }
+    if (BeforeWrite()) BeforeWrite()();
     if (!WriteAll(fd, text)) {
         error = Errno("cannot write", path);
-        // Take back whatever part of the records went out.
-        if (::ftruncate(fd, st.st_size) != 0) error += " (a part of the record may remain)";
+        // What went out stays: another copy may have appended since the size was seen, and
+        // cutting back to it would take that copy's records too. Readers skip the cut line and
+        // the next append ends it.
         ::close(fd);
         return false;
     }

@@ -7,6 +7,7 @@
 // file is written, never through a symbolic link, and a FIFO in its place holds nothing up.
 
 #include <cstddef>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -17,7 +18,9 @@ namespace eng {
 class JsonLinesFile {
   public:
     // Appends `line` (which must hold no line break) and a line break. On failure returns false
-    // with a reason in `error`; what the file held before is kept.
+    // with a reason in `error`; what the file held before is kept, and a part of the record
+    // that went out stays: another copy may have appended after it, so cutting the file back
+    // could take that copy's records too. Readers skip the part; the next append ends it.
     static bool Append(const std::string& path, std::string_view line, std::string& error);
     // Appends several records with one write and one fsync (a busy writer's batch): a crash
     // leaves whole records and at most one torn last line. None is written when one of them
@@ -38,6 +41,9 @@ class JsonLinesFile {
         size_t tornLine = 0;
         std::string error;
     };
+    // Test seam: called after the file is opened and looked at, right before the write.
+    static void SetBeforeWriteHook(std::function<void()> hook);
+
     // Reads every whole line, refusing files larger than `maxBytes`.
     static Contents Read(const std::string& path, size_t maxBytes);
 };

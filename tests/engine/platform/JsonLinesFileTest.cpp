@@ -2,8 +2,11 @@
 // reported and left out, and the next append ends the torn line before its own.
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <filesystem>
 #include <fstream>
@@ -118,6 +121,38 @@ TEST(JsonLinesFile, WritesOnlyARegularFileAndNeverThroughALink) {
     EXPECT_FALSE(JsonLinesFile::Append(link, "{}", error));
     EXPECT_NE(error.find("cannot open '" + link + "'"), std::string::npos) << error;
     EXPECT_EQ(JsonLinesFile::Read(target, 1 << 10).lines.size(), 1u);
+}
+
+// Two copies on one folder: the other copy's line lands between this one's look at the file and
+// its write, which then fails at a file-size limit. The other line stays, and so does the
+// part this one got out (readers skip it, the next writer ends it).
+TEST(JsonLinesFile, AFailedAppendTakesBackNothingItDidNotWrite) {
+    TempFile f;
+    std::ofstream(f.path, std::ios::binary) << "{\"a\":1}\n";
+    rlimit before{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+    auto* oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    JsonLinesFile::SetBeforeWriteHook([&] {
+        std::ofstream(f.path, std::ios::binary | std::ios::app) << "{\"other\":2}\n";
+        rlimit small = before;
+        small.rlim_cur = static_cast<rlim_t>(fs::file_size(f.path) + 3);
+        ::setrlimit(RLIMIT_FSIZE, &small);
+    });
+    std::string error;
+    const bool written = JsonLinesFile::Append(f.path, "{\"mine\":\"a long record\"}", error);
+    JsonLinesFile::SetBeforeWriteHook({});
+    ::setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_FALSE(written);
+    EXPECT_NE(error.find("cannot write"), std::string::npos) << error;
+    EXPECT_EQ(f.Text(), "{\"a\":1}\n{\"other\":2}\n{\"m") << "the other copy's line is kept";
+
+    ASSERT_TRUE(JsonLinesFile::Append(f.path, "{\"next\":3}", error)) << error;
+    const auto read = JsonLinesFile::Read(f.path, 1 << 20);
+    ASSERT_EQ(read.lines.size(), 4u);
+    EXPECT_EQ(read.lines[1].text, "{\"other\":2}");
+    EXPECT_EQ(read.lines[2].text, "{\"m") << "the cut line stands alone, for readers to skip";
+    EXPECT_EQ(read.lines[3].text, "{\"next\":3}");
 }
 
 }  // namespace
