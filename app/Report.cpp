@@ -58,7 +58,7 @@ int RunReport(const Options& options) {
                                                     eng::Paths::AssetsFolder(options.assetsDir)));
     std::string language = eng::SettingsStore::Current().GetOr("Language", "English");
     if (LanguageTag(language).empty()) {
-        GS_LOG_HERE("the stored language '" + language +
+        GS_LOG_HERE("the stored language '" + eng::LogValue(language) +
                     "' is not one of the game's; the report is in English");
         language = "English";
     }
