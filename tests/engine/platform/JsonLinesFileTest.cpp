@@ -155,4 +155,46 @@ TEST(JsonLinesFile, AFailedAppendTakesBackNothingItDidNotWrite) {
     EXPECT_EQ(read.lines[3].text, "{\"next\":3}");
 }
 
+// A scan hands out the lines Read gives, with their places, across its read blocks too; a
+// line past the scan's limit comes without its text and the next one is whole again.
+TEST(JsonLinesFile, AScanHandsOutEachLineWithItsPlace) {
+    TempFile f;
+    const std::string big(3 << 20, 'b');
+    const std::string text =
+        "{\"a\":1}\r\n\n" + std::string((1 << 20) - 3, 'x') + "\n" + big + "\n{\"c\":3}\n{\"torn\"";
+    std::ofstream(f.path, std::ios::binary) << text;
+    std::vector<JsonLinesFile::ScannedLine> lines;
+    std::vector<std::string> texts;
+    const auto scan = JsonLinesFile::ForEachLine(f.path, 2 << 20, [&](const auto& line) {
+        lines.push_back(line);
+        texts.emplace_back(line.text);
+    });
+    EXPECT_EQ(scan.status, JsonLinesFile::Contents::Status::Ok);
+    EXPECT_TRUE(scan.tornTail);
+    EXPECT_EQ(scan.tornLine, 6u);
+    ASSERT_EQ(lines.size(), 4u);
+    const size_t numbers[] = {1, 3, 4, 5};
+    const bool tooLong[] = {false, false, true, false};
+    eng::JsonLinesReader reader(f.path);
+    ASSERT_TRUE(reader.IsOpen()) << reader.Error();
+    for (size_t i = 0; i < lines.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(lines[i].number, numbers[i]);
+        EXPECT_EQ(lines[i].tooLong, tooLong[i]);
+        std::string again;
+        ASSERT_TRUE(reader.ReadAt(lines[i].offset, lines[i].length, again)) << reader.Error();
+        EXPECT_EQ(again, text.substr(lines[i].offset, lines[i].length));
+        if (!tooLong[i]) {
+            EXPECT_EQ(again, texts[i]);
+        }
+    }
+    EXPECT_EQ(texts[0], "{\"a\":1}");
+    EXPECT_EQ(lines[2].length, big.size());
+    EXPECT_EQ(texts[3], "{\"c\":3}");
+    std::string past;
+    EXPECT_FALSE(reader.ReadAt(text.size() - 2, 10, past));
+    EXPECT_EQ(JsonLinesFile::ForEachLine(f.path.string() + ".none", 10, [](const auto&) {}).status,
+              JsonLinesFile::Contents::Status::Missing);
+}
+
 }  // namespace
