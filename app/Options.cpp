@@ -49,7 +49,8 @@ std::string UsageText() {
            "  --now YYYY-MM-DDTHH:MM:SS  fixed local start time\n"
            "  --set KEY=VALUE        a service setting\n"
            "  --report FILE          write the trainer's report of the training record, exit\n"
-           "  --format html|xapi     the report as a page (default) or as xAPI statements\n";
+           "  --format html|xapi     the report as a page (default) or as xAPI statements\n"
+           "  --overwrite            the report may replace a file it did not write\n";
 }
 
 bool ParseOptions(int argc, const char* const* argv, Options& o, std::string& error) {
@@ -152,6 +153,8 @@ bool ParseOptions(int argc, const char* const* argv, Options& o, std::string& er
             }
             o.reportFormat = v;
             formatGiven = true;
+        } else if (a == "--overwrite") {
+            o.reportOverwrite = true;
         } else if (a == "--help" || a == "-h") {
             error = "help";
             return false;
@@ -162,6 +165,10 @@ bool ParseOptions(int argc, const char* const* argv, Options& o, std::string& er
     }
     if (formatGiven && o.report.empty()) {
         error = "--format goes with --report FILE";
+        return false;
+    }
+    if (o.reportOverwrite && o.report.empty()) {
+        error = "--overwrite goes with --report FILE";
         return false;
     }
     if (!o.report.empty() && o.headless) {

@@ -1,8 +1,22 @@
 #include "app/Report.h"
 #include "engine/core/Check.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <optional>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #include "engine/backend/sdl/SdlPaths.h"
 #include "engine/core/Engine.h"
@@ -11,6 +25,7 @@
 #include "engine/platform/Config.h"
 #include "engine/platform/FileSettingsStore.h"
 #include "engine/platform/FolderResources.h"
+#include "engine/platform/JsonLinesFile.h"
 #include "engine/platform/Paths.h"
 #include "engine/platform/Services.h"
 #include "game/localization/Localization.h"
@@ -40,12 +55,214 @@ eng::SettingsStore::Map ReadSettings(const std::string& folder) {
     }
     return values;
 }
+
+// ---- where the report goes --------------------------------------------------------------
+
+namespace fs = std::filesystem;
+
+// `path` is `folder` or lies under it (both absolute and normal).
+bool Within(const fs::path& path, const fs::path& folder) {
+    auto p = path.begin();
+    for (auto f = folder.begin(); f != folder.end(); ++f, ++p)
+        if (f->empty() && std::next(f) == folder.end())
+            return true;  // a trailing slash
+        else if (p == path.end() || *p != *f)
+            return false;
+    return true;
+}
+
+// A file this game wrote as a report: a page with its generator mark, or its statements.
+bool IsOwnReport(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::string head(64 * 1024, '\0');
+    in.read(head.data(), static_cast<std::streamsize>(head.size()));
+    head.resize(static_cast<size_t>(in.gcount()));
+    if (head.starts_with("<!DOCTYPE html>"))
+        return head.find(kReportGenerator) != std::string::npos;
+    if (head == "[]\n") return true;
+    return head.starts_with("[\n  {\n") &&
+           head.find("\"platform\": \"Grinder Safety\"") != std::string::npos;
+}
+
+// Why the report may not be written to `output`; empty when it may. Never inside the data
+// folder (the record, the settings), and never over a file that is not a report it wrote
+// unless the trainer said so.
+std::string OutputRefusal(const std::string& output, const std::string& folder, bool overwrite) {
+    std::error_code ec;
+    const fs::path given = fs::absolute(output, ec).lexically_normal();
+    // Through every link, the output's own included.
+    const fs::path real = fs::weakly_canonical(given, ec);
+    const fs::path data = fs::weakly_canonical(fs::absolute(folder, ec), ec);
+    if (Within(given, fs::absolute(folder, ec).lexically_normal()) || (!ec && Within(real, data)))
+        return "'" + output + "' is inside the data folder '" + folder +
+               "'; the report goes elsewhere";
+    if (!fs::exists(given, ec)) return {};
+    if (fs::is_directory(given, ec)) return "'" + output + "' is a folder";
+    if (!overwrite && !IsOwnReport(given))
+        return "'" + output +
+               "' is not a report this game wrote; --overwrite lets the report replace it";
+    return {};
+}
+
+// The report written as it is made, into a file of its own beside the output, and put in the
+// output's place only when whole: a report cut short never replaces one that was there.
+class ReportFile {
+  public:
+    explicit ReportFile(std::string path) : path_(std::move(path)) {
+        static int count = 0;
+        temp_ = path_ + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(++count);
+        const int fd = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd >= 0) file_ = ::fdopen(fd, "wb");
+        if (!file_) {
+            error_ = "cannot write '" + path_ + "': " + std::strerror(errno);
+            if (fd >= 0) ::close(fd);
+            temp_.clear();
+        }
+    }
+    ~ReportFile() {
+        if (file_) std::fclose(file_);
+        if (!temp_.empty()) ::unlink(temp_.c_str());
+    }
+    ReportFile(const ReportFile&) = delete;
+    ReportFile& operator=(const ReportFile&) = delete;
+
+    void Put(std::string_view text) {
+        if (file_ && std::fwrite(text.data(), 1, text.size(), file_) != text.size() &&
+            error_.empty())
+            error_ = "cannot write '" + path_ + "': " + std::strerror(errno);
+    }
+    // Puts the whole report in place; false with Error() when it could not be.
+    bool Commit() {
+        if (!file_) return false;
+        const bool flushed = std::fflush(file_) == 0 && ::fsync(::fileno(file_)) == 0;
+        const bool closed = std::fclose(file_) == 0;
+        file_ = nullptr;
+        if (error_.empty() && !(flushed && closed))
+            error_ = "cannot write '" + path_ + "': " + std::strerror(errno);
+        if (!error_.empty()) return false;
+        if (std::rename(temp_.c_str(), path_.c_str()) != 0) {
+            error_ = "cannot put the report at '" + path_ + "': " + std::strerror(errno);
+            return false;
+        }
+        temp_.clear();
+        return true;
+    }
+    const std::string& Error() const { return error_; }
+
+  private:
+    std::string path_, temp_, error_;
+    std::FILE* file_ = nullptr;
+};
+
+// ---- the record, run by run ---------------------------------------------------------------
+
+// What the first read keeps of each run: enough to order the runs and read each again, a few
+// bytes a run however long the record.
+struct RunEntry {
+    int64_t start = 0;
+    uint64_t offset = 0;
+    uint32_t length = 0;
+    uint32_t learner = 0;
+};
+
+struct RecordIndex {
+    RecordScan scan;
+    std::vector<RunEntry> runs;  // in the order played (by start; file order for ties)
+    std::vector<std::string> learners;
+    size_t attempts = 0;
+};
+
+RecordIndex IndexRecord(const std::string& path) {
+    RecordIndex index;
+    std::unordered_map<std::string, uint32_t> learnerIds;
+    index.scan = ScanTrainingRecord(path, [&](TrainingRun&& run, const RunPlace& place) {
+        auto [it, added] =
+            learnerIds.emplace(run.learner, static_cast<uint32_t>(learnerIds.size()));
+        if (added) index.learners.push_back(run.learner);
+        index.attempts += run.attempts.size();
+        index.runs.push_back(
+            {run.start.unixSeconds, place.offset, static_cast<uint32_t>(place.length), it->second});
+    });
+    std::stable_sort(index.runs.begin(), index.runs.end(),
+                     [](const RunEntry& a, const RunEntry& b) { return a.start < b.start; });
+    return index;
+}
+
+// A run the first read found, read again (the record only grows, so it is where it was).
+std::optional<TrainingRun> ReadRun(eng::JsonLinesReader& reader, const RunEntry& entry) {
+    std::string line, why;
+    if (!reader.ReadAt(entry.offset, entry.length, line)) {
+        GS_LOG_HERE(reader.Error());
+        return std::nullopt;
+    }
+    std::optional<TrainingRun> run = TrainingRun::FromJsonLine(line, why);
+    if (!run) GS_LOG_HERE("a run changed while the report was made (" + why + "); left out");
+    return run;
+}
+
+// The page, one learner at a time: only that learner's runs are in memory.
+void WritePage(ReportFile& out, const RecordIndex& index, eng::JsonLinesReader& reader,
+               const std::string& language) {
+    // Learners in the order they first played, each with their runs in the order played.
+    std::vector<uint32_t> rank(index.learners.size(), UINT32_MAX);
+    std::vector<std::vector<size_t>> byLearner;
+    for (size_t i = 0; i < index.runs.size(); ++i) {
+        uint32_t& r = rank[index.runs[i].learner];
+        if (r == UINT32_MAX) {
+            r = static_cast<uint32_t>(byLearner.size());
+            byLearner.emplace_back();
+        }
+        byLearner[r].push_back(i);
+    }
+    out.Put(TrainingReportHead(index.scan.skipped, language, byLearner.empty()));
+    size_t number = 0;
+    for (const std::vector<size_t>& runsOfLearner : byLearner) {
+        std::vector<TrainingRun> runs;
+        for (size_t i : runsOfLearner)
+            if (auto run = ReadRun(reader, index.runs[i])) runs.push_back(std::move(*run));
+        for (const LearnerSummary& learner : Summarize(runs))
+            out.Put(TrainingReportSection(learner, ++number));
+    }
+    out.Put(TrainingReportEnd());
+}
+
+// The statements, one run at a time, as one JSON array laid out as json::dump(2) lays it.
+void WriteStatements(ReportFile& out, const RecordIndex& index, eng::JsonLinesReader& reader,
+                     const std::string& base) {
+    bool first = true;
+    for (const RunEntry& entry : index.runs) {
+        const std::optional<TrainingRun> run = ReadRun(reader, entry);
+        if (!run) continue;
+        for (const nlohmann::json& statement : xapi::StatementsOfRun(*run, base)) {
+            std::string text =
+                statement.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
+            std::string indented = first ? "[\n  " : ",\n  ";
+            for (char c : text)
+                indented += c == '\n' ? std::string("\n  ") : std::string(1, c);
+            out.Put(indented);
+            first = false;
+        }
+    }
+    out.Put(first ? "[]\n" : "\n]\n");
+}
 }  // namespace
 
 int RunReport(const Options& options) {
+    // A mistyped folder must not become a new, empty one that reports "0 runs".
+    std::error_code ec;
+    if (!options.dataDir.empty() && !fs::is_directory(options.dataDir, ec)) {
+        std::fprintf(stderr, "grinder-safety: --report: no data folder '%s'\n",
+                     options.dataDir.c_str());
+        return 1;
+    }
     const std::string folder = eng::Paths::DataFolder(options.dataDir);
     if (folder.empty()) {
         std::fprintf(stderr, "grinder-safety: --report: no data folder to read the record from\n");
+        return 1;
+    }
+    if (const std::string refusal = OutputRefusal(options.report, folder, options.reportOverwrite);
+        !refusal.empty()) {
+        std::fprintf(stderr, "grinder-safety: --report: %s\n", refusal.c_str());
         return 1;
     }
 
@@ -65,32 +282,27 @@ int RunReport(const Options& options) {
     Localization::currentLanguage() = language;
 
     const std::string recordPath = eng::Paths::Join(folder, kTrainingRecordFile);
-    const RecordRead record = ReadTrainingRecord(recordPath);
-    if (record.status == RecordRead::Status::Unreadable) {
+    const RecordIndex index = IndexRecord(recordPath);
+    if (index.scan.status == RecordScan::Status::Unreadable) {
         std::fprintf(stderr, "grinder-safety: --report: cannot read '%s'\n", recordPath.c_str());
         return 1;
     }
-    if (record.status == RecordRead::Status::Missing)
+    if (index.scan.status == RecordScan::Status::Missing)
         GS_LOG_HERE("no training record in '" + folder + "' yet");
 
-    std::string text;
+    eng::JsonLinesReader reader(recordPath);
+    ReportFile out(options.report);
     if (options.reportFormat == "xapi")
-        text = xapi::Statements(record.runs, config->GetOr(TrainingKey::kXapiBase, ""))
-                   .dump(2, ' ', false, nlohmann::json::error_handler_t::replace) +
-               "\n";
+        WriteStatements(out, index, reader,
+                        xapi::CheckedBase(config->GetOr(TrainingKey::kXapiBase, "")));
     else
-        text = TrainingReportHtml(record.runs, record.skipped, language);
-
-    std::string error;
-    if (!eng::AtomicFile::Write(options.report, text, error)) {
-        std::fprintf(stderr, "grinder-safety: --report: %s\n", error.c_str());
+        WritePage(out, index, reader, language);
+    if (!out.Commit()) {
+        std::fprintf(stderr, "grinder-safety: --report: %s\n", out.Error().c_str());
         return 1;
     }
-    size_t attempts = 0;
-    for (const TrainingRun& run : record.runs)
-        attempts += run.attempts.size();
     std::printf("grinder-safety: wrote %s (%zu runs, %zu attempts, %zu lines skipped)\n",
-                options.report.c_str(), record.runs.size(), attempts, record.skipped);
+                options.report.c_str(), index.runs.size(), index.attempts, index.scan.skipped);
     return 0;
 }
 

@@ -414,11 +414,10 @@ std::vector<LearnerSummary> Summarize(const std::vector<TrainingRun>& runs) {
     return out;
 }
 
-std::string TrainingReportHtml(const std::vector<TrainingRun>& runs, size_t skippedLines,
-                               const std::string& language) {
+std::string TrainingReportHead(size_t skippedLines, const std::string& language, bool empty) {
     const std::string tag = LanguageTag(language);
     std::string html = "<!DOCTYPE html>\n<html lang=\"" + (tag.empty() ? "en" : tag) +
-                       "\">\n<head>\n<meta charset=\"utf-8\">\n<title>" +
+                       "\">\n<head>\n<meta charset=\"utf-8\">\n" + kReportGenerator + "\n<title>" +
                        Text(LocalizationKey("Training report")) + "</title>\n<style>" + kStyle +
                        "</style>\n</head>\n<body>\n<h1>" +
                        Text(LocalizationKey("Training report")) + "</h1>\n";
@@ -426,28 +425,40 @@ std::string TrainingReportHtml(const std::vector<TrainingRun>& runs, size_t skip
         html += "<p class=\"note\" id=\"skipped\">" +
                 Text(LocalizationKey("Lines of the record that could not be read were skipped:")) +
                 " " + std::to_string(skippedLines) + "</p>\n";
-    const std::vector<LearnerSummary> learners = Summarize(runs);
-    if (learners.empty())
+    if (empty)
         html += "<p id=\"empty\">" + Text(LocalizationKey("No attempts recorded yet.")) + "</p>\n";
-    for (size_t i = 0; i < learners.size(); ++i) {
-        const LearnerSummary& s = learners[i];
-        const std::string id = "learner-" + std::to_string(i + 1);
-        html += "<section class=\"learner\" id=\"" + id + "\">\n<h2>" +
-                Text(LocalizationKey("Learner")) + ": <span class=\"learner-name\">" +
-                Escape(s.learner) + "</span></h2>\n<dl class=\"summary\">";
-        html += Figure(id + "-runs", LocalizationKey("Training runs"), std::to_string(s.runs));
-        html += Figure(id + "-attempts", LocalizationKey("Attempts"),
-                       std::to_string(s.attempts.size()));
-        html += Figure(id + "-pass-rate", LocalizationKey("Pass rate"),
-                       std::to_string(std::lround(s.PassRate() * 100)) + "%");
-        html += Figure(id + "-first-safe", LocalizationKey("Attempts until the first safe loadout"),
-                       s.attemptsToFirstSafe ? std::to_string(*s.attemptsToFirstSafe)
-                                             : Text(LocalizationKey("Not reached yet")));
-        html += "</dl>\n<h3>" + Text(LocalizationKey("Faults per attempt")) + "</h3>\n" + Chart(s) +
-                "\n<h3>" + Text(LocalizationKey("Faults most often made")) + "</h3>\n" +
-                FaultsTable(s) + "\n<h3>" + Text(LocalizationKey("Attempts")) + "</h3>\n" +
-                AttemptsTable(s) + "\n</section>\n";
-    }
-    html += "</body>\n</html>\n";
     return html;
+}
+
+std::string TrainingReportSection(const LearnerSummary& s, size_t number) {
+    const std::string id = "learner-" + std::to_string(number);
+    std::string html = "<section class=\"learner\" id=\"" + id + "\">\n<h2>" +
+                       Text(LocalizationKey("Learner")) + ": <span class=\"learner-name\">" +
+                       Escape(s.learner) + "</span></h2>\n<dl class=\"summary\">";
+    html += Figure(id + "-runs", LocalizationKey("Training runs"), std::to_string(s.runs));
+    html +=
+        Figure(id + "-attempts", LocalizationKey("Attempts"), std::to_string(s.attempts.size()));
+    html += Figure(id + "-pass-rate", LocalizationKey("Pass rate"),
+                   std::to_string(std::lround(s.PassRate() * 100)) + "%");
+    html += Figure(id + "-first-safe", LocalizationKey("Attempts until the first safe loadout"),
+                   s.attemptsToFirstSafe ? std::to_string(*s.attemptsToFirstSafe)
+                                         : Text(LocalizationKey("Not reached yet")));
+    html += "</dl>\n<h3>" + Text(LocalizationKey("Faults per attempt")) + "</h3>\n" + Chart(s) +
+            "\n<h3>" + Text(LocalizationKey("Faults most often made")) + "</h3>\n" +
+            FaultsTable(s) + "\n<h3>" + Text(LocalizationKey("Attempts")) + "</h3>\n" +
+            AttemptsTable(s) + "\n</section>\n";
+    return html;
+}
+
+std::string TrainingReportEnd() {
+    return "</body>\n</html>\n";
+}
+
+std::string TrainingReportHtml(const std::vector<TrainingRun>& runs, size_t skippedLines,
+                               const std::string& language) {
+    const std::vector<LearnerSummary> learners = Summarize(runs);
+    std::string html = TrainingReportHead(skippedLines, language, learners.empty());
+    for (size_t i = 0; i < learners.size(); ++i)
+        html += TrainingReportSection(learners[i], i + 1);
+    return html + TrainingReportEnd();
 }

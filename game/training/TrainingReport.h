@@ -38,6 +38,16 @@ std::vector<LearnerSummary> Summarize(const std::vector<TrainingRun>& runs);
 std::string TrainingReportHtml(const std::vector<TrainingRun>& runs, size_t skippedLines,
                                const std::string& language);
 
+// The page in parts, for a record read as a stream: the head (the note of skipped lines, and
+// the note of an empty record when there is no learner), one section per learner (`number`,
+// from 1, names its ids), and the end.
+std::string TrainingReportHead(size_t skippedLines, const std::string& language, bool empty);
+std::string TrainingReportSection(const LearnerSummary& learner, size_t number);
+std::string TrainingReportEnd();
+// The head's mark of a page this game wrote (a report replaces only its own pages).
+inline constexpr const char* kReportGenerator =
+    "<meta name=\"generator\" content=\"grinder-safety training report\">";
+
 // RFC 5646 tag of a language name ("German" gives "de"); empty for a name it does not know.
 std::string LanguageTag(const std::string& language);
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <unordered_set>
 
 #include "engine/core/Log.h"
 #include "engine/platform/SettingsStore.h"
@@ -100,8 +101,7 @@ std::string Timestamp(const eng::LocalDateTime& t) {
     return buf;
 }
 
-json Statements(const std::vector<TrainingRun>& runs, const std::string& givenBase) {
-    const std::string base = CheckedBase(givenBase);
+json StatementsOfRun(const TrainingRun& run, const std::string& base) {
     const std::string ext = base + "/extensions/";
     const json course = {
         {"objectType", "Activity"},
@@ -124,6 +124,78 @@ json Statements(const std::vector<TrainingRun>& runs, const std::string& givenBa
              "One attempt: the loadout is judged by the safety rules at the end of the held "
              "countdown."}}}}}};
 
+    json out = json::array();
+    const json actor = {{"objectType", "Agent"},
+                        {"account", {{"homePage", base}, {"name", run.learner}}}};
+    json context = {{"registration", run.id}, {"platform", "Grinder Safety"}};
+    if (const std::string tag = LanguageTag(run.language); !tag.empty()) context["language"] = tag;
+    json attemptContext = context;
+    attemptContext["contextActivities"] = {{"parent", json::array({course})}};
+
+    auto statement = [&](size_t attempt, const char* verbName, const char* verbId,
+                         const json& object, const json& ctx, const eng::LocalDateTime& when) {
+        const std::string name =
+            base + "|" + run.id + "|" + std::to_string(attempt) + "|" + verbName;
+        return json{{"id", uuid::NameBased(kIdNamespace, name)},
+                    {"actor", actor},
+                    {"verb", Verb(verbId, verbName)},
+                    {"object", object},
+                    {"context", ctx},
+                    {"timestamp", Timestamp(when)}};
+    };
+
+    bool passedAny = false;
+    for (size_t i = 0; i < run.attempts.size(); ++i) {
+        const AttemptRecord& a = run.attempts[i];
+        const size_t number = i + 1;
+        json ctx = attemptContext;
+        json loadout = json::array();
+        for (const RecordedChoice& c : a.choices)
+            loadout.push_back({{"category", std::string(CategoryName(c.category))},
+                               {"id", c.id},
+                               {"name", c.name}});
+        ctx["extensions"] = {{ext + "attempt", number}, {ext + "loadout", loadout}};
+        out.push_back(statement(number, "attempted", kAttempted, grinding, ctx, a.start));
+
+        // Judged unsafe at least once and not passed: failed; never judged: nothing more.
+        const bool passed = a.outcome == AttemptOutcome::Success;
+        const std::vector<AccidentType> faults = a.Faults();
+        if (!passed && faults.empty()) continue;
+        json faultNames = json::array();
+        for (AccidentType k : faults)
+            faultNames.push_back(std::string(AccidentTypeName(k)));
+        json extensions = {{ext + "faults", faultNames},
+                           {ext + "warnings", a.warnings.size()},
+                           {ext + "outcome", std::string(OutcomeName(a.outcome))}};
+        if (a.gearChange && a.gearChange->resolved) {
+            json changed = json::array();
+            for (LoadoutObjectType t : a.gearChange->changed)
+                changed.push_back(std::string(CategoryName(t)));
+            extensions[ext + "gear-changed"] = changed;
+        }
+        json result = {{"success", passed},
+                       {"completion", a.outcome != AttemptOutcome::Unfinished},
+                       {"duration", Duration(a.seconds)},
+                       {"extensions", extensions}};
+        json done = passed ? statement(number, "passed", kPassed, grinding, ctx, a.end)
+                           : statement(number, "failed", kFailed, grinding, ctx, a.end);
+        done["result"] = std::move(result);
+        out.push_back(std::move(done));
+        passedAny = passedAny || passed;
+    }
+    if (passedAny) {
+        json done = statement(0, "completed", kCompleted, course, context, run.end);
+        done["result"] = {{"success", true},
+                          {"completion", true},
+                          {"duration", Duration(run.playSeconds)},
+                          {"extensions", {{ext + "attempts", run.attempts.size()}}}};
+        out.push_back(std::move(done));
+    }
+    return out;
+}
+
+json Statements(const std::vector<TrainingRun>& runs, const std::string& givenBase) {
+    const std::string base = CheckedBase(givenBase);
     std::vector<const TrainingRun*> ordered;
     for (const TrainingRun& r : runs)
         ordered.push_back(&r);
@@ -133,74 +205,12 @@ json Statements(const std::vector<TrainingRun>& runs, const std::string& givenBa
                      });
 
     json out = json::array();
+    // A run read twice (its line repeated) would give every statement id twice.
+    std::unordered_set<std::string> seen;
     for (const TrainingRun* run : ordered) {
-        const json actor = {{"objectType", "Agent"},
-                            {"account", {{"homePage", base}, {"name", run->learner}}}};
-        json context = {{"registration", run->id}, {"platform", "Grinder Safety"}};
-        if (const std::string tag = LanguageTag(run->language); !tag.empty())
-            context["language"] = tag;
-        json attemptContext = context;
-        attemptContext["contextActivities"] = {{"parent", json::array({course})}};
-
-        auto statement = [&](size_t attempt, const char* verbName, const char* verbId,
-                             const json& object, const json& ctx, const eng::LocalDateTime& when) {
-            const std::string name =
-                base + "|" + run->id + "|" + std::to_string(attempt) + "|" + verbName;
-            return json{{"id", uuid::NameBased(kIdNamespace, name)},
-                        {"actor", actor},
-                        {"verb", Verb(verbId, verbName)},
-                        {"object", object},
-                        {"context", ctx},
-                        {"timestamp", Timestamp(when)}};
-        };
-
-        bool passedAny = false;
-        for (size_t i = 0; i < run->attempts.size(); ++i) {
-            const AttemptRecord& a = run->attempts[i];
-            const size_t number = i + 1;
-            json ctx = attemptContext;
-            json loadout = json::array();
-            for (const RecordedChoice& c : a.choices)
-                loadout.push_back({{"category", std::string(CategoryName(c.category))},
-                                   {"id", c.id},
-                                   {"name", c.name}});
-            ctx["extensions"] = {{ext + "attempt", number}, {ext + "loadout", loadout}};
-            out.push_back(statement(number, "attempted", kAttempted, grinding, ctx, a.start));
-
-            // Judged unsafe at least once and not passed: failed; never judged: nothing more.
-            const bool passed = a.outcome == AttemptOutcome::Success;
-            const std::vector<AccidentType> faults = a.Faults();
-            if (!passed && faults.empty()) continue;
-            json faultNames = json::array();
-            for (AccidentType k : faults)
-                faultNames.push_back(std::string(AccidentTypeName(k)));
-            json extensions = {{ext + "faults", faultNames},
-                               {ext + "warnings", a.warnings.size()},
-                               {ext + "outcome", std::string(OutcomeName(a.outcome))}};
-            if (a.gearChange && a.gearChange->resolved) {
-                json changed = json::array();
-                for (LoadoutObjectType t : a.gearChange->changed)
-                    changed.push_back(std::string(CategoryName(t)));
-                extensions[ext + "gear-changed"] = changed;
-            }
-            json result = {{"success", passed},
-                           {"completion", a.outcome != AttemptOutcome::Unfinished},
-                           {"duration", Duration(a.seconds)},
-                           {"extensions", extensions}};
-            json done = passed ? statement(number, "passed", kPassed, grinding, ctx, a.end)
-                               : statement(number, "failed", kFailed, grinding, ctx, a.end);
-            done["result"] = std::move(result);
-            out.push_back(std::move(done));
-            passedAny = passedAny || passed;
-        }
-        if (passedAny) {
-            json done = statement(0, "completed", kCompleted, course, context, run->end);
-            done["result"] = {{"success", true},
-                              {"completion", true},
-                              {"duration", Duration(run->playSeconds)},
-                              {"extensions", {{ext + "attempts", run->attempts.size()}}}};
-            out.push_back(std::move(done));
-        }
+        if (!seen.insert(run->id).second) continue;
+        for (json& statement : StatementsOfRun(*run, base))
+            out.push_back(std::move(statement));
     }
     return out;
 }

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -212,6 +213,84 @@ TEST(Report, RefusesWhatItCannotDo) {
     fs::remove(d.data / kTrainingRecordFile);
     fs::create_directories(d.data / kTrainingRecordFile);
     EXPECT_EQ(Shell(d.Report("b.html")).code, 1) << "an unreadable record";
+}
+
+// A mistyped data folder is said, with a non-zero exit, and nothing is made.
+TEST(Report, RefusesADataFolderThatDoesNotExist) {
+    DataFolder d("English");
+    const fs::path missing = d.root / "dta";
+    const Result r = Shell(kExe + " --report " + (d.root / "a.html").string() + " --data-dir " +
+                           missing.string());
+    EXPECT_EQ(r.code, 1) << r.out;
+    EXPECT_NE(r.out.find("no data folder '" + missing.string() + "'"), std::string::npos) << r.out;
+    EXPECT_FALSE(fs::exists(missing));
+    EXPECT_FALSE(fs::exists(d.root / "a.html"));
+}
+
+// The report never lands in the data folder, and replaces only a report it wrote unless told
+// to with --overwrite.
+TEST(Report, NeverReplacesTheRecordOrAFileItDidNotWrite) {
+    DataFolder d("English");
+    fs::create_directories(d.data / "sub");
+    std::ofstream(d.root / "notes.txt") << "a trainer's own notes\n";
+    fs::create_symlink(d.data / kTrainingRecordFile, d.root / "link.html");
+    const auto before = d.Files();
+    struct Case {
+        std::string out, more;
+        int code;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"data/" + std::string(kTrainingRecordFile), "", 1, "inside the data folder"},
+        {"data/settings.json", "--format xapi", 1, "inside the data folder"},
+        {"data/sub/page.html", "", 1, "inside the data folder"},
+        {"data/../data/new.html", "", 1, "inside the data folder"},
+        {"link.html", "--overwrite", 1, "inside the data folder"},
+        {"notes.txt", "", 1, "not a report"},
+        {"notes.txt", "--format xapi", 1, "not a report"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.out + " " + c.more);
+        const Result r = Shell(d.Report(c.out, c.more));
+        EXPECT_EQ(r.code, c.code) << r.out;
+        EXPECT_NE(r.out.find(c.said), std::string::npos) << r.out;
+        EXPECT_EQ(r.out.find("grinder-safety: wrote"), std::string::npos) << r.out;
+    }
+    EXPECT_EQ(d.Files(), before) << "the data folder is as it was";
+    EXPECT_EQ(trainingtest::ReadText(d.root / "notes.txt"), "a trainer's own notes\n");
+
+    // Its own reports it replaces; another file only when told to.
+    for (const char* format : {"html", "xapi"}) {
+        SCOPED_TRACE(format);
+        const std::string more = std::string("--format ") + format;
+        ASSERT_EQ(Shell(d.Report("mine", more)).code, 0);
+        EXPECT_EQ(Shell(d.Report("mine", more)).code, 0) << "a report it wrote is replaced";
+    }
+    EXPECT_EQ(Shell(d.Report("mine", "--format html")).code, 0) << "whatever its format";
+    const Result forced = Shell(d.Report("notes.txt", "--overwrite"));
+    EXPECT_EQ(forced.code, 0) << forced.out;
+    EXPECT_EQ(trainingtest::ReadText(d.root / "notes.txt").rfind("<!DOCTYPE html>", 0), 0u);
+}
+
+// A line repeated in the record (a copy joined onto itself) gives each statement once.
+TEST(Report, EachStatementIsExportedOnce) {
+    DataFolder d("English");
+    const auto runs = trainingtest::SampleRuns();
+    std::string error;
+    // Past the torn line, which the next append ends.
+    for (const TrainingRun& run : {runs[0], runs[2], runs[0]})
+        ASSERT_TRUE(eng::JsonLinesFile::Append((d.data / kTrainingRecordFile).string(),
+                                               run.ToJsonLine(), error))
+            << error;
+    const Result r = Shell(d.Report("statements.json", "--format xapi"));
+    ASSERT_EQ(r.code, 0) << r.out;
+    const auto json =
+        nlohmann::json::parse(trainingtest::ReadText(d.root / "statements.json"), nullptr, false);
+    ASSERT_TRUE(json.is_array());
+    EXPECT_EQ(json.size(), 13u);
+    std::set<std::string> ids;
+    for (const auto& s : json)
+        EXPECT_TRUE(ids.insert(s["id"].get<std::string>()).second) << s["id"];
 }
 
 }  // namespace
