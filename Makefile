@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc)
 ARGS ?=
 CMAKE_FLAGS ?=
 FUZZ_SECONDS ?= 15
-SOAK_SESSIONS ?= 40
+SOAK_SESSIONS ?= 200
 
 .PHONY: run test build setup clean bench format format-check sanitize fuzz-smoke art-preview \
   screenshots

@@ -9,7 +9,8 @@
 
 namespace app {
 
-// Returns the process exit code (0 written, 1 record unreadable or output not written).
+// Returns the process exit code (0 written; 1 no such data folder, an output refused, the
+// record unreadable or the output not written).
 int RunReport(const Options& options);
 
 }  // namespace app

@@ -19,9 +19,9 @@ namespace eng {
 class JsonLinesFile {
   public:
     // Appends `line` (which must hold no line break) and a line break. On failure returns false
-    // with a reason in `error`; what the file held before is kept, and a part of the record
-    // that went out stays: another copy may have appended after it, so cutting the file back
-    // could take that copy's records too. Readers skip the part; the next append ends it.
+    // with a reason in `error`; what the file held before is kept, and the bytes of the record
+    // that went out stay: another copy may have appended after it, so cutting the file back
+    // could take that copy's records too. Readers skip the cut line; the next append ends it.
     static bool Append(const std::string& path, std::string_view line, std::string& error);
     // Appends several records with one write and one fsync (a busy writer's batch): a crash
     // leaves whole records and at most one torn last line. None is written when one of them

@@ -125,7 +125,7 @@ TEST(JsonLinesFile, WritesOnlyARegularFileAndNeverThroughALink) {
 
 // Two copies on one folder: the other copy's line lands between this one's look at the file and
 // its write, which then fails at a file-size limit. The other line stays, and so does the
-// part this one got out (readers skip it, the next writer ends it).
+// bytes this one got out (readers skip them, the next writer ends the line).
 TEST(JsonLinesFile, AFailedAppendTakesBackNothingItDidNotWrite) {
     TempFile f;
     std::ofstream(f.path, std::ios::binary) << "{\"a\":1}\n";
