@@ -63,11 +63,10 @@ namespace fs = std::filesystem;
 // `path` is `folder` or lies under it (both absolute and normal).
 bool Within(const fs::path& path, const fs::path& folder) {
     auto p = path.begin();
-    for (auto f = folder.begin(); f != folder.end(); ++f, ++p)
-        if (f->empty() && std::next(f) == folder.end())
-            return true;  // a trailing slash
-        else if (p == path.end() || *p != *f)
-            return false;
+    for (auto f = folder.begin(); f != folder.end(); ++f, ++p) {
+        if (f->empty() && std::next(f) == folder.end()) return true;  // a trailing slash
+        if (p == path.end() || *p != *f) return false;
+    }
     return true;
 }
 
@@ -88,12 +87,13 @@ bool IsOwnReport(const fs::path& path) {
 // folder (the record, the settings), and never over a file that is not a report it wrote
 // unless the trainer said so.
 std::string OutputRefusal(const std::string& output, const std::string& folder, bool overwrite) {
-    std::error_code ec;
+    std::error_code ec, realError, dataError;
     const fs::path given = fs::absolute(output, ec).lexically_normal();
+    const fs::path dataGiven = fs::absolute(folder, ec).lexically_normal();
     // Through every link, the output's own included.
-    const fs::path real = fs::weakly_canonical(given, ec);
-    const fs::path data = fs::weakly_canonical(fs::absolute(folder, ec), ec);
-    if (Within(given, fs::absolute(folder, ec).lexically_normal()) || (!ec && Within(real, data)))
+    const fs::path real = fs::weakly_canonical(given, realError);
+    const fs::path data = fs::weakly_canonical(dataGiven, dataError);
+    if (Within(given, dataGiven) || (!realError && !dataError && Within(real, data)))
         return "'" + output + "' is inside the data folder '" + folder +
                "'; the report goes elsewhere";
     if (!fs::exists(given, ec)) return {};
