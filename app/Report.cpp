@@ -168,7 +168,7 @@ struct RunEntry {
 struct RecordIndex {
     RecordScan scan;
     std::vector<RunEntry> runs;  // in the order played (by start; file order for ties)
-    std::vector<std::string> learners;
+    size_t learners = 0;
     size_t attempts = 0;
 };
 
@@ -178,7 +178,7 @@ RecordIndex IndexRecord(const std::string& path) {
     index.scan = ScanTrainingRecord(path, [&](TrainingRun&& run, const RunPlace& place) {
         auto [it, added] =
             learnerIds.emplace(run.learner, static_cast<uint32_t>(learnerIds.size()));
-        if (added) index.learners.push_back(run.learner);
+        index.learners += added ? 1 : 0;
         index.attempts += run.attempts.size();
         index.runs.push_back(
             {run.start.unixSeconds, place.offset, static_cast<uint32_t>(place.length), it->second});
@@ -204,24 +204,26 @@ std::optional<TrainingRun> ReadRun(eng::JsonLinesReader& reader, const RunEntry&
 void WritePage(ReportFile& out, const RecordIndex& index, eng::JsonLinesReader& reader,
                const std::string& language) {
     // Learners in the order they first played, each with their runs in the order played.
-    std::vector<uint32_t> rank(index.learners.size(), UINT32_MAX);
-    std::vector<std::vector<size_t>> byLearner;
-    for (size_t i = 0; i < index.runs.size(); ++i) {
-        uint32_t& r = rank[index.runs[i].learner];
-        if (r == UINT32_MAX) {
-            r = static_cast<uint32_t>(byLearner.size());
-            byLearner.emplace_back();
-        }
-        byLearner[r].push_back(i);
-    }
-    out.Put(TrainingReportHead(index.scan.skipped, language, byLearner.empty()));
+    std::vector<uint32_t> rank(index.learners, UINT32_MAX);
+    uint32_t ranked = 0;
+    for (const RunEntry& entry : index.runs)
+        if (rank[entry.learner] == UINT32_MAX) rank[entry.learner] = ranked++;
+    std::vector<uint32_t> order(index.runs.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = static_cast<uint32_t>(i);
+    std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
+        return rank[index.runs[a].learner] < rank[index.runs[b].learner];
+    });
+    out.Put(TrainingReportHead(index.scan.skipped, language, order.empty()));
     size_t number = 0;
-    for (const std::vector<size_t>& runsOfLearner : byLearner) {
+    for (size_t from = 0; from < order.size();) {
+        const uint32_t learner = index.runs[order[from]].learner;
         std::vector<TrainingRun> runs;
-        for (size_t i : runsOfLearner)
-            if (auto run = ReadRun(reader, index.runs[i])) runs.push_back(std::move(*run));
-        for (const LearnerSummary& learner : Summarize(runs))
-            out.Put(TrainingReportSection(learner, ++number));
+        for (; from < order.size() && index.runs[order[from]].learner == learner; ++from)
+            if (auto run = ReadRun(reader, index.runs[order[from]]))
+                runs.push_back(std::move(*run));
+        for (const LearnerSummary& summary : Summarize(runs))
+            out.Put(TrainingReportSection(summary, ++number));
     }
     out.Put(TrainingReportEnd());
 }

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 #include <unordered_map>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/platform/JsonLinesFile.h"
@@ -355,8 +356,25 @@ RecordScan ScanTrainingRecord(const std::string& path,
         GS_LOG_HERE("'" + path + "': " + text);
         out.notes.push_back(std::move(text));
     };
-    // Each run id with the line it was first read from.
-    std::unordered_map<std::string, size_t> seen;
+    // Each run id (its 128 bits: a reader checked it is a UUID) with the line it was first
+    // read from; a few dozen bytes a run.
+    struct IdHash {
+        size_t operator()(const std::pair<uint64_t, uint64_t>& id) const {
+            return static_cast<size_t>(id.first ^ (id.second * 0x9E3779B97F4A7C15ull));
+        }
+    };
+    std::unordered_map<std::pair<uint64_t, uint64_t>, size_t, IdHash> seen;
+    auto bits = [](const std::string& uuid) {
+        std::pair<uint64_t, uint64_t> out{0, 0};
+        size_t n = 0;
+        for (char c : uuid) {
+            if (c == '-') continue;
+            const uint64_t v = static_cast<uint64_t>(c <= '9' ? c - '0' : c - 'a' + 10);
+            uint64_t& half = n++ < 16 ? out.first : out.second;
+            half = half << 4 | v;
+        }
+        return out;
+    };
     const auto scan = eng::JsonLinesFile::ForEachLine(
         path, kMaxRecordLineBytes, [&](const eng::JsonLinesFile::ScannedLine& line) {
             const std::string number = std::to_string(line.number);
@@ -373,7 +391,7 @@ RecordScan ScanTrainingRecord(const std::string& path,
                 note("line " + number + " is not a training run (" + why + "); skipped");
                 return;
             }
-            const auto [first, isNew] = seen.emplace(run->id, line.number);
+            const auto [first, isNew] = seen.emplace(bits(run->id), line.number);
             if (!isNew) {
                 ++out.skipped;
                 note("line " + number + " repeats run " + run->id + " of line " +
