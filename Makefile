@@ -5,6 +5,7 @@ JOBS ?= $(shell nproc)
 ARGS ?=
 CMAKE_FLAGS ?=
 FUZZ_SECONDS ?= 15
+SOAK_SESSIONS ?= 200
 
 .PHONY: run test build setup setup-test clean bench format format-check sanitize fuzz-smoke art-preview \
   screenshots
@@ -33,12 +34,16 @@ run: setup $(BUILD)/build.ninja
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 300
 
-# The same tests built with clang under AddressSanitizer and UndefinedBehaviorSanitizer.
+# The same tests built with clang under AddressSanitizer and UndefinedBehaviorSanitizer, then
+# the soak under them: half its sessions play with purpose, so at least a third must reach an
+# outcome (grinding, accidents, the end of attempts), not only the first screens.
 sanitize: setup-test
 	CC=clang CXX=clang++ cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DGS_SANITIZE=ON -DGS_BUILD_BENCH=OFF $(CMAKE_FLAGS)
 	cmake --build build-sanitize -j $(JOBS)
 	cd build-sanitize && ctest --output-on-failure -j $(JOBS) --timeout 300
+	build-sanitize/tools/soak --sessions $(SOAK_SESSIONS) --seconds 90 --jobs $(JOBS) \
+	  --min-outcomes 0.34
 
 # The README's pictures: the window build plays scripts/screenshots.txt under Xvfb, from a
 # fresh data folder and a fixed clock and seed, and writes docs/screenshots/*.png.

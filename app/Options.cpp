@@ -51,7 +51,8 @@ std::string UsageText() {
            "  --set KEY=VALUE        a service setting\n"
            "  --report FILE          write the trainer's report of the training record, exit\n"
            "  --format html|csv|xapi the report as a page (default), a table of attempts\n"
-           "                         (CSV) or xAPI statements\n";
+           "                         (CSV) or xAPI statements\n"
+           "  --overwrite            the report may replace a file it did not write\n";
 }
 
 bool ParseOptions(int argc, const char* const* argv, Options& o, std::string& error) {
@@ -154,6 +155,8 @@ bool ParseOptions(int argc, const char* const* argv, Options& o, std::string& er
             }
             o.reportFormat = v;
             formatGiven = true;
+        } else if (a == "--overwrite") {
+            o.reportOverwrite = true;
         } else if (a == "--help" || a == "-h") {
             error = "help";
             return false;
@@ -164,6 +167,10 @@ bool ParseOptions(int argc, const char* const* argv, Options& o, std::string& er
     }
     if (formatGiven && o.report.empty()) {
         error = "--format goes with --report FILE";
+        return false;
+    }
+    if (o.reportOverwrite && o.report.empty()) {
+        error = "--overwrite goes with --report FILE";
         return false;
     }
     if (!o.report.empty() && o.headless) {

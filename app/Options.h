@@ -33,6 +33,7 @@ struct Options {
     // Trainer's report of the training record instead of a run.
     std::string report;                 // output file
     std::string reportFormat = "html";  // html, csv, xapi
+    bool reportOverwrite = false;       // may replace a file that is not a report
 };
 
 // Parses argv; on failure returns false with a message naming the bad argument.

@@ -194,11 +194,21 @@ std::unique_ptr<ScriptStep> ParseFrame(const std::vector<std::string>& a, std::s
     return std::make_unique<RecordedFrameStep>(std::move(f));
 }
 
+// One shell word for any value: single quotes around it, and a control character (a line
+// break above all) as bash's $'\xHH' between them, so a value can neither split nor add a line.
 std::string Quoted(const std::string& s) {
-    if (!s.empty() && s.find_first_of(" \t'\"\\$`") == std::string::npos) return s;
+    static constexpr char kHex[] = "0123456789abcdef";
     std::string out = "'";
-    for (char c : s)
-        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    for (char c : s) {
+        const auto b = static_cast<unsigned char>(c);
+        if (c == '\'') {
+            out += "'\\''";
+        } else if (b < 0x20 || b == 0x7F) {
+            out += std::string("'$'\\x") + kHex[b >> 4] + kHex[b & 15] + "''";
+        } else {
+            out += c;
+        }
+    }
     return out + "'";
 }
 
@@ -270,7 +280,7 @@ std::string RecordingHeader(const Options& o) {
     std::string args = "--headless --script THIS_FILE";
     args += " --screen " + std::to_string(o.screenWidth) + "x" + std::to_string(o.screenHeight);
     if (o.seed) args += " --seed " + std::to_string(*o.seed);
-    if (!o.now.empty()) args += " --now " + o.now;
+    if (!o.now.empty()) args += " --now " + Quoted(o.now);
     if (!o.systemLanguage.empty()) args += " --system-language " + Quoted(o.systemLanguage);
     if (o.platform != eng::PlatformKind::Desktop) args += " --phone";
     for (const std::string& s : o.settings)

@@ -214,6 +214,12 @@ int RunWindowed(const Options& given) {
     if (auto device = eng::SdlMixerDevice::Open())
         engine.Provide<eng::AudioDevice>(std::shared_ptr<eng::AudioDevice>(std::move(device)));
     InstallServices(engine, options);
+    // However the run ends (the player, the frame count, a script running out or failing),
+    // the open training run is closed into the record.
+    struct RecordCloser {
+        eng::Engine& engine;
+        ~RecordCloser() { CloseTrainingRecord(engine); }
+    } closeRecord{engine};
     BuildScene(engine, options);
 
     eng::sdl::InputTranslator events;
@@ -317,7 +323,6 @@ int RunWindowed(const Options& given) {
                         kMaxFrameTime);
         last = now;
     }
-    CloseTrainingRecord(engine);
     if (!screenshotOk) return 1;
     return engine.QuitRequested() ? engine.ExitCode() : 0;
 }

@@ -17,6 +17,24 @@ Router& router() {
 }
 }  // namespace
 
+std::string LogValue(std::string_view value) {
+    constexpr size_t kMax = 64;
+    std::string out;
+    for (char c : value) {
+        if (out.size() >= kMax) break;
+        const auto b = static_cast<unsigned char>(c);
+        out += b < 0x20 || b == 0x7F ? '?' : c;
+    }
+    if (value.size() > kMax) {
+        // Drop a sequence the cut split.
+        while (!out.empty() && (static_cast<unsigned char>(out.back()) & 0xC0) == 0x80)
+            out.pop_back();
+        if (!out.empty() && static_cast<unsigned char>(out.back()) >= 0xC0) out.pop_back();
+        out += "...";
+    }
+    return out;
+}
+
 void Log(std::string_view line) {
     Router& r = router();
     if (r.toStderr) {

@@ -12,6 +12,11 @@ namespace eng {
 // Writes one log line to every sink.
 void Log(std::string_view line);
 
+// An outside value (a stored setting, a file's text) as a log line may show it: at most 64
+// bytes, never cut inside a UTF-8 sequence ("..." says it was cut), each control character
+// a '?', so it can neither reach the terminal raw nor start a line of its own.
+std::string LogValue(std::string_view value);
+
 class LogRouter {
   public:
     using Sink = std::function<void(std::string_view)>;

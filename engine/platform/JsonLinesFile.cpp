@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstring>
 #include <span>
+#include <utility>
+#include <vector>
 
 #include "engine/platform/AtomicFile.h"
 
@@ -24,6 +26,11 @@ std::string FolderOf(const std::string& path) {
     return path.substr(0, slash);
 }
 
+std::function<void()>& BeforeWrite() {
+    static std::function<void()> hook;
+    return hook;
+}
+
 bool WriteAll(int fd, std::string_view data) {
     size_t done = 0;
     while (done < data.size()) {
@@ -37,6 +44,10 @@ bool WriteAll(int fd, std::string_view data) {
     return true;
 }
 }  // namespace
+
+void JsonLinesFile::SetBeforeWriteHook(std::function<void()> hook) {
+    BeforeWrite() = std::move(hook);
+}
 
 bool JsonLinesFile::Append(const std::string& path, std::string_view line, std::string& error) {
     const std::string one(line);
@@ -83,10 +94,12 @@ bool JsonLinesFile::AppendAll(const std::string& path, std::span<const std::stri
         text += line;
         text += '\n';
     }
+    if (BeforeWrite()) BeforeWrite()();
     if (!WriteAll(fd, text)) {
         error = Errno("cannot write", path);
-        // Take back whatever part of the records went out.
-        if (::ftruncate(fd, st.st_size) != 0) error += " (a part of the record may remain)";
+        // What went out stays: another copy may have appended since the size was seen, and
+        // cutting back to it would take that copy's records too. Readers skip the cut line and
+        // the next append ends it.
         ::close(fd);
         return false;
     }
@@ -142,6 +155,120 @@ JsonLinesFile::Contents JsonLinesFile::Read(const std::string& path, size_t maxB
         start = end + 1;
     }
     return c;
+}
+
+namespace {
+// Opens a file for reading: regular files only, and a FIFO in its place cannot block.
+int OpenForReading(const std::string& path, JsonLinesFile::Contents::Status& status,
+                   std::string& error) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        status = errno == ENOENT ? JsonLinesFile::Contents::Status::Missing
+                                 : JsonLinesFile::Contents::Status::Failed;
+        if (errno != ENOENT) error = Errno("cannot open", path);
+        return -1;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        error = "not a regular file: '" + path + "'";
+        status = JsonLinesFile::Contents::Status::Failed;
+        ::close(fd);
+        return -1;
+    }
+    status = JsonLinesFile::Contents::Status::Ok;
+    return fd;
+}
+}  // namespace
+
+JsonLinesFile::Scan JsonLinesFile::ForEachLine(const std::string& path, size_t maxLineBytes,
+                                               const std::function<void(const ScannedLine&)>& fn) {
+    Scan scan;
+    const int fd = OpenForReading(path, scan.status, scan.error);
+    if (fd < 0) return scan;
+    constexpr size_t kBlock = 1 << 20;
+    std::vector<char> block(kBlock);
+    std::string pending;  // the line so far, while it fits
+    size_t number = 1, length = 0;
+    uint64_t offset = 0, start = 0;
+    bool tooLong = false;
+    auto endLine = [&] {
+        if (!pending.empty() && pending.back() == '\r') pending.pop_back();
+        if (tooLong || !pending.empty()) {
+            ScannedLine line;
+            line.number = number;
+            line.offset = start;
+            line.length = tooLong ? length : pending.size();
+            line.tooLong = tooLong;
+            if (!tooLong) line.text = pending;
+            fn(line);
+        }
+        ++number;
+        pending.clear();
+        length = 0;
+        tooLong = false;
+    };
+    for (;;) {
+        const ssize_t got = ::read(fd, block.data(), block.size());
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            scan.status = Contents::Status::Failed;
+            scan.error = Errno("cannot read", path);
+            break;
+        }
+        if (got == 0) break;
+        size_t from = 0;
+        const auto n = static_cast<size_t>(got);
+        while (from < n) {
+            const char* nl =
+                static_cast<const char*>(std::memchr(block.data() + from, '\n', n - from));
+            const size_t to = nl ? static_cast<size_t>(nl - block.data()) : n;
+            const size_t part = to - from;
+            if (length == 0) start = offset + from;
+            length += part;
+            if (!tooLong && length > maxLineBytes) {
+                tooLong = true;
+                pending.clear();
+                pending.shrink_to_fit();
+            }
+            if (!tooLong) pending.append(block.data() + from, part);
+            if (!nl) break;
+            endLine();
+            from = to + 1;
+        }
+        offset += n;
+    }
+    ::close(fd);
+    if (scan.status == Contents::Status::Ok && length > 0) {
+        scan.tornTail = true;
+        scan.tornLine = number;
+    }
+    return scan;
+}
+
+JsonLinesReader::JsonLinesReader(const std::string& path) : path_(path) {
+    JsonLinesFile::Contents::Status status;
+    fd_ = OpenForReading(path, status, error_);
+    if (fd_ < 0 && error_.empty()) error_ = "'" + path + "' is gone";
+}
+
+JsonLinesReader::~JsonLinesReader() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+bool JsonLinesReader::ReadAt(uint64_t offset, size_t length, std::string& out) {
+    out.resize(length);
+    size_t done = 0;
+    while (fd_ >= 0 && done < length) {
+        const ssize_t got =
+            ::pread(fd_, out.data() + done, length - done, static_cast<off_t>(offset + done));
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break;
+        done += static_cast<size_t>(got);
+    }
+    if (done == length) return true;
+    error_ = fd_ < 0 ? error_ : "'" + path_ + "' is shorter than it was";
+    out.clear();
+    return false;
 }
 
 }  // namespace eng

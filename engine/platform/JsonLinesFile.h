@@ -7,6 +7,8 @@
 // file is written, never through a symbolic link, and a FIFO in its place holds nothing up.
 
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -17,7 +19,9 @@ namespace eng {
 class JsonLinesFile {
   public:
     // Appends `line` (which must hold no line break) and a line break. On failure returns false
-    // with a reason in `error`; what the file held before is kept.
+    // with a reason in `error`; what the file held before is kept, and the bytes of the record
+    // that went out stay: another copy may have appended after it, so cutting the file back
+    // could take that copy's records too. Readers skip the cut line; the next append ends it.
     static bool Append(const std::string& path, std::string_view line, std::string& error);
     // Appends several records with one write and one fsync (a busy writer's batch): a crash
     // leaves whole records and at most one torn last line. None is written when one of them
@@ -38,8 +42,51 @@ class JsonLinesFile {
         size_t tornLine = 0;
         std::string error;
     };
+    // Test seam: called after the file is opened and looked at, right before the write.
+    static void SetBeforeWriteHook(std::function<void()> hook);
+
     // Reads every whole line, refusing files larger than `maxBytes`.
     static Contents Read(const std::string& path, size_t maxBytes);
+
+    // One line as a scan hands it out: where it starts and how long it is (without its line
+    // break), so a reader can come back for it.
+    struct ScannedLine {
+        size_t number = 0;  // from 1
+        uint64_t offset = 0;
+        size_t length = 0;
+        std::string_view text;  // empty when the line is longer than the scan keeps
+        bool tooLong = false;
+    };
+    struct Scan {
+        Contents::Status status = Contents::Status::Missing;
+        bool tornTail = false;
+        size_t tornLine = 0;
+        std::string error;
+    };
+    // Reads the file as a stream, handing each non-empty whole line to `line` in order; memory
+    // stays within `maxLineBytes` whatever the file's length, and a longer line comes with
+    // `tooLong` instead of its text. The file may grow meanwhile: what is there at the end of
+    // the read is read.
+    static Scan ForEachLine(const std::string& path, size_t maxLineBytes,
+                            const std::function<void(const ScannedLine&)>& line);
+};
+
+// The same file opened again for the lines a scan found (an append-only file keeps them where
+// they were).
+class JsonLinesReader {
+  public:
+    explicit JsonLinesReader(const std::string& path);
+    ~JsonLinesReader();
+    JsonLinesReader(const JsonLinesReader&) = delete;
+    JsonLinesReader& operator=(const JsonLinesReader&) = delete;
+    bool IsOpen() const { return fd_ >= 0; }
+    const std::string& Error() const { return error_; }
+    // The `length` bytes at `offset` into `out`; false (with Error()) when they cannot be read.
+    bool ReadAt(uint64_t offset, size_t length, std::string& out);
+
+  private:
+    int fd_ = -1;
+    std::string path_, error_;
 };
 
 }  // namespace eng

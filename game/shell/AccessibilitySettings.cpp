@@ -29,7 +29,8 @@ bool ReadSwitch(const char* key) {
     const std::optional<std::string> value = eng::SettingsStore::Current().Get(key);
     if (!value || *value == "off") return false;
     if (*value == "on") return true;
-    GS_LOG_HERE("'" + std::string(key) + "' is '" + *value + "', not on or off; using off");
+    GS_LOG_HERE("'" + std::string(key) + "' is '" + eng::LogValue(*value) +
+                "', not on or off; using off");
     return false;
 }
 
@@ -39,7 +40,8 @@ int32_t ReadTextSize() {
     if (!value) return AccessibilitySettings::kTextSizes[0];
     for (int32_t size : AccessibilitySettings::kTextSizes)
         if (*value == std::to_string(size)) return size;
-    GS_LOG_HERE("'" + std::string(key) + "' is '" + *value + "', not 100, 125 or 150; using 100");
+    GS_LOG_HERE("'" + std::string(key) + "' is '" + eng::LogValue(*value) +
+                "', not 100, 125 or 150; using 100");
     return AccessibilitySettings::kTextSizes[0];
 }
 

@@ -173,6 +173,11 @@ void TrainingRecord::BeginAttempt(const model::Loadout& loadout) {
     }
     if (attemptOpen_) CloseAttempt(AttemptOutcome::Unfinished, LeftFor::None);
     ResolveGearChange(choices);
+    if (open_->attempts.size() >= kMaxAttemptsPerRun) {
+        // A full line: the run goes on as a new one, so the reader takes every attempt.
+        EndRun(RunEnd::Restarted);
+        BeginRun();
+    }
     AttemptRecord a;
     a.start = Now();
     a.choices = std::move(choices);

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <initializer_list>
 
+#include "engine/core/Engine.h"
 #include "game/localization/Localization.h"
 #include "game/localization/LocalizationKey.h"
 
@@ -167,12 +168,15 @@ std::string Percent(double rate) {
     return std::to_string(std::lround(rate * 100)) + "%";
 }
 
-std::string FirstSafe(const LearnerSummary& s) {
+// For a learner's summary or their overview row.
+template <class Learner>
+std::string FirstSafe(const Learner& s) {
     return s.attemptsToFirstSafe ? std::to_string(*s.attemptsToFirstSafe)
                                  : T(LocalizationKey("Not reached yet"));
 }
 
-std::string FirstTry(const LearnerSummary& s) {
+template <class Learner>
+std::string FirstTry(const Learner& s) {
     if (s.judged == 0) return T(LocalizationKey("Not reached yet"));
     return T(s.firstTryPass ? LocalizationKey("Yes") : LocalizationKey("No"));
 }
@@ -383,32 +387,27 @@ std::string AttemptsTable(const LearnerSummary& s) {
     return out;
 }
 
-std::string ClassTable(const std::vector<LearnerSummary>& learners) {
-    std::string out = "<table class=\"overview\">" +
-                      Head({LocalizationKey("Learner"), LocalizationKey("Training runs"),
-                            LocalizationKey("Attempts"), LocalizationKey("Pass rate"),
-                            LocalizationKey("First outcome safe"),
-                            LocalizationKey("Attempts until the first safe loadout"),
-                            LocalizationKey("Warnings ignored"), LocalizationKey("Time on task")}) +
-                      "<tbody>";
-    for (size_t i = 0; i < learners.size(); ++i) {
-        const LearnerSummary& s = learners[i];
-        out += "<tr class=\"overview-row\"><th scope=\"row\" class=\"learner-name\">" +
-               Escape(s.learner) + "</th>";
-        out += "<td class=\"num\">" + std::to_string(s.runs) + "</td>";
-        out += "<td class=\"num\">" + std::to_string(s.attempts.size()) + "</td>";
-        out += "<td class=\"num\">" + Percent(s.PassRate()) + "</td>";
-        out += "<td>" + Escape(FirstTry(s)) + "</td>";
-        out += "<td class=\"num\">" + Escape(FirstSafe(s)) + "</td>";
-        out += "<td class=\"num\">" + std::to_string(s.warningsIgnored) + "</td>";
-        out += "<td class=\"num\">" + Clock(s.seconds) + "</td></tr>";
-    }
-    return out + "</tbody></table>";
+// The class overview's table, up to its rows.
+std::string ClassTableHead() {
+    return "<section class=\"class\" aria-labelledby=\"class-overview\">\n<h2 "
+           "id=\"class-overview\">" +
+           Text(LocalizationKey("Class overview")) + "</h2>\n<table class=\"overview\">" +
+           Head({LocalizationKey("Learner"), LocalizationKey("Training runs"),
+                 LocalizationKey("Attempts"), LocalizationKey("Pass rate"),
+                 LocalizationKey("First outcome safe"),
+                 LocalizationKey("Attempts until the first safe loadout"),
+                 LocalizationKey("Warnings ignored"), LocalizationKey("Time on task")}) +
+           "<tbody>";
 }
 
 std::string Figure(const std::string& id, const char* key, const std::string& value) {
     return "<div><dt>" + Text(key) + "</dt><dd id=\"" + id + "\">" + value + "</dd></div>";
 }
+
+// The game's languages and their RFC 5646 tags.
+constexpr std::pair<const char*, const char*> kLanguageTags[] = {
+    {"English", "en"},    {"German", "de"},  {"French", "fr"}, {"Spanish", "es"},
+    {"Portuguese", "pt"}, {"Italian", "it"}, {"Russian", "ru"}};
 
 // ---- CSV ----------------------------------------------------------------------------------
 
@@ -512,10 +511,7 @@ const char* FaultKey(AccidentType kind) {
 }
 
 std::string LanguageTag(const std::string& language) {
-    static const std::pair<const char*, const char*> kTags[] = {
-        {"English", "en"},    {"German", "de"},  {"French", "fr"}, {"Spanish", "es"},
-        {"Portuguese", "pt"}, {"Italian", "it"}, {"Russian", "ru"}};
-    for (const auto& [name, tag] : kTags)
+    for (const auto& [name, tag] : kLanguageTags)
         if (language == name) return tag;
     return {};
 }
@@ -581,28 +577,75 @@ std::vector<LearnerSummary> Summarize(const std::vector<TrainingRun>& runs) {
     return out;
 }
 
-std::string TrainingReportHtml(const std::vector<TrainingRun>& runs, size_t skippedLines,
-                               const std::string& language,
-                               const std::optional<eng::LocalDateTime>& made) {
+double LearnerOverview::PassRate() const {
+    return judged == 0 ? 0.0 : static_cast<double>(passed) / static_cast<double>(judged);
+}
+
+void LearnerOverview::Add(const RunFigures& run) {
+    ++runs;
+    if (judged == 0 && run.judged > 0) firstTryPass = run.firstOutcomeSafe;
+    if (!attemptsToFirstSafe && run.firstSafe > 0) attemptsToFirstSafe = attempts + run.firstSafe;
+    attempts += run.attempts;
+    judged += run.judged;
+    passed += run.passed;
+    warningsIgnored += run.warningsIgnored;
+    seconds += run.seconds;
+}
+
+RunFigures FiguresOf(const TrainingRun& run) {
+    RunFigures f;
+    f.attempts = static_cast<uint32_t>(run.attempts.size());
+    f.seconds = run.playSeconds;
+    for (size_t i = 0; i < run.attempts.size(); ++i) {
+        const AttemptRecord& a = run.attempts[i];
+        f.warningsIgnored += static_cast<uint32_t>(Answered(a, WarningAnswer::CarryOn));
+        if (a.outcome == AttemptOutcome::Unfinished) continue;
+        const bool safe = a.outcome == AttemptOutcome::Success;
+        if (f.judged++ == 0) f.firstOutcomeSafe = safe;
+        if (!safe) continue;
+        ++f.passed;
+        if (f.firstSafe == 0) f.firstSafe = static_cast<uint32_t>(i + 1);
+    }
+    return f;
+}
+
+LearnerOverview OverviewOf(const LearnerSummary& s) {
+    LearnerOverview o;
+    o.learner = s.learner;
+    o.runs = s.runs;
+    o.attempts = s.attempts.size();
+    o.judged = s.judged;
+    o.passed = s.passed;
+    o.firstTryPass = s.firstTryPass;
+    o.attemptsToFirstSafe = s.attemptsToFirstSafe;
+    o.warningsIgnored = s.warningsIgnored;
+    o.seconds = s.seconds;
+    return o;
+}
+
+PlayedSpan Widened(const std::optional<PlayedSpan>& span, const TrainingRun& run) {
+    if (!span) return {run.start, run.end};
+    PlayedSpan out = *span;
+    if (run.start.unixSeconds < out.first.unixSeconds) out.first = run.start;
+    if (run.end.unixSeconds > out.last.unixSeconds) out.last = run.end;
+    return out;
+}
+
+std::string TrainingReportHead(size_t skippedLines, const std::string& language,
+                               const std::optional<eng::LocalDateTime>& made,
+                               const std::optional<PlayedSpan>& played, bool empty) {
     const std::string tag = LanguageTag(language);
     std::string html = "<!DOCTYPE html>\n<html lang=\"" + (tag.empty() ? "en" : tag) +
-                       "\">\n<head>\n<meta charset=\"utf-8\">\n<title>" +
+                       "\">\n<head>\n<meta charset=\"utf-8\">\n" + kReportGenerator + "\n<title>" +
                        Text(LocalizationKey("Training report")) + "</title>\n<style>" + kStyle +
                        "</style>\n</head>\n<body>\n<main>\n<h1>" +
                        Text(LocalizationKey("Training report")) + "</h1>\n";
     // What the record covers and when this was made.
     std::string about;
-    if (!runs.empty()) {
-        auto first = std::min_element(runs.begin(), runs.end(), [](const auto& a, const auto& b) {
-            return a.start.unixSeconds < b.start.unixSeconds;
-        });
-        auto last = std::max_element(runs.begin(), runs.end(), [](const auto& a, const auto& b) {
-            return a.end.unixSeconds < b.end.unixSeconds;
-        });
+    if (played)
         about += "<div><dt>" + Text(LocalizationKey("Runs played")) +
-                 "</dt><dd id=\"date-range\">" + DateTime(first->start) + " – " +
-                 DateTime(last->end) + "</dd></div>";
-    }
+                 "</dt><dd id=\"date-range\">" + DateTime(played->first) + " – " +
+                 DateTime(played->last) + "</dd></div>";
     if (made)
         about += "<div><dt>" + Text(LocalizationKey("Report made")) + "</dt><dd id=\"made\">" +
                  DateTime(*made) + "</dd></div>";
@@ -611,47 +654,80 @@ std::string TrainingReportHtml(const std::vector<TrainingRun>& runs, size_t skip
         html += "<p class=\"note\" id=\"skipped\">" +
                 Text(LocalizationKey("Lines of the record that could not be read were skipped:")) +
                 " " + std::to_string(skippedLines) + "</p>\n";
-    const std::vector<LearnerSummary> learners = Summarize(runs);
-    if (learners.empty())
+    if (empty)
         html += "<p id=\"empty\">" + Text(LocalizationKey("No attempts recorded yet.")) + "</p>\n";
     else
-        html +=
-            "<section class=\"class\" aria-labelledby=\"class-overview\">\n<h2 "
-            "id=\"class-overview\">" +
-            Text(LocalizationKey("Class overview")) + "</h2>\n" + ClassTable(learners) +
-            "\n</section>\n";
-    for (size_t i = 0; i < learners.size(); ++i) {
-        const LearnerSummary& s = learners[i];
-        const std::string id = "learner-" + std::to_string(i + 1);
-        html += "<section class=\"learner\" id=\"" + id + "\" aria-labelledby=\"" + id +
-                "-name\">\n<h2 id=\"" + id + "-name\">" + Text(LocalizationKey("Learner")) +
-                ": <span class=\"learner-name\">" + Escape(s.learner) +
-                "</span></h2>\n<dl class=\"summary\">";
-        html += Figure(id + "-runs", LocalizationKey("Training runs"), std::to_string(s.runs));
-        html += Figure(id + "-runs-without-attempt", LocalizationKey("Runs without an attempt"),
-                       std::to_string(s.runsWithoutAttempt));
-        html += Figure(id + "-attempts", LocalizationKey("Attempts"),
-                       std::to_string(s.attempts.size()));
-        html += Figure(id + "-pass-rate", LocalizationKey("Pass rate"), Percent(s.PassRate()));
-        html +=
-            Figure(id + "-first-try", LocalizationKey("First outcome safe"), Escape(FirstTry(s)));
-        html += Figure(id + "-first-safe", LocalizationKey("Attempts until the first safe loadout"),
-                       Escape(FirstSafe(s)));
-        html += Figure(id + "-heeded", LocalizationKey("Warnings heeded"),
-                       std::to_string(s.warningsHeeded));
-        html += Figure(id + "-ignored", LocalizationKey("Warnings ignored"),
-                       std::to_string(s.warningsIgnored));
-        html += Figure(id + "-time", LocalizationKey("Time on task"), Clock(s.seconds));
-        html += "</dl>\n<h3>" + Text(LocalizationKey("Faults per attempt")) + "</h3>\n" + Chart(s) +
-                "\n<h3>" + Text(LocalizationKey("Faults most often made")) + "</h3>\n" +
-                FaultsTable(s) + "\n<h3>" + Text(LocalizationKey("Attempts")) + "</h3>\n" +
-                AttemptsTable(s) + "\n</section>\n";
-    }
-    html += "</main>\n</body>\n</html>\n";
+        html += ClassTableHead();
     return html;
 }
 
-std::string TrainingReportCsv(const std::vector<TrainingRun>& runs) {
+std::string TrainingReportOverviewRow(const LearnerOverview& s) {
+    std::string out = "<tr class=\"overview-row\"><th scope=\"row\" class=\"learner-name\">" +
+                      Escape(s.learner) + "</th>";
+    out += "<td class=\"num\">" + std::to_string(s.runs) + "</td>";
+    out += "<td class=\"num\">" + std::to_string(s.attempts) + "</td>";
+    out += "<td class=\"num\">" + Percent(s.PassRate()) + "</td>";
+    out += "<td>" + Escape(FirstTry(s)) + "</td>";
+    out += "<td class=\"num\">" + Escape(FirstSafe(s)) + "</td>";
+    out += "<td class=\"num\">" + std::to_string(s.warningsIgnored) + "</td>";
+    out += "<td class=\"num\">" + Clock(s.seconds) + "</td></tr>";
+    return out;
+}
+
+std::string TrainingReportOverviewEnd() {
+    return "</tbody></table>\n</section>\n";
+}
+
+std::string TrainingReportSection(const LearnerSummary& s, size_t number) {
+    const std::string id = "learner-" + std::to_string(number);
+    std::string html = "<section class=\"learner\" id=\"" + id + "\" aria-labelledby=\"" + id +
+                       "-name\">\n<h2 id=\"" + id + "-name\">" + Text(LocalizationKey("Learner")) +
+                       ": <span class=\"learner-name\">" + Escape(s.learner) +
+                       "</span></h2>\n<dl class=\"summary\">";
+    html += Figure(id + "-runs", LocalizationKey("Training runs"), std::to_string(s.runs));
+    html += Figure(id + "-runs-without-attempt", LocalizationKey("Runs without an attempt"),
+                   std::to_string(s.runsWithoutAttempt));
+    html +=
+        Figure(id + "-attempts", LocalizationKey("Attempts"), std::to_string(s.attempts.size()));
+    html += Figure(id + "-pass-rate", LocalizationKey("Pass rate"), Percent(s.PassRate()));
+    html += Figure(id + "-first-try", LocalizationKey("First outcome safe"), Escape(FirstTry(s)));
+    html += Figure(id + "-first-safe", LocalizationKey("Attempts until the first safe loadout"),
+                   Escape(FirstSafe(s)));
+    html += Figure(id + "-heeded", LocalizationKey("Warnings heeded"),
+                   std::to_string(s.warningsHeeded));
+    html += Figure(id + "-ignored", LocalizationKey("Warnings ignored"),
+                   std::to_string(s.warningsIgnored));
+    html += Figure(id + "-time", LocalizationKey("Time on task"), Clock(s.seconds));
+    html += "</dl>\n<h3>" + Text(LocalizationKey("Faults per attempt")) + "</h3>\n" + Chart(s) +
+            "\n<h3>" + Text(LocalizationKey("Faults most often made")) + "</h3>\n" +
+            FaultsTable(s) + "\n<h3>" + Text(LocalizationKey("Attempts")) + "</h3>\n" +
+            AttemptsTable(s) + "\n</section>\n";
+    return html;
+}
+
+std::string TrainingReportEnd() {
+    return "</main>\n</body>\n</html>\n";
+}
+
+std::string TrainingReportHtml(const std::vector<TrainingRun>& runs, size_t skippedLines,
+                               const std::string& language,
+                               const std::optional<eng::LocalDateTime>& made) {
+    const std::vector<LearnerSummary> learners = Summarize(runs);
+    std::optional<PlayedSpan> played;
+    for (const TrainingRun& run : runs)
+        played = Widened(played, run);
+    std::string html = TrainingReportHead(skippedLines, language, made, played, learners.empty());
+    if (!learners.empty()) {
+        for (const LearnerSummary& s : learners)
+            html += TrainingReportOverviewRow(OverviewOf(s));
+        html += TrainingReportOverviewEnd();
+    }
+    for (size_t i = 0; i < learners.size(); ++i)
+        html += TrainingReportSection(learners[i], i + 1);
+    return html + TrainingReportEnd();
+}
+
+std::string TrainingReportCsvHeader() {
     std::string out;
     std::vector<std::string> header;
     for (const char* key : {LocalizationKey("Learner"), LocalizationKey("Training run"),
@@ -666,42 +742,63 @@ std::string TrainingReportCsv(const std::vector<TrainingRun>& runs) {
           LocalizationKey("Outcome"), LocalizationKey("Duration (seconds)")})
         header.push_back(T(key));
     CsvRow(out, header);
+    return out;
+}
 
-    for (const LearnerSummary& s : Summarize(runs)) {
-        for (size_t i = 0; i < s.attempts.size(); ++i) {
-            const AttemptRecord& a = *s.attempts[i];
-            const AttemptPlace& place = s.places[i];
-            std::vector<std::string> row = {s.learner,
-                                            std::to_string(place.runNumber),
-                                            std::to_string(i + 1),
-                                            std::to_string(place.inRun),
-                                            a.start.ToText(),
-                                            LanguageShown(place.run->language)};
-            for (int c = 0; c <= static_cast<int>(LoadoutObjectType::Pose); ++c) {
-                std::string name;
-                for (const RecordedChoice& choice : a.choices)
-                    if (choice.category == static_cast<LoadoutObjectType>(c) &&
-                        !choice.name.empty())
-                        name = T(choice.name.c_str());
-                row.push_back(name);
-            }
-            std::string faults;
-            for (AccidentType kind : a.Faults())
-                faults += (faults.empty() ? "" : "; ") + T(FaultKey(kind));
-            row.push_back(faults);
-            row.push_back(std::to_string(Answered(a, WarningAnswer::ChangeGear)));
-            row.push_back(std::to_string(Answered(a, WarningAnswer::CarryOn)));
-            std::string changed;
-            if (a.gearChange && a.gearChange->resolved) {
-                for (LoadoutObjectType type : a.gearChange->changed)
-                    changed += (changed.empty() ? "" : "; ") + T(CategoryKey(type));
-                if (changed.empty()) changed = T(LocalizationKey("Not changed"));
-            }
-            row.push_back(changed);
-            row.push_back(OutcomeText(a));
-            row.push_back(Fixed(a.seconds, 2));
-            CsvRow(out, row);
+std::string TrainingReportCsvRows(const LearnerSummary& s) {
+    std::string out;
+    for (size_t i = 0; i < s.attempts.size(); ++i) {
+        const AttemptRecord& a = *s.attempts[i];
+        const AttemptPlace& place = s.places[i];
+        std::vector<std::string> row = {s.learner,
+                                        std::to_string(place.runNumber),
+                                        std::to_string(i + 1),
+                                        std::to_string(place.inRun),
+                                        a.start.ToText(),
+                                        LanguageShown(place.run->language)};
+        for (int c = 0; c <= static_cast<int>(LoadoutObjectType::Pose); ++c) {
+            std::string name;
+            for (const RecordedChoice& choice : a.choices)
+                if (choice.category == static_cast<LoadoutObjectType>(c) && !choice.name.empty())
+                    name = T(choice.name.c_str());
+            row.push_back(name);
         }
+        std::string faults;
+        for (AccidentType kind : a.Faults())
+            faults += (faults.empty() ? "" : "; ") + T(FaultKey(kind));
+        row.push_back(faults);
+        row.push_back(std::to_string(Answered(a, WarningAnswer::ChangeGear)));
+        row.push_back(std::to_string(Answered(a, WarningAnswer::CarryOn)));
+        std::string changed;
+        if (a.gearChange && a.gearChange->resolved) {
+            for (LoadoutObjectType type : a.gearChange->changed)
+                changed += (changed.empty() ? "" : "; ") + T(CategoryKey(type));
+            if (changed.empty()) changed = T(LocalizationKey("Not changed"));
+        }
+        row.push_back(changed);
+        row.push_back(OutcomeText(a));
+        row.push_back(Fixed(a.seconds, 2));
+        CsvRow(out, row);
     }
     return out;
+}
+
+std::string TrainingReportCsv(const std::vector<TrainingRun>& runs) {
+    std::string out = TrainingReportCsvHeader();
+    for (const LearnerSummary& s : Summarize(runs))
+        out += TrainingReportCsvRows(s);
+    return out;
+}
+
+bool IsTrainingReportCsvHeader(std::string_view text) {
+    if (!eng::Engine::CurrentOrNull()) return text.starts_with(TrainingReportCsvHeader());
+    // The table may have been written in another language than the one now stored.
+    const std::string current = Localization::currentLanguage();
+    bool found = false;
+    for (const auto& [name, tag] : kLanguageTags) {
+        Localization::currentLanguage() = name;
+        if ((found = text.starts_with(TrainingReportCsvHeader()))) break;
+    }
+    Localization::currentLanguage() = current;
+    return found;
 }

@@ -11,8 +11,10 @@
 // text there shows as its English key.
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -69,6 +71,65 @@ std::string TrainingReportHtml(const std::vector<TrainingRun>& runs, size_t skip
 // One row per attempt, in the order played per learner (RFC 4180: CRLF line ends, quoted where
 // a field holds a comma, a quote or a line break; UTF-8; a header row in the current language).
 std::string TrainingReportCsv(const std::vector<TrainingRun>& runs);
+
+// What the class overview needs of one run: a few numbers, so a record read as a stream can
+// keep them for every run and fold them per learner before the first learner's section.
+struct RunFigures {
+    double seconds = 0;  // play time
+    uint32_t attempts = 0;
+    uint32_t judged = 0;  // attempts that reached an outcome
+    uint32_t passed = 0;
+    uint32_t warningsIgnored = 0;
+    uint32_t firstSafe = 0;         // the first safe attempt's number in the run; 0 for none
+    bool firstOutcomeSafe = false;  // of the run's first attempt that reached an outcome
+};
+RunFigures FiguresOf(const TrainingRun& run);
+
+// A learner's row of the class overview: the same figures as their summary's.
+struct LearnerOverview {
+    std::string learner;
+    size_t runs = 0;
+    size_t attempts = 0;
+    size_t judged = 0;
+    size_t passed = 0;
+    bool firstTryPass = false;
+    std::optional<size_t> attemptsToFirstSafe;
+    size_t warningsIgnored = 0;
+    double seconds = 0;
+
+    // Adds the learner's next run, in the order played.
+    void Add(const RunFigures& run);
+    double PassRate() const;
+};
+LearnerOverview OverviewOf(const LearnerSummary& learner);
+
+// The first start and the last end of the runs played.
+struct PlayedSpan {
+    eng::LocalDateTime first, last;
+};
+PlayedSpan Widened(const std::optional<PlayedSpan>& span, const TrainingRun& run);
+
+// The page in parts, for a record read as a stream: the head (the dates played and when it was
+// made, each left out when not given, the note of skipped lines, and the note of an empty record
+// when there is no learner, else the class overview's opening), a row of the overview per
+// learner, the overview's end, one section per learner (`number`, from 1, names its ids), and
+// the end. TrainingReportHtml is these parts put together.
+std::string TrainingReportHead(size_t skippedLines, const std::string& language,
+                               const std::optional<eng::LocalDateTime>& made,
+                               const std::optional<PlayedSpan>& played, bool empty);
+std::string TrainingReportOverviewRow(const LearnerOverview& learner);
+std::string TrainingReportOverviewEnd();
+std::string TrainingReportSection(const LearnerSummary& learner, size_t number);
+std::string TrainingReportEnd();
+// The table in parts: the header row (in the current language), then each learner's rows.
+std::string TrainingReportCsvHeader();
+std::string TrainingReportCsvRows(const LearnerSummary& learner);
+// A first line of the table this game wrote, in any of its languages (a report replaces only
+// its own tables).
+bool IsTrainingReportCsvHeader(std::string_view line);
+// The head's mark of a page this game wrote (a report replaces only its own pages).
+inline constexpr const char* kReportGenerator =
+    "<meta name=\"generator\" content=\"grinder-safety training report\">";
 
 // RFC 5646 tag of a language name ("German" gives "de"); empty for a name it does not know.
 std::string LanguageTag(const std::string& language);

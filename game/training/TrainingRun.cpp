@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
+#include <unordered_map>
+#include <utility>
 
 #include "engine/core/Check.h"
 #include "engine/core/Log.h"
@@ -138,7 +140,6 @@ std::string TrainingRun::ToJsonLine() const {
 
 namespace {
 constexpr size_t kMaxText = 500;
-constexpr size_t kMaxAttempts = 10000;
 constexpr size_t kMaxEntries = 1000;
 
 bool IsUuid(const std::string& s) {
@@ -318,7 +319,7 @@ std::optional<TrainingRun> TrainingRun::FromJsonLine(std::string_view line, std:
         !r.Seconds(o, "playSeconds", run.playSeconds) ||
         !r.Enum(o, "ended", ended, run.ended, false))
         return std::nullopt;
-    const json* attempts = r.Array(o, "attempts", kMaxAttempts);
+    const json* attempts = r.Array(o, "attempts", kMaxAttemptsPerRun);
     if (!attempts) return std::nullopt;
     for (const json& a : *attempts) {
         AttemptRecord ar;
@@ -330,37 +331,93 @@ std::optional<TrainingRun> TrainingRun::FromJsonLine(std::string_view line, std:
 
 // ---- the record file ----------------------------------------------------------------------
 
+RecordScan ScanTrainingRecord(const std::string& path,
+                              const std::function<void(TrainingRun&&, const RunPlace&)>& fn) {
+    RecordScan out;
+    size_t unkept = 0;
+    auto note = [&](std::string text) {
+        if (out.notes.size() >= kMaxRecordNotes) {
+            ++unkept;
+            return;
+        }
+        GS_LOG_HERE("'" + path + "': " + text);
+        out.notes.push_back(std::move(text));
+    };
+    // Each run id (its 128 bits: a reader checked it is a UUID) with the line it was first
+    // read from; a few dozen bytes a run.
+    struct IdHash {
+        size_t operator()(const std::pair<uint64_t, uint64_t>& id) const {
+            return static_cast<size_t>(id.first ^ (id.second * 0x9E3779B97F4A7C15ull));
+        }
+    };
+    std::unordered_map<std::pair<uint64_t, uint64_t>, size_t, IdHash> seen;
+    auto bits = [](const std::string& uuid) {
+        std::pair<uint64_t, uint64_t> out{0, 0};
+        size_t n = 0;
+        for (char c : uuid) {
+            if (c == '-') continue;
+            const uint64_t v = static_cast<uint64_t>(c <= '9' ? c - '0' : c - 'a' + 10);
+            uint64_t& half = n++ < 16 ? out.first : out.second;
+            half = half << 4 | v;
+        }
+        return out;
+    };
+    const auto scan = eng::JsonLinesFile::ForEachLine(
+        path, kMaxRecordLineBytes, [&](const eng::JsonLinesFile::ScannedLine& line) {
+            const std::string number = std::to_string(line.number);
+            if (line.tooLong) {
+                ++out.skipped;
+                note("line " + number + " is longer than " +
+                     std::to_string(kMaxRecordLineBytes >> 20) + " MiB; skipped");
+                return;
+            }
+            std::string why;
+            std::optional<TrainingRun> run = TrainingRun::FromJsonLine(line.text, why);
+            if (!run) {
+                ++out.skipped;
+                note("line " + number + " is not a training run (" + why + "); skipped");
+                return;
+            }
+            const auto [first, isNew] = seen.emplace(bits(run->id), line.number);
+            if (!isNew) {
+                ++out.skipped;
+                note("line " + number + " repeats run " + run->id + " of line " +
+                     std::to_string(first->second) + "; skipped");
+                return;
+            }
+            ++out.runs;
+            fn(std::move(*run), RunPlace{line.number, line.offset, line.length});
+        });
+    using Status = eng::JsonLinesFile::Contents::Status;
+    if (scan.status == Status::Missing) {
+        out.status = RecordScan::Status::Missing;
+        return out;
+    }
+    if (scan.status != Status::Ok) {
+        out.status = RecordScan::Status::Unreadable;
+        out.notes.push_back(scan.error);
+        GS_LOG_HERE(scan.error);
+        return out;
+    }
+    out.status = RecordScan::Status::Ok;
+    if (scan.tornTail) {
+        ++out.skipped;
+        note("line " + std::to_string(scan.tornLine) +
+             " was cut short while it was written; skipped");
+    }
+    if (unkept > 0)
+        GS_LOG_HERE("'" + path + "': " + std::to_string(unkept) + " more lines skipped");
+    return out;
+}
+
 RecordRead ReadTrainingRecord(const std::string& path) {
     RecordRead out;
-    const auto contents = eng::JsonLinesFile::Read(path, 64u << 20);
-    using Status = eng::JsonLinesFile::Contents::Status;
-    if (contents.status == Status::Missing) {
-        out.status = RecordRead::Status::Missing;
-        return out;
-    }
-    if (contents.status != Status::Ok) {
-        out.status = RecordRead::Status::Unreadable;
-        out.notes.push_back(contents.error);
-        GS_LOG_HERE(contents.error);
-        return out;
-    }
-    out.status = RecordRead::Status::Ok;
-    for (const auto& line : contents.lines) {
-        std::string why;
-        if (auto run = TrainingRun::FromJsonLine(line.text, why)) {
-            out.runs.push_back(std::move(*run));
-            continue;
-        }
-        ++out.skipped;
-        out.notes.push_back("line " + std::to_string(line.number) + " is not a training run (" +
-                            why + "); skipped");
-    }
-    if (contents.tornTail) {
-        ++out.skipped;
-        out.notes.push_back("line " + std::to_string(contents.tornLine) +
-                            " was cut short while it was written; skipped");
-    }
-    for (const std::string& note : out.notes)
-        GS_LOG_HERE("'" + path + "': " + note);
+    const RecordScan scan = ScanTrainingRecord(
+        path, [&](TrainingRun&& run, const RunPlace&) { out.runs.push_back(std::move(run)); });
+    out.status = scan.status == RecordScan::Status::Ok        ? RecordRead::Status::Ok
+                 : scan.status == RecordScan::Status::Missing ? RecordRead::Status::Missing
+                                                              : RecordRead::Status::Unreadable;
+    out.skipped = scan.skipped;
+    out.notes = scan.notes;
     return out;
 }

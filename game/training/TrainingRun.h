@@ -9,7 +9,9 @@
 // No personal data: the learner is an opaque id (the analytics client's random one) unless the
 // trainer gave a name.
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,7 +26,7 @@ enum class AttemptOutcome : uint8_t { Success, Accident, Unfinished };
 // Where an attempt without an outcome was left for.
 enum class LeftFor : uint8_t { None, Loadout, Menu, Quit, Closed };
 // How a run ended: back to the start screen, the quit prompt, the program closing, or a new
-// run started over an open one.
+// run started over an open one (also when the open one holds the most attempts a line does).
 enum class RunEnd : uint8_t { Menu, Quit, Closed, Restarted };
 enum class WarningAnswer : uint8_t { None, CarryOn, ChangeGear };
 
@@ -101,6 +103,34 @@ std::string_view AnswerName(WarningAnswer answer);
 // The categories whose items a warning of `kind` tells the player to change: for a breaking
 // disc both the disc and the grinder speed.
 std::vector<LoadoutObjectType> CategoriesFor(AccidentType kind);
+
+// The most attempts one run's line holds; the record starts a new run past them (ended
+// "restarted"), so every run the game writes reads back.
+inline constexpr size_t kMaxAttemptsPerRun = 10000;
+// The longest line a reader takes: more than a run of the most attempts needs.
+inline constexpr size_t kMaxRecordLineBytes = size_t{64} << 20;
+
+// Where a run's line is in the record, to read it again (TrainingRunAt).
+struct RunPlace {
+    size_t line = 0;
+    uint64_t offset = 0;
+    size_t length = 0;
+};
+// The record read as a stream: what was read and what was wrong with the rest. Notes past
+// the first kMaxRecordNotes are counted, not kept.
+inline constexpr size_t kMaxRecordNotes = 100;
+struct RecordScan {
+    enum class Status { Ok, Missing, Unreadable };
+    Status status = Status::Missing;
+    size_t runs = 0;
+    size_t skipped = 0;  // lines left out (torn, too long, not a run, a run read before)
+    std::vector<std::string> notes;
+};
+// Hands each run of the record to `run` in file order, memory staying within one line
+// whatever the record's length. A run whose id was read before is skipped with a note (one
+// line written twice is one run); each note is logged.
+RecordScan ScanTrainingRecord(const std::string& path,
+                              const std::function<void(TrainingRun&&, const RunPlace&)>& run);
 
 // The record read back: the runs in file order and what was wrong with the rest.
 struct RecordRead {

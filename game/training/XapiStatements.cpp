@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <unordered_set>
 
 #include "engine/core/Check.h"
 #include "engine/core/Engine.h"
@@ -116,8 +117,7 @@ std::string Timestamp(const eng::LocalDateTime& t) {
     return buf;
 }
 
-json Statements(const std::vector<TrainingRun>& runs, const std::string& givenBase) {
-    const std::string base = CheckedBase(givenBase);
+json StatementsOfRun(const TrainingRun& run, const std::string& base) {
     const std::string ext = base + "/extensions/";
     const json course = {
         {"objectType", "Activity"},
@@ -140,6 +140,119 @@ json Statements(const std::vector<TrainingRun>& runs, const std::string& givenBa
              "One attempt: the loadout is judged by the safety rules at the end of the held "
              "countdown."}}}}}};
 
+    json out = json::array();
+    const json actor = {{"objectType", "Agent"},
+                        {"account", {{"homePage", base}, {"name", run.learner}}}};
+    json context = {{"registration", run.id}, {"platform", "Grinder Safety"}};
+    if (const std::string tag = LanguageTag(run.language); !tag.empty()) context["language"] = tag;
+    json attemptContext = context;
+    attemptContext["contextActivities"] = {{"parent", json::array({course})}};
+
+    // `idName` tells the statement apart within its attempt (the verb, and for an answer
+    // the warning's number); `display` is the verb's name.
+    auto statement = [&](size_t attempt, const std::string& idName, const char* verbId,
+                         const char* display, const json& object, const json& ctx,
+                         const eng::LocalDateTime& when) {
+        const std::string name = base + "|" + run.id + "|" + std::to_string(attempt) + "|" + idName;
+        return json{{"id", uuid::NameBased(kIdNamespace, name)},
+                    {"actor", actor},
+                    {"verb", Verb(verbId, display)},
+                    {"object", object},
+                    {"context", ctx},
+                    {"timestamp", Timestamp(when)}};
+    };
+
+    bool passedAny = false;
+    for (size_t i = 0; i < run.attempts.size(); ++i) {
+        const AttemptRecord& a = run.attempts[i];
+        const size_t number = i + 1;
+        json ctx = attemptContext;
+        json loadout = json::array();
+        for (const RecordedChoice& c : a.choices)
+            loadout.push_back({{"category", std::string(CategoryName(c.category))},
+                               {"categoryText", T(CategoryKey(c.category))},
+                               {"id", c.id},
+                               {"name", c.name},
+                               {"nameText", T(c.name.c_str())}});
+        ctx["extensions"] = {{ext + "attempt", number}, {ext + "loadout", loadout}};
+        out.push_back(
+            statement(number, "attempted", kAttempted, "attempted", grinding, ctx, a.start));
+
+        const std::vector<AccidentType> faults = a.Faults();
+        json faultNames = json::array();
+        for (AccidentType k : faults)
+            faultNames.push_back(std::string(AccidentTypeName(k)));
+
+        // Each warning's answer, when it was given: going back to change the gear is the
+        // learner's right call, not a failure.
+        for (size_t w = 0; w < a.warnings.size(); ++w) {
+            const ShownWarning& warning = a.warnings[w];
+            if (warning.answer == WarningAnswer::None) continue;
+            json kinds = json::array();
+            for (AccidentType k : warning.kinds)
+                kinds.push_back(std::string(AccidentTypeName(k)));
+            const double at = w < a.judgements.size() ? a.judgements[w].atSeconds : a.seconds;
+            json answered =
+                statement(number, "responded|" + std::to_string(w + 1), kResponded, "responded",
+                          grinding, ctx, a.start.PlusSeconds(static_cast<int64_t>(at)));
+            json answerExt = {{ext + "warning", w + 1},
+                              {ext + "warned-of", kinds},
+                              {ext + "answer", T(AnswerKey(warning.answer))}};
+            if (warning.answer == WarningAnswer::ChangeGear && a.gearChange &&
+                a.gearChange->resolved) {
+                json changed = json::array();
+                for (LoadoutObjectType t : a.gearChange->changed)
+                    changed.push_back(std::string(CategoryName(t)));
+                answerExt[ext + "gear-changed"] = changed;
+            }
+            answered["result"] = {{"response", std::string(AnswerName(warning.answer))},
+                                  {"success", warning.answer == WarningAnswer::ChangeGear},
+                                  {"extensions", answerExt}};
+            out.push_back(std::move(answered));
+        }
+
+        // Only an outcome is a verdict: an attempt left before it (to change the gear after
+        // a warning, for the menu) is neither passed nor failed.
+        if (a.outcome == AttemptOutcome::Unfinished) continue;
+        const bool passed = a.outcome == AttemptOutcome::Success;
+        json faultTexts = json::array();
+        for (AccidentType k : faults)
+            faultTexts.push_back(T(FaultKey(k)));
+        json extensions = {{ext + "faults", faultNames},
+                           {ext + "fault-texts", faultTexts},
+                           {ext + "warnings-heeded", Count(a, WarningAnswer::ChangeGear)},
+                           {ext + "warnings-ignored", Count(a, WarningAnswer::CarryOn)},
+                           {ext + "warnings", a.warnings.size()},
+                           {ext + "outcome", std::string(OutcomeName(a.outcome))}};
+        if (a.gearChange && a.gearChange->resolved) {
+            json changed = json::array();
+            for (LoadoutObjectType t : a.gearChange->changed)
+                changed.push_back(std::string(CategoryName(t)));
+            extensions[ext + "gear-changed"] = changed;
+        }
+        json result = {{"success", passed},
+                       {"completion", a.outcome != AttemptOutcome::Unfinished},
+                       {"duration", Duration(a.seconds)},
+                       {"extensions", extensions}};
+        json done = passed ? statement(number, "passed", kPassed, "passed", grinding, ctx, a.end)
+                           : statement(number, "failed", kFailed, "failed", grinding, ctx, a.end);
+        done["result"] = std::move(result);
+        out.push_back(std::move(done));
+        passedAny = passedAny || passed;
+    }
+    if (passedAny) {
+        json done = statement(0, "completed", kCompleted, "completed", course, context, run.end);
+        done["result"] = {{"success", true},
+                          {"completion", true},
+                          {"duration", Duration(run.playSeconds)},
+                          {"extensions", {{ext + "attempts", run.attempts.size()}}}};
+        out.push_back(std::move(done));
+    }
+    return out;
+}
+
+json Statements(const std::vector<TrainingRun>& runs, const std::string& givenBase) {
+    const std::string base = CheckedBase(givenBase);
     std::vector<const TrainingRun*> ordered;
     for (const TrainingRun& r : runs)
         ordered.push_back(&r);
@@ -149,118 +262,12 @@ json Statements(const std::vector<TrainingRun>& runs, const std::string& givenBa
                      });
 
     json out = json::array();
+    // A run read twice (its line repeated) would give every statement id twice.
+    std::unordered_set<std::string> seen;
     for (const TrainingRun* run : ordered) {
-        const json actor = {{"objectType", "Agent"},
-                            {"account", {{"homePage", base}, {"name", run->learner}}}};
-        json context = {{"registration", run->id}, {"platform", "Grinder Safety"}};
-        if (const std::string tag = LanguageTag(run->language); !tag.empty())
-            context["language"] = tag;
-        json attemptContext = context;
-        attemptContext["contextActivities"] = {{"parent", json::array({course})}};
-
-        // `idName` tells the statement apart within its attempt (the verb, and for an answer
-        // the warning's number); `display` is the verb's name.
-        auto statement = [&](size_t attempt, const std::string& idName, const char* verbId,
-                             const char* display, const json& object, const json& ctx,
-                             const eng::LocalDateTime& when) {
-            const std::string name =
-                base + "|" + run->id + "|" + std::to_string(attempt) + "|" + idName;
-            return json{{"id", uuid::NameBased(kIdNamespace, name)},
-                        {"actor", actor},
-                        {"verb", Verb(verbId, display)},
-                        {"object", object},
-                        {"context", ctx},
-                        {"timestamp", Timestamp(when)}};
-        };
-
-        bool passedAny = false;
-        for (size_t i = 0; i < run->attempts.size(); ++i) {
-            const AttemptRecord& a = run->attempts[i];
-            const size_t number = i + 1;
-            json ctx = attemptContext;
-            json loadout = json::array();
-            for (const RecordedChoice& c : a.choices)
-                loadout.push_back({{"category", std::string(CategoryName(c.category))},
-                                   {"categoryText", T(CategoryKey(c.category))},
-                                   {"id", c.id},
-                                   {"name", c.name},
-                                   {"nameText", T(c.name.c_str())}});
-            ctx["extensions"] = {{ext + "attempt", number}, {ext + "loadout", loadout}};
-            out.push_back(
-                statement(number, "attempted", kAttempted, "attempted", grinding, ctx, a.start));
-
-            const std::vector<AccidentType> faults = a.Faults();
-            json faultNames = json::array();
-            for (AccidentType k : faults)
-                faultNames.push_back(std::string(AccidentTypeName(k)));
-
-            // Each warning's answer, when it was given: going back to change the gear is the
-            // learner's right call, not a failure.
-            for (size_t w = 0; w < a.warnings.size(); ++w) {
-                const ShownWarning& warning = a.warnings[w];
-                if (warning.answer == WarningAnswer::None) continue;
-                json kinds = json::array();
-                for (AccidentType k : warning.kinds)
-                    kinds.push_back(std::string(AccidentTypeName(k)));
-                const double at = w < a.judgements.size() ? a.judgements[w].atSeconds : a.seconds;
-                json answered =
-                    statement(number, "responded|" + std::to_string(w + 1), kResponded, "responded",
-                              grinding, ctx, a.start.PlusSeconds(static_cast<int64_t>(at)));
-                json answerExt = {{ext + "warning", w + 1},
-                                  {ext + "warned-of", kinds},
-                                  {ext + "answer", T(AnswerKey(warning.answer))}};
-                if (warning.answer == WarningAnswer::ChangeGear && a.gearChange &&
-                    a.gearChange->resolved) {
-                    json changed = json::array();
-                    for (LoadoutObjectType t : a.gearChange->changed)
-                        changed.push_back(std::string(CategoryName(t)));
-                    answerExt[ext + "gear-changed"] = changed;
-                }
-                answered["result"] = {{"response", std::string(AnswerName(warning.answer))},
-                                      {"success", warning.answer == WarningAnswer::ChangeGear},
-                                      {"extensions", answerExt}};
-                out.push_back(std::move(answered));
-            }
-
-            // Only an outcome is a verdict: an attempt left before it (to change the gear after
-            // a warning, for the menu) is neither passed nor failed.
-            if (a.outcome == AttemptOutcome::Unfinished) continue;
-            const bool passed = a.outcome == AttemptOutcome::Success;
-            json faultTexts = json::array();
-            for (AccidentType k : faults)
-                faultTexts.push_back(T(FaultKey(k)));
-            json extensions = {{ext + "faults", faultNames},
-                               {ext + "fault-texts", faultTexts},
-                               {ext + "warnings-heeded", Count(a, WarningAnswer::ChangeGear)},
-                               {ext + "warnings-ignored", Count(a, WarningAnswer::CarryOn)},
-                               {ext + "warnings", a.warnings.size()},
-                               {ext + "outcome", std::string(OutcomeName(a.outcome))}};
-            if (a.gearChange && a.gearChange->resolved) {
-                json changed = json::array();
-                for (LoadoutObjectType t : a.gearChange->changed)
-                    changed.push_back(std::string(CategoryName(t)));
-                extensions[ext + "gear-changed"] = changed;
-            }
-            json result = {{"success", passed},
-                           {"completion", a.outcome != AttemptOutcome::Unfinished},
-                           {"duration", Duration(a.seconds)},
-                           {"extensions", extensions}};
-            json done = passed
-                            ? statement(number, "passed", kPassed, "passed", grinding, ctx, a.end)
-                            : statement(number, "failed", kFailed, "failed", grinding, ctx, a.end);
-            done["result"] = std::move(result);
-            out.push_back(std::move(done));
-            passedAny = passedAny || passed;
-        }
-        if (passedAny) {
-            json done =
-                statement(0, "completed", kCompleted, "completed", course, context, run->end);
-            done["result"] = {{"success", true},
-                              {"completion", true},
-                              {"duration", Duration(run->playSeconds)},
-                              {"extensions", {{ext + "attempts", run->attempts.size()}}}};
-            out.push_back(std::move(done));
-        }
+        if (!seen.insert(run->id).second) continue;
+        for (json& statement : StatementsOfRun(*run, base))
+            out.push_back(std::move(statement));
     }
     return out;
 }

@@ -37,7 +37,11 @@ std::string Duration(double seconds);
 // "2024-01-01T11:00:00.000Z".
 std::string Timestamp(const eng::LocalDateTime& t);
 
-// The statements of every attempt and run, in the order played.
+// The statements of every attempt and run, in the order played; a run given twice (the same
+// id) gives its statements once.
 nlohmann::json Statements(const std::vector<TrainingRun>& runs, const std::string& base);
+// The statements of one run, in order, under a base address CheckedBase gave (a record read
+// as a stream is exported run by run).
+nlohmann::json StatementsOfRun(const TrainingRun& run, const std::string& checkedBase);
 
 }  // namespace xapi

@@ -64,24 +64,6 @@ constexpr LocalizationKeyTable<RizurIvovideTip::kFactCount> kFacts = {
 constexpr const char* kPlayDateKey = "PlayDate";
 constexpr const char* kListKey = "list";
 
-// A stored value as a log line can show it: one line, not too long.
-std::string Shown(const std::string& value) {
-    constexpr size_t kMax = 64;
-    std::string out;
-    for (char c : value) {
-        if (out.size() >= kMax) break;
-        out += static_cast<unsigned char>(c) < 0x20 ? '?' : c;
-    }
-    // Do not end inside a UTF-8 sequence.
-    if (value.size() > kMax) {
-        while (!out.empty() && (static_cast<unsigned char>(out.back()) & 0xC0) == 0x80)
-            out.pop_back();
-        if (!out.empty() && static_cast<unsigned char>(out.back()) >= 0xC0) out.pop_back();
-        out += "...";
-    }
-    return out;
-}
-
 }  // namespace
 
 const LocalizationKeyTable<RizurIvovideTip::kFactCount>& RizurIvovideTip::FactTable() {
@@ -113,8 +95,8 @@ void RizurIvovideTip::dayCheck() {
     std::optional<eng::LocalDateTime> parsed = eng::LocalDateTime::Parse(stored, &why);
     if (!parsed) {
         // Left as it is: the label keeps the scene's text and nothing is stored.
-        GS_LOG_HERE("stored \"PlayDate\" '" + Shown(stored) + "' is not a date and time (" + why +
-                    "); no fact shown");
+        GS_LOG_HERE("stored \"PlayDate\" '" + eng::LogValue(stored) + "' is not a date and time (" +
+                    why + "); no fact shown");
         return;
     }
     oldDate = *parsed;

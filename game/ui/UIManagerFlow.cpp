@@ -264,7 +264,8 @@ void UIManager::InitLocalization() {
             for (const auto& flag : c->flags)
                 offered = offered || (flag && flag->name == *stored);
         if (!offered) {
-            GS_LOG_HERE("stored language '" + *stored + "' is not offered; chosen again");
+            GS_LOG_HERE("stored language '" + eng::LogValue(*stored) +
+                        "' is not offered; chosen again");
             stored.reset();
         }
     }

@@ -225,6 +225,32 @@ TEST(Window, ScreenshotUnderXvfbShowsTheBannerStripAtTheBottom) {
         }
 }
 
+// Every way a window run ends closes its training run, a script running out included.
+TEST(Window, AScriptedRunClosesItsTrainingRun) {
+    ASSERT_EQ(std::system("command -v xvfb-run > /dev/null"), 0) << "xvfb-run is not installed";
+    const auto script = TempFile("to-intro.txt",
+                                 "frames 245\n"
+                                 "tap Canvas/StartScreen/TitleCard/PlayButton\nwait 1.4\n"
+                                 "tap Workshop/LoadoutButton\nwait 0.3\n"
+                                 "tap DialogCanvas/IntroPopup/Frame/OkButton\nwait 0.5\n");
+    const auto data = script.parent_path() / "scripted-data";
+    std::filesystem::remove_all(data);
+    const Result r =
+        RunGame("--screen 480x320 --script " + script.string() + " --data-dir " + data.string() +
+                    " --set ads.latency=0",
+                "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 640x480x24' " + kExe);
+    ASSERT_EQ(r.code, 0) << r.out;
+    std::ifstream in(data / "attempts.jsonl");
+    std::string line, last;
+    size_t lines = 0;
+    while (std::getline(in, line))
+        if (!line.empty()) ++lines, last = line;
+    ASSERT_EQ(lines, 1u) << "the run the script opened is in the record";
+    const auto run = nlohmann::json::parse(last, nullptr, false);
+    EXPECT_EQ(run.value("ended", ""), "closed") << last;
+    std::filesystem::remove_all(data);
+}
+
 TEST(Png, RoundTrip) {
     app::Image img;
     img.width = 3;

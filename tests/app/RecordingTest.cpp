@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 
 #include "app/Recording.h"
 #include "app/Script.h"
@@ -198,8 +204,43 @@ TEST(RecordingHeader, NamesTheOptionsAReplayNeeds) {
     EXPECT_EQ(app::RecordingHeader(o),
               "# A recorded session of grinder-safety; one line per frame.\n"
               "# replay: --headless --script THIS_FILE --screen 800x600 --seed 42 --now "
-              "2026-03-01T10:00:00 --system-language 'Serbian (Latin)' --phone --set "
-              "ads.fill=never --set web.host=http://127.0.0.1:9\n");
+              "'2026-03-01T10:00:00' --system-language 'Serbian (Latin)' --phone --set "
+              "'ads.fill=never' --set 'web.host=http://127.0.0.1:9'\n");
+}
+
+// The README's replay command, with printf in the game's place: every recorded value comes
+// back as the one argument it was, and none adds a line to the recording.
+TEST(RecordingHeader, TheDocumentedCommandGetsBackEveryValueWhole) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("gs-header-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    app::Options o;
+    o.systemLanguage = "Serbian (Latin)";
+    o.settings = {"learner.name=Apprentice 7", "partner.url=x\nquit",
+                  "web.host=it's $HOME `id` \\ \"q\" ;|&<>*?",
+                  std::string("learner.name=tab\tdel\x7f\x1b[31m\r")};
+    const std::string header = app::RecordingHeader(o);
+    EXPECT_EQ(std::count(header.begin(), header.end(), '\n'), 2) << header;
+    std::ofstream(dir / "session.txt") << header << "frame 0.016\n";
+    std::ofstream(dir / "replay.sh")
+        << "cd '" << dir.string() << "'\n"
+        << R"sh(eval "printf '[%s]\n' $(sed -n 's/^# replay: //p' session.txt | sed s#THIS_FILE#session.txt#)")sh"
+        << "\n";
+    std::string out;
+    if (FILE* p = popen(("bash " + (dir / "replay.sh").string()).c_str(), "r")) {
+        char buf[4096];
+        size_t n;
+        while ((n = fread(buf, 1, sizeof buf, p)) > 0)
+            out.append(buf, n);
+        pclose(p);
+    }
+    std::string expected =
+        "[--headless]\n[--script]\n[session.txt]\n[--screen]\n[1920x1080]\n"
+        "[--system-language]\n[Serbian (Latin)]\n";
+    for (const std::string& s : o.settings)
+        expected += "[--set]\n[" + s + "]\n";
+    EXPECT_EQ(out, expected);
+    fs::remove_all(dir);
 }
 
 TEST(RecordingHeader, LeavesTheStoreCredentialsOut) {
@@ -211,8 +252,9 @@ TEST(RecordingHeader, LeavesTheStoreCredentialsOut) {
     const std::string header = app::RecordingHeader(o);
     EXPECT_EQ(header.find("room-2"), std::string::npos) << header;
     EXPECT_EQ(header.find("s3cr3t"), std::string::npos) << header;
-    EXPECT_NE(header.find("--set xapi.endpoint=https://lrs.example/xapi/"), std::string::npos);
-    EXPECT_NE(header.find("--set xapi.keyboard=kept"), std::string::npos) << "only those two keys";
+    EXPECT_NE(header.find("--set 'xapi.endpoint=https://lrs.example/xapi/'"), std::string::npos);
+    EXPECT_NE(header.find("--set 'xapi.keyboard=kept'"), std::string::npos)
+        << "only those two keys";
 }
 
 }  // namespace

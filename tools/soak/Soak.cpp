@@ -2,13 +2,19 @@
 // buttons and anywhere), drags, key presses, holds and waits, under random seeds, screens,
 // platforms, start times and ad fill, and reports what went wrong: crashes (each session runs
 // in its own process), log lines that show a fault, sequences still waiting after the game was
-// left alone, and heap growth between two idle points of a session.
+// left alone, and heap growth between two idle points of a session. Every second session plays
+// with purpose most of the time (Play, the intro, the seven choices with a turn of a carousel
+// now and then, Confirm, a hold long enough to be judged, the warning answered either way, the
+// outcome's buttons), so grinding, accidents and the end of attempts are soaked too; the report
+// says how many sessions reached each screen.
 //
 //   soak [--sessions N] [--seconds S] [--seed N] [--jobs J] [--assets DIR] [--verbose]
+//        [--min-outcomes SHARE]
 //
 // The assets default to the build's own folder (the one next to tools/).
 //
-// Exit code 0 when no session crashed, logged a fault or left a sequence stuck; 1 otherwise.
+// Exit code 0 when no session crashed, logged a fault or left a sequence stuck, and (with
+// --min-outcomes) at least SHARE of the sessions reached an outcome; 1 otherwise.
 // Run it on the sanitizer build (make sanitize builds build-sanitize/tools/soak) so that memory
 // errors and leaks end a session with a report too.
 
@@ -27,13 +33,17 @@
 #include <string_view>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "app/Options.h"
 #include "app/Script.h"
 #include "app/Setup.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Trace.h"
 #include "engine/sched/Scheduler.h"
+#include "engine/ui/Control.h"
 #include "engine/ui/RectLayout.h"
 #include "engine/ui/UiSystem.h"
 
@@ -46,12 +56,16 @@ struct Settings {
     int jobs = 8;
     bool verbose = false;
     std::string assets;
+    double minOutcomes = 0;  // share of sessions that must reach an outcome
 };
+
+// The screen that shows an attempt's outcome, safe or not.
+constexpr const char* kOutcomeScreen = "AccidentScreen";
 
 // What a session sends back to the runner, one line each: "log TEXT", "stuck TEXT",
 // "heap BEFORE AFTER", "frames N", "quit CODE".
 struct Report {
-    std::vector<std::string> logs, stuck;
+    std::vector<std::string> logs, stuck, screens;
     long long heapBefore = -1, heapAfter = -1;
     long long frames = 0;
     int quitCode = -1;
@@ -95,8 +109,8 @@ long long HeapInUse() {
 
 class Session {
   public:
-    Session(uint64_t seed, const Settings& s, FILE* out)
-        : rng_(seed), seconds_(s.seconds), assets_(s.assets), out_(out) {}
+    Session(uint64_t seed, bool purposeful, const Settings& s, FILE* out)
+        : rng_(seed), purposeful_(purposeful), seconds_(s.seconds), assets_(s.assets), out_(out) {}
 
     int Run() {
         app::Options o = RandomOptions();
@@ -104,6 +118,9 @@ class Session {
         // Lines of the scene's building are about the build (missing art), not the session.
         int sink = eng::LogRouter::AddSink(
             [this](std::string_view l) { Send(playing_ ? "log" : "start-log", l); });
+        // The screens shown, from the trace: what purposeful play acts on and what the report
+        // counts.
+        eng::Trace::Open([this](std::string_view line) { SeeTrace(line); });
         {
             eng::Engine engine(eng::EngineConfig{o.platform});
             engine.SetScreenSize(o.screenWidth, o.screenHeight);
@@ -124,13 +141,13 @@ class Session {
             // play shows as the difference.
             Idle(5);  // the splash
             while (!Quit() && engine.time().time < 5 + seconds_ / 2)
-                RandomAction();
+                Act();
             ReleaseAll();
             Idle(20);
             Send("heap-before", std::to_string(HeapInUse()));
             const double second = engine.time().time;
             while (!Quit() && engine.time().time < second + seconds_ / 2)
-                RandomAction();
+                Act();
             ReleaseAll();
             Idle(20);
             Send("heap-after", std::to_string(HeapInUse()));
@@ -139,6 +156,7 @@ class Session {
             if (Quit()) Send("quit", std::to_string(engine.ExitCode()));
             engine_ = nullptr;
         }
+        eng::Trace::Close();
         eng::LogRouter::RemoveSink(sink);
         return 0;
     }
@@ -266,6 +284,83 @@ class Session {
         }
     }
 
+    // ---- play with purpose ----------------------------------------------------------------
+
+    void SeeTrace(std::string_view line) {
+        if (line.find("\"kind\":\"screen\"") == std::string_view::npos) return;
+        const auto e = nlohmann::json::parse(line, nullptr, false);
+        if (!e.is_object() || !e.contains("name") || !e["name"].is_string()) return;
+        const std::string name = e["name"].get<std::string>();
+        if (e.value("shown", false)) {
+            shown_.insert(name);
+            if (reached_.insert(name).second) Send("screen", name);
+        } else {
+            shown_.erase(name);
+        }
+    }
+    bool Showing(const char* screen) const { return shown_.count(screen) > 0; }
+
+    // Taps the shown, interactable control of that name; false when there is none.
+    bool TapControl(std::string_view name) {
+        eng::ui::UiSystem* ui = eng::ui::UiSystem::Of(*engine_);
+        if (!ui) return false;
+        std::vector<eng::ui::Control*> widgets;
+        ui->FocusOrder(widgets);
+        for (eng::ui::Control* w : widgets)
+            if (w->sceneObject().name == name) {
+                Tap(w->Layout().ScreenCenter());
+                return true;
+            }
+        return false;
+    }
+    void TapOrWait(std::string_view name, float wait) {
+        if (!TapControl(name)) Idle(0.2);
+        Idle(wait);
+    }
+    void Key(eng::Key k) {
+        Frame(ctx_.KeyDownFrame(k));
+        Frame(ctx_.KeyUpFrame(k));
+    }
+
+    // What a player who means to finish an attempt does on the screen shown: front dialogs
+    // first, then the screen under them.
+    void PurposefulAction() {
+        if (Showing("QuitPrompt")) return TapOrWait("StayButton", 0.3f);
+        if (Showing("WarningPopup"))
+            return TapOrWait(Chance(0.5) ? "ChangeGearButton" : "ContinueButton", 0.5f);
+        if (Showing("IntroPopup")) return TapOrWait("OkButton", 0.5f);
+        if (Showing(kOutcomeScreen)) {
+            Idle(Uniform(0.5f, 2));
+            return TapOrWait(Chance(0.7) ? "RetryButton" : "MenuButton", 1.5f);
+        }
+        if (Showing("SimulationHUD")) {
+            // Held past the countdown, away from the HUD's buttons.
+            Frame(ctx_.PressFrame({ctx_.screenWidth * 0.5f, ctx_.screenHeight * 0.45f}));
+            Idle(Uniform(4.5f, 6.5f));
+            Frame(ctx_.ReleaseFrame());
+            return Idle(0.3);
+        }
+        if (Showing("ModelView")) return TapOrWait("ConfirmButton", 0.5f);
+        if (Showing("LoadoutScreen")) {
+            // Now and then another item, so both safe and unsafe gear get judged.
+            if (Chance(0.3) && TapControl(Chance(0.5) ? "LeftArrow" : "RightArrow"))
+                return Idle(0.6);
+            return TapOrWait("DoneButton", Uniform(0.6f, 2.5f));
+        }
+        if (Showing("StartScreen")) return TapOrWait("PlayButton", 1.5f);
+        // The loadout view before its 3D button is pressed, or an ad over everything: Enter
+        // presses the button, and an interstitial closes by itself.
+        Key(eng::Key::Enter);
+        Idle(0.4);
+    }
+
+    void Act() {
+        if (purposeful_ && !Chance(0.15))
+            PurposefulAction();
+        else
+            RandomAction();
+    }
+
     // Sequences still waiting on the next frame or on another sequence after 20 s alone are
     // loops that never end; timed waits and outside waits (HTTP) are not counted.
     void ReportStuck() {
@@ -281,6 +376,8 @@ class Session {
     }
 
     std::mt19937_64 rng_;
+    bool purposeful_;
+    std::set<std::string> shown_, reached_;
     double seconds_;
     std::string assets_;
     FILE* out_;
@@ -294,6 +391,7 @@ class Session {
 struct Child {
     pid_t pid = -1;
     int session = 0;
+    bool purposeful = false;
     uint64_t seed = 0;
     std::string path;  // the session's report file
 };
@@ -320,13 +418,16 @@ bool ParseArgs(int argc, char** argv, Settings& s) {
             s.assets = argv[++i];
         else if (a == "--verbose")
             s.verbose = true;
+        else if (a == "--min-outcomes")
+            ok = num(s.minOutcomes) && s.minOutcomes >= 0 && s.minOutcomes <= 1;
         else
             ok = false;
         if (!ok) {
-            std::fprintf(stderr,
-                         "soak: bad argument '%s'\nusage: soak [--sessions N] [--seconds S] "
-                         "[--seed N] [--jobs J] [--assets DIR] [--verbose]\n",
-                         argv[i]);
+            std::fprintf(
+                stderr,
+                "soak: bad argument '%s'\nusage: soak [--sessions N] [--seconds S] "
+                "[--seed N] [--jobs J] [--assets DIR] [--verbose] [--min-outcomes SHARE]\n",
+                argv[i]);
             return false;
         }
     }
@@ -374,6 +475,11 @@ int main(int argc, char** argv) {
     std::vector<long long> growths;
     bool measured = false;
     std::map<std::string, int> faults, expected, stuck, crashKinds, startup;
+    // Per screen: the sessions that showed it (first seen first in the report).
+    struct ReachedScreen {
+        int order = 0, sessions = 0, purposeful = 0;
+    };
+    std::map<std::string, ReachedScreen> reached;
     std::vector<Child> running;
     int next = 0, done = 0;
 
@@ -394,6 +500,8 @@ int main(int argc, char** argv) {
                 ++startup[Normalized(text)];
             else if (kind == "sequence")
                 r.stuck.push_back(text);
+            else if (kind == "screen")
+                r.screens.push_back(text);
             else if (kind == "heap-before")
                 r.heapBefore = std::atoll(text.c_str());
             else if (kind == "heap-after")
@@ -411,6 +519,12 @@ int main(int argc, char** argv) {
                 break;
             }
         if (r.quitCode >= 0) ++quits;
+        for (const std::string& screen : r.screens) {
+            auto [it, added] = reached.emplace(screen, ReachedScreen{});
+            if (added) it->second.order = static_cast<int>(reached.size());
+            ++it->second.sessions;
+            if (c.purposeful) ++it->second.purposeful;
+        }
         bool crashed = !WIFEXITED(status) || WEXITSTATUS(status) != 0;
         if (crashed) {
             ++crashes;
@@ -452,6 +566,7 @@ int main(int argc, char** argv) {
         while (next < settings.sessions && static_cast<int>(running.size()) < settings.jobs) {
             Child c;
             c.session = next++;
+            c.purposeful = c.session % 2 == 1;
             c.seed = master();
             c.path = dir + "/session-" + std::to_string(c.session);
             std::fflush(stdout);
@@ -464,7 +579,7 @@ int main(int argc, char** argv) {
                 FILE* out = std::fopen(c.path.c_str(), "w");
                 // Sanitizer reports and anything else on stderr stay with the session.
                 if (!out || !std::freopen((c.path + ".err").c_str(), "w", stderr)) _exit(3);
-                int code = Session(c.seed, settings, out).Run();
+                int code = Session(c.seed, c.purposeful, settings, out).Run();
                 std::fclose(out);
                 std::fflush(stderr);
                 std::exit(code);
@@ -488,6 +603,21 @@ int main(int argc, char** argv) {
         "the quit prompt\n",
         settings.sessions, settings.seconds, frames, quits);
     std::printf("sessions that ground to a judgement: %d\n", judged);
+    const int purposefulSessions = settings.sessions / 2;
+    std::printf("sessions that reached each screen (of them with purpose, of %d):\n",
+                purposefulSessions);
+    std::vector<std::pair<std::string, ReachedScreen>> screens(reached.begin(), reached.end());
+    std::sort(screens.begin(), screens.end(),
+              [](const auto& a, const auto& b) { return a.second.order < b.second.order; });
+    for (const auto& [name, n] : screens)
+        std::printf("  %4d  %-20s (%d)\n", n.sessions, name.c_str(), n.purposeful);
+    const int outcomes = reached.count(kOutcomeScreen) ? reached[kOutcomeScreen].sessions : 0;
+    std::printf("sessions that reached an outcome: %d of %d (%.0f %%)\n", outcomes,
+                settings.sessions, 100.0 * outcomes / settings.sessions);
+    const bool fewOutcomes = outcomes < settings.minOutcomes * settings.sessions;
+    if (fewOutcomes)
+        std::printf("fewer than %.0f %% of the sessions reached an outcome\n",
+                    100.0 * settings.minOutcomes);
     std::printf("crashes: %d\n", crashes);
     for (const auto& [why, n] : crashKinds)
         std::printf("  %4d  %s\n", n, why.c_str());
@@ -517,5 +647,5 @@ int main(int argc, char** argv) {
         for (const auto& [line, n] : expected)
             std::printf("  %4d  %s\n", n, line.c_str());
     if (crashes == 0) rmdir(dir.c_str());
-    return crashes || faultySessions || stuckSessions ? 1 : 0;
+    return crashes || faultySessions || stuckSessions || fewOutcomes ? 1 : 0;
 }

@@ -83,6 +83,30 @@ TEST(AccessibilitySettings, ReadsTheStoredChoicesAndLogsTheOnesThatDoNotRead) {
     }
 }
 
+// A stored value reaches the log as one short line: no byte of it can clear the terminal, ring
+// its bell or start a forged line, and a huge one is cut.
+TEST(AccessibilitySettings, StoredValuesAreLoggedCutAndWithoutControlCharacters) {
+    const std::string hostile[] = {std::string("on\0off", 6),
+                                   "\x1b[2J\x07"
+                                   "bell",
+                                   "on\nAudio::Play(): forged line", std::string(300000, 'x'),
+                                   "\x7f\r\t"};
+    for (const std::string& value : hostile) {
+        SCOPED_TRACE(value.substr(0, 20));
+        SettingsWorld w({{AccessibilitySettings::kCaptionsKey, value},
+                         {AccessibilitySettings::kTextSizeKey, value},
+                         {AccessibilitySettings::kLessFlashingKey, value}});
+        eng::LogCapture log;
+        (void)AccessibilitySettings::Current().Captions();
+        ASSERT_EQ(log.Lines().size(), 3u);
+        for (const std::string& line : log.Lines()) {
+            EXPECT_LT(line.size(), 200u) << "cut to a short value";
+            for (unsigned char c : line)
+                EXPECT_TRUE(c >= 0x20 && c != 0x7F) << "byte " << int(c) << " in: " << line;
+        }
+    }
+}
+
 TEST(AccessibilitySettings, EachChangeIsStoredRaisedOnceAndAppliedAtOnce) {
     SettingsWorld w;
     AccessibilitySettings& a = AccessibilitySettings::Current();

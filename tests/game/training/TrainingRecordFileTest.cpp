@@ -10,9 +10,11 @@
 #include <fstream>
 #include <string>
 
+#include "TestWorld.h"
 #include "TrainingTestKit.h"
 #include "engine/core/Log.h"
 #include "engine/platform/JsonLinesFile.h"
+#include "game/training/TrainingRecord.h"
 
 namespace {
 
@@ -72,7 +74,7 @@ TEST(TrainingRecordFile, ATornLastLineIsSkippedWithANoteAndTheNextRunStaysWhole)
     ASSERT_EQ(torn.notes.size(), 1u);
     EXPECT_EQ(torn.notes[0], "line 3 was cut short while it was written; skipped");
     ASSERT_FALSE(logs.empty());
-    EXPECT_EQ(logs.back(), "ReadTrainingRecord(): '" + f.File() + "': " + torn.notes[0]);
+    EXPECT_EQ(logs.back(), "ScanTrainingRecord(): '" + f.File() + "': " + torn.notes[0]);
 
     // The next run ends the torn line first: it is not glued to it.
     Write(f.File(), {runs[2]});
@@ -135,6 +137,72 @@ TEST(TrainingRecordFile, AMissingRecordIsNoErrorAndAnUnreadableOneIsSaid) {
     std::string error;
     EXPECT_FALSE(eng::JsonLinesFile::Append(f.File(), "{}", error));
     EXPECT_FALSE(error.empty());
+}
+
+// The record is read as a stream: a file larger than the old whole-file limit reads, and a line
+// longer than a run can be is skipped alone, with a note.
+TEST(TrainingRecordFile, ARecordOfAnyLengthReadsAndAnOverlongLineIsSkippedAlone) {
+    Folder f;
+    const auto runs = SampleRuns();
+    {
+        std::ofstream out(f.File(), std::ios::binary);
+        out << runs[0].ToJsonLine() << "\n{\"pad\":\"" << std::string(kMaxRecordLineBytes, 'x')
+            << "\"}\n";
+    }
+    Write(f.File(), {runs[1]});
+    eng::LogCapture log;
+    const RecordRead r = ReadTrainingRecord(f.File());
+    EXPECT_EQ(r.status, RecordRead::Status::Ok);
+    ASSERT_EQ(r.runs.size(), 2u);
+    EXPECT_EQ(r.runs[0], runs[0]);
+    EXPECT_EQ(r.runs[1], runs[1]);
+    EXPECT_EQ(r.skipped, 1u);
+    ASSERT_EQ(r.notes.size(), 1u);
+    EXPECT_NE(r.notes[0].find("line 2 is longer than"), std::string::npos) << r.notes[0];
+    for (const std::string& line : log.Lines())
+        EXPECT_LT(line.size(), 300u) << "the overlong line is not logged whole";
+}
+
+// A run of more attempts than one line holds is written as runs of at most that many, one
+// after the other, so every attempt reads back.
+TEST(TrainingRecordFile, ARunOfManyAttemptsIsWrittenSoEveryAttemptReadsBack) {
+    test::TestWorld world;
+    Folder f;
+    TrainingRecordConfig config;
+    config.filePath = f.File();
+    config.learnerName = "Apprentice 7";
+    TrainingRecord record(config);
+    record.BeginRun();
+    const size_t attempts = kMaxAttemptsPerRun + 1;
+    for (size_t i = 0; i < attempts; ++i) {
+        record.BeginAttempt(model::Loadout{});
+        record.Outcome(i + 1 == attempts ? AttemptOutcome::Success : AttemptOutcome::Accident);
+    }
+    record.EndRun(RunEnd::Menu);
+    const RecordRead r = ReadTrainingRecord(f.File());
+    EXPECT_EQ(r.skipped, 0u);
+    ASSERT_EQ(r.runs.size(), 2u);
+    EXPECT_EQ(r.runs[0].attempts.size(), kMaxAttemptsPerRun);
+    EXPECT_EQ(r.runs[0].ended, RunEnd::Restarted);
+    EXPECT_EQ(r.runs[1].attempts.size(), 1u);
+    EXPECT_EQ(r.runs[1].ended, RunEnd::Menu);
+    EXPECT_EQ(r.runs[1].learner, "Apprentice 7");
+    EXPECT_EQ(r.runs[1].attempts[0].outcome, AttemptOutcome::Success);
+}
+
+// A line written twice (a copy of the file joined onto itself, a restore) is one run: the
+// second is skipped with a note naming the first.
+TEST(TrainingRecordFile, ARepeatedRunIsReadOnce) {
+    Folder f;
+    const auto runs = SampleRuns();
+    Write(f.File(), {runs[0], runs[1], runs[0]});
+    const RecordRead r = ReadTrainingRecord(f.File());
+    ASSERT_EQ(r.runs.size(), 2u);
+    EXPECT_EQ(r.runs[0], runs[0]);
+    EXPECT_EQ(r.runs[1], runs[1]);
+    EXPECT_EQ(r.skipped, 1u);
+    ASSERT_EQ(r.notes.size(), 1u);
+    EXPECT_EQ(r.notes[0], "line 3 repeats run " + runs[0].id + " of line 1; skipped");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <optional>
@@ -12,6 +13,7 @@
 
 #include "HtmlDocument.h"
 #include "TrainingTestKit.h"
+#include "game/localization/Localization.h"
 #include "game/training/TrainingReport.h"
 
 namespace {
@@ -408,6 +410,107 @@ TEST(TrainingReport, SkippedLinesAreNotedAndAnEmptyRecordSaysSo) {
     EXPECT_EQ(empty.Text("empty"), GameTexts::In("French", "No attempts recorded yet."));
     EXPECT_TRUE(empty.doc->WithClass("learner").empty());
     EXPECT_EQ(empty.doc->All("html")[0]->Attr("lang"), "fr");
+}
+
+// A record read as a stream shows the class overview before any learner's runs are read
+// again: each row is folded from the few figures kept of each run, in the order played, and is
+// the row the learner's summary gives, whatever order the runs were written in.
+TEST(TrainingReport, TheOverviewFoldedFromEachRunsFiguresIsTheSummarys) {
+    GameTexts texts("German");
+    const std::vector<TrainingRun> sample = SampleRuns();
+    TrainingRun none = sample[0];  // learner 1, played before anything, no attempt
+    none.id = "0f8fad5b-d9cb-469f-a165-70867728950e";
+    none.start = trainingtest::At("2024-03-03T08:00:00+01:00");
+    none.end = trainingtest::At("2024-03-03T08:00:30+01:00");
+    none.playSeconds = 30;
+    none.attempts.clear();
+    TrainingRun unjudged = sample[2];  // learner 1's second run: only the attempt left unjudged
+    unjudged.attempts.resize(1);
+    TrainingRun early = sample[2];  // learner 1's second run, played before the first
+    early.id = "7c9e6679-7425-40de-944b-e07fc1f90ae7";
+    early.start = trainingtest::At("2024-03-03T09:00:00+01:00");
+    early.end = trainingtest::At("2024-03-03T09:02:00+01:00");
+    TrainingRun safeFirst = sample[0];  // the safe attempt, then an accident
+    safeFirst.attempts = {sample[0].attempts[2], sample[0].attempts[0]};
+    TrainingRun carriedOn = sample[1];  // the named learner: an accident, no safe outcome
+    carriedOn.attempts = {sample[0].attempts[0]};
+
+    struct Case {
+        const char* what;
+        std::vector<TrainingRun> runs;
+        // Learner 1's attempts until the first safe loadout, first outcome safe.
+        std::optional<size_t> firstSafe;
+        bool firstTry;
+    };
+    const Case cases[] = {
+        {"as the runs ended", sample, 3, false},
+        {"written the other way round", {sample[2], sample[1], sample[0]}, 3, false},
+        {"a run without an attempt first, written last", {sample[0], sample[1], none}, 3, false},
+        {"a run played earlier, written last", {sample[0], early}, 2 + 3, false},
+        {"the safe outcome first, an unjudged run after", {unjudged, safeFirst}, 1, true},
+        {"no safe outcome", {unjudged, carriedOn}, std::nullopt, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<const TrainingRun*> played;
+        for (const TrainingRun& run : c.runs)
+            played.push_back(&run);
+        std::stable_sort(played.begin(), played.end(),
+                         [](const TrainingRun* a, const TrainingRun* b) {
+                             return a->start.unixSeconds < b->start.unixSeconds;
+                         });
+        const std::vector<LearnerSummary> summaries = Summarize(c.runs);
+        ASSERT_FALSE(summaries.empty());
+        for (const LearnerSummary& s : summaries) {
+            SCOPED_TRACE(s.learner);
+            LearnerOverview folded;
+            folded.learner = s.learner;
+            for (const TrainingRun* run : played)
+                if (run->learner == s.learner) folded.Add(FiguresOf(*run));
+            const LearnerOverview whole = OverviewOf(s);
+            EXPECT_EQ(folded.runs, whole.runs);
+            EXPECT_EQ(folded.attempts, whole.attempts);
+            EXPECT_EQ(folded.judged, whole.judged);
+            EXPECT_EQ(folded.passed, whole.passed);
+            EXPECT_EQ(folded.firstTryPass, whole.firstTryPass);
+            EXPECT_EQ(folded.attemptsToFirstSafe, whole.attemptsToFirstSafe);
+            EXPECT_EQ(folded.warningsIgnored, whole.warningsIgnored);
+            EXPECT_DOUBLE_EQ(folded.seconds, whole.seconds);
+            EXPECT_EQ(TrainingReportOverviewRow(folded), TrainingReportOverviewRow(whole));
+            if (s.learner == sample[0].learner) {
+                EXPECT_EQ(folded.attemptsToFirstSafe, c.firstSafe);
+                EXPECT_EQ(folded.firstTryPass, c.firstTry);
+            }
+        }
+    }
+}
+
+// A table is known as the game's own by its header row, in whichever of the game's languages
+// it was written; nothing else is.
+TEST(TrainingReport, ATableIsKnownByItsHeaderInEveryLanguage) {
+    GameTexts texts("English");
+    const char* languages[] = {"English",    "German",  "French", "Spanish",
+                               "Portuguese", "Italian", "Russian"};
+    std::vector<std::string> headers;
+    for (const char* language : languages) {
+        SCOPED_TRACE(language);
+        Localization::currentLanguage() = language;
+        const std::string table = TrainingReportCsv(SampleRuns());
+        headers.push_back(TrainingReportCsvHeader());
+        Localization::currentLanguage() = "Italian";
+        EXPECT_TRUE(IsTrainingReportCsvHeader(table));
+        EXPECT_TRUE(IsTrainingReportCsvHeader(headers.back())) << "an empty record's table";
+        EXPECT_EQ(Localization::currentLanguage(), "Italian") << "the language is left as it was";
+    }
+    EXPECT_NE(headers[0], headers[1]) << "the header is in the table's language";
+    std::string renamed = headers[1];
+    renamed.replace(0, renamed.find(','), "Name");
+    for (const std::string& other :
+         {std::string(), std::string("name,score\r\nA,1\r\n"), renamed,
+          headers[0].substr(0, headers[0].size() - 2), "x" + headers[0]}) {
+        SCOPED_TRACE(other);
+        EXPECT_FALSE(IsTrainingReportCsvHeader(other));
+    }
 }
 
 }  // namespace

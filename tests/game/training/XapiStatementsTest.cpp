@@ -352,4 +352,22 @@ TEST(XapiStatements, IdsAreNameBasedUuids) {
     EXPECT_NE(uuid::Random(), uuid::Random());
 }
 
+// A run given twice (a line repeated in the record) is exported once: a learning record store
+// refuses a batch that holds an id twice. Run by run, the statements are the same.
+TEST(XapiStatements, EachStatementOnceAndTheSameRunByRun) {
+    const auto runs = SampleRuns();
+    const json once = xapi::Statements(runs, "");
+    const json twice = xapi::Statements({runs[0], runs[1], runs[0], runs[2], runs[1]}, "");
+    EXPECT_EQ(twice, once);
+    std::set<std::string> ids;
+    for (const json& s : twice)
+        EXPECT_TRUE(ids.insert(s["id"].get<std::string>()).second) << s["id"];
+    // In the order played: the first run, the other learner's, the second.
+    json byRun = json::array();
+    for (const TrainingRun* run : {&runs[0], &runs[1], &runs[2]})
+        for (const json& s : xapi::StatementsOfRun(*run, xapi::kDefaultBase))
+            byRun.push_back(s);
+    EXPECT_EQ(byRun, once);
+}
+
 }  // namespace

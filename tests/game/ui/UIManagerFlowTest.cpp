@@ -129,6 +129,32 @@ TEST(UIManagerFlow, TheLanguageComesFromTheStoreTheDeviceOrEnglish) {
     }
 }
 
+// A stored language that is not offered is logged as one short line of printable bytes.
+TEST(UIManagerFlow, AStoredLanguageIsLoggedCutAndWithoutControlCharacters) {
+    for (const std::string& stored :
+         {std::string("Kl\x1b[2Jingon\x07"), std::string("Klingon\nAudio::Play(): forged"),
+          std::string(300000, 'K')}) {
+        SCOPED_TRACE(stored.substr(0, 20));
+        uimtest::Options o;
+        o.stored = {{"Language", stored}};
+        o.deviceLanguage = "German";
+        o.flags = {"English", "German"};
+        eng::LogCapture log;
+        UiScene s(o);
+        s.Step();
+        EXPECT_EQ(Localization::currentLanguage(), "German");
+        size_t said = 0;
+        for (const std::string& line : log.Lines()) {
+            if (!line.starts_with("UIManager::InitLocalization(): stored language")) continue;
+            ++said;
+            EXPECT_LT(line.size(), 200u);
+            for (unsigned char c : line)
+                EXPECT_TRUE(c >= 0x20 && c != 0x7F) << "byte " << int(c) << " in: " << line;
+        }
+        EXPECT_EQ(said, 1u);
+    }
+}
+
 TEST(UIManagerFlow, TheLayoutFollowsTheScreenShape) {
     // The scene's own layout: model (3, -2, 0) at scale 10, indicator (5, 6, 0), loadout (1, -1,
     // 0).
