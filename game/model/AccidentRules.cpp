@@ -59,4 +59,8 @@ std::vector<AccidentType> Judge(const Loadout& loadout) {
     return kinds;
 }
 
+bool DiscBelowTopSpeed(const Loadout& loadout, int32_t topSpeed) {
+    return loadout.grinderDisc && topSpeed > 0 && loadout.grinderDisc->rpm < topSpeed;
+}
+
 }  // namespace model

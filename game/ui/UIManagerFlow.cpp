@@ -15,6 +15,7 @@
 #include "game/audio/AudioManager.h"
 #include "game/core/StaticData.h"
 #include "game/localization/Localization.h"
+#include "game/localization/LocalizationKey.h"
 #include "game/training/TrainingRecord.h"
 #include "game/ui/UIManager.h"
 
@@ -137,7 +138,7 @@ void UIManager::Retext() {
     again(itemNameDisplay, itemNameKey_);
     again(itemDescriptionDisplay, itemDescriptionKey_);
     again(accidentNameDisplay, accidentNameKey_);
-    again(accidentDescriptionDisplay, accidentDescriptionKey_);
+    if (!outcomePages_.empty()) ShowOutcomePage(outcomePage_);
     if (speedTextWritten_) WriteGrindingSpeedText();
 }
 
@@ -347,12 +348,15 @@ void UIManager::DisplayIntro3() {
     Enter(ScreenState::Caution);
     if (DialogueBox* intro = introPopup.Get()) {
         eng::Ref<UIManager> self(this);
-        intro->Show("CAUTION",
-                    "Wait a moment!\nBefore you start grinding, you should gear up with all the "
-                    "equipment you need.",
-                    [self](int32_t id) {
-                        if (UIManager* m = self.Get()) m->OnIntroAnswered(id);
-                    });
+        // The caution names hearing protection too, which no item of the loadout stands for.
+        intro->ShowLines("CAUTION",
+                         {LocalizationKey("Wait a moment!\nBefore you start grinding, you should "
+                                          "gear up with all the equipment you need."),
+                          LocalizationKey("Wear hearing protection too: an angle grinder is loud "
+                                          "enough to damage hearing.")},
+                         [self](int32_t id) {
+                             if (UIManager* m = self.Get()) m->OnIntroAnswered(id);
+                         });
     } else {
         GS_LOG_HERE("no intro dialog; going straight to the loadout");
         OnIntroAnswered(0);
