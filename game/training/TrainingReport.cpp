@@ -285,6 +285,9 @@ std::string AttemptsTable(const LearnerSummary& s) {
                 changed = "<span class=\"bad\">" + Text(LocalizationKey("Not changed")) + "</span>";
         }
         std::string outcome = Text(OutcomeKey(a.outcome));
+        if (a.discBelowTopSpeed)
+            outcome =
+                Text(LocalizationKey("Safe this time: disc rated below the grinder's top speed"));
         if (const char* left = a.outcome == AttemptOutcome::Unfinished ? LeftKey(a) : nullptr)
             outcome += " (" + Text(left) + ")";
 

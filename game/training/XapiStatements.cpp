@@ -177,6 +177,9 @@ json Statements(const std::vector<TrainingRun>& runs, const std::string& givenBa
             json extensions = {{ext + "faults", faultNames},
                                {ext + "warnings", a.warnings.size()},
                                {ext + "outcome", std::string(OutcomeName(a.outcome))}};
+            if (a.discBelowTopSpeed)
+                extensions[ext + "note"] =
+                    "Safe this time: disc rated below the grinder's top speed";
             if (a.gearChange && a.gearChange->resolved) {
                 json changed = json::array();
                 for (LoadoutObjectType t : a.gearChange->changed)
