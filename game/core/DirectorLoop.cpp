@@ -62,6 +62,9 @@ void Director::InitGrinding() {
         GS_LOG_HERE("no grip chosen, or it has no model");
     }
 
+    // The grinder on its stand would show a second disc under the one in the hands.
+    if (eng::SceneObject* g = grinder.Get()) g->SetShown(false);
+
     isGrinding = true;
     warningCount = maxWarningCount;
     timeHeldDown = timeToAccident;
