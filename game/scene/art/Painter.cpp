@@ -214,6 +214,22 @@ float Painter::TextWidth(std::string_view text, const TextStyle& style) {
     return w * style.capHeight;
 }
 
+namespace {
+thread_local TextProbe* currentProbe = nullptr;
+}  // namespace
+
+TextProbe::TextProbe(bool skip) : skipText(skip), outer_(currentProbe) {
+    currentProbe = this;
+}
+
+TextProbe::~TextProbe() {
+    currentProbe = outer_;
+}
+
+TextProbe* TextProbe::Current() {
+    return currentProbe;
+}
+
 void Painter::Text(std::string_view text, Vec2 origin, const TextStyle& style, const Paint& paint) {
     float width = TextWidth(text, style);
     float x = origin.x;
@@ -221,6 +237,18 @@ void Painter::Text(std::string_view text, Vec2 origin, const TextStyle& style, c
     if (style.align == Align::Right) x -= width;
     const float h = style.capHeight;
     const float half = style.weight * h * 0.5f;
+    if (TextProbe* probe = TextProbe::Current()) {
+        TextProbe::Run run;
+        run.text = std::string(text);
+        run.x0 = x - half;
+        run.x1 = x + width + 2 * half;
+        run.y0 = origin.y - 0.3f * h - half;  // a comma's tail
+        run.y1 = origin.y + h + half;
+        run.solid = paint.kind == Paint::Kind::Solid;
+        if (run.solid) run.ink = paint.a;
+        probe->runs.push_back(std::move(run));
+        if (probe->skipText) return;
+    }
     for (size_t i = 0, bytes = 1; i < text.size(); i += bytes) {
         const Glyph* g = GlyphAt(text, i, bytes);
         if (!g) NoteMissingGlyph(text[i], missingGlyphsTold_);
