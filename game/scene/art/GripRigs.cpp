@@ -381,10 +381,11 @@ std::array<eng::SceneObject*, 6> BuildAccidentEffects(eng::Scene& scene, eng::Tr
         shards.speedMax = 5.5f;
         shards.direction = {0, 1, 0};
         shards.spreadAngle = 95;
-        shards.startColor = {0.36f, 0.34f, 0.31f, 1.0f};
-        shards.endColor = {0.22f, 0.21f, 0.2f, 0.9f};
-        shards.startSize = 0.034f;
-        shards.endSize = 0.026f;
+        // Hot from the break, so they show against the dark workshop as they fly.
+        shards.startColor = {1.0f, 0.78f, 0.5f, 1.0f};
+        shards.endColor = {0.55f, 0.3f, 0.16f, 0.7f};
+        shards.startSize = 0.04f;
+        shards.endSize = 0.028f;
         eng::ParticleEmitter& flash = EffectEmitter(scene, t, "Flash", g.disc, seed + 1);
         flash.rate = 120;
         flash.maxParticles = 200;
