@@ -370,7 +370,7 @@ bool UIManager::SelectGrinder(int32_t step, std::string_view caller) {
 // wrap below the figure in a narrow column)
 // ("11,500 RPM", "11.500 U/min").
 std::string UIManager::SpeedFigure(int32_t rpm) {
-    return "<size=100><color=teal> " + LocalNumber(rpm) + "</color></size><color=teal> " +
+    return "<size=84><color=teal> " + LocalNumber(rpm) + "</color></size><color=teal> " +
            Localized(LocalizationKey("RPM")) + "</color>";
 }
 

@@ -54,7 +54,7 @@ Candidates Written(scene::GameScene& s) {
         c[s.ui->GrindingSpeedText.Get()].push_back(
             Text("Try to ensure that the RPM setting on the grinder is less than the RPM "
                  "tolerance of the disc.\nGrinding Speed") +
-            "<size=100><color=teal> " + LocalNumber(step.rpm) + "</color></size><color=teal> " +
+            "<size=84><color=teal> " + LocalNumber(step.rpm) + "</color></size><color=teal> " +
             Text("RPM") + "</color>");
     keys(s.ui->accidentNameDisplay.Get(), {"Good Job!", "Oops! The disc broke!", "Oops!"});
     keys(s.ui->accidentDescriptionDisplay.Get(),

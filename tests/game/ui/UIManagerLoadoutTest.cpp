@@ -34,7 +34,7 @@ std::string EnglishGrouped(int rpm) {
 std::string SpeedText(int rpm, const std::string& prefix = "") {
     return prefix +
            "Try to ensure that the RPM setting on the grinder is less than the RPM tolerance of "
-           "the disc.\nGrinding Speed<size=100><color=teal> " +
+           "the disc.\nGrinding Speed<size=84><color=teal> " +
            EnglishGrouped(rpm) + "</color></size><color=teal> RPM</color>";
 }
 
@@ -280,7 +280,7 @@ TEST(UIManagerLoadout, LabelsWrittenHereFollowALanguageChange) {
     EXPECT_EQ(
         s.speed->text,
         "de:Try to ensure that the RPM setting on the grinder is less than the RPM tolerance "
-        "of the disc.\nGrinding Speed<size=100><color=teal> 8.000</color></size><color=teal> de:"
+        "of the disc.\nGrinding Speed<size=84><color=teal> 8.000</color></size><color=teal> de:"
         "RPM</color>");
 }
 
