@@ -45,9 +45,11 @@
 #include "game/localization/LocalizedText.h"
 #include "game/scene/AssetNames.h"
 #include "game/scene/GameScene.h"
+#include "game/scene/SceneParts.h"
 #include "game/scene/art/AssetNames.h"
 #include "game/shell/ApplicationExit.h"
 #include "game/shell/GoogleMobileAdsManager.h"
+#include "game/ui/Contrast.h"
 #include "game/ui/DialogueBox.h"
 #include "game/ui/RPMSlider.h"
 #include "game/ui/RizurIvovideTip.h"
@@ -281,6 +283,12 @@ TEST(GameScene, TheAccidentBangStandsWellOutOverTheGrindingLoop) {
     const eng::AudioSource* loop = audio->Sources(AudioList::GRINDINGLOOP);
     ASSERT_TRUE(bang && loop && bang->clip && loop->clip);
     EXPECT_GE(LoudestWindowDb(*bang) - LoudestWindowDb(*loop), 6.0f);
+}
+
+TEST(GameScene, TheOrangeOfNamesReadsOnThePanelsAsBodyText) {
+    // Not only as large text: at the smallest screen an item's name is body-sized.
+    EXPECT_GE(contrast::Ratio(scene::look::kAccentDark, scene::look::kPaper),
+              contrast::kNormalRatio);
 }
 
 TEST(GameScene, TheModelsChildrenMatchTheCatalogue) {
