@@ -60,6 +60,10 @@ screenshots: build
 	xvfb-run -a -s "-screen 0 1920x1080x24" ./$(BUILD)/grinder-safety --screen 1920x1080 \
 	  --script scripts/screenshots-accessibility.txt --data-dir $(BUILD)/screenshot-data \
 	  --now 2026-03-02T10:00:00 --seed 7 --set ads.close-after=1
+	rm -rf $(BUILD)/screenshot-data
+	xvfb-run -a -s "-screen 0 1920x1080x24" ./$(BUILD)/grinder-safety --screen 1920x1080 \
+	  --script scripts/screenshots-accidents.txt --data-dir $(BUILD)/screenshot-data \
+	  --now 2026-03-02T10:00:00 --seed 7 --set ads.close-after=1
 
 # Contact sheets of the pictures, the sounds' waveforms and shots of the models.
 art-preview: build

@@ -105,6 +105,8 @@ class Director : public SimulationFlow {
     // Hold time left before the judgement, and warnings left in this attempt.
     float TimeHeldDown() const { return timeHeldDown; }
     int32_t WarningCount() const { return warningCount; }
+    // The accident kind the grip model plays out now; NONE when none does.
+    AccidentType AccidentOnScreen() const;
 
   protected:
     void OnCreated() override;

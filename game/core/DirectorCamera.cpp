@@ -178,6 +178,8 @@ void Director::LeaveGrindingView(std::string_view who, int toView, float duratio
     isGrinding = false;
     EnterState(AttemptState::Idle);
     if (GripController* grip = gripController.Get()) grip->Reset();
+    // Back on its stand for the views that show it.
+    if (eng::SceneObject* g = grinder.Get()) g->SetShown(true);
 
     // No camera sound on the way back.
     StartCameraMove(who, 3, toView, duration, std::move(OnComplete));

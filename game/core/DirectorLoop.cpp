@@ -12,6 +12,7 @@
 #include "game/core/Director.h"
 #include "game/core/StaticData.h"
 #include "game/input/GrindPointer.h"
+#include "game/model/AccidentRules.h"
 #include "game/training/TrainingRecord.h"
 
 namespace {
@@ -60,6 +61,9 @@ void Director::InitGrinding() {
     } else {
         GS_LOG_HERE("no grip chosen, or it has no model");
     }
+
+    // The grinder on its stand would show a second disc under the one in the hands.
+    if (eng::SceneObject* g = grinder.Get()) g->SetShown(false);
 
     isGrinding = true;
     warningCount = maxWarningCount;
@@ -113,7 +117,11 @@ void Director::Judge() {
         EnterState(AttemptState::SuccessPending);
         // Training record: judged safe, which is the attempt's outcome.
         TrainingRecord::Current().Judged(kinds);
-        TrainingRecord::Current().Outcome(AttemptOutcome::Success);
+        // Safe by the rules; a disc rated below the grinder's top speed is noted all the same.
+        const StaticData* catalogue = StaticData::data.Get();
+        const bool lowDisc = attemptLoadout && catalogue &&
+                             model::DiscBelowTopSpeed(*attemptLoadout, catalogue->TopSpeed());
+        TrainingRecord::Current().Outcome(AttemptOutcome::Success, lowDisc);
         eng::Ref<Director> self(this);
         successDelay = TweenUtility::DelayedAction(kSuccessDelay, [self] {
             if (Director* d = self.Get()) d->ShowSuccess();

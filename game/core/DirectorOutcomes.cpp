@@ -63,8 +63,9 @@ eng::Sequence Director::ShowGameOver(std::vector<AccidentType> option) {
 
     StopGrindingAudioImmediate();
     PlayCue(AudioList::ACCIDENT, GS_CALLER);
+    // The first kind in rule order is the one played out; the outcome pages tell every one.
     if (GripController* g = grip.Get())
-        g->StartAccident();
+        g->StartAccident(option.empty() ? AccidentType::GRIPBREAK : option.front());
     else
         GS_LOG_HERE("no grip controller; no accident animation");
     // The accident state is the current one from the next frame on.
@@ -86,6 +87,11 @@ eng::Sequence Director::ShowGameOver(std::vector<AccidentType> option) {
     co_await eng::Seconds{kInterstitialDelay};
 
     ShowInterstitialAd(GS_CALLER);
+}
+
+AccidentType Director::AccidentOnScreen() const {
+    const GripController* g = gripController.Get();
+    return g && g->sceneObject().IsShownInTree() ? g->AccidentShown() : AccidentType::NONE;
 }
 
 // ---- hurt flashes -------------------------------------------------------------------------

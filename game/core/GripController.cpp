@@ -3,6 +3,7 @@
 #include "engine/core/Check.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ParticleEmitter.h"
 #include "game/core/StaticData.h"
 
 namespace {
@@ -23,6 +24,7 @@ void GripController::OnDisabled() {
 void GripController::Reset() {
     // Sparks kept elsewhere in the scene go out with the model.
     SetSparks(false);
+    ClearAccident();
     sceneObject().SetShown(false);
 }
 
@@ -39,6 +41,7 @@ void GripController::Init() {
     // A model without its own animator keeps the one set in the scene.
     if (auto* own = Get<eng::Animator>()) animator = own;
     SetSparks(false);
+    ClearAccident();
     for (const eng::Ref<eng::SceneObject>& glove : gloves)
         if (glove) glove->SetShown(false);
 }
@@ -91,10 +94,39 @@ void GripController::StopGrinding() {
     SetSparks(false);
 }
 
-void GripController::StartAccident() {
+void GripController::ClearAccident() {
+    for (const eng::Ref<eng::SceneObject>& effect : accidentEffects)
+        if (eng::SceneObject* e = effect.Get()) e->SetShown(false);
+    if (eng::SceneObject* d = disc.Get()) d->SetShown(true);
+    accidentShown = AccidentType::NONE;
+}
+
+void GripController::StartAccident(AccidentType kind) {
     SetSparks(false);
+    ClearAccident();
+    auto index = static_cast<size_t>(static_cast<int32_t>(kind));
+    if (index == 0 || index >= accidentEffects.size()) {
+        GS_LOG_HERE("no accident " + std::to_string(static_cast<int32_t>(kind)) +
+                    "; the kickback plays");
+        kind = AccidentType::GRIPBREAK;
+        index = static_cast<size_t>(static_cast<int32_t>(kind));
+    }
+    accidentShown = kind;
+    const std::string& own = accidentKindAnimationNames[index];
     if (eng::Animator* a = animator.Get()) {
         a->speed = 1.0f;
-        a->CrossFade(accidentAnimationName, 0.0f, 0);
+        a->CrossFade(own.empty() ? accidentAnimationName : own, 0.0f, 0);
+    }
+    if (kind == AccidentType::DISCBREAK)
+        if (eng::SceneObject* d = disc.Get()) d->SetShown(false);
+    if (eng::SceneObject* effect = accidentEffects[index].Get()) {
+        effect->SetShown(true);
+        // What flies off at the moment of the accident goes at once; the rest keeps coming.
+        auto burst = [this](eng::SceneObject& o) {
+            if (auto* e = o.Get<eng::ParticleEmitter>()) e->Emit(accidentBurst);
+        };
+        burst(*effect);
+        for (int i = 0; i < effect->transform().ChildCount(); ++i)
+            burst(effect->transform().Child(i)->sceneObject());
     }
 }

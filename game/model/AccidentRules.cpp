@@ -64,4 +64,8 @@ void Judge(const Loadout& loadout, std::vector<AccidentType>& out) {
     if (out.empty()) out.push_back(AccidentType::NONE);
 }
 
+bool DiscBelowTopSpeed(const Loadout& loadout, int32_t topSpeed) {
+    return loadout.grinderDisc && topSpeed > 0 && loadout.grinderDisc->rpm < topSpeed;
+}
+
 }  // namespace model

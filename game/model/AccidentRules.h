@@ -38,4 +38,10 @@ std::vector<AccidentType> Judge(const Loadout& loadout);
 // The same into `out` (cleared first), so a caller judging every frame reuses its storage.
 void Judge(const Loadout& loadout, std::vector<AccidentType>& out);
 
+// Not a rule: whether the disc is rated below `topSpeed`, the grinder's top speed. The disc
+// rule compares the rating with the chosen speed, so such a disc passes at a lower setting,
+// yet it must never go on this grinder; the outcome and the record say so. False with no disc
+// or no top speed.
+bool DiscBelowTopSpeed(const Loadout& loadout, int32_t topSpeed);
+
 }  // namespace model

@@ -101,6 +101,13 @@ const LoadoutItemList& LoadoutCatalogue::ListOf(LoadoutObjectType type) const {
     return none;
 }
 
+int32_t LoadoutCatalogue::TopSpeed() const {
+    int32_t top = 0;
+    for (const LoadoutItemInfo& step : grinderInfos)
+        top = std::max(top, step.rpm);
+    return top;
+}
+
 model::Loadout LoadoutCatalogue::Chosen() const {
     using model::LoadoutChoice;
     auto choice = [](const ItemRef& ref) -> std::optional<LoadoutChoice> {

@@ -56,6 +56,8 @@ class LoadoutCatalogue {
     // The seven current choices as one value, for the rules and the training record; a handle
     // that reads as empty gives an empty choice.
     model::Loadout Chosen() const;
+    // The grinder's top speed: the highest RPM of its speed steps; 0 with no steps.
+    int32_t TopSpeed() const;
 
   private:
     friend class ItemRef;

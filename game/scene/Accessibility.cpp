@@ -5,6 +5,7 @@
 #include "engine/scene/ScreenMarker.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "game/core/Director.h"
 #include "game/scene/AssetNames.h"
 #include "game/scene/SceneParts.h"
 #include "game/shell/BannerSafeArea.h"
@@ -47,6 +48,12 @@ void BuildAccessibility(GameScene& s, eng::Scene& scene) {
                           .ScaleWithScreen(look::kReference, look::kMatchHeight)
                           .object();
     s.captions = Captions::Build(s.captionCanvas.Get());
+    // The accident's caption follows what the grip model plays out.
+    if (Captions* c = s.captions.Get())
+        c->accidentOnScreen = [] {
+            const Director* d = Director::SharedDirector.Get();
+            return d ? d->AccidentOnScreen() : AccidentType::NONE;
+        };
 
     // The captions size their strip themselves.
     for (eng::SceneObject* canvas : {s.canvas.Get(), s.dialogCanvas.Get()})

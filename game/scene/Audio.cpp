@@ -13,15 +13,16 @@
 namespace scene {
 
 namespace {
-// Channel names and volumes, in AudioList order.
+// Channel names and volumes, in AudioList order. The loop sits well under the accident's
+// bang (GameScene test: at least 6 dB), so the bang stands out over the grinding.
 struct Channel {
     const char* name;
     float volume;
 };
 constexpr Channel kChannels[9] = {
-    {"GrindingStart", 0.9f},  {"GrindingLoop", 0.7f}, {"GrindingEnd", 0.9f},
-    {"ButtonClick", 0.6f},    {"Accident", 1.0f},     {"Success", 0.8f},
-    {"CameraMovement", 0.5f}, {"ItemSelected", 0.7f}, {"CarouselSpin", 0.6f},
+    {"GrindingStart", 0.9f},  {"GrindingLoop", 0.45f}, {"GrindingEnd", 0.9f},
+    {"ButtonClick", 0.6f},    {"Accident", 1.0f},      {"Success", 0.8f},
+    {"CameraMovement", 0.5f}, {"ItemSelected", 0.7f},  {"CarouselSpin", 0.6f},
 };
 }  // namespace
 

@@ -45,6 +45,8 @@ void BindButtons(GameScene& s, UIManager* manager) {
     OnClick(s.backToMenuButton, ui,
             [](UIManager& u) { u.OnBackFromSimulationButtonPressedToStartScreen(); });
     OnClick(s.outcomeRetryButton, ui, [](UIManager& u) { u.OnBackFromSimulationButtonPressed(); });
+    OnClick(manager->outcomePreviousPage, ui, [](UIManager& u) { u.OnOutcomePage(-1); });
+    OnClick(manager->outcomeNextPage, ui, [](UIManager& u) { u.OnOutcomePage(1); });
     OnClick(s.outcomeMenuButton, ui,
             [](UIManager& u) { u.OnBackFromSimulationButtonPressedToStartScreen(); });
     if (Button3D* button = s.showLoadoutButtonItem.Get())

@@ -1,6 +1,7 @@
 // The outcome screen: the picture, the title and the explanation the screen controller fills
 // for the accident or the success, and the two ways on (try again from the loadout, or back to
-// the start screen). The outcome pictures are the art's.
+// the start screen). The outcome pictures are the art's. Below the picture, arrows page through
+// the lessons when an attempt had several faults (or a success has its disc note).
 
 #include "engine/core/Check.h"
 #include "engine/scene/ScreenMarker.h"
@@ -43,14 +44,40 @@ void BuildOutcomeScreen(GameScene& s) {
     s.ui->accidentNameDisplay = title.Get<eng::ui::Text>();
     // Stretched down to just above the buttons: a longer text grows the card, and the buttons
     // on its bottom edge move down with it.
-    Element description = make::Label(card, "AccidentDescription", "", look::kBodySize)
+    // A size under the body text's: the longest note (a disc below the grinder's top speed, in
+    // German at 150 %) stays above the buttons, whose long captions wrap to two lines.
+    Element description = make::Label(card, "AccidentDescription", "", look::kBodySize - 2)
                               .Anchor({1, 0}, {1, 1})
                               .Pivot({1, 1})
-                              .Pos({-50, -210})
-                              .Size({680, -210 - 180})
+                              .Pos({-50, -185})
+                              .Size({680, -185 - 180})
                               .Align(TextAlign::TopLeft)
                               .Color(look::kInk);
     s.ui->accidentDescriptionDisplay = description.Get<eng::ui::Text>();
+    // The pager under the picture, on the buttons' row (before them in the Tab order).
+    for (int dir : {-1, 1}) {
+        Element arrow = make::Button(card, dir < 0 ? "PreviousPage" : "NextPage",
+                                     dir < 0 ? "\u25C0" : "\u25B6", 40)
+                            .Anchor(anchor::BottomLeft)
+                            .Pos({dir < 0 ? 50.0f : 270.0f, 60})
+                            .Size({100, 100})
+                            .Color(look::kQuiet)
+                            .Hidden();
+        arrow.Child("Label").Color(look::kLight);
+        if (auto sprite = SpriteOrNull(dir < 0 ? names::kArrowLeft : names::kArrowRight))
+            arrow.Sprite(sprite).Color(look::kLight).Child("Label").Text("");
+        ClickSound(arrow);
+        (dir < 0 ? s.ui->outcomePreviousPage : s.ui->outcomeNextPage) =
+            arrow.Get<eng::ui::Button>();
+    }
+    Element page = make::Label(card, "PageNumber", "", look::kBodySize)
+                       .Anchor(anchor::BottomLeft)
+                       .Pos({150, 60})
+                       .Size({120, 100})
+                       .Align(TextAlign::Center)
+                       .Color(look::kInk)
+                       .Hidden();
+    s.ui->outcomePageNumber = page.Get<eng::ui::Text>();
     s.outcomeRetryButton = LocalButton(card, "RetryButton", "Try again", true, {400, 120})
                                .Anchor(anchor::BottomRight)
                                .Pos({-50, 50})

@@ -29,7 +29,9 @@ inline constexpr eng::Rgba kPaper{0.97f, 0.95f, 0.91f, 1};      // light panels
 inline constexpr eng::Rgba kPanel{0.14f, 0.13f, 0.12f, 0.93f};  // dark panels over 3D
 inline constexpr eng::Rgba kPanelLine{0.96f, 0.62f, 0.13f, 1};  // workshop orange
 inline constexpr eng::Rgba kAccent{0.96f, 0.62f, 0.13f, 1};     // primary buttons
-inline constexpr eng::Rgba kAccentDark{0.72f, 0.34f, 0.04f, 1};
+// Dark enough for 4.5 : 1 on the panels at any size (the item name is not large on every
+// screen).
+inline constexpr eng::Rgba kAccentDark{0.64f, 0.29f, 0.02f, 1};
 inline constexpr eng::Rgba kQuiet{0.33f, 0.35f, 0.38f, 1};  // secondary buttons
 inline constexpr eng::Rgba kLight{1, 1, 1, 1};
 inline constexpr eng::Rgba kDanger{0.80f, 0.12f, 0.10f, 1};

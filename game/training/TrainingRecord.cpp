@@ -227,12 +227,14 @@ void TrainingRecord::WarningAnswered(WarningAnswer answer) {
     Changed();
 }
 
-void TrainingRecord::Outcome(AttemptOutcome outcome) {
+void TrainingRecord::Outcome(AttemptOutcome outcome, bool discBelowTopSpeed) {
     if (outcome == AttemptOutcome::Unfinished) {
         AttemptLeft(LeftFor::None);
         return;
     }
-    if (!Attempt(GS_CALLER)) return;
+    AttemptRecord* a = Attempt(GS_CALLER);
+    if (!a) return;
+    a->discBelowTopSpeed = outcome == AttemptOutcome::Success && discBelowTopSpeed;
     CloseAttempt(outcome, LeftFor::None);
 }
 

@@ -53,8 +53,9 @@ class TrainingRecord {
     void Judged(const std::vector<AccidentType>& failed);
     void WarningShown(const std::vector<AccidentType>& kinds);
     void WarningAnswered(WarningAnswer answer);
-    // Success, or the accident; Unfinished is AttemptLeft's.
-    void Outcome(AttemptOutcome outcome);
+    // Success, or the accident; Unfinished is AttemptLeft's. A success on a disc rated below
+    // the grinder's top speed is marked as safe this time only.
+    void Outcome(AttemptOutcome outcome, bool discBelowTopSpeed = false);
     void AttemptLeft(LeftFor where);
 
     bool RunOpen() const { return open_.has_value(); }

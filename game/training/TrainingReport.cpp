@@ -153,6 +153,9 @@ std::string LanguageShown(const std::string& language) {
 
 std::string OutcomeText(const AttemptRecord& a) {
     std::string outcome = T(OutcomeKey(a.outcome));
+    // Safe this time only: the disc must not go on this grinder, whatever the judgement said.
+    if (a.discBelowTopSpeed)
+        outcome = T(LocalizationKey("Safe this time: disc rated below the grinder's top speed"));
     if (const char* left = a.outcome == AttemptOutcome::Unfinished ? LeftKey(a) : nullptr)
         outcome += " (" + T(left) + ")";
     return outcome;

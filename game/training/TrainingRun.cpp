@@ -116,6 +116,7 @@ std::string TrainingRun::ToJsonLine() const {
                    {"warnings", warningsJson},
                    {"outcome", std::string(OutcomeName(a.outcome))}};
         if (a.left != LeftFor::None) aj["left"] = std::string(LeftName(a.left));
+        if (a.discBelowTopSpeed) aj["note"] = std::string(kDiscBelowTopSpeedNote);
         if (a.gearChange)
             aj["gearChange"] = {{"named", Categories(a.gearChange->named)},
                                 {"changed", Categories(a.gearChange->changed)},
@@ -273,6 +274,11 @@ struct Reader {
         auto left = [](const std::string& n) { return FromName<LeftFor>(kLeftNames, n); };
         if (!Enum(o, "outcome", outcome, a.outcome, false) || !Enum(o, "left", left, a.left, true))
             return false;
+        if (auto n = o.find("note"); n != o.end()) {
+            if (!n->is_string() || n->get<std::string>() != kDiscBelowTopSpeedNote)
+                return Fail("note is not \"" + std::string(kDiscBelowTopSpeedNote) + "\"");
+            a.discBelowTopSpeed = true;
+        }
         if (auto g = o.find("gearChange"); g != o.end()) {
             GearChange gc;
             if (!g->is_object()) return Fail("gearChange is not an object");

@@ -68,6 +68,8 @@ struct AttemptRecord {
     std::optional<GearChange> gearChange;
     AttemptOutcome outcome = AttemptOutcome::Unfinished;
     LeftFor left = LeftFor::None;
+    // Passed, but on a disc rated below the grinder's top speed: safe this time only.
+    bool discBelowTopSpeed = false;
 
     // Every rule that failed in any judgement of the attempt, in rule order.
     std::vector<AccidentType> Faults() const;
@@ -96,6 +98,8 @@ std::string_view CategoryName(LoadoutObjectType type);  // "EyeGear", ...; "?" o
 std::optional<LoadoutObjectType> CategoryFromName(std::string_view name);
 std::optional<AccidentType> AccidentFromName(std::string_view name);  // not NONE
 std::string_view OutcomeName(AttemptOutcome outcome);
+// The record's note on an attempt passed on a disc rated below the grinder's top speed.
+inline constexpr std::string_view kDiscBelowTopSpeedNote = "disc-below-top-speed";
 std::string_view LeftName(LeftFor left);
 std::string_view RunEndName(RunEnd end);
 std::string_view AnswerName(WarningAnswer answer);

@@ -224,6 +224,8 @@ json StatementsOfRun(const TrainingRun& run, const std::string& base) {
                            {ext + "warnings-ignored", Count(a, WarningAnswer::CarryOn)},
                            {ext + "warnings", a.warnings.size()},
                            {ext + "outcome", std::string(OutcomeName(a.outcome))}};
+        if (a.discBelowTopSpeed)
+            extensions[ext + "note"] = "Safe this time: disc rated below the grinder's top speed";
         if (a.gearChange && a.gearChange->resolved) {
             json changed = json::array();
             for (LoadoutObjectType t : a.gearChange->changed)

@@ -42,7 +42,20 @@ constexpr float kWidth = 1100;
 
 }  // namespace
 
-const char* Captions::CaptionKey(AudioList cue) {
+// By accident kind, in AccidentType order (NONE: the disc's, the cue's own).
+constexpr LocalizationKeyTable<6> kAccidentCaptionKeys = {
+    "[disc bursts]",                 // NONE
+    "[disc bursts]",                 // DISCBREAK
+    "[disc catches the hand]",       // HANDBREAK
+    "[debris strikes the face]",     // FACEBREAK
+    "[sparks set clothing alight]",  // BODYBREAK
+    "[grinder kicks back]",          // GRIPBREAK
+};
+
+const char* Captions::CaptionKey(AudioList cue, AccidentType accident) {
+    const auto kind = static_cast<size_t>(static_cast<int32_t>(accident));
+    if (cue == AudioList::ACCIDENT && kind < kAccidentCaptionKeys.size())
+        return kAccidentCaptionKeys[kind];
     const auto i = static_cast<size_t>(static_cast<int32_t>(cue));
     return i < kCaptionKeys.size() ? kCaptionKeys[i] : nullptr;
 }
@@ -157,7 +170,9 @@ void Captions::Refresh() {
     const bool same = lines.size() == shown.size() &&
                       std::equal(lines.begin(), lines.end(), shown.begin(),
                                  [](const Line& l, AudioList cue) { return l.cue == cue; });
-    if (same && scale == textScale) return;
+    const AccidentType accident = accidentOnScreen ? accidentOnScreen() : AccidentType::NONE;
+    if (same && scale == textScale && accident == accidentWritten) return;
+    accidentWritten = accident;
     shown.clear();
     for (const Line& l : lines)
         shown.push_back(l.cue);
@@ -183,7 +198,7 @@ void Captions::Write() {
     std::string text;
     for (AudioList cue : shown) {
         if (!text.empty()) text += '\n';
-        const std::string key = CaptionKey(cue);
+        const std::string key = CaptionKey(cue, accidentWritten);
         text += Localization::LocalizedString(key).value_or(key);
     }
     if (t) t->text = text;

@@ -6,9 +6,11 @@
 // hides when no caption is due, and at once when captions are turned off.
 //
 // A caption starts with its cue (the audio manager's OnCueStarted) and lasts while the cue's
-// channel plays, so it follows the sound itself on either audio device, loops included.
+// channel plays, so it follows the sound itself on either audio device, loops included. The
+// accident's caption says what happens in the accident on screen ("[debris strikes the face]").
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,7 @@
 #include "engine/ui/Text.h"
 #include "game/audio/AudioList.h"
 #include "game/audio/AudioManager.h"
+#include "game/model/AccidentType.h"
 
 class Captions : public eng::Behaviour {
   public:
@@ -28,8 +31,12 @@ class Captions : public eng::Behaviour {
     // Game seconds a caption stays at least, so a click's caption can be read.
     float minimumSeconds = 1.0f;
 
-    // The caption key of a cue; null for NONE and values past it.
-    static const char* CaptionKey(AudioList cue);
+    // Which accident the accident cue stands for now (NONE: not known); set by the scene.
+    std::function<AccidentType()> accidentOnScreen;
+
+    // The caption key of a cue; null for NONE and values past it. The accident's caption
+    // is the disc's unless a kind is given.
+    static const char* CaptionKey(AudioList cue, AccidentType accident = AccidentType::NONE);
     // The captions panel and its label under `parent` (a screen canvas): a strip near the
     // bottom, above the banner strip, that grows upwards with its lines.
     static Captions* Build(const eng::Parent& parent);
@@ -58,5 +65,6 @@ class Captions : public eng::Behaviour {
     std::vector<Line> lines;
     std::vector<AudioList> shown;
     float textScale = 0;
+    AccidentType accidentWritten = AccidentType::NONE;
     eng::Ref<AudioManager> listened;
 };

@@ -46,6 +46,7 @@ void DialogueBox::Show(const std::string& titleKey, const std::string& messageKe
     titleKey_ = titleKey;
     messageKeys_ = {messageKey};
     joined_ = false;
+    lines_ = false;
     Retext();
     OnDismissed = std::move(onDismissed);
     sceneObject().SetShown(true);
@@ -57,6 +58,18 @@ void DialogueBox::ShowAllWarning(const std::string& titleKey,
     titleKey_ = titleKey;
     messageKeys_ = messageKeys;
     joined_ = true;
+    lines_ = false;
+    Retext();
+    OnDismissed = std::move(onDismissed);
+    sceneObject().SetShown(true);
+}
+
+void DialogueBox::ShowLines(const std::string& titleKey, const std::vector<std::string>& lines,
+                            ButtonCallback onDismissed) {
+    titleKey_ = titleKey;
+    messageKeys_ = lines;
+    joined_ = false;
+    lines_ = true;
     Retext();
     OnDismissed = std::move(onDismissed);
     sceneObject().SetShown(true);
@@ -65,7 +78,10 @@ void DialogueBox::ShowAllWarning(const std::string& titleKey,
 void DialogueBox::Retext() {
     if (title) title->text = Text(titleKey_);
     std::string all;
-    if (!joined_ && !messageKeys_.empty()) {
+    if (lines_) {
+        for (const std::string& key : messageKeys_)
+            all += (all.empty() ? "" : "\n") + Text(key);
+    } else if (!joined_ && !messageKeys_.empty()) {
         all = Text(messageKeys_.front());
     } else {
         for (const std::string& key : messageKeys_)

@@ -23,6 +23,9 @@ class DialogueBox : public eng::Behaviour {
     // As Show, the message made of every key's text, each followed by two line breaks.
     void ShowAllWarning(const std::string& title, const std::vector<std::string>& message,
                         ButtonCallback OnDismissed);
+    // As Show, the message made of every key's text, one line after another.
+    void ShowLines(const std::string& title, const std::vector<std::string>& lines,
+                   ButtonCallback OnDismissed);
     void Hide();
 
     // The keys last shown, so the labels can be written again in a new language.
@@ -40,4 +43,5 @@ class DialogueBox : public eng::Behaviour {
     std::string titleKey_;
     std::vector<std::string> messageKeys_;
     bool joined_ = false;  // ShowAllWarning's message: every key's text and two line breaks
+    bool lines_ = false;   // ShowLines' message: the keys' texts a line each
 };

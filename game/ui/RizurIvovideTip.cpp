@@ -137,9 +137,14 @@ void RizurIvovideTip::dayCheck() {
 
     if (eng::ui::Text* label = tipText.Get()) {
         label->text =
-            Localization::LocalizedString("Fact").value_or("") + " : " +
+            Localization::LocalizedString("Fact").value_or("") + FactSeparator() +
             Localization::LocalizedString(facts[static_cast<size_t>(number)]).value_or("");
     }
+}
+
+// French sets a space before its colon; the other languages do not.
+const char* RizurIvovideTip::FactSeparator() {
+    return Localization::currentLanguage() == "French" ? "\u00a0: " : ": ";
 }
 
 void RizurIvovideTip::SuffleArray() {

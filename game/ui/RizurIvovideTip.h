@@ -1,7 +1,7 @@
 #pragma once
-// The fact of the day on the start screen: "Fact : <fact>" in the current language, written
-// once per run when first started. The 33 facts are shown in a shuffled order kept in the
-// settings ("list"); on day d of a 33-day cycle that began at the stored moment ("PlayDate")
+// The fact of the day on the start screen: "Fact: <fact>" in the current language ("Fact : " in
+// French), written once per run when first started. The 33 facts are shown in a shuffled order kept
+// in the settings ("list"); on day d of a 33-day cycle that began at the stored moment ("PlayDate")
 // the order's entry d is shown, so no fact comes back within a cycle. Days are whole 24-hour
 // periods of real elapsed time. After the cycle a new order is drawn.
 
@@ -31,6 +31,9 @@ class RizurIvovideTip : public eng::Behaviour {
 
     // The fact texts in their fixed order; each is its own localization key.
     static const LocalizationKeyTable<kFactCount>& FactTable();
+    // What stands between "Fact" and the fact in the current language: ": ", and in French
+    // " : " with a no-break space.
+    static const char* FactSeparator();
 
   protected:
     void OnStarted() override;

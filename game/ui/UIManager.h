@@ -124,6 +124,10 @@ class UIManager : public ScreenFlow {
     eng::Ref<eng::ui::Text> GrindingSpeedText;
     eng::Ref<SelectedItemAnimatedPopup> selectedItemAnimation;
     eng::Ref<eng::ui::Image> accidentImage;
+    // The outcome's pages (one lesson each): the arrows and the "2 / 5" between them, shown
+    // when there is more than one page.
+    eng::Ref<eng::ui::Button> outcomePreviousPage, outcomeNextPage;
+    eng::Ref<eng::ui::Text> outcomePageNumber;
     std::vector<eng::Ref<eng::ui::Image>> selectedItemsImageList;  // by category value
     // The bar's slots, by category value: interactable (and reached by Tab) only while the
     // loadout screen takes input.
@@ -193,6 +197,11 @@ class UIManager : public ScreenFlow {
     // ---- Warning and outcome (UIManagerOutcome.cpp) ----
     void ShowWarning(const std::vector<AccidentType>& type) override;
     void OnGameOver(AccidentType option) override;
+    // The outcome's previous (-1) or next (1) page; nothing past the first or the last.
+    void OnOutcomePage(int32_t step);
+    // The page shown and how many there are (0 before any outcome).
+    size_t OutcomePage() const { return outcomePage_; }
+    size_t OutcomePages() const { return outcomePages_.size(); }
 
     // ---- Confirmation on the model (UIManagerConfirmation.cpp) ----
     void OnClickModelConfirm();
@@ -278,6 +287,8 @@ class UIManager : public ScreenFlow {
     // Writes the labels this controller wrote again, in the current language.
     void Retext();
     static std::string Localized(const std::string& key);
+    // The speed label's figure (markup): the language's grouping and unit.
+    static std::string SpeedFigure(int32_t rpm);
     // Writes the key's text and remembers the key for Retext.
     static void SetLabel(const eng::Ref<eng::ui::Text>& label, const std::string& key,
                          std::optional<std::string>& remembered);
@@ -307,6 +318,8 @@ class UIManager : public ScreenFlow {
     // ---- Warning and outcome ----
     void OnWarningAnswered(const std::vector<AccidentType>& type, int32_t buttonId);
     void ShowOverlay(size_t index, size_t spriteIndex, bool pulse);
+    // Fills the outcome screen with page `page` and its arrows.
+    void ShowOutcomePage(size_t page);
 
     // ---- Confirmation ----
     void StartConfirmModel();
@@ -325,8 +338,17 @@ class UIManager : public ScreenFlow {
     std::array<int32_t, 7> confirmedIndex_{-1, -1, -1, -1, -1, -1, -1};
     SceneLook sceneLook_;
     // Keys of the labels written here, so a language change writes them again.
-    std::optional<std::string> headerKey_, itemNameKey_, itemDescriptionKey_, accidentNameKey_,
-        accidentDescriptionKey_;
+    std::optional<std::string> headerKey_, itemNameKey_, itemDescriptionKey_, accidentNameKey_;
+    // The outcome's pages: an accident's lessons in the order they came (in rule order), or a
+    // success (with, first, the note on a disc rated below the grinder's top speed).
+    struct OutcomePageText {
+        AccidentType kind = AccidentType::NONE;
+        std::vector<std::string> keys;      // the text, a paragraph each
+        int32_t lowDisc = 0, topSpeed = 0;  // the disc note's numbers; 0: no note
+        std::shared_ptr<const eng::Sprite> picture;
+    };
+    std::vector<OutcomePageText> outcomePages_;
+    size_t outcomePage_ = 0;
     bool speedTextWritten_ = false;
     bool speedConfirmed_ = false;
     std::optional<eng::Rgba> doneColor_;  // Done's own colour, while it waits

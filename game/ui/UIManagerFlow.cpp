@@ -147,7 +147,7 @@ void UIManager::Retext() {
     again(itemNameDisplay, itemNameKey_);
     again(itemDescriptionDisplay, itemDescriptionKey_);
     again(accidentNameDisplay, accidentNameKey_);
-    again(accidentDescriptionDisplay, accidentDescriptionKey_);
+    if (!outcomePages_.empty()) ShowOutcomePage(outcomePage_);
     if (speedTextWritten_) WriteGrindingSpeedText();
     if (speedConfirmed_) WriteSpeedSlot();
 }
@@ -361,12 +361,15 @@ void UIManager::DisplayIntro3() {
     Enter(ScreenState::Caution);
     if (DialogueBox* intro = introPopup.Get()) {
         eng::Ref<UIManager> self(this);
-        intro->Show("CAUTION",
-                    "Wait a moment!\nBefore you start grinding, you should gear up with all the "
-                    "equipment you need.",
-                    [self](int32_t id) {
-                        if (UIManager* m = self.Get()) m->OnIntroAnswered(id);
-                    });
+        // The caution names hearing protection too, which no item of the loadout stands for.
+        intro->ShowLines("CAUTION",
+                         {LocalizationKey("Wait a moment!\nBefore you start grinding, you should "
+                                          "gear up with all the equipment you need."),
+                          LocalizationKey("Wear hearing protection too: an angle grinder is loud "
+                                          "enough to damage hearing.")},
+                         [self](int32_t id) {
+                             if (UIManager* m = self.Get()) m->OnIntroAnswered(id);
+                         });
     } else {
         GS_LOG_HERE("no intro dialog; going straight to the loadout");
         OnIntroAnswered(0);

@@ -9,6 +9,7 @@
 #include "engine/core/Check.h"
 #include "engine/core/Log.h"
 #include "game/core/StaticData.h"
+#include "game/localization/LocalNumbers.h"
 #include "game/localization/LocalizationKey.h"
 #include "game/ui/UIManager.h"
 
@@ -366,6 +367,13 @@ bool UIManager::SelectGrinder(int32_t step, std::string_view caller) {
     return true;
 }
 
+// The chosen speed as the language writes it, large, with its unit at the text's size (free to
+// wrap below the figure in a narrow column) ("11,500 RPM", "11.500 U/min").
+std::string UIManager::SpeedFigure(int32_t rpm) {
+    return "<size=72><color=teal>" + LocalNumber(rpm) + "</color></size><color=teal> " +
+           Localized(LocalizationKey("RPM")) + "</color>";
+}
+
 void UIManager::WriteGrindingSpeedText() {
     eng::ui::Text* label = GrindingSpeedText.Get();
     const StaticData* d = StaticData::data.Get();
@@ -380,7 +388,7 @@ void UIManager::WriteGrindingSpeedText() {
                       "Try to ensure that the RPM setting on the grinder is less than the RPM "
                       "tolerance of the disc.\nGrinding Speed") +
                   // On a line of its own at every speed: the heading stays where it is.
-                  "\n<size=72><color=teal>" + std::to_string(grinder->rpm) + "</color></size>";
+                  "\n" + SpeedFigure(grinder->rpm);
 }
 
 std::string UIManager::SpeedSlotText(const std::string& name) {

@@ -1,7 +1,8 @@
 // The screen controller's warning dialog and outcome screen. A warning lights the category
 // overlays of every unsafe choice, clears their viewed flags so the loadout must be confirmed
 // again, and lets the player carry on or go back to change the gear; an outcome fills the
-// outcome screen with its title, text and picture.
+// outcome screen with its title, text and picture. The accidents of one attempt come one
+// after another: the title and picture are the last one's, the text keeps every lesson so far.
 
 #include <algorithm>
 
@@ -10,7 +11,9 @@
 #include "engine/platform/DeviceFacts.h"
 #include "game/core/StaticData.h"
 #include "game/effects/FadeinFadeOut.h"
+#include "game/localization/LocalNumbers.h"
 #include "game/localization/LocalizationKey.h"
+#include "game/model/AccidentRules.h"
 #include "game/ui/UIManager.h"
 
 namespace {
@@ -79,6 +82,15 @@ constexpr OutcomeRow kOutcomes[] = {
                      "placed on the handles and away from the disc."),
      Picture::Hand},
 };
+
+// Said with every success: what the gear on screen does not cover.
+constexpr const char* kHearingNote = LocalizationKey(
+    "On a real job, also wear hearing protection, and a dust mask where grinding raises dust.");
+// Said with a success on a disc rated below the grinder's top speed: safe only at this setting.
+constexpr const char* kLowDiscNote = LocalizationKey(
+    "Safe this time, but this disc must not go on this grinder: it is rated for {disc} RPM and "
+    "the grinder can run at {top} RPM. Always fit a disc rated at least the top speed marked on "
+    "the grinder.");
 
 bool Contains(const std::vector<AccidentType>& list, AccidentType kind) {
     return std::find(list.begin(), list.end(), kind) != list.end();
@@ -162,6 +174,8 @@ void UIManager::OnGameOver(AccidentType option) {
         GS_LOG_HERE(std::string("ignored on the ") + StateName(state_) + " screen");
         return;
     }
+    // The first outcome of an attempt starts its pages afresh.
+    if (state_ != ScreenState::Outcome) outcomePages_.clear();
     Enter(ScreenState::Outcome);
     SetShown(accidentScreen, true);
     CalculateTime();
@@ -175,8 +189,6 @@ void UIManager::OnGameOver(AccidentType option) {
                     "; the screen keeps its texts");
         return;
     }
-    SetLabel(accidentNameDisplay, row->title, accidentNameKey_);
-    SetLabel(accidentDescriptionDisplay, row->description, accidentDescriptionKey_);
 
     std::shared_ptr<const eng::Sprite> picture;
     switch (row->picture) {
@@ -194,5 +206,67 @@ void UIManager::OnGameOver(AccidentType option) {
                                                                          : handbreakSprite;
             break;
     }
-    if (eng::ui::Image* image = accidentImage.Get()) image->sprite = picture;
+
+    if (option == AccidentType::NONE) {
+        // A success is one outcome. A disc rated below the grinder's top speed passed only at
+        // this setting: that comes first, before the praise.
+        outcomePages_.clear();
+        const StaticData* d = StaticData::data.Get();
+        const model::Loadout loadout = StaticData::CurrentLoadout();
+        if (d && model::DiscBelowTopSpeed(loadout, d->TopSpeed()))
+            outcomePages_.push_back(
+                {option, {kLowDiscNote}, loadout.grinderDisc->rpm, d->TopSpeed(), picture});
+        outcomePages_.push_back({option, {row->description}, 0, 0, picture});
+        outcomePages_.push_back({option, {kHearingNote}, 0, 0, picture});
+        ShowOutcomePage(0);
+        return;
+    }
+    // Each accident adds its lesson; the last one stays on screen, the others a page back.
+    auto same = [option](const OutcomePageText& p) { return p.kind == option; };
+    const auto at = static_cast<size_t>(
+        std::find_if(outcomePages_.begin(), outcomePages_.end(), same) - outcomePages_.begin());
+    if (at == outcomePages_.size())
+        outcomePages_.push_back({option, {row->description}, 0, 0, picture});
+    else
+        outcomePages_[at].picture = picture;
+    ShowOutcomePage(at);
+}
+
+void UIManager::OnOutcomePage(int32_t step) {
+    if (!In(ScreenState::Outcome, GS_CALLER)) return;
+    const int64_t next = static_cast<int64_t>(outcomePage_) + step;
+    if (next < 0 || next >= static_cast<int64_t>(outcomePages_.size())) return;
+    ShowOutcomePage(static_cast<size_t>(next));
+}
+
+void UIManager::ShowOutcomePage(size_t index) {
+    if (index >= outcomePages_.size()) return;
+    outcomePage_ = index;
+    const OutcomePageText& page = outcomePages_[index];
+    for (const OutcomeRow& r : kOutcomes)
+        if (r.option == page.kind) SetLabel(accidentNameDisplay, r.title, accidentNameKey_);
+    if (eng::ui::Text* label = accidentDescriptionDisplay.Get()) {
+        std::string text;
+        for (const std::string& key : page.keys) {
+            if (!text.empty()) text += "\n\n";
+            text += Localized(key);
+        }
+        if (page.lowDisc > 0) {
+            text = FillIn(text, "disc", LocalNumber(page.lowDisc));
+            text = FillIn(text, "top", LocalNumber(page.topSpeed));
+        }
+        label->text = text;
+    }
+    if (eng::ui::Image* image = accidentImage.Get()) image->sprite = page.picture;
+
+    const bool several = outcomePages_.size() > 1;
+    if (eng::ui::Button* b = outcomePreviousPage.Get()) b->sceneObject().SetShown(several);
+    if (eng::ui::Button* b = outcomeNextPage.Get()) b->sceneObject().SetShown(several);
+    if (eng::ui::Button* b = outcomePreviousPage.Get()) b->interactable = index > 0;
+    if (eng::ui::Button* b = outcomeNextPage.Get())
+        b->interactable = index + 1 < outcomePages_.size();
+    if (eng::ui::Text* number = outcomePageNumber.Get()) {
+        number->sceneObject().SetShown(several);
+        number->text = std::to_string(index + 1) + " / " + std::to_string(outcomePages_.size());
+    }
 }

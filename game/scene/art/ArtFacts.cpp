@@ -23,7 +23,7 @@ std::string GroupedDigits(int32_t value) {
     std::string digits = std::to_string(std::abs(static_cast<long long>(value)));
     std::string out;
     for (size_t i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
+        if (i > 0 && (digits.size() - i) % 3 == 0) out += "\u2009";
         out += digits[i];
     }
     return value < 0 ? "-" + out : out;

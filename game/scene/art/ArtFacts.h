@@ -33,7 +33,8 @@ inline constexpr std::array<int32_t, 4> kGripIds = {0, 1, 3, 2};
 
 // The surface speed class of a disc running at `rpm`, in m/s (v = pi d n / 60).
 float SurfaceSpeed(int32_t rpm, int32_t diameterMm);
-// "12,250": digits grouped by thousands with commas, as printed on the labels.
+// "12 250": digits grouped by thousands with a thin space (U+2009), as printed on the labels:
+// the SI way, which no language reads as a decimal sign.
 std::string GroupedDigits(int32_t value);
 
 }  // namespace art

@@ -3,6 +3,7 @@
 
 #include "game/scene/art/GripRigs.h"
 
+#include <array>
 #include <cmath>
 #include <string>
 
@@ -214,12 +215,325 @@ std::shared_ptr<eng::AnimationClip> AccidentClip(int32_t id) {
     return c;
 }
 
+// Where the grip's parts sit in the rig, for the clips and effects that follow them.
+struct GripPlaces {
+    Vec3 disc;          // the disc's centre
+    Vec3 otherHand;     // the grip of the hand that is not on the body
+    std::string other;  // that hand's node, from the root
+    Vec3 bodyGrip;      // the hand on the body
+    Vec3 bodyShoulder;
+};
+
+GripPlaces PlacesOf(int32_t id) {
+    const GripShape s = ShapeOf(id);
+    const Quat turn = GrinderTurn(s);
+    const Vec3 at = GrinderPosition(turn);
+    auto world = [&](Vec3 local) { return at + turn * local; };
+    GripPlaces g;
+    g.disc = world(grinder::kDiscCentre);
+    g.bodyGrip = world(grinder::kRearGrip);
+    g.bodyShoulder = s.rightOnBody ? kRightShoulder : kLeftShoulder;
+    switch (s.other) {
+        case GripShape::Off::Handle:
+            g.otherHand = world(s.handle == SideHandle::Right ? grinder::kRightHandleGrip
+                                                              : grinder::kLeftHandleGrip);
+            g.other = std::string(kPivot) + (s.rightOnBody ? "/LeftHand" : "/RightHand");
+            break;
+        case GripShape::Off::GearHead:
+            g.otherHand = world(grinder::kGearHeadGrip);
+            g.other = std::string(kPivot) + "/LeftHand";
+            break;
+        case GripShape::Off::Resting:
+            g.otherHand = {-0.3f, workshop::kBenchTop - workshop::kCutPoint.y, -0.08f};
+            g.other = "RestingHand";
+            break;
+    }
+    return g;
+}
+
+struct PoseKey {
+    float t;
+    Vec3 pos;
+    Vec3 rot;  // Euler degrees
+};
+
+void AddPivotKeys(eng::AnimationClip& c, std::initializer_list<PoseKey> keys) {
+    for (const PoseKey& k : keys) {
+        c.AddPosition(kPivot, k.t, k.pos);
+        c.AddRotation(kPivot, k.t, Quat::Euler(k.rot));
+    }
+}
+
+// The disc still turning, slowing to a stop over `spinDown` seconds.
+void AddDiscSpinDown(eng::AnimationClip& c, float spinDown) {
+    for (int i = 0; i <= 6; ++i) {
+        const float f = static_cast<float>(i) / 6.0f;
+        // Each key a smaller step: the turn eases out.
+        c.AddRotation(
+            kDisc, spinDown * f,
+            Quat::AngleAxis(-110.0f * static_cast<float>(i) * (1.0f - 0.4f * f), {0, 1, 0}));
+    }
+}
+
+// The disc bursts: a hard jolt up out of the cut, the hands catch it, it hangs there. The
+// disc itself is gone (its pieces are the effect's).
+std::shared_ptr<eng::AnimationClip> DiscBurstClip(int32_t id) {
+    auto c = std::make_shared<eng::AnimationClip>();
+    c->name = GripClipName(id, AccidentStateName(AccidentType::DISCBREAK));
+    AddPivotKeys(*c, {{0.0f, {0, 0, 0}, {0, 0, 0}},
+                      {0.04f, {0, 0.035f, -0.02f}, {-9, 0, 3}},
+                      {0.1f, {0, 0.05f, -0.03f}, {-12, 1, 4}},
+                      {0.25f, {0, 0.04f, -0.035f}, {-8, -1, 2}},
+                      {0.5f, {0, 0.045f, -0.04f}, {-9, 0, 1}},
+                      {kAccidentLength, {0, 0.045f, -0.04f}, {-9, 0, 1}}});
+    c->AddRotation(kDisc, 0, Quat::Identity())
+        .AddRotation(kDisc, kAccidentLength, Quat::Identity());
+    return c;
+}
+
+// The hand slips: the hand that is not on the body slides along towards the spinning disc
+// as the grinder twists its way.
+std::shared_ptr<eng::AnimationClip> HandSlipClip(int32_t id) {
+    auto c = std::make_shared<eng::AnimationClip>();
+    c->name = GripClipName(id, AccidentStateName(AccidentType::HANDBREAK));
+    const GripPlaces g = PlacesOf(id);
+    const float side = g.otherHand.x < g.disc.x ? -1.0f : 1.0f;
+    AddPivotKeys(*c,
+                 {{0.0f, {0, 0, 0}, {0, 0, 0}},
+                  {0.15f, {0.004f * side, 0.01f, 0}, {-3, 8 * side, 4 * side}},
+                  {0.45f, {0.008f * side, 0.015f, -0.01f}, {-5, 13 * side, 6 * side}},
+                  {kAccidentLength, {0.007f * side, 0.012f, -0.01f}, {-4, 11 * side, 5 * side}}});
+    // Most of the way to the disc's edge, then a flinch back.
+    const Vec3 toDisc = (g.disc - g.otherHand) * 0.55f;
+    c->AddPosition(g.other, 0, {})
+        .AddPosition(g.other, 0.18f, toDisc * 0.4f)
+        .AddPosition(g.other, 0.4f, toDisc)
+        .AddPosition(g.other, 0.7f, toDisc * 0.85f)
+        .AddPosition(g.other, kAccidentLength, toDisc * 0.6f);
+    AddDiscSpinDown(*c, 0.9f);
+    return c;
+}
+
+// Debris flies at the face: the disc bites, the grinder bucks up once and is held.
+std::shared_ptr<eng::AnimationClip> DebrisClip(int32_t id) {
+    auto c = std::make_shared<eng::AnimationClip>();
+    c->name = GripClipName(id, AccidentStateName(AccidentType::FACEBREAK));
+    AddPivotKeys(*c, {{0.0f, {0, 0, 0}, {0, 0, 0}},
+                      {0.06f, {0, 0.02f, 0.01f}, {6, 0, -2}},
+                      {0.2f, {0, 0.012f, 0.005f}, {3, 0, -1}},
+                      {0.5f, {0, 0.006f, 0}, {1, 0, 0}},
+                      {kAccidentLength, {0, 0.006f, 0}, {1, 0, 0}}});
+    AddDiscSpinDown(*c, 1.0f);
+    return c;
+}
+
+// Sparks catch the clothing: the grinder tips so its spray turns back onto the holder, and
+// stays there a moment too long.
+std::shared_ptr<eng::AnimationClip> ClothingClip(int32_t id) {
+    auto c = std::make_shared<eng::AnimationClip>();
+    c->name = GripClipName(id, AccidentStateName(AccidentType::BODYBREAK));
+    AddPivotKeys(*c, {{0.0f, {0, 0, 0}, {0, 0, 0}},
+                      {0.3f, {0, 0.005f, -0.01f}, {10, 0, 0}},
+                      {0.8f, {0, 0.008f, -0.015f}, {14, 0, 2}},
+                      {kAccidentLength, {0, 0.01f, -0.02f}, {12, 0, 1}}});
+    // Still turning: the sparks keep coming.
+    for (int i = 0; i <= 12; ++i) {
+        const float t = kAccidentLength * static_cast<float>(i) / 12.0f;
+        c->AddRotation(kDisc, t, Quat::AngleAxis(-120.0f * static_cast<float>(i), {0, 1, 0}));
+    }
+    return c;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Accident effects
+
+eng::ParticleEmitter& EffectEmitter(eng::Scene& scene, eng::Transform* parent, const char* name,
+                                    Vec3 at, uint32_t seed) {
+    eng::SceneObject* node = kit3d::Node(scene, parent, name);
+    node->transform().localPosition = at;
+    eng::ParticleEmitter& e = *node->Add<eng::ParticleEmitter>();
+    e.seed = seed;
+    return e;
+}
+
+// One hidden node per kind under "AccidentEffects", in AccidentType order (index 0 unused).
+std::array<eng::SceneObject*, 6> BuildAccidentEffects(eng::Scene& scene, eng::Transform* root,
+                                                      int32_t id) {
+    const GripPlaces g = PlacesOf(id);
+    const auto seed = 101u + static_cast<uint32_t>(id) * 10u;
+    eng::SceneObject* all = kit3d::Node(scene, root, "AccidentEffects");
+    std::array<eng::SceneObject*, 6> effects{};
+    auto kind = [&](AccidentType k) {
+        eng::SceneObject* node =
+            kit3d::Node(scene, &all->transform(), std::string(AccidentTypeName(k)));
+        effects[static_cast<size_t>(k)] = node;
+        return &node->transform();
+    };
+
+    {  // The disc's pieces fly out every way, with a flash of sparks.
+        eng::Transform* t = kind(AccidentType::DISCBREAK);
+        eng::ParticleEmitter& shards = EffectEmitter(scene, t, "Shards", g.disc, seed);
+        shards.rate = 25;
+        shards.maxParticles = 160;
+        shards.lifetimeMin = 0.7f;
+        shards.lifetimeMax = 1.3f;
+        shards.speedMin = 2.0f;
+        shards.speedMax = 5.5f;
+        shards.direction = {0, 1, 0};
+        shards.spreadAngle = 95;
+        // Hot from the break, so they show against the dark workshop as they fly.
+        shards.startColor = {1.0f, 0.78f, 0.5f, 1.0f};
+        shards.endColor = {0.55f, 0.3f, 0.16f, 0.7f};
+        shards.startSize = 0.04f;
+        shards.endSize = 0.028f;
+        eng::ParticleEmitter& flash = EffectEmitter(scene, t, "Flash", g.disc, seed + 1);
+        flash.rate = 120;
+        flash.maxParticles = 200;
+        flash.lifetimeMin = 0.15f;
+        flash.lifetimeMax = 0.4f;
+        flash.speedMin = 3.0f;
+        flash.speedMax = 6.0f;
+        flash.spreadAngle = 90;
+        flash.startColor = {1.0f, 0.95f, 0.7f, 1.0f};
+        flash.endColor = {1.0f, 0.45f, 0.1f, 0.0f};
+        flash.startSize = 0.02f;
+        flash.endSize = 0.006f;
+    }
+    {  // Sparks burst where the slipping hand meets the disc's edge.
+        eng::Transform* t = kind(AccidentType::HANDBREAK);
+        const Vec3 edge = g.disc + (g.otherHand - g.disc) * 0.45f;
+        eng::ParticleEmitter& e = EffectEmitter(scene, t, "HandSparks", edge, seed + 2);
+        e.rate = 500;
+        e.maxParticles = 300;
+        e.lifetimeMin = 0.15f;
+        e.lifetimeMax = 0.4f;
+        e.speedMin = 1.5f;
+        e.speedMax = 3.5f;
+        e.direction = (g.otherHand - g.disc + Vec3{0, 0.1f, 0}).Normalized();
+        e.spreadAngle = 35;
+        e.startColor = {1.0f, 0.9f, 0.55f, 1.0f};
+        e.endColor = {0.95f, 0.3f, 0.05f, 0.0f};
+        e.startSize = 0.016f;
+        e.endSize = 0.005f;
+    }
+    {  // Debris and sparks straight up at the holder's face (towards the view).
+        eng::Transform* t = kind(AccidentType::FACEBREAK);
+        const Vec3 face{0, 0.56f, -0.6f};
+        const Vec3 up = (face - g.disc).Normalized();
+        eng::ParticleEmitter& debris = EffectEmitter(scene, t, "Debris", g.disc, seed + 3);
+        debris.rate = 60;
+        debris.maxParticles = 160;
+        debris.lifetimeMin = 0.3f;
+        debris.lifetimeMax = 0.6f;
+        debris.speedMin = 2.5f;
+        debris.speedMax = 4.0f;
+        debris.direction = up;
+        debris.spreadAngle = 10;
+        debris.gravity = {0, -2.0f, 0};
+        debris.startColor = {0.42f, 0.3f, 0.2f, 1.0f};
+        debris.endColor = {0.3f, 0.22f, 0.15f, 0.9f};
+        debris.startSize = 0.028f;
+        debris.endSize = 0.04f;
+        eng::ParticleEmitter& sparks = EffectEmitter(scene, t, "FaceSparks", g.disc, seed + 4);
+        sparks.rate = 400;
+        sparks.maxParticles = 300;
+        sparks.lifetimeMin = 0.2f;
+        sparks.lifetimeMax = 0.45f;
+        sparks.speedMin = 3.0f;
+        sparks.speedMax = 5.0f;
+        sparks.direction = up;
+        sparks.spreadAngle = 14;
+        sparks.startColor = {1.0f, 0.92f, 0.6f, 1.0f};
+        sparks.endColor = {1.0f, 0.42f, 0.08f, 0.0f};
+        sparks.startSize = 0.02f;
+        sparks.endSize = 0.008f;
+    }
+    {  // The spray turned back onto the holder, and flames on the sleeve it reaches.
+        eng::Transform* t = kind(AccidentType::BODYBREAK);
+        const Vec3 sleeve = g.bodyGrip + (g.bodyShoulder - g.bodyGrip) * 0.45f;
+        eng::ParticleEmitter& spray = EffectEmitter(scene, t, "Spray", g.disc, seed + 5);
+        spray.rate = 700;
+        spray.maxParticles = 420;
+        spray.lifetimeMin = 0.2f;
+        spray.lifetimeMax = 0.45f;
+        spray.speedMin = 2.0f;
+        spray.speedMax = 4.0f;
+        spray.direction = (sleeve - g.disc).Normalized();
+        spray.spreadAngle = 14;
+        spray.startColor = {1.0f, 0.92f, 0.6f, 1.0f};
+        spray.endColor = {1.0f, 0.42f, 0.08f, 0.0f};
+        spray.startSize = 0.02f;
+        spray.endSize = 0.006f;
+        eng::ParticleEmitter& flames = EffectEmitter(scene, t, "Flames", sleeve, seed + 6);
+        flames.rate = 260;
+        flames.maxParticles = 260;
+        flames.lifetimeMin = 0.35f;
+        flames.lifetimeMax = 0.7f;
+        flames.speedMin = 0.15f;
+        flames.speedMax = 0.5f;
+        flames.direction = {0, 1, 0};
+        flames.spreadAngle = 35;
+        flames.gravity = {0, 1.2f, 0};  // hot air rises
+        flames.startColor = {1.0f, 0.62f, 0.12f, 0.95f};
+        flames.endColor = {0.85f, 0.12f, 0.04f, 0.0f};
+        flames.startSize = 0.03f;
+        flames.endSize = 0.06f;
+    }
+    {  // The disc snags and throws a wide spray as the grinder climbs out.
+        eng::Transform* t = kind(AccidentType::GRIPBREAK);
+        eng::ParticleEmitter& e = EffectEmitter(scene, t, "KickSpray", {0, 0, 0}, seed + 7);
+        e.rate = 150;
+        e.maxParticles = 260;
+        e.lifetimeMin = 0.2f;
+        e.lifetimeMax = 0.5f;
+        e.speedMin = 2.5f;
+        e.speedMax = 5.5f;
+        e.direction = Vec3{0, 0.8f, 1}.Normalized();
+        e.spreadAngle = 45;
+        e.startColor = {1.0f, 0.92f, 0.6f, 1.0f};
+        e.endColor = {1.0f, 0.42f, 0.08f, 0.0f};
+        e.startSize = 0.02f;
+        e.endSize = 0.006f;
+    }
+    for (eng::SceneObject* e : effects)
+        if (e) e->SetShown(false);
+    return effects;
+}
+
+constexpr AccidentType kOwnAccidentStates[] = {AccidentType::DISCBREAK, AccidentType::HANDBREAK,
+                                               AccidentType::FACEBREAK, AccidentType::BODYBREAK};
+
+std::shared_ptr<eng::AnimationClip> KindClip(int32_t id, AccidentType kind) {
+    switch (kind) {
+        case AccidentType::DISCBREAK:
+            return DiscBurstClip(id);
+        case AccidentType::HANDBREAK:
+            return HandSlipClip(id);
+        case AccidentType::FACEBREAK:
+            return DebrisClip(id);
+        case AccidentType::BODYBREAK:
+            return ClothingClip(id);
+        default:
+            return AccidentClip(id);
+    }
+}
+
 }  // namespace
+
+std::string AccidentStateName(AccidentType kind) {
+    for (AccidentType k : kOwnAccidentStates)
+        if (k == kind) return std::string(kAccidentState) + "/" + std::string(AccidentTypeName(k));
+    return std::string(kAccidentState);
+}
 
 void RegisterGripAnimations(eng::AssetRegistry& reg) {
     for (int32_t id : kGripIds) {
         for (auto clip : {HoldingClip(id), GrindingClip(id), AccidentClip(id)})
             reg.AddAnimationClip(clip->name, clip);
+        for (AccidentType kind : kOwnAccidentStates) {
+            auto clip = KindClip(id, kind);
+            reg.AddAnimationClip(clip->name, clip);
+        }
     }
 }
 
@@ -234,6 +548,11 @@ std::shared_ptr<eng::AnimationGraph> GripAnimationGraph(int32_t gripId) {
                 reg.GetAnimationClip(GripClipName(gripId, kGrindingState), who));
     c->AddState(std::string(kAccidentState), kAccidentLength, false,
                 reg.GetAnimationClip(GripClipName(gripId, kAccidentState), who));
+    for (AccidentType kind : kOwnAccidentStates) {
+        const std::string state = AccidentStateName(kind);
+        c->AddState(state, kAccidentLength, false,
+                    reg.GetAnimationClip(GripClipName(gripId, state), who));
+    }
     c->defaultState = 0;
     return c;
 }
@@ -308,6 +627,8 @@ GripRig BuildGripRig(eng::Scene& scene, eng::Transform* parent, int32_t gripId) 
     e.endSize = 0.006f;
     rig.sparks->SetShown(false);
 
+    const std::array<eng::SceneObject*, 6> effects = BuildAccidentEffects(scene, root, id);
+
     rig.animator = rig.root->Add<eng::Animator>();
     rig.animator->controller = GripAnimationGraph(id);
     rig.controller = rig.root->Add<GripController>();
@@ -321,6 +642,11 @@ GripRig BuildGripRig(eng::Scene& scene, eng::Transform* parent, int32_t gripId) 
     g.holdingAnimationName = std::string(kHoldingState);
     g.grindingAnimationName = std::string(kGrindingState);
     g.accidentAnimationName = std::string(kAccidentState);
+    for (AccidentType kind : kOwnAccidentStates)
+        g.accidentKindAnimationNames[static_cast<size_t>(kind)] = AccidentStateName(kind);
+    for (size_t k = 0; k < effects.size(); ++k)
+        g.accidentEffects[k] = effects[k];
+    if (eng::Transform* disc = root->Find(kDisc)) g.disc = &disc->sceneObject();
     return rig;
 }
 

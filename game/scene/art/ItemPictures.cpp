@@ -333,7 +333,8 @@ Rgba SpeedStripe(float metresPerSecond) {
     if (metresPerSecond <= 50.5f) return Hex(0x2A5CC8);
     if (metresPerSecond <= 63.5f) return Hex(0xF2C12E);
     if (metresPerSecond <= 80.5f) return Hex(0xD0302A);
-    if (metresPerSecond <= 100.5f) return Hex(0x2E9A44);
+    // A deep green, so white on it still reads at 4.5 : 1.
+    if (metresPerSecond <= 100.5f) return Hex(0x1E7B36);
     return kPaperShade;
 }
 
@@ -357,10 +358,14 @@ void Disc(Painter& p, const DiscLabel& label) {
     const float weight = 0.17f;
     const Rgba ink = kInk;
     kit::FittedText(p, "max", {128, 210}, 17, 120, weight, ink);
-    kit::FittedText(p, GroupedDigits(label.rpm), {128, 162}, 38, 184, weight, ink);
+    // Clear of the hub's rim.
+    kit::FittedText(p, GroupedDigits(label.rpm), {128, 167}, 36, 184, weight, ink);
     kit::FittedText(p, "RPM", {128, 60}, 28, 150, weight, ink);
     kit::FittedText(p, std::to_string(label.diameterMm) + " mm", {128, 28}, 17, 96, weight, ink);
-    Rgba onStripe = palette::Luminance(stripe) > 0.3f ? kInk : Rgba::White();
+    // Whichever of ink and white reads better on the stripe.
+    Rgba onStripe = palette::Contrast(kInk, stripe) >= palette::Contrast(Rgba::White(), stripe)
+                        ? kInk
+                        : Rgba::White();
     std::string speed = std::to_string(static_cast<int>(std::lround(v)));
     kit::FittedText(p, speed, {63, 121}, 15, 60, weight, onStripe);
     kit::FittedText(p, "m/s", {193, 121}, 15, 60, weight, onStripe);

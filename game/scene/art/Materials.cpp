@@ -46,7 +46,8 @@ const std::vector<Recipe>& Recipes() {
         {"Switch", kAlertStripe},
         {"Disc", kDiscDark},
         {"DiscLabel", Rgba::White(), true, "disc"},
-        {"Nameplate", Rgba::White(), true, "nameplate"},
+        // Unlit: the workshop light leaves the plate too dim for its print to read.
+        {"Nameplate", Rgba::White(), false, "nameplate"},
         {"LampShade", kLampShade},
         {"LampGlow", kLampGlow, false},
         {"Skin", kSkin},

@@ -179,6 +179,20 @@ void NoteMissingGlyph(char c, std::string& told) {
     GS_LOG_HERE(std::string("no glyph for '") + c + "'; left as a gap");
 }
 
+// The one character beyond ASCII the pictures print: the thin space that groups digits.
+constexpr std::string_view kThinSpace = "\u2009";
+const Glyph kThinSpaceGlyph{0.0f, {}};
+
+// The glyph at text[i] and the bytes it takes; null (one byte) when the font lacks it.
+const Glyph* GlyphAt(std::string_view text, size_t i, size_t& bytes) {
+    if (text.substr(i, kThinSpace.size()) == kThinSpace) {
+        bytes = kThinSpace.size();
+        return &kThinSpaceGlyph;
+    }
+    bytes = 1;
+    return FindGlyph(text[i]);
+}
+
 // Advance of one glyph in cap-height units, including the stroke and tracking.
 float Advance(const Glyph* g, const TextStyle& style) {
     float gap = 0.16f + style.tracking;
@@ -194,10 +208,26 @@ bool Painter::HasGlyph(char c) {
 
 float Painter::TextWidth(std::string_view text, const TextStyle& style) {
     float w = 0;
-    for (char c : text)
-        w += Advance(FindGlyph(c), style);
+    for (size_t i = 0, bytes = 1; i < text.size(); i += bytes)
+        w += Advance(GlyphAt(text, i, bytes), style);
     if (!text.empty()) w -= 0.16f + style.tracking;  // no gap after the last glyph
     return w * style.capHeight;
+}
+
+namespace {
+thread_local TextProbe* currentProbe = nullptr;
+}  // namespace
+
+TextProbe::TextProbe(bool skip) : skipText(skip), outer_(currentProbe) {
+    currentProbe = this;
+}
+
+TextProbe::~TextProbe() {
+    currentProbe = outer_;
+}
+
+TextProbe* TextProbe::Current() {
+    return currentProbe;
 }
 
 void Painter::Text(std::string_view text, Vec2 origin, const TextStyle& style, const Paint& paint) {
@@ -207,9 +237,21 @@ void Painter::Text(std::string_view text, Vec2 origin, const TextStyle& style, c
     if (style.align == Align::Right) x -= width;
     const float h = style.capHeight;
     const float half = style.weight * h * 0.5f;
-    for (char c : text) {
-        const Glyph* g = FindGlyph(c);
-        if (!g) NoteMissingGlyph(c, missingGlyphsTold_);
+    if (TextProbe* probe = TextProbe::Current()) {
+        TextProbe::Run run;
+        run.text = std::string(text);
+        run.x0 = x - half;
+        run.x1 = x + width + 2 * half;
+        run.y0 = origin.y - 0.3f * h - half;  // a comma's tail
+        run.y1 = origin.y + h + half;
+        run.solid = paint.kind == Paint::Kind::Solid;
+        if (run.solid) run.ink = paint.a;
+        probe->runs.push_back(std::move(run));
+        if (probe->skipText) return;
+    }
+    for (size_t i = 0, bytes = 1; i < text.size(); i += bytes) {
+        const Glyph* g = GlyphAt(text, i, bytes);
+        if (!g) NoteMissingGlyph(text[i], missingGlyphsTold_);
         if (g && !g->strokes.empty()) {
             Strokes s;
             s.halfWidth = half;

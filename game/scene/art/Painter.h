@@ -219,6 +219,30 @@ struct Paint {
 
 enum class Align { Left, Centre, Right };
 
+// While one lives on a thread, every Text call painted there is noted (its text, the box its
+// glyphs reach and a solid ink's colour), and with `skipText` left unpainted: painting a
+// picture twice, with and without its texts, shows what each text stands on. For tests and
+// tools; pictures look the same with or without one.
+struct TextProbe {
+    struct Run {
+        std::string text;
+        float x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // pixels, bottom row 0
+        bool solid = false;
+        eng::Rgba ink;
+    };
+    explicit TextProbe(bool skipText = false);
+    ~TextProbe();
+    TextProbe(const TextProbe&) = delete;
+    TextProbe& operator=(const TextProbe&) = delete;
+
+    bool skipText;
+    std::vector<Run> runs;
+    static TextProbe* Current();
+
+  private:
+    TextProbe* outer_;
+};
+
 struct TextStyle {
     float capHeight = 20;   // pixels from the baseline to the top of a capital
     float weight = 0.14f;   // stroke width as a fraction of the cap height

@@ -39,9 +39,11 @@ ViewPose LoadoutViewPose() {
     return Looking({0.1f, 1.5f, -0.35f}, {0.3f, 1.02f, 2.05f}, 50);
 }
 ViewPose GrindingViewPose() {
-    // From the holder's right, a little in front and above: the grinder in profile, the disc
-    // and the sparks in the middle, the arms leaving the picture to the left.
-    return Looking(kCutPoint + Vec3{0.66f, 0.3f, -0.2f}, kCutPoint + Vec3{0.0f, 0.07f, -0.08f}, 42);
+    // From the holder's right and well above: the grinder from the side and a little from the
+    // top, so both handles and the hands on them read, the disc and the sparks in the middle,
+    // the arms leaving the picture to the left.
+    return Looking(kCutPoint + Vec3{0.62f, 0.55f, -0.3f}, kCutPoint + Vec3{-0.02f, 0.04f, -0.12f},
+                   44);
 }
 
 void RegisterWorkshopMeshes(eng::AssetRegistry& reg) {

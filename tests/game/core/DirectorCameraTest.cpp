@@ -132,7 +132,8 @@ TEST(DirectorCamera, LeavingTheGrindingViewStopsTheAttemptAtOnce) {
                                       {1, "-grinding"},
                                       {1, "-object"},
                                       {1, "-grip"},
-                                      {1, "-sparks"}}));
+                                      {1, "-sparks"},
+                                      {1, "+grinder"}}));  // back on its stand
     EXPECT_GT(left, start);
 }
 
@@ -174,6 +175,23 @@ TEST(DirectorCamera, TheLoadoutViewShowsTheButtonAndTheGrinder) {
     EXPECT_EQ(log.Lines(),
               (std::vector<std::string>{
                   "Director::WebResponse(): no web.host setting; no ad check this run"}));
+}
+
+TEST(DirectorCamera, TheGrindingViewHidesTheGrinderOnItsStandAndLeavingBringsItBack) {
+    // Only the grinder in the hands shows its disc there.
+    for (bool toStart : {false, true}) {
+        SCOPED_TRACE(toStart);
+        DirectorScene s;
+        s.Step();
+        s.director->ShowShowLoadoutButtonItem();
+        s.StartAttempt();
+        EXPECT_FALSE(s.grinder->IsShown());
+        if (toStart)
+            s.director->ResetToFirstScene();
+        else
+            s.director->Reset();
+        EXPECT_TRUE(s.grinder->IsShown());
+    }
 }
 
 // ---- moves that overlap -------------------------------------------------------------------

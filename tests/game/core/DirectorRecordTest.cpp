@@ -118,6 +118,7 @@ TEST(DirectorRecord, ASafeLoadoutIsOneAttemptJudgedSafeAtTheEndOfTheCountdown) {
     ASSERT_EQ(run.attempts.size(), 1u);
     const AttemptRecord& a = run.attempts[0];
     EXPECT_EQ(a.outcome, AttemptOutcome::Success);
+    EXPECT_FALSE(a.discBelowTopSpeed) << "the disc is rated above the grinder's only speed";
     EXPECT_EQ(a.left, LeftFor::None);
     ASSERT_EQ(a.judgements.size(), 1u);
     EXPECT_EQ(a.judgements[0].failed, Kinds{});
@@ -138,6 +139,23 @@ TEST(DirectorRecord, ASafeLoadoutIsOneAttemptJudgedSafeAtTheEndOfTheCountdown) {
     EXPECT_EQ(a.start.unixSeconds - run.start.unixSeconds, static_cast<int64_t>((start - 1) * kDt));
     EXPECT_GE(run.end.unixSeconds, a.end.unixSeconds);
     EXPECT_GT(run.playSeconds, a.seconds);
+}
+
+TEST(DirectorRecord, ASafeAttemptOnADiscBelowTheGrindersTopSpeedIsMarked) {
+    // The disc (12,000) passes at the chosen 11,000, but the grinder's top step is 13,000.
+    RecordedPlay p;
+    LoadoutItemInfo top = p.s().data->grinderInfos.front();
+    top.id = 1;
+    top.rpm = 13000;
+    p.s().data->grinderInfos.push_back(top);
+    p.record->BeginRun();
+    p.s().StartAttempt();
+    p.HoldThroughTheCountdown();
+    p.s().world.StepSeconds(2);
+    p.BackToMenu();
+    const AttemptRecord& a = p.OnlyRun().attempts.at(0);
+    EXPECT_EQ(a.outcome, AttemptOutcome::Success);
+    EXPECT_TRUE(a.discBelowTopSpeed);
 }
 
 TEST(DirectorRecord, AWarningAnsweredByGoingBackRecordsWhetherTheNamedGearChanged) {

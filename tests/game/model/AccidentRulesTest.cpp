@@ -179,6 +179,29 @@ TEST(AccidentRules, EachRuleReadsTheChoicesItNamesAndNoOthers) {
     }
 }
 
+TEST(AccidentRules, ADiscBelowTheTopSpeedIsNotedButNotAnAccident) {
+    struct Case {
+        std::optional<LoadoutChoice> disc;
+        int32_t top;
+        bool below;
+    };
+    const Case cases[] = {
+        {Item(2, 9600), 11500, true},   {Item(0, 12250), 11500, false},
+        {Item(3, 11500), 11500, false}, {Item(3, 11499), 11500, true},
+        {std::nullopt, 11500, false},   {Item(2, 9600), 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.disc ? c.disc->rpm : -1);
+        Loadout l = SafeWith({{&Loadout::grinderDisc, c.disc}});
+        l.grinder = Item(1, 5000);  // a low setting: the disc rule passes a 9,600 disc
+        EXPECT_EQ(model::DiscBelowTopSpeed(l, c.top), c.below);
+    }
+    // The judgement stays the rules': safe at this setting.
+    Loadout low = SafeWith({{&Loadout::grinderDisc, Item(2, 9600)}});
+    low.grinder = Item(1, 5000);
+    EXPECT_EQ(model::Judge(low), std::vector<AccidentType>{AccidentType::NONE});
+}
+
 TEST(AccidentRules, NoneAndUnknownKindsAreNeverCaused) {
     for (const Loadout& l : {Safe(), Loadout{}})
         for (int v : {0, 6, -1, 100})

@@ -6,8 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/platform/Config.h"
-
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -20,6 +19,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/assets/AssetRegistry.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/platform/Config.h"
 #include "engine/platform/FolderResources.h"
 #include "engine/platform/Services.h"
 #include "engine/render/MeshRenderer.h"
@@ -45,10 +45,12 @@
 #include "game/localization/LocalizedText.h"
 #include "game/scene/AssetNames.h"
 #include "game/scene/GameScene.h"
+#include "game/scene/SceneParts.h"
 #include "game/scene/Workshop.h"
 #include "game/scene/art/AssetNames.h"
 #include "game/shell/ApplicationExit.h"
 #include "game/shell/GoogleMobileAdsManager.h"
+#include "game/ui/Contrast.h"
 #include "game/ui/DialogueBox.h"
 #include "game/ui/RPMSlider.h"
 #include "game/ui/RizurIvovideTip.h"
@@ -260,6 +262,40 @@ TEST(GameScene, NineAudioChannelsInCueOrder) {
     }
     EXPECT_EQ(distinct.size(), 9u);
     EXPECT_EQ(audio->Sources(AudioList::NONE), nullptr);
+}
+
+// Level in dB (full scale 0) of a channel's clip at its volume: the loudest 50 ms window's RMS.
+float LoudestWindowDb(const eng::AudioSource& channel) {
+    const auto& samples = channel.clip->samples;
+    const size_t window = static_cast<size_t>(channel.clip->sampleRate) / 20;
+    double best = 0, sum = 0;
+    for (size_t i = 0; i < samples.size(); ++i) {
+        const double v = samples[i] / 32768.0;
+        sum += v * v;
+        if (i >= window) {
+            const double old = samples[i - window] / 32768.0;
+            sum -= old * old;
+        }
+        if (i + 1 >= window) best = std::max(best, sum / static_cast<double>(window));
+    }
+    return static_cast<float>(10.0 * std::log10(std::max(best, 1e-12)) +
+                              20.0 * std::log10(std::max(channel.volume, 1e-6f)));
+}
+
+TEST(GameScene, TheAccidentBangStandsWellOutOverTheGrindingLoop) {
+    SceneWorld w;
+    AudioManager* audio = AudioManager::Instance();
+    ASSERT_NE(audio, nullptr);
+    const eng::AudioSource* bang = audio->Sources(AudioList::ACCIDENT);
+    const eng::AudioSource* loop = audio->Sources(AudioList::GRINDINGLOOP);
+    ASSERT_TRUE(bang && loop && bang->clip && loop->clip);
+    EXPECT_GE(LoudestWindowDb(*bang) - LoudestWindowDb(*loop), 6.0f);
+}
+
+TEST(GameScene, TheOrangeOfNamesReadsOnThePanelsAsBodyText) {
+    // Not only as large text: at the smallest screen an item's name is body-sized.
+    EXPECT_GE(contrast::Ratio(scene::look::kAccentDark, scene::look::kPaper),
+              contrast::kNormalRatio);
 }
 
 TEST(GameScene, TheModelsChildrenMatchTheCatalogue) {

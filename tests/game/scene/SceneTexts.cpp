@@ -13,6 +13,7 @@
 #include "game/core/StaticData.h"
 #include "game/effects/SelectedItemAnimatedPopup.h"
 #include "game/localization/LanguageNames.h"
+#include "game/localization/LocalNumbers.h"
 #include "game/localization/Localization.h"
 #include "game/localization/LocalizationController.h"
 #include "game/scene/LoadoutSummary.h"
@@ -54,7 +55,8 @@ Candidates Written(scene::GameScene& s) {
         c[s.ui->GrindingSpeedText.Get()].push_back(
             Text("Try to ensure that the RPM setting on the grinder is less than the RPM "
                  "tolerance of the disc.\nGrinding Speed") +
-            "\n<size=72><color=teal>" + std::to_string(step.rpm) + "</color></size>");
+            "\n<size=72><color=teal>" + LocalNumber(step.rpm) + "</color></size><color=teal> " +
+            Text("RPM") + "</color>");
     // The grinding hint, for each way of grinding.
     if (eng::Transform* hint = s.ui->simulationHUD->transform().Find("HintPanel/Hint"))
         if (auto* label = hint->sceneObject().Get<eng::ui::Text>())
@@ -77,10 +79,29 @@ Candidates Written(scene::GameScene& s) {
           "You were gripping the grinder incorrectly. Ensure that your hands are placed on the "
           "handles and away from the disc.",
           "Tap an item in the bar above to change it, or press Done to grind with this gear."});
+
+    // A success's pages: the praise, hearing protection, and the note on a disc rated
+    // below the top speed (its numbers the longest the catalogue gives). Accidents' lessons
+    // are a page each, as above. The pager's numbers are short.
+    {
+        c[s.ui->accidentDescriptionDisplay.Get()].push_back(
+            Text("On a real job, also wear hearing protection, and a dust mask where grinding "
+                 "raises dust."));
+        std::string note = Text(
+            "Safe this time, but this disc must not go on this grinder: it is rated for "
+            "{disc} RPM and the grinder can run at {top} RPM. Always fit a disc rated at "
+            "least the top speed marked on the grinder.");
+        note = FillIn(FillIn(note, "disc", LocalNumber(7600)), "top", LocalNumber(11500));
+        c[s.ui->accidentDescriptionDisplay.Get()].push_back(note);
+        c[s.ui->outcomePageNumber.Get()].push_back("5 / 5");
+    }
     keys(s.ui->introPopup->title.Get(), {"CAUTION"});
-    keys(s.ui->introPopup->message.Get(),
-         {"Wait a moment!\nBefore you start grinding, you should gear up with all the equipment "
-          "you need."});
+    // The caution with its line on hearing protection.
+    c[s.ui->introPopup->message.Get()].push_back(
+        Text("Wait a moment!\nBefore you start grinding, you should gear up with all the "
+             "equipment you need.") +
+        "\n" +
+        Text("Wear hearing protection too: an angle grinder is loud enough to damage hearing."));
     keys(s.ui->warningPopup->title.Get(), {"Warning!"});
     // The longest warning names all five problems, each followed by two line breaks.
     std::string all;
@@ -95,7 +116,8 @@ Candidates Written(scene::GameScene& s) {
     c[s.ui->warningPopup->message.Get()].push_back(all);
     keys(s.quitPrompt->message.Get(), {"Are you sure you want to quit?"});
     for (const char* fact : RizurIvovideTip::FactTable())
-        c[s.factOfTheDay->tipText.Get()].push_back(Text("Fact") + " : " + Text(fact));
+        c[s.factOfTheDay->tipText.Get()].push_back(Text("Fact") + RizurIvovideTip::FactSeparator() +
+                                                   Text(fact));
     // The loadout in words: every item in some summary, and the longest of each category
     // together.
     {

@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "CatalogueFile.h"
 #include "TestWorld.h"
@@ -14,6 +17,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleEmitter.h"
 #include "engine/render/SceneSystems.h"
 #include "game/core/StaticData.h"
 #include "game/scene/art/Art.h"
@@ -124,12 +128,14 @@ TEST(GripRigs, EachHasItsControllerGlovesStatesAndSparks) {
         }
         EXPECT_NE(rig.controller->gloves[0]->transform().Parent(),
                   rig.controller->gloves[1]->transform().Parent());  // one per hand
-        // The three states, named as the controller asks for them.
+        // The three states and one accident state per kind besides the kickback, named as the
+        // controller asks for them.
         const eng::AnimationGraph& c = *rig.animator->controller;
-        ASSERT_EQ(c.states.size(), 3u);
+        ASSERT_EQ(c.states.size(), 7u);
+        const auto& kinds = rig.controller->accidentKindAnimationNames;
         for (const std::string& name :
              {rig.controller->holdingAnimationName, rig.controller->grindingAnimationName,
-              rig.controller->accidentAnimationName}) {
+              rig.controller->accidentAnimationName, kinds[1], kinds[2], kinds[3], kinds[4]}) {
             int i = c.IndexOf(name);
             ASSERT_GE(i, 0) << name;
             EXPECT_GT(c.states[static_cast<size_t>(i)].length, 0.0f);
@@ -217,6 +223,83 @@ TEST(GripRigs, GlovesFollowTheChoiceAndGrindingThrowsSparks) {
         Vec3 pivot = rig.root->transform().Find("Pivot")->localPosition;
         EXPECT_LT(pivot.z, -0.02f);
         EXPECT_GT(pivot.y, 0.02f);
+    }
+}
+
+TEST(GripRigs, EveryAccidentKindHasItsOwnMotionAndEffect) {
+    using AT = AccidentType;
+    for (int32_t grip : {0, 1, 2, 3}) {
+        SCOPED_TRACE(grip);
+        std::map<AT, std::vector<float>> poses;
+        for (AT kind :
+             {AT::DISCBREAK, AT::HANDBREAK, AT::FACEBREAK, AT::BODYBREAK, AT::GRIPBREAK}) {
+            SCOPED_TRACE(std::string(AccidentTypeName(kind)));
+            ArtWorld w;
+            art::GripRig rig = art::BuildGripRig(w.world.scene(), nullptr, grip);
+            w.world.Step();
+            rig.root->SetShown(true);
+            rig.controller->StartHolding();
+            w.world.StepSeconds(0.2f);
+            SceneObject* disc = rig.controller->disc.Get();
+            ASSERT_NE(disc, nullptr);
+            const eng::Transform* other =
+                rig.root->transform().Find(grip == 1   ? "RestingHand"
+                                           : grip == 3 ? "Pivot/RightHand"
+                                                       : "Pivot/LeftHand");
+            ASSERT_NE(other, nullptr);
+            const Vec3 handBefore = other->Position();
+            rig.controller->StartAccident(kind);
+            EXPECT_EQ(rig.controller->AccidentShown(), kind);
+            w.world.Step(2);
+            EXPECT_EQ(rig.animator->CurrentState().name, art::AccidentStateName(kind));
+            EXPECT_NEAR(rig.animator->CurrentState().length, art::kAccidentLength, 1e-5f);
+            // Only its own effect shows, its particles flying; the disc is gone only when it
+            // bursts.
+            for (size_t k = 1; k < 6; ++k) {
+                SceneObject* effect = rig.controller->accidentEffects[k].Get();
+                ASSERT_NE(effect, nullptr) << k;
+                EXPECT_EQ(effect->IsShownInTree(), k == static_cast<size_t>(kind)) << k;
+            }
+            size_t particles = 0;
+            SceneObject* own = rig.controller->accidentEffects[static_cast<size_t>(kind)].Get();
+            for (int i = 0; i < own->transform().ChildCount(); ++i)
+                if (auto* e = own->transform().Child(i)->sceneObject().Get<eng::ParticleEmitter>())
+                    particles += e->Particles().size();
+            EXPECT_GT(particles, 20u);
+            EXPECT_EQ(disc->IsShown(), kind != AT::DISCBREAK);
+            w.world.StepSeconds(0.3f);
+            // The slipping hand moves towards the disc; in the others it stays with the grip.
+            const float moved = (other->Position() - handBefore).Length();
+            if (kind == AT::HANDBREAK) {
+                EXPECT_GT(moved, 0.02f);
+            } else if (grip == 1) {
+                EXPECT_LT(moved, 0.005f);
+            }
+            const eng::Transform* pivot = rig.root->transform().Find("Pivot");
+            const eng::Quat r = pivot->localRotation;
+            poses[kind] = {pivot->localPosition.x,
+                           pivot->localPosition.y,
+                           pivot->localPosition.z,
+                           r.x,
+                           r.y,
+                           r.z,
+                           r.w,
+                           moved};
+            // The next attempt starts with the disc back and no effect.
+            rig.controller->StartHolding();
+            EXPECT_TRUE(disc->IsShown());
+            EXPECT_FALSE(own->IsShown());
+            EXPECT_EQ(rig.controller->AccidentShown(), AT::NONE);
+        }
+        // No two kinds move alike.
+        for (auto a = poses.begin(); a != poses.end(); ++a)
+            for (auto b = std::next(a); b != poses.end(); ++b) {
+                float d = 0;
+                for (size_t i = 0; i < a->second.size(); ++i)
+                    d += std::abs(a->second[i] - b->second[i]);
+                EXPECT_GT(d, 0.01f)
+                    << AccidentTypeName(a->first) << " and " << AccidentTypeName(b->first);
+            }
     }
 }
 

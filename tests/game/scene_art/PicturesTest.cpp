@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include <functional>
+
 #include <cmath>
 #include <set>
 #include <string>
@@ -11,7 +15,9 @@
 #include "engine/assets/AssetRegistry.h"
 #include "engine/core/Log.h"
 #include "game/scene/art/Art.h"
+#include "game/scene/art/ArtFacts.h"
 #include "game/scene/art/AssetNames.h"
+#include "game/scene/art/Painter.h"
 #include "game/scene/art/Palette.h"
 #include "game/scene/art/Pictures.h"
 
@@ -223,6 +229,80 @@ TEST_F(Pictures, TheNameplatePrintsTheSpeed) {
     }
     EXPECT_GT(Difference(*art::PaintNameplate(2800), *art::PaintNameplate(11500)), 2.0f);
     EXPECT_NE(registry->FindTexture(art::kLoadoutButtonTexture), nullptr);
+}
+
+// Each text painted on `paint`'s picture against what it stands on there: the worst contrast
+// of its ink with the picture's texels under its strokes (painted again without the texts).
+struct TextOnPicture {
+    std::string text;
+    float worst = 21;
+};
+std::vector<TextOnPicture> TextsOn(const std::function<std::shared_ptr<eng::Texture>()>& paint) {
+    art::TextProbe with;
+    auto full = paint();
+    std::vector<art::TextProbe::Run> runs;
+    std::shared_ptr<eng::Texture> bare;
+    {
+        art::TextProbe without(true);
+        bare = paint();
+    }
+    std::vector<TextOnPicture> out;
+    for (const art::TextProbe::Run& run : with.runs) {
+        // A shadow under a text is not a text.
+        if (!run.solid || run.ink.a < 0.99f) continue;
+        TextOnPicture t{run.text};
+        for (int y = std::max(0, static_cast<int>(run.y0));
+             y < std::min(full->height, static_cast<int>(run.y1) + 1); ++y)
+            for (int x = std::max(0, static_cast<int>(run.x0));
+                 x < std::min(full->width, static_cast<int>(run.x1) + 1); ++x) {
+                const Rgba a = At(*full, x, y), b = At(*bare, x, y);
+                if (b.a < 0.5f) continue;
+                const float inkFromBack = std::abs(run.ink.r - b.r) + std::abs(run.ink.g - b.g) +
+                                          std::abs(run.ink.b - b.b);
+                const float drawn = std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+                // Under the strokes (at least half covered).
+                if (inkFromBack > 0.02f && drawn > 0.5f * inkFromBack)
+                    t.worst = std::min(t.worst, art::palette::Contrast(run.ink, b));
+            }
+        out.push_back(t);
+    }
+    return out;
+}
+
+TEST(PictureTexts, EveryTextOnAPictureReadsAgainstWhatItStandsOn) {
+    const art::ArtFacts facts = arttest::FactsFromCatalogue();
+    std::vector<std::pair<std::string, std::function<std::shared_ptr<eng::Texture>()>>> pictures;
+    for (const art::DiscLabel& disc : facts.discs)
+        pictures.push_back(
+            {"disc " + std::to_string(disc.rpm), [disc] { return art::PaintDisc(disc); }});
+    for (size_t i = 0; i < facts.grinderSpeeds.size(); ++i) {
+        const int32_t rpm = facts.grinderSpeeds[i];
+        pictures.push_back(
+            {"nameplate " + std::to_string(rpm), [rpm] { return art::PaintNameplate(rpm); }});
+        pictures.push_back({"speed " + std::to_string(rpm), [i, rpm] {
+                                return art::PaintGrinderSpeed(static_cast<int32_t>(i), rpm);
+                            }});
+    }
+    size_t texts = 0;
+    for (const auto& [name, paint] : pictures)
+        for (const TextOnPicture& t : TextsOn(paint)) {
+            ++texts;
+            EXPECT_GE(t.worst, 4.5f) << name << ": '" << t.text << "'";
+        }
+    // Every disc prints five texts, every nameplate three, every dial two.
+    EXPECT_EQ(texts, facts.discs.size() * 6 + facts.grinderSpeeds.size() * 5);
+}
+
+TEST(PictureTexts, NumbersAreGroupedWithAThinSpace) {
+    EXPECT_EQ(art::GroupedDigits(12250), "12\u2009250");
+    EXPECT_EQ(art::GroupedDigits(950), "950");
+    EXPECT_EQ(art::GroupedDigits(1234567), "1\u2009234\u2009567");
+    // Narrower than a space, wider than nothing, and drawn as no ink.
+    art::TextStyle style;
+    EXPECT_LT(art::Painter::TextWidth("12\u2009250", style),
+              art::Painter::TextWidth("12 250", style));
+    EXPECT_GT(art::Painter::TextWidth("12\u2009250", style),
+              art::Painter::TextWidth("12250", style));
 }
 
 TEST(PicturesUnknown, AnUnknownIdGetsAPlaceholderAndALogLine) {

@@ -15,6 +15,7 @@
 #include "TrainingTestKit.h"
 #include "game/localization/Localization.h"
 #include "game/training/TrainingReport.h"
+#include "game/training/XapiStatements.h"
 
 namespace {
 
@@ -514,3 +515,31 @@ TEST(TrainingReport, ATableIsKnownByItsHeaderInEveryLanguage) {
 }
 
 }  // namespace
+
+TEST(TrainingReport, AnAttemptPassedOnADiscBelowTheTopSpeedIsMarkedSafeThisTimeOnly) {
+    GameTexts texts("German");
+    std::vector<TrainingRun> runs = SampleRuns();
+    runs[0].attempts[2].discBelowTopSpeed = true;  // the safe attempt of the first run
+    // It reads back from the record as written.
+    std::string why;
+    const auto back = TrainingRun::FromJsonLine(runs[0].ToJsonLine(), why);
+    ASSERT_TRUE(back) << why;
+    EXPECT_TRUE(back->attempts[2].discBelowTopSpeed);
+    EXPECT_FALSE(back->attempts[0].discBelowTopSpeed);
+    // The report says so in place of "Safe".
+    Page p(runs, 0, "German");
+    const auto rows = p.doc->WithClass("attempts")[0]->All("tbody")[0]->Children("tr");
+    EXPECT_EQ(Cells(*rows[2])[9], De("Safe this time: disc rated below the grinder's top speed"));
+    // The statements carry it with the pass.
+    bool noted = false;
+    for (const nlohmann::json& s : xapi::Statements(runs, "https://lms.example.org/gs/"))
+        if (s.contains("result"))
+            for (const auto& [key, value] : s["result"]["extensions"].items())
+                if (key.ends_with("/note"))
+                    noted = value == "Safe this time: disc rated below the grinder's top speed";
+    EXPECT_TRUE(noted);
+    // Any other note is not a record of this version.
+    std::string line = runs[0].ToJsonLine();
+    line.replace(line.find("disc-below-top-speed"), 20, "something-else-noted");
+    EXPECT_FALSE(TrainingRun::FromJsonLine(line, why));
+}

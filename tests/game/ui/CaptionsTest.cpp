@@ -163,3 +163,29 @@ TEST(Captions, EveryCueHasACaptionAndNoneIsNone) {
     }
     EXPECT_EQ(Captions::CaptionKey(A::NONE), nullptr);
 }
+
+TEST(Captions, TheAccidentsCaptionSaysWhatHappensInTheAccidentOnScreen) {
+    using AT = AccidentType;
+    const std::pair<AT, const char*> cases[] = {{AT::NONE, "[disc bursts]"},
+                                                {AT::DISCBREAK, "[disc bursts]"},
+                                                {AT::HANDBREAK, "[disc catches the hand]"},
+                                                {AT::FACEBREAK, "[debris strikes the face]"},
+                                                {AT::BODYBREAK, "[sparks set clothing alight]"},
+                                                {AT::GRIPBREAK, "[grinder kicks back]"}};
+    for (const auto& [kind, caption] : cases) {
+        SCOPED_TRACE(caption);
+        EXPECT_STREQ(Captions::CaptionKey(A::ACCIDENT, kind), caption);
+        // The other cues keep their own whatever the accident.
+        EXPECT_STREQ(Captions::CaptionKey(A::GRINDINGLOOP, kind), "[grinder whines]");
+    }
+    // On screen: the line follows the kind, also when the kind is known a frame after the cue.
+    CaptionScene s;
+    AT onScreen = AT::NONE;
+    s.captions->accidentOnScreen = [&onScreen] { return onScreen; };
+    s.audio->PlayOneShot(A::ACCIDENT);
+    s.world.Step();
+    EXPECT_EQ(s.Text(), "[disc bursts]");
+    onScreen = AT::FACEBREAK;
+    s.world.Step();
+    EXPECT_EQ(s.Text(), "[debris strikes the face]");
+}

@@ -64,6 +64,19 @@ TEST(DialogueBox, ShowAllWarningEndsEveryEntryWithTwoLineBreaks) {
     EXPECT_EQ(d.box->message->text, "");
 }
 
+TEST(DialogueBox, ShowLinesPutsEachKeysTextOnItsOwnLineAndFollowsTheLanguage) {
+    Dialog d;
+    Localization::ChangeLanguage("German");
+    d.box->ShowLines("Hello", {"Fact", "Hello"}, nullptr);
+    EXPECT_TRUE(d.box->sceneObject().IsShown());
+    EXPECT_EQ(d.box->message->text, "Fakt\nHallo");
+    Localization::ChangeLanguage("English");
+    EXPECT_EQ(d.box->message->text, "Fact\nHello");
+    // A later Show is one key again.
+    d.box->Show("Hello", "Fact", nullptr);
+    EXPECT_EQ(d.box->message->text, "Fact");
+}
+
 TEST(DialogueBox, AClickCallsTheLastStoredCallbackWithItsIdAndDoesNotHide) {
     Dialog d;
     std::vector<std::string> heard;

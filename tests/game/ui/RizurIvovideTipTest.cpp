@@ -111,7 +111,7 @@ TEST(RizurIvovideTip, FirstRunStartsACycleAndShowsItsFirstEntry) {
     const std::vector<int> order = FakeShuffle();
     EXPECT_EQ(w.settings().Get("PlayDate"), At(kNow).ToText());
     EXPECT_EQ(w.settings().Get("list"), ListText(order));
-    EXPECT_EQ(w.label->text, "Fact : " + std::to_string(order[0]));
+    EXPECT_EQ(w.label->text, "Fact: " + std::to_string(order[0]));
 
     // A Fisher-Yates shuffle: entry i swaps with one of i .. 32.
     ASSERT_EQ(w.device->ranges.size(), 33u);
@@ -167,7 +167,7 @@ TEST(RizurIvovideTip, ShowsTheEntryOfTheDayInTheCycle) {
         SCOPED_TRACE(c.what);
         TipWorld w(c.now, {{"PlayDate", c.playDate}, {"list", kStoredList}});
         w.Run();
-        EXPECT_EQ(w.label->text, "Fact : " + std::to_string(c.shown));
+        EXPECT_EQ(w.label->text, "Fact: " + std::to_string(c.shown));
         if (c.newCycle) {
             EXPECT_EQ(w.settings().Get("PlayDate"), At(c.now).ToText());
             EXPECT_EQ(w.settings().Get("list"), ListText(FakeShuffle()));
@@ -204,7 +204,7 @@ TEST(RizurIvovideTip, AListAlteredOutsideTheGameFallsBackToFactZero) {
         TipWorld w(kNow, stored);
         eng::LogCapture log;
         w.Run();
-        EXPECT_EQ(w.label->text, "Fact : " + std::to_string(c.shown));
+        EXPECT_EQ(w.label->text, "Fact: " + std::to_string(c.shown));
         EXPECT_EQ(log.Contains("RizurIvovideTip::dayCheck(): stored \"list\" gives fact"),
                   c.logged);
         EXPECT_EQ(w.settings().Get("list"), c.list);  // never rewritten outside a new cycle
@@ -231,7 +231,11 @@ TEST(RizurIvovideTip, AnUnreadablePlayDateLeavesTheLabelAndTheSettingsAlone) {
 
 TEST(RizurIvovideTip, ShowsTheFactInTheCurrentLanguageOfTheShippedTexts) {
     const auto& facts = RizurIvovideTip::FactTable();
-    for (const char* language : {"English", "German"}) {
+    // Only French puts a (no-break) space before its colon.
+    const std::pair<const char*, const char*> cases[] = {
+        {"English", ": "},    {"German", ": "},  {"French", "\u00a0: "}, {"Spanish", ": "},
+        {"Portuguese", ": "}, {"Italian", ": "}, {"Russian", ": "}};
+    for (const auto& [language, separator] : cases) {
         SCOPED_TRACE(language);
         TipWorld w(kNow, {{"PlayDate", "2024-06-14T06:00:00+00:00"}, {"list", kStoredList}},
                    nullopt, language);
@@ -241,11 +245,11 @@ TEST(RizurIvovideTip, ShowsTheFactInTheCurrentLanguageOfTheShippedTexts) {
         w.Run();
         const std::string fact = Localization::LocalizedString("Fact").value_or("?");
         const std::string text = Localization::LocalizedString(facts[17]).value_or("?");
-        EXPECT_EQ(w.label->text, fact + " : " + text);
+        EXPECT_EQ(w.label->text, fact + separator + text);
         if (std::string(language) == "English") {
             // The key's own wording is not true; English shows the corrected fact.
             EXPECT_EQ(w.label->text,
-                      "Fact : Many angle grinders run well above 7,000 RPM; small "
+                      "Fact: Many angle grinders run well above 7,000 RPM; small "
                       "ones reach 11,000 RPM and more.");
         } else {
             EXPECT_NE(text, facts[17]);
@@ -256,7 +260,7 @@ TEST(RizurIvovideTip, ShowsTheFactInTheCurrentLanguageOfTheShippedTexts) {
 TEST(RizurIvovideTip, WorksOncePerRun) {
     TipWorld w(kNow, {{"PlayDate", "2024-06-14T06:00:00+00:00"}, {"list", kStoredList}});
     w.Run();
-    EXPECT_EQ(w.label->text, "Fact : 17");
+    EXPECT_EQ(w.label->text, "Fact: 17");
     w.label->text = "changed";
     Localization::ChangeLanguage("Index");
     w.device->now = At("2024-06-16T12:00:00+00:00");

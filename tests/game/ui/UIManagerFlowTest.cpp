@@ -210,7 +210,8 @@ TEST(UIManagerFlow, PlayThenTheCamerasArrivalThenThe3DButtonAsksForCaution) {
     EXPECT_EQ(s.intro->title->text, "CAUTION");
     EXPECT_EQ(s.intro->message->text,
               "Wait a moment!\nBefore you start grinding, you should gear up with all the "
-              "equipment you need.");
+              "equipment you need.\nWear hearing protection too: an angle grinder is loud enough "
+              "to damage hearing.");
     EXPECT_FALSE(UiScene::Shown(s.loadout));
 
     s.ClickIntro(1);  // any answer

@@ -23,11 +23,19 @@ const char* const kHeaders[] = {
     "Please select how you want to hold the grinder.",
 };
 
+// "12,000": the speed as English writes it.
+std::string EnglishGrouped(int rpm) {
+    std::string digits = std::to_string(rpm);
+    for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3)
+        digits.insert(static_cast<size_t>(at), ",");
+    return digits;
+}
+
 std::string SpeedText(int rpm, const std::string& prefix = "") {
     return prefix +
            "Try to ensure that the RPM setting on the grinder is less than the RPM tolerance of "
            "the disc.\nGrinding Speed\n<size=72><color=teal>" +
-           std::to_string(rpm) + "</color></size>";
+           EnglishGrouped(rpm) + "</color></size><color=teal> RPM</color>";
 }
 
 }  // namespace
@@ -318,7 +326,12 @@ TEST(UIManagerLoadout, LabelsWrittenHereFollowALanguageChange) {
     EXPECT_EQ(s.header->text, "loadoutHeader");
     EXPECT_EQ(s.speed->text, SpeedText(8000));
     s.languages->OnClickLanguageButton("German");
-    EXPECT_EQ(s.speed->text, SpeedText(8000, "de:"));
+    // The figure takes the language's grouping and unit too.
+    EXPECT_EQ(
+        s.speed->text,
+        "de:Try to ensure that the RPM setting on the grinder is less than the RPM tolerance "
+        "of the disc.\nGrinding Speed\n<size=72><color=teal>8.000</color></size><color=teal> de:"
+        "RPM</color>");
 }
 
 TEST(UIManagerLoadout, OnlyTheOpenCarouselSpeaksForTheLoadout) {

@@ -22,6 +22,29 @@ const std::string kGrip =
 const std::string kApron =
     "You are not wearing an apron suitable for grinding!\nWould like to wear a better apron?";
 
+const std::string kSuccess = "You have learned to use the Angle Grinder safely!\nWell Done!";
+const std::string kHearing =
+    "On a real job, also wear hearing protection, and a dust mask where grinding raises dust.";
+const std::string kGripLesson =
+    "You were gripping the grinder incorrectly. Ensure that your hands are placed on the handles "
+    "and away from the disc.";
+const std::string kDiscLesson =
+    "The grinding disc You were using had a lower RPM tolerance than the rpm rating of the "
+    "grinder, causing it to break off. Please try again.";
+const std::string kFaceLesson =
+    "You weren't wearing sufficient face protection. Don't forget to protect your face while "
+    "grinding. Please try again.";
+const std::string kHandLesson = "Don't forget wear gloves to protect your hands while grinding!";
+const std::string kBodyLesson =
+    "You weren't wearing a protective apron. Don't forget to protect your body while grinding.";
+
+// The success's note on a disc rated below the grinder's top speed, its numbers filled in.
+std::string LowDiscNote(const std::string& disc, const std::string& top) {
+    return "Safe this time, but this disc must not go on this grinder: it is rated for " + disc +
+           " RPM and the grinder can run at " + top +
+           " RPM. Always fit a disc rated at least the top speed marked on the grinder.";
+}
+
 // The overlay sprites by overlay index: "alert", "plain", or "" for none.
 std::vector<std::string> OverlaySprites(const UiScene& s) {
     std::vector<std::string> out;
@@ -194,12 +217,13 @@ TEST(UIManagerOutcome, EachOutcomeShowsItsTitleTextAndPicture) {
         AT option;
         int draw;  // the picture draw, for the disc
         const char* title;
-        const char* text;
+        std::string text;
         const char* picture;
     };
     const Case cases[] = {
-        {AT::NONE, 0, "Good Job!", "You have learned to use the Angle Grinder safely!\nWell Done!",
-         "success"},
+        // The scene's first disc (9,000) is rated below the grinder's top speed (12,000): that
+        // note is the success's first page.
+        {AT::NONE, 0, "Good Job!", LowDiscNote("9,000", "12,000"), "success"},
         {AT::DISCBREAK, 0, "Oops! The disc broke!",
          "The grinding disc You were using had a lower RPM tolerance than the rpm rating of the "
          "grinder, causing it to break off. Please try again.",
@@ -241,6 +265,83 @@ TEST(UIManagerOutcome, EachOutcomeShowsItsTitleTextAndPicture) {
     }
 }
 
+// The pages as the arrows show them, first to last (the page shown is left as it was).
+std::vector<std::string> PageTexts(UiScene& s) {
+    std::vector<std::string> out;
+    const size_t shown = s.ui->OutcomePage();
+    for (size_t i = 0; i < shown; ++i)
+        s.ui->OnOutcomePage(-1);
+    for (size_t i = 0; i < s.ui->OutcomePages(); ++i) {
+        out.push_back(s.accidentName->text + " | " + s.accidentDescription->text + " | " +
+                      s.accidentImage->sprite->name + " | " + s.outcomePageNumber->text);
+        s.ui->OnOutcomePage(1);
+    }
+    while (s.ui->OutcomePage() > shown)
+        s.ui->OnOutcomePage(-1);
+    return out;
+}
+
+TEST(UIManagerOutcome, ASuccessPagesThroughTheDiscNoteThePraiseAndHearingProtection) {
+    UiScene s;
+    s.ToGrinding();
+    s.ui->OnGameOver(AT::NONE);
+    EXPECT_EQ(PageTexts(s),
+              (std::vector<std::string>{
+                  "Good Job! | " + LowDiscNote("9,000", "12,000") + " | success | 1 / 3",
+                  "Good Job! | " + kSuccess + " | success | 2 / 3",
+                  "Good Job! | " + kHearing + " | success | 3 / 3"}));
+    EXPECT_TRUE(s.outcomePrevious->sceneObject().IsShown());
+    EXPECT_FALSE(s.outcomePrevious->interactable);  // on the first page
+    EXPECT_TRUE(s.outcomeNext->interactable);
+}
+
+TEST(UIManagerOutcome, ASuccessOnADiscRatedForTheTopSpeedNeedsNoDiscNote) {
+    // Rated 13,000 and 12,000, the top speed itself: no note; 11,000 below it: the note.
+    const std::pair<size_t, bool> cases[] = {{2, false}, {1, true}};
+    for (const auto& [disc, note] : cases) {
+        SCOPED_TRACE(disc);
+        UiScene s;
+        s.data->grinderDiscInfos[2].rpm = 12000;
+        s.ToGrinding();
+        s.data->selectedGrinderDisc = &s.data->grinderDiscInfos[disc];
+        s.ui->OnGameOver(AT::NONE);
+        EXPECT_EQ(s.ui->OutcomePages(), note ? 3u : 2u);
+        EXPECT_EQ(s.accidentDescription->text, note ? LowDiscNote("11,000", "12,000") : kSuccess);
+    }
+}
+
+TEST(UIManagerOutcome, EveryLessonOfAnAttemptIsAPageInRuleOrderAndTheLastStaysOnScreen) {
+    UiScene s;
+    s.ToGrinding();
+    s.device->draws = {1};  // the disc's picture: the hand
+    for (AT kind : {AT::GRIPBREAK, AT::DISCBREAK, AT::FACEBREAK, AT::HANDBREAK, AT::BODYBREAK})
+        s.ui->OnGameOver(kind);
+    EXPECT_EQ(s.ui->OutcomePage(), 4u);
+    EXPECT_EQ(s.accidentDescription->text, kBodyLesson);
+    EXPECT_EQ(PageTexts(s), (std::vector<std::string>{
+                                "Oops! | " + kGripLesson + " | handbreak | 1 / 5",
+                                "Oops! The disc broke! | " + kDiscLesson + " | handbreak | 2 / 5",
+                                "Oops! | " + kFaceLesson + " | facebreak | 3 / 5",
+                                "Oops! | " + kHandLesson + " | handbreak | 4 / 5",
+                                "Oops! | " + kBodyLesson + " | handbreak | 5 / 5"}));
+    // Nothing past the ends.
+    s.ui->OnOutcomePage(1);
+    EXPECT_EQ(s.ui->OutcomePage(), 4u);
+    EXPECT_FALSE(s.outcomeNext->interactable);
+
+    // The next attempt's outcome starts afresh, one page and no arrows.
+    s.ui->OnBackFromSimulationButtonPressed();
+    s.ui->OnShowGearLoadoutPressed(0);
+    s.ConfirmAll();
+    s.Step(31);
+    s.ui->OnClickModelConfirm();
+    s.ui->OnGameOver(AT::HANDBREAK);
+    EXPECT_EQ(s.accidentDescription->text, kHandLesson);
+    EXPECT_EQ(s.ui->OutcomePages(), 1u);
+    EXPECT_FALSE(s.outcomePrevious->sceneObject().IsShown());
+    EXPECT_FALSE(s.outcomePageNumber->sceneObject().IsShown());
+}
+
 TEST(UIManagerOutcome, OutcomesInARowLeaveTheLastOneWithOneTimingHitEach) {
     UiScene s;
     s.ToGrinding();
@@ -249,8 +350,8 @@ TEST(UIManagerOutcome, OutcomesInARowLeaveTheLastOneWithOneTimingHitEach) {
     s.Step(30);
     s.ui->OnGameOver(AT::HANDBREAK);
     EXPECT_EQ(s.accidentName->text, "Oops!");
-    EXPECT_EQ(s.accidentDescription->text,
-              "Don't forget wear gloves to protect your hands while grinding!");
+    EXPECT_EQ(s.accidentDescription->text, kHandLesson);
+    EXPECT_EQ(s.ui->OutcomePages(), 2u);
     EXPECT_EQ(s.accidentImage->sprite->name, "handbreak");
     ASSERT_EQ(s.analytics->Hits().size(), 2u);
     EXPECT_EQ(s.analytics->Hits()[0].value, s.analytics->Hits()[1].value);
@@ -278,6 +379,7 @@ TEST(UIManagerOutcome, OutcomeAndDialogTextsFollowALanguageChange) {
     EXPECT_EQ(s.accidentName->text, "Good Job!");
     s.languages->OnClickLanguageButton("German");
     EXPECT_EQ(s.accidentName->text, "de:Good Job!");
-    EXPECT_EQ(s.accidentDescription->text,
-              "de:You have learned to use the Angle Grinder safely!\nWell Done!");
+    EXPECT_EQ(s.accidentDescription->text, "de:" + LowDiscNote("9.000", "12.000"));
+    s.ui->OnOutcomePage(1);
+    EXPECT_EQ(s.accidentDescription->text, "de:" + kSuccess);
 }

@@ -279,7 +279,8 @@ struct UiScene {
     eng::ui::Image* fill = nullptr;
     eng::ui::Text *itemName = nullptr, *itemDescription = nullptr, *accidentName = nullptr,
                   *accidentDescription = nullptr, *header = nullptr, *speed = nullptr,
-                  *languageLabel = nullptr;
+                  *languageLabel = nullptr, *outcomePageNumber = nullptr;
+    eng::ui::Button *outcomePrevious = nullptr, *outcomeNext = nullptr;
     eng::ui::Image *accidentImage = nullptr, *languageFlag = nullptr;
     std::vector<eng::ui::Image*> slots;
     std::vector<eng::ui::Button*> slotButtons;  // on the slots' objects, as in the scene
@@ -436,6 +437,9 @@ struct UiScene {
         accidentName = Label("AccidentName", accident);
         accidentDescription = Label("AccidentDescription", accident);
         accidentImage = Make("AccidentImage", accident)->Add<eng::ui::Image>();
+        outcomePrevious = Make("PreviousPage", accident)->Add<eng::ui::Button>();
+        outcomeNext = Make("NextPage", accident)->Add<eng::ui::Button>();
+        outcomePageNumber = Label("PageNumber", accident);
 
         const LOT order[] = {LOT::EyeGear,     LOT::HandGear,       LOT::HeadGear,
                              LOT::GrinderDisc, LOT::GrindingObject, LOT::Pose};
@@ -527,6 +531,9 @@ struct UiScene {
         ui->GrindingSpeedText = speed;
         ui->selectedItemAnimation = selectedAnimation;
         ui->accidentImage = accidentImage;
+        ui->outcomePreviousPage = outcomePrevious;
+        ui->outcomeNextPage = outcomeNext;
+        ui->outcomePageNumber = outcomePageNumber;
         for (eng::ui::Image* s : slots)
             ui->selectedItemsImageList.emplace_back(s);
         ui->facebreakSprite = facebreak;
