@@ -6,6 +6,7 @@
 #include <cmath>
 #include <map>
 
+#include "engine/core/Decimal.h"
 #include "engine/core/Trace.h"
 
 namespace app {
@@ -137,8 +138,7 @@ std::map<std::string, ScriptParser>& registry() {
 }
 
 bool ParseFloat(const std::string& s, float& out) {
-    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    return ec == std::errc() && p == s.data() + s.size() && std::isfinite(out);
+    return eng::ParseDecimal(s, out) && std::isfinite(out);
 }
 
 bool ParseInt(const std::string& s, int64_t& out) {
