@@ -35,6 +35,8 @@ class ScriptedHttpClient : public HttpClient, public PolledService {
     std::shared_ptr<HttpTicket> Post(const std::string& url, std::string body,
                                      const std::string& contentType, Callback done) override;
     bool Allows(const std::string& url, std::string& why) const override;
+    // Answers are known when a request is made; they only wait for their frame.
+    bool AllAnswered() override { return true; }
     void Poll() override;
 
     struct Posted {
