@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -312,6 +314,38 @@ TEST(AtomicFile, CreatesOnlyWhatIsNotThereAndCleansUpAfterCutOffWrites) {
     EXPECT_FALSE(Exists(dir.File(mine)));
     for (const auto& name : others)
         EXPECT_TRUE(Exists(dir.File(name))) << name;
+}
+
+// Storage without hard links (FAT, the browser's file system): Create still makes the file
+// whole once and then says it exists; a link error of another kind is a failure.
+TEST(AtomicFile, CreatesWhereThereAreNoHardLinks) {
+    struct Case {
+        int linkError;
+        AtomicFile::CreateStatus first;
+    } cases[] = {
+        {EMLINK, AtomicFile::CreateStatus::Created}, {ENOSYS, AtomicFile::CreateStatus::Created},
+        {EPERM, AtomicFile::CreateStatus::Created},  {ENOTSUP, AtomicFile::CreateStatus::Created},
+        {EIO, AtomicFile::CreateStatus::Failed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::strerror(c.linkError));
+        test::TempDir dir;
+        const std::string path = dir.File("analytics-client-id");
+        AtomicFile::SetLinkError(c.linkError);
+        std::string error;
+        EXPECT_EQ(AtomicFile::Create(path, "first\n", error), c.first) << error;
+        EXPECT_EQ(AtomicFile::Create(path, "second\n", error),
+                  c.first == AtomicFile::CreateStatus::Created ? AtomicFile::CreateStatus::Exists
+                                                               : AtomicFile::CreateStatus::Failed);
+        AtomicFile::SetLinkError(0);
+        if (c.first == AtomicFile::CreateStatus::Created) {
+            EXPECT_EQ(ReadAll(path), "first\n");
+        } else {
+            EXPECT_FALSE(Exists(path));
+            EXPECT_NE(error.find("cannot create"), std::string::npos) << error;
+        }
+        EXPECT_EQ(TempFiles(dir.Path()), std::vector<std::string>{});
+    }
 }
 
 // The desktop game started twice on one folder: one copy writes, the other reads the same
