@@ -1,5 +1,7 @@
 #include "engine/platform/AtomicFile.h"
 
+#include "engine/platform/Persistence.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -149,6 +151,8 @@ bool AtomicFile::Write(const std::string& path, std::string_view data, std::stri
     At(Step::Renamed);
     const bool synced = SyncFolderOf(path, error);
     At(Step::FolderSynced);
+    // The new contents are in place even when the folder would not sync.
+    Persistence::Written(path);
     return synced;
 }
 
@@ -161,7 +165,9 @@ AtomicFile::CreateStatus AtomicFile::Create(const std::string& path, std::string
     // A hard link makes the name appear with the whole contents, and fails if it exists.
     if (Link(tmp, path) == 0) {
         ::unlink(tmp.c_str());
-        return SyncFolderOf(path, error) ? CreateStatus::Created : CreateStatus::Failed;
+        const bool synced = SyncFolderOf(path, error);
+        Persistence::Written(path);
+        return synced ? CreateStatus::Created : CreateStatus::Failed;
     }
     const int linkError = errno;
     ::unlink(tmp.c_str());
@@ -186,7 +192,9 @@ AtomicFile::CreateStatus AtomicFile::Create(const std::string& path, std::string
         ::unlink(path.c_str());
         return CreateStatus::Failed;
     }
-    return SyncFolderOf(path, error) ? CreateStatus::Created : CreateStatus::Failed;
+    const bool synced = SyncFolderOf(path, error);
+    Persistence::Written(path);
+    return synced ? CreateStatus::Created : CreateStatus::Failed;
 }
 
 AtomicFile::ReadStatus AtomicFile::Read(const std::string& path, size_t maxBytes, std::string& out,

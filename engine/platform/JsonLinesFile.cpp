@@ -9,6 +9,7 @@
 #include <span>
 
 #include "engine/platform/AtomicFile.h"
+#include "engine/platform/Persistence.h"
 
 namespace eng {
 
@@ -107,6 +108,7 @@ bool JsonLinesFile::AppendAll(const std::string& path, std::span<const std::stri
             ::close(dfd);
         }
     }
+    Persistence::Written(path);
     return true;
 }
 
