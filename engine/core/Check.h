@@ -61,6 +61,9 @@ constexpr std::string_view Place(std::string_view pretty) {
         --start;
     }
     std::string_view name = pretty.substr(start, open - start);
+    // clang writes "Director *UIManager::DirectorFor(...)": the mark is the return type's.
+    while (!name.empty() && (name.front() == '*' || name.front() == '&'))
+        name.remove_prefix(1);
     // The last two parts, "::" at template depth 0.
     size_t cut[2] = {std::string_view::npos, std::string_view::npos};
     depth = 0;

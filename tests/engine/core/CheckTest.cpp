@@ -50,6 +50,10 @@ TEST(Check, PlaceIsClassAndMethodWithoutNamespacesOrSignature) {
         {"auto Director::OnStarted()::(anonymous class)::operator()(int) const",
          "Director::OnStarted"},
         {"eng::{anonymous}::Load(int)::<lambda()>", "Load"},
+        // clang puts a pointer's or a reference's mark against the name.
+        {"Director *UIManager::DirectorFor(const char *)", "UIManager::DirectorFor"},
+        {"const std::string &eng::Config::Raw() const", "Config::Raw"},
+        {"int **eng::Grid::Cells()", "Grid::Cells"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pretty);
@@ -74,6 +78,10 @@ TEST(Check, LogHereNamesTheEnclosingFunction) {
 }
 
 TEST(CheckDeathTest, AFailedCheckAbortsEvenWithNdebug) {
+#if GTEST_HAS_DEATH_TEST
     int broken = 1;
     EXPECT_DEATH(GS_CHECK(broken == 2), "check failed: broken == 2");
+#else
+    GTEST_SKIP() << "no death tests here (no fork: the browser build)";
+#endif
 }
