@@ -8,6 +8,16 @@
 
 namespace eng {
 
+namespace {
+// The browser build has no threads (no -pthread: a page then needs no cross-origin isolation);
+// starting one aborts, so every job runs on the caller there.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+constexpr bool kHaveThreads = false;
+#else
+constexpr bool kHaveThreads = true;
+#endif
+}  // namespace
+
 void JobList::Add(std::function<void()> job, bool heavy) {
     // Heavy jobs go straight into the run order, light ones wait behind them until a run.
     if (heavy)
@@ -33,6 +43,7 @@ void JobList::RunAll(unsigned threads) {
             jobs_[i]();
     };
     std::vector<std::thread> pool;
+    if (!kHaveThreads) threads = 1;
     for (unsigned t = 1; t < threads && t < left; ++t)
         pool.emplace_back(worker);
     worker();
@@ -55,6 +66,7 @@ float JobList::Progress() const {
 }
 
 unsigned JobList::DefaultThreads() {
+    if (!kHaveThreads) return 1;
     return std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
 }
 

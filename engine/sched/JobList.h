@@ -16,8 +16,8 @@ class JobList {
     // Heavy jobs are started first, so the longest does not start last.
     void Add(std::function<void()> job, bool heavy = false);
 
-    // Every job not yet run, on up to `threads` threads (the calling one among them); returns
-    // when all are done.
+    // Every job not yet run, on up to `threads` threads (the calling one among them; only it
+    // where there are no threads); returns when all are done.
     void RunAll(unsigned threads = DefaultThreads());
     // Up to `count` of the jobs not yet run, in order, on the calling thread (at least one
     // while any is left). True once all are done.
