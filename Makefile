@@ -7,7 +7,7 @@ CMAKE_FLAGS ?=
 FUZZ_SECONDS ?= 15
 
 .PHONY: run test build setup clean bench format format-check sanitize fuzz-smoke art-preview \
-  screenshots
+  screenshots web test-web
 
 setup:
 	@scripts/setup.sh
@@ -80,4 +80,20 @@ fuzz-smoke: setup
 	echo "fuzz-smoke: $$n targets ran clean"
 
 clean:
-	rm -rf $(BUILD) build-sanitize build-fuzz
+	rm -rf $(BUILD) build-sanitize build-fuzz build-web
+
+# The browser build (emscripten) in build-web/: the tool chain through scripts/setup.sh --web,
+# the libraries from Debian's sources built once into a cache (scripts/web-deps.sh), then the
+# core, the game and their unit tests as node programs. `make run` and `make test` need none
+# of it.
+WEB_BUILD ?= build-web
+web:
+	@scripts/setup.sh --web
+	@set -e; deps=$$(JOBS=$(JOBS) scripts/web-deps.sh); \
+	export NODE_PATH="$$(dpkg -L node-acorn | grep -m1 '/nodejs$$')"; \
+	emcmake cmake -S . -B $(WEB_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release \
+	  -DGS_WEB_DEPS="$$deps" $(CMAKE_FLAGS) > /dev/null; \
+	cmake --build $(WEB_BUILD) -j $(JOBS)
+
+test-web: web
+	cd $(WEB_BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 300
