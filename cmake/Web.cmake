@@ -70,9 +70,10 @@ if(GS_BUILD_TESTS)
   set(GS_WEB_TEST_FOLDERS engine/core engine/sched engine/anim engine/assets engine/audio
     engine/input engine/physics engine/render engine/scene engine/ui game/audio game/carousel
     game/core game/effects game/input game/localization game/model game/shell game/tween
-    game/ui game/scene_art game/training)
+    game/ui game/scene_art game/training engine/platform)
   # Files that start the game against a libcurl client; the web's own client comes later.
-  set(GS_WEB_TESTS_LEFT_OUT "/tests/game/core/DirectorWebCheckTest\\.cpp$")
+  set(GS_WEB_TESTS_LEFT_OUT
+    "/tests/(game/core/DirectorWebCheckTest|engine/platform/HttpTest)\\.cpp$")
   file(GLOB GS_WEB_TEST_SUPPORT CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/support/*.cpp)
   list(FILTER GS_WEB_TEST_SUPPORT EXCLUDE REGEX "/TestWorld\\.cpp$")
   add_library(gs_testsupport STATIC ${GS_WEB_TEST_SUPPORT})

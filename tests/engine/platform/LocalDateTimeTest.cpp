@@ -1,6 +1,8 @@
 #include "engine/platform/LocalDateTime.h"
 #include "engine/platform/TimeZone.h"
 
+#include "WebSkip.h"
+
 #include <gtest/gtest.h>
 #include <cstdlib>
 #include <ctime>
@@ -19,6 +21,7 @@ constexpr const char* kCentralEurope = "CET-1CEST,M3.5.0,M10.5.0/3";
 class LocalDateTimeTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        GS_SKIP_ON_WEB("TZ does not reach the C library there (OwnTimeZoneTest covers the zone)");
         if (const char* tz = std::getenv("TZ")) saved_ = tz;
         had_ = std::getenv("TZ") != nullptr;
         ::setenv("TZ", kCentralEurope, 1);

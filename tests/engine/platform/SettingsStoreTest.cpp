@@ -17,6 +17,7 @@
 #include "LoopbackHttpServer.h"
 #include "Processes.h"
 #include "TraceCapture.h"
+#include "WebSkip.h"
 #include "engine/core/Log.h"
 #include "engine/platform/AtomicFile.h"
 #include "engine/platform/FileSettingsStore.h"
@@ -185,6 +186,7 @@ int VersionOnDisk(const std::string& path) {
 
 // A child killed at every point of a write leaves the old or the new contents.
 TEST(FileSettingsStoreCrash, KilledAtEveryStepOfAWrite) {
+    GS_SKIP_ON_WEB("processes killed mid-write");
     test::TempDir probe;
     int points = 0;
     {
@@ -227,6 +229,7 @@ TEST(FileSettingsStoreCrash, KilledAtEveryStepOfAWrite) {
 
 // The same with kills at random moments of a child writing as fast as it can.
 TEST(FileSettingsStoreCrash, KilledAtRandomMoments) {
+    GS_SKIP_ON_WEB("processes killed mid-write");
     test::TempDir dir;
     const std::string path = dir.File("settings.json");
     FileSettingsStore(path).Set("k", Value(0));
@@ -253,6 +256,7 @@ TEST(FileSettingsStoreCrash, KilledAtRandomMoments) {
 
 // Two processes replacing one file at once: every read sees one writer's whole contents.
 TEST(AtomicFile, TwoWritersAtOnceNeverLeaveAMix) {
+    GS_SKIP_ON_WEB("two writer processes");
     test::TempDir dir;
     const std::string path = dir.File("shared.json");
     const std::string a = "A" + std::string(3 * AtomicFile::kChunk, 'a');
@@ -351,6 +355,7 @@ TEST(AtomicFile, CreatesWhereThereAreNoHardLinks) {
 // The desktop game started twice on one folder: one copy writes, the other reads the same
 // settings and keeps its changes in memory; a file read meanwhile is always whole.
 TEST(FileSettingsStore, TwoCopiesOnOneFolderNeverCorruptTheFile) {
+    GS_SKIP_ON_WEB("two processes");
     test::TempDir dir;
     const std::string path = dir.File("settings.json");
     FileSettingsStore(path).Set("k", Value(0));
@@ -399,6 +404,7 @@ TEST(FileSettingsStore, TwoCopiesOnOneFolderNeverCorruptTheFile) {
 // A FIFO, a folder or a link to a FIFO in the place of the file (or of its copy) never blocks
 // the start; it is set aside like any unreadable file.
 TEST(FileSettingsStore, SetsAsideWhatIsNotARegularFile) {
+    GS_SKIP_ON_WEB("FIFOs and a child process");
     enum class Kind { Fifo, Folder, LinkToFifo };
     struct Case {
         const char* what;
