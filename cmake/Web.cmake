@@ -70,7 +70,7 @@ if(GS_BUILD_TESTS)
   set(GS_WEB_TEST_FOLDERS engine/core engine/sched engine/anim engine/assets engine/audio
     engine/input engine/physics engine/render engine/scene engine/ui game/audio game/carousel
     game/core game/effects game/input game/localization game/model game/shell game/tween
-    game/ui game/scene_art game/training engine/platform)
+    game/ui game/scene_art game/training engine/platform engine/sdk)
   # Files that start the game against a libcurl client; the web's own client comes later.
   set(GS_WEB_TESTS_LEFT_OUT
     "/tests/(game/core/DirectorWebCheckTest|engine/platform/HttpTest)\\.cpp$")

@@ -6,17 +6,9 @@
 #include <atomic>
 #include <thread>
 
-namespace eng {
+#include "engine/core/Threads.h"
 
-namespace {
-// The browser build has no threads (no -pthread: a page then needs no cross-origin isolation);
-// starting one aborts, so every job runs on the caller there.
-#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
-constexpr bool kHaveThreads = false;
-#else
-constexpr bool kHaveThreads = true;
-#endif
-}  // namespace
+namespace eng {
 
 void JobList::Add(std::function<void()> job, bool heavy) {
     // Heavy jobs go straight into the run order, light ones wait behind them until a run.
