@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "engine/backend/curl/CurlHttpClient.h"
+#include "app/PlatformServices.h"
 #include "engine/backend/sdl/SdlDesktop.h"
 #include "engine/backend/sdl/SdlPaths.h"
 #include "engine/core/Log.h"
@@ -63,8 +63,7 @@ void InstallServices(eng::Engine& engine, const Options& options) {
 
     HttpConfig http;
     http.caBundle = config->GetOr(ConfigKey::kCaBundle, "");
-    auto httpClient = std::make_shared<CurlHttpClient>(http);
-    ProvideService<HttpClient>(engine, httpClient);
+    std::shared_ptr<HttpClient> httpClient = ProvidePlatformHttpClient(engine, http);
 
     // Headless runs record what they would open; only the window hands it to the browser.
     ProvideService<Application>(engine,
