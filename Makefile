@@ -95,5 +95,6 @@ web:
 	  -DGS_WEB_DEPS="$$deps" $(CMAKE_FLAGS) > /dev/null; \
 	cmake --build $(WEB_BUILD) -j $(JOBS)
 
-test-web: web
+# The desktop build too: the traces of its headless runner are what the web's must match.
+test-web: build web
 	cd $(WEB_BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 300

@@ -54,13 +54,49 @@ file(GLOB_RECURSE GS_GAME_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/game/*.c
 add_library(gs_game STATIC ${GS_GAME_SOURCES})
 target_link_libraries(gs_game PUBLIC gs_engine)
 
+# The browser's backends: fetch() for HTTP (and, with the page, the data folder's storage).
+file(GLOB_RECURSE GS_WEB_BACKEND_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/engine/backend/web/*.cpp)
+add_library(gs_backend_web STATIC ${GS_WEB_BACKEND_SOURCES})
+target_link_libraries(gs_backend_web PUBLIC gs_engine)
+# EM_JS bodies are JavaScript; clang sees '$' in them.
+target_compile_options(gs_backend_web PRIVATE -Wno-dollar-in-identifier-extension)
+file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/engine/backend/sdl/*.cpp)
+add_library(gs_backend_sdl STATIC ${sources})
+target_link_libraries(gs_backend_sdl PUBLIC gs_engine PRIVATE PkgConfig::SDL2)
+
+file(GLOB GS_APP_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/app/*.cpp)
+list(FILTER GS_APP_SOURCES EXCLUDE REGEX ".*/app/main(_headless)?\\.cpp$")
+add_library(gs_app STATIC ${GS_APP_SOURCES} ${CMAKE_SOURCE_DIR}/app/platform/Web.cpp)
+target_link_libraries(gs_app PUBLIC gs_game gs_engine PRIVATE gs_backend_sdl gs_backend_web
+  ZLIB::ZLIB PkgConfig::SDL2)
+
+# The answers of fetch() come back through exported C functions that JavaScript calls.
+set(GS_WEB_EXPORTS "-sEXPORTED_FUNCTIONS=_main,_malloc,_free,_gs_fetch_done")
+
 # Node programs: the machine's files, the whole runtime torn down at exit so the exit code
 # is the program's.
 set(GS_WEB_NODE_LINK -sNODERAWFS=1 -sEXIT_RUNTIME=1 -sALLOW_MEMORY_GROWTH=1
   -sTOTAL_STACK=1048576)
 
+# The headless runner under node, for the traces' parity with the desktop's.
+add_executable(grinder-safety-headless ${CMAKE_SOURCE_DIR}/app/main_headless.cpp)
+target_link_libraries(grinder-safety-headless PRIVATE gs_app)
+target_link_options(grinder-safety-headless PRIVATE ${GS_WEB_NODE_LINK} ${GS_WEB_EXPORTS})
+set_target_properties(grinder-safety-headless PROPERTIES SUFFIX ".js")
+add_custom_target(gs_assets ALL
+  COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/assets ${CMAKE_BINARY_DIR}/assets
+  COMMENT "Copying assets")
+add_dependencies(grinder-safety-headless gs_assets)
+
 if(GS_BUILD_TESTS)
   enable_testing()
+  # Trace parity: the runner above against the desktop's on every play-through and e2e script.
+  set(GS_NATIVE_RUNNER ${CMAKE_SOURCE_DIR}/build/grinder-safety-headless CACHE FILEPATH
+    "The desktop build's headless runner, for the traces' parity")
+  add_test(NAME web_trace_parity
+    COMMAND ${CMAKE_SOURCE_DIR}/scripts/web-trace-parity.sh ${GS_NATIVE_RUNNER}
+      $<TARGET_FILE:grinder-safety-headless> ${CMAKE_SOURCE_DIR})
+  set_tests_properties(web_trace_parity PROPERTIES LABELS web-node)
   # GoogleTest from Debian's sources (libgtest-dev's googletest package), built for the web.
   set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
   set(gtest_disable_pthreads ON CACHE BOOL "" FORCE)
