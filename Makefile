@@ -7,7 +7,7 @@ CMAKE_FLAGS ?=
 FUZZ_SECONDS ?= 15
 
 .PHONY: run test build setup clean bench format format-check sanitize fuzz-smoke art-preview \
-  screenshots web test-web
+  screenshots web test-web run-web
 
 setup:
 	@scripts/setup.sh
@@ -94,6 +94,11 @@ web:
 	emcmake cmake -S . -B $(WEB_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release \
 	  -DGS_WEB_DEPS="$$deps" $(CMAKE_FLAGS) > /dev/null; \
 	cmake --build $(WEB_BUILD) -j $(JOBS)
+
+# Serves the page on 127.0.0.1 (WEB_PORT, default 8765) and prints the address to open.
+WEB_PORT ?= 8765
+run-web: web
+	node scripts/web-serve.js $(WEB_BUILD)/www $(WEB_PORT)
 
 # The desktop build too: the traces of its headless runner are what the web's must match.
 test-web: build web
