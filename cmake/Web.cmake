@@ -131,6 +131,11 @@ if(GS_BUILD_TESTS)
     COMMAND ${CMAKE_SOURCE_DIR}/scripts/web-trace-parity.sh ${GS_NATIVE_RUNNER}
       $<TARGET_FILE:grinder-safety-headless> ${CMAKE_SOURCE_DIR})
   set_tests_properties(web_trace_parity PROPERTIES LABELS web-node)
+  # The page in headless Chromium: a click, a touch on a phone's page, the data across a reload.
+  add_test(NAME web_browser
+    COMMAND ${CMAKE_SOURCE_DIR}/scripts/web-browser-test.sh ${GS_WWW} ${CMAKE_SOURCE_DIR}
+      ${CMAKE_BINARY_DIR}/browser-shots)
+  set_tests_properties(web_browser PROPERTIES LABELS web-browser TIMEOUT 300)
   # GoogleTest from Debian's sources (libgtest-dev's googletest package), built for the web.
   set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
   set(gtest_disable_pthreads ON CACHE BOOL "" FORCE)

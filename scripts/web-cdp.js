@@ -10,6 +10,8 @@
 //   click X Y | touch X Y   at CSS pixels from the top left
 //   shot FILE           a PNG of the page
 //   eval JS             prints the value
+//   keep NAME JS        keeps the value; same NAME JS: fails unless the value is the same
+//   reload              about:blank, then the page again (a new hash alone does not reload)
 'use strict';
 const {spawn} = require('child_process');
 const fs = require('fs');
@@ -47,7 +49,7 @@ function fail(why) {
 }
 
 let ws, nextId = 1, session = null;
-const pending = new Map(), lines = [], waiters = [];
+const pending = new Map(), lines = [], waiters = [], kept = new Map();
 function send(method, params = {}) {
   const id = nextId++;
   const msg = {id, method, params};
@@ -127,6 +129,19 @@ async function run() {
     } else if (s === 'eval') {
       const r = await send('Runtime.evaluate', {expression: steps[++i], returnByValue: true, awaitPromise: true});
       console.log('eval: ' + JSON.stringify(r.result.value));
+    } else if (s === 'keep' || s === 'same') {
+      const name = steps[++i], expression = steps[++i];
+      const r = await send('Runtime.evaluate', {expression, returnByValue: true, awaitPromise: true});
+      const value = JSON.stringify(r.result.value);
+      console.log(s + ' ' + name + ': ' + value);
+      if (s === 'keep') kept.set(name, value);
+      else if (kept.get(name) !== value || value === undefined)
+        throw new Error(name + ' changed: ' + kept.get(name) + ' then ' + value);
+    } else if (s === 'reload') {
+      lines.length = 0;
+      await send('Page.navigate', {url: 'about:blank'});
+      await new Promise((r) => setTimeout(r, 300));
+      await send('Page.navigate', {url});
     } else throw new Error('unknown step ' + s);
   }
   if (!opened) await send('Page.navigate', {url});
