@@ -11,6 +11,9 @@
 
 namespace app {
 
+// What the platform sets before any service starts (the browser: its time zone).
+void SetUpPlatform();
+
 // Makes the run's HTTP client under the rules of `config` and provides it to `engine` as its
 // own type (so its answers are polled each frame); returns it for the services that post.
 std::shared_ptr<eng::HttpClient> ProvidePlatformHttpClient(eng::Engine& engine,

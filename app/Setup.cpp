@@ -31,6 +31,7 @@ constexpr uint64_t kAdSeedSalt = 0x9e3779b97f4a7c15ULL;
 
 void InstallServices(eng::Engine& engine, const Options& options) {
     using namespace eng;
+    SetUpPlatform();
     auto config = std::make_shared<Config>(Config::FromEntries(options.settings));
     engine.Provide<Config>(config);
 

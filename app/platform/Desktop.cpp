@@ -6,6 +6,9 @@
 
 namespace app {
 
+// The desktop's C library answers for the zone (TZ) and every date.
+void SetUpPlatform() {}
+
 std::shared_ptr<eng::HttpClient> ProvidePlatformHttpClient(eng::Engine& engine,
                                                            const eng::HttpConfig& config) {
     auto client = std::make_shared<eng::CurlHttpClient>(config);
