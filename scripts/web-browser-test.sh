@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The page in headless Chromium (WebGL2 on SwiftShader), driven over the DevTools protocol:
 # it reaches the start screen, a mouse click on Play starts the game, a touch on a phone-sized
-# page does the same on the phone's input path, and the data folder (the analytics client id)
-# is the same after a reload.
+# page does the same on the phone's input path, the data folder (the analytics client id) is
+# the same after a reload, and a second tab says that the first owns the data.
 # Usage: web-browser-test.sh WWW_FOLDER SOURCE_DIR SHOT_FOLDER
 set -euo pipefail
 www=$1 src=$2 shots=$3
@@ -33,4 +33,7 @@ echo "browser test: the data folder across a reload"
   keep id "FS.readFile('/data/analytics-client-id',{encoding:'utf8'})" reload \
   wait-line "$start" same id "FS.readFile('/data/analytics-client-id',{encoding:'utf8'})" \
   | grep -v '"kind":"ad"'
+echo "browser test: two tabs, the second keeps its changes to itself"
+"${cdp[@]}" "${url}?args=--seed%207%20--trace%20-" size 1280x720 wait-line "$start" second-tab \
+  wait-line 'the game is open in another tab' | grep -v '"kind":"ad"'
 echo "browser test: passed"

@@ -12,6 +12,7 @@
 //   eval JS             prints the value
 //   keep NAME JS        keeps the value; same NAME JS: fails unless the value is the same
 //   reload              about:blank, then the page again (a new hash alone does not reload)
+//   second-tab          the page in a second tab, its console lines with the first's
 'use strict';
 const {spawn} = require('child_process');
 const fs = require('fs');
@@ -50,10 +51,10 @@ function fail(why) {
 
 let ws, nextId = 1, session = null;
 const pending = new Map(), lines = [], waiters = [], kept = new Map();
-function send(method, params = {}) {
+function send(method, params = {}, sid = session) {
   const id = nextId++;
   const msg = {id, method, params};
-  if (session) msg.sessionId = session;
+  if (sid) msg.sessionId = sid;
   ws.send(JSON.stringify(msg));
   return new Promise((resolve, reject) => pending.set(id, {resolve, reject}));
 }
@@ -137,6 +138,12 @@ async function run() {
       if (s === 'keep') kept.set(name, value);
       else if (kept.get(name) !== value || value === undefined)
         throw new Error(name + ' changed: ' + kept.get(name) + ' then ' + value);
+    } else if (s === 'second-tab') {
+      // The same page in a tab of its own; its console lines join the first's.
+      const {targetId: other} = await send('Target.createTarget', {url: 'about:blank'}, null);
+      const {sessionId: sid} = await send('Target.attachToTarget', {targetId: other, flatten: true}, null);
+      await send('Runtime.enable', {}, sid);
+      await send('Page.navigate', {url}, sid);
     } else if (s === 'reload') {
       lines.length = 0;
       await send('Page.navigate', {url: 'about:blank'});
