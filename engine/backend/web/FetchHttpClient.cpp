@@ -11,12 +11,14 @@
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
 
-// The address as the browser reads it: "scheme\nhost" (scheme without its colon), or null
-// when it does not parse. The caller frees it.
+// clang-format off (the bodies are JavaScript)
+
+// The address as the browser reads it: "scheme host" (scheme without its colon; neither can
+// hold a space), or null when it does not parse. The caller frees it.
 EM_JS(char*, gs_fetch_url_parts, (const char* url), {
     try {
         var u = new URL(UTF8ToString(url));
-        var text = u.protocol.replace(/ : $ /, "") + "\n" + u.hostname;
+        var text = u.protocol.slice(0, -1) + " " + u.hostname;
         var n = lengthBytesUTF8(text) + 1;
         var p = _malloc(n);
         stringToUTF8(text, p, n);
@@ -115,6 +117,8 @@ EM_JS(void, gs_fetch_start,
               });
       });
 
+// clang-format on
+
 namespace eng {
 
 namespace {
@@ -147,8 +151,12 @@ bool FetchHttpClient::Allows(const std::string& url, std::string& why) const {
     }
     std::string text(parts);
     std::free(parts);
-    const size_t nl = text.find('\n');
-    return HttpPolicy::CheckParts(url, text.substr(0, nl), text.substr(nl + 1), why);
+    const size_t space = text.find(' ');
+    if (space == std::string::npos) {
+        why = "not an address";
+        return false;
+    }
+    return HttpPolicy::CheckParts(url, text.substr(0, space), text.substr(space + 1), why);
 }
 
 std::shared_ptr<HttpTicket> FetchHttpClient::Get(const std::string& url, Callback done) {
