@@ -8,7 +8,7 @@ FUZZ_SECONDS ?= 15
 SOAK_SESSIONS ?= 200
 
 .PHONY: run test build setup setup-test clean bench format format-check sanitize fuzz-smoke art-preview \
-  screenshots
+  screenshots web test-web run-web
 
 # What the game needs to build and run (scripts/packages.txt); the test tools come with
 # `make test` (scripts/packages-test.txt as well).
@@ -102,4 +102,26 @@ fuzz-smoke: setup-test
 	echo "fuzz-smoke: $$n targets ran clean"
 
 clean:
-	rm -rf $(BUILD) build-sanitize build-fuzz
+	rm -rf $(BUILD) build-sanitize build-fuzz build-web
+
+# The browser build (emscripten) in build-web/: the tool chain through scripts/setup.sh --web,
+# the libraries from Debian's sources built once into a cache (scripts/web-deps.sh), then the
+# core, the game and their unit tests as node programs. `make run` and `make test` need none
+# of it.
+WEB_BUILD ?= build-web
+web:
+	@scripts/setup.sh --web
+	@set -e; deps=$$(JOBS=$(JOBS) scripts/web-deps.sh); \
+	export NODE_PATH="$$(dpkg -L node-acorn | grep -m1 '/nodejs$$')"; \
+	emcmake cmake -S . -B $(WEB_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release \
+	  -DGS_WEB_DEPS="$$deps" $(CMAKE_FLAGS) > /dev/null; \
+	cmake --build $(WEB_BUILD) -j $(JOBS)
+
+# Serves the page on 127.0.0.1 (WEB_PORT, default 8765) and prints the address to open.
+WEB_PORT ?= 8765
+run-web: web
+	node scripts/web-serve.js $(WEB_BUILD)/www $(WEB_PORT)
+
+# The desktop build too: the traces of its headless runner are what the web's must match.
+test-web: build web
+	cd $(WEB_BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 300

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "engine/core/Decimal.h"
 #include "engine/platform/LocalDateTime.h"
 
 namespace app {
@@ -17,9 +18,7 @@ bool ParseNumber(std::string_view s, T& out) {
 }
 
 bool ParseFloat(std::string_view s, float& out) {
-    // from_chars for float is in libstdc++ 11+.
-    if (!ParseNumber(s, out)) return false;
-    return std::isfinite(out);
+    return eng::ParseDecimal(s, out) && std::isfinite(out);
 }
 
 bool ParseScreen(std::string_view s, int& w, int& h) {

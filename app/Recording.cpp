@@ -11,6 +11,7 @@
 
 #include "app/Script.h"
 #include "engine/core/Check.h"
+#include "engine/core/Decimal.h"
 #include "engine/core/Log.h"
 
 namespace app {
@@ -50,14 +51,11 @@ const char* NameOf(eng::TouchPhase p) {
 
 // Shortest text that reads back as the same float.
 std::string Num(float v) {
-    char buf[32];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
-    return ec == std::errc() ? std::string(buf, end) : "0";
+    return std::isfinite(v) ? eng::ShortestDecimal(v) : "0";
 }
 
 bool ReadFloat(const std::string& s, float& out) {
-    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    return ec == std::errc() && p == s.data() + s.size() && std::isfinite(out);
+    return eng::ParseDecimal(s, out) && std::isfinite(out);
 }
 
 bool ReadInt(const std::string& s, int& out) {

@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <map>
+#include <thread>
 
+#include "engine/core/Decimal.h"
 #include "engine/core/Trace.h"
 
 namespace app {
@@ -137,8 +140,7 @@ std::map<std::string, ScriptParser>& registry() {
 }
 
 bool ParseFloat(const std::string& s, float& out) {
-    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    return ec == std::errc() && p == s.data() + s.size() && std::isfinite(out);
+    return eng::ParseDecimal(s, out) && std::isfinite(out);
 }
 
 bool ParseInt(const std::string& s, int64_t& out) {
@@ -454,29 +456,59 @@ bool ParseScript(std::string_view text, ParsedScript& out, std::string& error) {
     return true;
 }
 
-int RunScript(ParsedScript& script, ScriptContext& ctx, int64_t maxFrames, std::string& error) {
-    int64_t frames = 0;
-    for (ScriptLine& line : script.lines) {
-        if (line.step->Traced())
-            eng::TraceEvent("script").Add("line", line.number).Add("command", line.text).Emit();
-        for (;;) {
-            if (maxFrames >= 0 && frames >= maxFrames) return 0;
-            eng::InputFrame frame = ctx.BaseFrame();
-            StepResult r = line.step->Next(ctx, frame);
-            if (r == StepResult::Done) break;
-            if (r == StepResult::Quit) return 0;
-            if (r == StepResult::Fail) {
-                error = "line " + std::to_string(line.number) + ": " + Printable(ctx.error);
-                return 2;
-            }
-            float dt = ctx.frameDt.value_or(ctx.dt);
-            ctx.frameDt.reset();
-            ctx.engine->Frame(dt, frame);
-            ++frames;
-            if (ctx.engine->QuitRequested()) return ctx.engine->ExitCode();
+ScriptRunner::ScriptRunner(ParsedScript& script, ScriptContext& ctx, int64_t maxFrames)
+    : script_(script), ctx_(ctx), maxFrames_(maxFrames) {}
+
+bool ScriptRunner::Finish(int code) {
+    finished_ = true;
+    waiting_ = false;
+    code_ = code;
+    return false;
+}
+
+bool ScriptRunner::Step() {
+    if (finished_) return false;
+    waiting_ = false;
+    while (line_ < script_.lines.size()) {
+        ScriptLine& line = script_.lines[line_];
+        if (!lineStarted_) {
+            lineStarted_ = true;
+            if (line.step->Traced())
+                eng::TraceEvent("script").Add("line", line.number).Add("command", line.text).Emit();
         }
+        if (maxFrames_ >= 0 && frames_ >= maxFrames_) return Finish(0);
+        eng::InputFrame frame = ctx_.BaseFrame();
+        StepResult r = line.step->Next(ctx_, frame);
+        if (r == StepResult::Done) {
+            ++line_;
+            lineStarted_ = false;
+            continue;
+        }
+        if (r == StepResult::Quit) return Finish(0);
+        if (r == StepResult::Fail) {
+            error_ = "line " + std::to_string(line.number) + ": " + Printable(ctx_.error);
+            return Finish(2);
+        }
+        if (r == StepResult::Wait) {
+            waiting_ = true;
+            return true;
+        }
+        float dt = ctx_.frameDt.value_or(ctx_.dt);
+        ctx_.frameDt.reset();
+        ctx_.engine->Frame(dt, frame);
+        ++frames_;
+        if (ctx_.engine->QuitRequested()) return Finish(ctx_.engine->ExitCode());
+        return true;
     }
-    return 0;
+    return Finish(0);
+}
+
+int RunScript(ParsedScript& script, ScriptContext& ctx, int64_t maxFrames, std::string& error) {
+    ScriptRunner runner(script, ctx, maxFrames);
+    while (runner.Step())
+        if (runner.Waiting()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (!runner.Error().empty()) error = runner.Error();
+    return runner.ExitCode();
 }
 
 }  // namespace app

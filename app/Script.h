@@ -61,11 +61,12 @@ bool ParseKeyName(std::string_view name, eng::Key& out);
 // The name scripts use for `key` ("Space"), "?" for none.
 const char* KeyName(eng::Key key);
 
-enum class StepResult { RunFrame, Done, Quit, Fail };
+enum class StepResult { RunFrame, Done, Quit, Fail, Wait };
 
 // One parsed command. Next() is called before each frame the command takes: it fills the
 // frame's input and returns RunFrame, or says the command is over (Done), ends the run (Quit)
-// or has failed (Fail, with ctx.error set).
+// or has failed (Fail, with ctx.error set). Wait runs no frame: the command waits for something
+// outside the engine (the network) and is asked again a little later.
 class ScriptStep {
   public:
     virtual ~ScriptStep() = default;
@@ -105,8 +106,39 @@ bool ParseScript(std::string_view text, ParsedScript& out, std::string& error);
 // UTF-8 are written as \xNN, so nothing in it cuts the message short or garbles the terminal.
 std::string Printable(std::string_view text);
 
-// Runs a parsed script on an engine. Returns the exit code: 0 when the script ran out or
-// quit, 2 when a step failed (message in `error`). `maxFrames` < 0 means no limit.
+// Runs a parsed script on an engine a frame at a time, for a front end whose frames are
+// handed to it (a browser's animation frames). `maxFrames` < 0 means no limit.
+class ScriptRunner {
+  public:
+    ScriptRunner(ParsedScript& script, ScriptContext& ctx, int64_t maxFrames);
+    // Runs the script up to and including its next engine frame. True while there is more to
+    // run; false once the run is over (ExitCode, Error). After a Step that ran no frame
+    // because a command waits (Waiting), the caller lets the outside world move first.
+    bool Step();
+    bool Waiting() const { return waiting_; }
+    // 0 when the script ran out or quit, 2 when a step failed, else the engine's exit code.
+    int ExitCode() const { return code_; }
+    const std::string& Error() const { return error_; }
+    int64_t Frames() const { return frames_; }
+
+  private:
+    bool Finish(int code);
+
+    ParsedScript& script_;
+    ScriptContext& ctx_;
+    int64_t maxFrames_;
+    size_t line_ = 0;
+    bool lineStarted_ = false;
+    bool waiting_ = false;
+    bool finished_ = false;
+    int64_t frames_ = 0;
+    int code_ = 0;
+    std::string error_;
+};
+
+// Runs a parsed script on an engine to its end: a loop over ScriptRunner::Step. Returns the
+// exit code: 0 when the script ran out or quit, 2 when a step failed (message in `error`).
+// `maxFrames` < 0 means no limit.
 int RunScript(ParsedScript& script, ScriptContext& ctx, int64_t maxFrames, std::string& error);
 
 }  // namespace app

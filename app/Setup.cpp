@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "engine/backend/curl/CurlHttpClient.h"
+#include "app/PlatformServices.h"
 #include "engine/backend/sdl/SdlDesktop.h"
 #include "engine/backend/sdl/SdlPaths.h"
 #include "engine/core/Check.h"
@@ -55,6 +55,7 @@ std::string Credential(const eng::Config& config, std::string_view key, const ch
 void InstallServices(eng::Engine& engine, const Options& options) {
     using namespace eng;
     ExpectServices(engine);
+    SetUpPlatform();
     auto config = std::make_shared<Config>(Config::FromEntries(options.settings));
     engine.Provide<Config>(config);
 
@@ -87,8 +88,7 @@ void InstallServices(eng::Engine& engine, const Options& options) {
 
     HttpConfig http;
     http.caBundle = config->GetOr(ConfigKey::kCaBundle, "");
-    auto httpClient = std::make_shared<CurlHttpClient>(http);
-    ProvideService<HttpClient>(engine, httpClient);
+    std::shared_ptr<HttpClient> httpClient = ProvidePlatformHttpClient(engine, http);
 
     // Headless runs record what they would open; only the window hands it to the browser.
     ProvideService<Application>(engine,

@@ -1,12 +1,12 @@
 #include "app/UiScriptCommands.h"
 
-#include <charconv>
 #include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/Script.h"
+#include "engine/core/Decimal.h"
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
 #include "engine/physics/HitShape.h"
@@ -321,8 +321,7 @@ class ProbeStep : public ScriptStep {
 };
 
 bool ParseValue(const std::string& s, float& out) {
-    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    return ec == std::errc() && p == s.data() + s.size() && std::isfinite(out);
+    return eng::ParseDecimal(s, out) && std::isfinite(out);
 }
 
 }  // namespace

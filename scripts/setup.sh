@@ -2,16 +2,20 @@
 # Installs the Debian packages in scripts/packages.txt that are not installed yet (what the
 # game needs to build and run); with --test, those of scripts/packages-test.txt too (the test
 # tools) and the npm packages of scripts/web-checks (the outside checkers the tests run) from
-# their lockfile when they are missing or older than it. Does nothing (and needs no network)
+# their lockfile when they are missing or older than it; with --web, those of
+# scripts/packages-web.txt (the browser build's tool chain). Does nothing (and needs no network)
 # when everything is present.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 lists=("$here/packages.txt")
 testing=0
-if [ "${1:-}" = "--test" ]; then
-  lists+=("$here/packages-test.txt")
-  testing=1
-fi
+for arg in "$@"; do
+  case "$arg" in
+    --test) lists+=("$here/packages-test.txt"); testing=1 ;;
+    --web) lists+=("$here/packages-web.txt") ;;
+    *) echo "setup: unknown option '$arg' (--test, --web)" >&2; exit 2 ;;
+  esac
+done
 missing=()
 while read -r line; do
   pkg=${line%%#*}

@@ -1,5 +1,7 @@
 #include "engine/platform/AtomicFile.h"
 
+#include "engine/platform/Persistence.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -17,6 +19,22 @@ namespace {
 AtomicFile::FaultHook& Hook() {
     static AtomicFile::FaultHook hook;
     return hook;
+}
+int& LinkError() {
+    static int error = 0;
+    return error;
+}
+int Link(const std::string& from, const std::string& to) {
+    if (LinkError() != 0) {
+        errno = LinkError();
+        return -1;
+    }
+    return ::link(from.c_str(), to.c_str());
+}
+// The errors of a file system that has no hard links at all (EMLINK: emscripten's).
+bool NoHardLinks(int error) {
+    return error == EPERM || error == ENOTSUP || error == EOPNOTSUPP || error == EMLINK ||
+           error == ENOSYS;
 }
 std::optional<AtomicFile::Step>& Failure() {
     static std::optional<AtomicFile::Step> step;
@@ -118,6 +136,10 @@ void AtomicFile::SetFailure(std::optional<Step> step) {
     Failure() = step;
 }
 
+void AtomicFile::SetLinkError(int error) {
+    LinkError() = error;
+}
+
 bool AtomicFile::Write(const std::string& path, std::string_view data, std::string& error) {
     std::string tmp;
     if (!WriteTemp(path, data, tmp, error)) return false;
@@ -129,6 +151,8 @@ bool AtomicFile::Write(const std::string& path, std::string_view data, std::stri
     At(Step::Renamed);
     const bool synced = SyncFolderOf(path, error);
     At(Step::FolderSynced);
+    // The new contents are in place even when the folder would not sync.
+    Persistence::Written(path);
     return synced;
 }
 
@@ -139,19 +163,22 @@ AtomicFile::CreateStatus AtomicFile::Create(const std::string& path, std::string
     std::string tmp;
     if (!WriteTemp(path, data, tmp, error)) return CreateStatus::Failed;
     // A hard link makes the name appear with the whole contents, and fails if it exists.
-    if (::link(tmp.c_str(), path.c_str()) == 0) {
+    if (Link(tmp, path) == 0) {
         ::unlink(tmp.c_str());
-        return SyncFolderOf(path, error) ? CreateStatus::Created : CreateStatus::Failed;
+        const bool synced = SyncFolderOf(path, error);
+        Persistence::Written(path);
+        return synced ? CreateStatus::Created : CreateStatus::Failed;
     }
     const int linkError = errno;
     ::unlink(tmp.c_str());
     if (linkError == EEXIST) return CreateStatus::Exists;
-    if (linkError != EPERM && linkError != ENOTSUP && linkError != EOPNOTSUPP) {
+    if (!NoHardLinks(linkError)) {
         errno = linkError;
         error = Errno("cannot create", path);
         return CreateStatus::Failed;
     }
-    // No hard links here (FAT-like storage): an exclusive create, written in one go.
+    // No hard links here (FAT-like storage, the browser's): an exclusive create, written in
+    // one go.
     int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) {
         if (errno == EEXIST) return CreateStatus::Exists;
@@ -165,7 +192,9 @@ AtomicFile::CreateStatus AtomicFile::Create(const std::string& path, std::string
         ::unlink(path.c_str());
         return CreateStatus::Failed;
     }
-    return SyncFolderOf(path, error) ? CreateStatus::Created : CreateStatus::Failed;
+    const bool synced = SyncFolderOf(path, error);
+    Persistence::Written(path);
+    return synced ? CreateStatus::Created : CreateStatus::Failed;
 }
 
 AtomicFile::ReadStatus AtomicFile::Read(const std::string& path, size_t maxBytes, std::string& out,

@@ -26,7 +26,9 @@ class AtomicFile {
     enum class CreateStatus { Created, Exists, Failed };
     // Creates `path` holding `data` unless a file of that name exists, all at once: of two
     // processes creating the same file one gets Created, the other Exists, and a reader never
-    // sees a part of it.
+    // sees a part of it. Where the storage has no hard links (FAT, the browser's file system)
+    // it is an exclusive create written in one go: still one winner, and a reader in the same
+    // process (the browser's one thread) never runs between the writes.
     static CreateStatus Create(const std::string& path, std::string_view data, std::string& error);
 
     enum class ReadStatus { Ok, Missing, TooLarge, Failed };
@@ -46,6 +48,9 @@ class AtomicFile {
     // temporary file, Chunk: writing, Synced: syncing it, Renamed: the rename, FolderSynced:
     // syncing the folder). nullopt ends it.
     static void SetFailure(std::optional<Step> step);
+    // Test seam: Create's hard link fails with this errno, as on storage without hard links
+    // (EMLINK, ENOSYS, EPERM, ...); 0 ends it.
+    static void SetLinkError(int error);
 
     // Writes go out in chunks of this size, so a crash can land between two of them.
     static constexpr size_t kChunk = 4096;

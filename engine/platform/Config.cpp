@@ -1,6 +1,6 @@
 #include "engine/platform/Config.h"
+#include "engine/core/Decimal.h"
 
-#include <charconv>
 #include <cmath>
 #include <memory>
 
@@ -39,8 +39,7 @@ double Config::GetNumber(std::string_view key, double fallback, double min, doub
     if (it == values_.end()) return fallback;
     const std::string& s = it->second;
     double v = 0;
-    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (ec != std::errc() || p != s.data() + s.size() || !std::isfinite(v) || v < min || v > max) {
+    if (!ParseDecimal(s, v) || !std::isfinite(v) || v < min || v > max) {
         Log("Config: setting '" + std::string(key) + "' wants a number in [" + std::to_string(min) +
             ", " + std::to_string(max) + "], got '" + s + "'; using the default");
         return fallback;

@@ -65,6 +65,10 @@ class HttpClient {
     // is set up with an address refuse it once, up front, instead of failing every request.
     virtual bool Allows(const std::string& url, std::string& why) const = 0;
 
+    // Every request in flight has its answer (or its failure), to be delivered at the next
+    // Poll. Lets a scripted run wait for the network instead of guessing a number of frames.
+    virtual bool AllAnswered() = 0;
+
     // The run's client; when none was provided, one that is offline (every request fails).
     static HttpClient& Current();
 };

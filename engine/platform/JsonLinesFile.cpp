@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/platform/AtomicFile.h"
+#include "engine/platform/Persistence.h"
 
 namespace eng {
 
@@ -120,6 +121,7 @@ bool JsonLinesFile::AppendAll(const std::string& path, std::span<const std::stri
             ::close(dfd);
         }
     }
+    Persistence::Written(path);
     return true;
 }
 

@@ -1,7 +1,8 @@
 #include "engine/platform/LocalDateTime.h"
 
-#include <ctime>
 #include <vector>
+
+#include "engine/platform/TimeZone.h"
 
 namespace eng {
 
@@ -14,6 +15,23 @@ int64_t DaysFromCivil(int64_t y, int m, int d) {
     const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
     const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
     return era * 146097 + doe - 719468;
+}
+
+// The proleptic Gregorian date of a day count since 1970-01-01.
+void CivilFromDays(int64_t z, int& y, int& m, int& d) {
+    z += 719468;
+    const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+    const int64_t doe = z - era * 146097;
+    const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const int64_t mp = (5 * doy + 2) / 153;
+    d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+    m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+    y = static_cast<int>(yoe + era * 400 + (m <= 2));
+}
+
+int64_t FloorDiv(int64_t a, int64_t b) {
+    return a / b - (a % b != 0 && (a < 0) != (b < 0));
 }
 
 bool IsLeap(int y) {
@@ -72,19 +90,14 @@ void Append2(std::string& out, int v) {
 LocalDateTime LocalDateTime::FromUnix(int64_t unixSeconds) {
     LocalDateTime r;
     r.unixSeconds = unixSeconds;
-    std::time_t t = static_cast<std::time_t>(unixSeconds);
-    std::tm tm{};
-    if (!localtime_r(&t, &tm)) {
-        gmtime_r(&t, &tm);
-        tm.tm_gmtoff = 0;
-    }
-    r.year = tm.tm_year + 1900;
-    r.month = tm.tm_mon + 1;
-    r.day = tm.tm_mday;
-    r.hour = tm.tm_hour;
-    r.minute = tm.tm_min;
-    r.second = tm.tm_sec;
-    r.utcOffset = static_cast<int32_t>(tm.tm_gmtoff);
+    r.utcOffset = TimeZone::UtcOffsetAt(unixSeconds);
+    const int64_t local = unixSeconds + r.utcOffset;
+    const int64_t days = FloorDiv(local, 86400);
+    const int64_t secondOfDay = local - days * 86400;
+    CivilFromDays(days, r.year, r.month, r.day);
+    r.hour = static_cast<int>(secondOfDay / 3600);
+    r.minute = static_cast<int>(secondOfDay / 60 % 60);
+    r.second = static_cast<int>(secondOfDay % 60);
     return r;
 }
 

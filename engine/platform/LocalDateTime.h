@@ -16,7 +16,8 @@ struct LocalDateTime {
     int32_t utcOffset = 0;    // seconds east of UTC in force at that moment
     int year = 1970, month = 1, day = 1, hour = 0, minute = 0, second = 0;
 
-    // The moment in the process's time zone (TZ).
+    // The moment in the run's time zone (TimeZone.h: the process's TZ unless a platform
+    // sets its own).
     static LocalDateTime FromUnix(int64_t unixSeconds);
     // A local wall-clock time. Fails (with a reason) for impossible fields and for times that
     // a daylight-saving change skips or repeats: it does not guess.

@@ -38,6 +38,8 @@ class ScriptedHttpClient : public HttpClient, public PolledService {
                                      const std::string& contentType, const HttpHeaders& headers,
                                      Callback done) override;
     bool Allows(const std::string& url, std::string& why) const override;
+    // Answers are known when a request is made; they only wait for their frame.
+    bool AllAnswered() override { return true; }
     void Poll() override;
 
     struct Posted {

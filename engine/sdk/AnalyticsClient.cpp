@@ -13,6 +13,7 @@
 #include "engine/core/Check.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Threads.h"
 #include "engine/platform/AtomicFile.h"
 #include "engine/platform/JsonLinesFile.h"
 #include "engine/platform/Paths.h"
@@ -99,7 +100,8 @@ AnalyticsClient::AnalyticsClient(AnalyticsConfig config, std::shared_ptr<HttpCli
     if (collectorOn_ && ownsFolder_)
         queuePath_ = Paths::Join(config_.dataFolder, config_.protocol.queueName);
     LoadQueue();
-    worker_ = std::thread([this] { Worker(); });
+    // Without threads the writes are done in Poll, on the main thread (WriteOnce).
+    if (kHaveThreads) worker_ = std::thread([this] { Worker(); });
 }
 
 AnalyticsClient::~AnalyticsClient() {
@@ -111,6 +113,7 @@ AnalyticsClient::~AnalyticsClient() {
     }
     wake_.notify_all();
     if (worker_.joinable()) worker_.join();
+    if (!kHaveThreads) WriteOnce(false);
     // Last words of the worker still go to the log.
     RelayLogs();
 }
@@ -270,6 +273,7 @@ void AnalyticsClient::RelayLogs() {
 }
 
 bool AnalyticsClient::WaitWritten(std::chrono::milliseconds timeout) {
+    if (!kHaveThreads) WriteOnce(false);
     std::unique_lock lock(mutex_);
     const uint64_t target = submitted_, version = queueVersion_;
     return written_.wait_for(lock, timeout,
@@ -279,6 +283,7 @@ bool AnalyticsClient::WaitWritten(std::chrono::milliseconds timeout) {
 // ---- the collector -------------------------------------------------------------------------
 
 void AnalyticsClient::Poll() {
+    if (!kHaveThreads) WriteOnce(false);
     RelayLogs();
     if (!collectorOn_ || post_ || queue_.empty()) return;
     // Hits queued by an earlier run whose id file is gone wait for this run's first hit.
@@ -369,49 +374,53 @@ void AnalyticsClient::Posted(const HttpResponse& r) {
 // ---- worker --------------------------------------------------------------------------------
 
 void AnalyticsClient::Worker() {
+    while (!WriteOnce(true)) {
+    }
+}
+
+bool AnalyticsClient::WriteOnce(bool wait) {
     auto log = [this](std::string line) {
         std::lock_guard lock(mutex_);
         logs_.push_back(std::move(line));
     };
-    for (;;) {
-        std::vector<std::string> lines;
-        std::string mirror;
-        bool save = false, stopping = false;
-        uint64_t version = 0;
-        {
-            std::unique_lock lock(mutex_);
+    std::vector<std::string> lines;
+    std::string mirror;
+    bool save = false, stopping = false;
+    uint64_t version = 0;
+    {
+        std::unique_lock lock(mutex_);
+        if (wait)
             wake_.wait(lock, [&] {
                 return stop_ || !incoming_.empty() || savedVersion_ != queueVersion_;
             });
-            lines.swap(incoming_);
-            version = queueVersion_;
-            save = version != savedVersion_ && !queuePath_.empty();
-            if (save) {
-                for (const QueuedHit& h : queue_) {
-                    mirror += h.line;
-                    mirror += '\n';
-                }
-            }
-            stopping = stop_;
-        }
-        if (!lines.empty()) {
-            if (ownsFolder_) RotateIfLarger(filePath_, config_.fileMaxBytes);
-            std::string error;
-            // One write per batch: a crash leaves whole lines or at most one torn last line.
-            if (!JsonLinesFile::AppendAll(filePath_, lines, error)) log(P() + error);
-        }
+        lines.swap(incoming_);
+        version = queueVersion_;
+        save = version != savedVersion_ && !queuePath_.empty();
         if (save) {
-            std::string error;
-            if (!AtomicFile::Write(queuePath_, mirror, error)) log(P() + "queue file: " + error);
+            for (const QueuedHit& h : queue_) {
+                mirror += h.line;
+                mirror += '\n';
+            }
         }
-        {
-            std::lock_guard lock(mutex_);
-            handled_ += lines.size();
-            savedVersion_ = version;
-        }
-        written_.notify_all();
-        if (stopping) break;
+        stopping = stop_;
     }
+    if (!lines.empty()) {
+        if (ownsFolder_) RotateIfLarger(filePath_, config_.fileMaxBytes);
+        std::string error;
+        // One write per batch: a crash leaves whole lines or at most one torn last line.
+        if (!JsonLinesFile::AppendAll(filePath_, lines, error)) log(P() + error);
+    }
+    if (save) {
+        std::string error;
+        if (!AtomicFile::Write(queuePath_, mirror, error)) log(P() + "queue file: " + error);
+    }
+    {
+        std::lock_guard lock(mutex_);
+        handled_ += lines.size();
+        savedVersion_ = version;
+    }
+    written_.notify_all();
+    return stopping;
 }
 
 }  // namespace eng

@@ -5,8 +5,8 @@
 // until a post succeeds, so they survive being offline and a restart; failed posts are retried
 // with back-off. Posting, batching and back-off run on the main thread in the frame's Poll
 // phase, timed by game time; the file and the queue's mirror are written by a worker thread,
-// so no disk wait holds up a frame. The client keeps a random client id in its own file of
-// the data folder.
+// so no disk wait holds up a frame (in the frame's Poll where a build has no threads). The client
+// keeps a random client id in its own file of the data folder.
 //
 // Two running copies of the game may share the data folder: both append to the file and
 // share one client id (whichever makes it first), but only the copy holding the folder
@@ -124,6 +124,10 @@ class AnalyticsClient : public Analytics, public PolledService {
     void QueueChanged();  // main thread, under mutex_
     void RelayLogs();
     void Worker();
+    // Writes what is waiting (the file's lines, the queue's mirror), after waiting for work
+    // when `wait`; true once the client is stopping. The worker's loop, or Poll's call where
+    // there are no threads.
+    bool WriteOnce(bool wait);
 
     AnalyticsConfig config_;
     std::shared_ptr<HttpClient> http_;

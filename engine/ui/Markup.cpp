@@ -1,8 +1,9 @@
 #include "engine/ui/Markup.h"
 
+#include "engine/core/Decimal.h"
+
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 #include <cmath>
 #include <iterator>
 
@@ -50,8 +51,7 @@ bool ParseSize(std::string_view v, float& out) {
     v = Unquote(v);
     if (v.empty()) return false;
     float f = 0;
-    auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), f);
-    if (ec != std::errc() || p != v.data() + v.size()) return false;
+    if (!ParseDecimal(v, f)) return false;
     if (!std::isfinite(f) || f <= 0 || f > kMaxMarkupSize) return false;
     out = f;
     return true;

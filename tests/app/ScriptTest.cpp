@@ -240,4 +240,86 @@ TEST_F(ScriptFixture, SequencesListsWhatIsRunningWithoutTakingAFrame) {
                   R"("waits":"seconds","left":0.75})"});
 }
 
+// A front end that is handed its frames runs a script one Step at a time: each Step runs at
+// most one frame, and the trace and frames are those of the blocking run.
+TEST_F(ScriptFixture, StepRunsOneFrameAtATimeWithTheBlockingRunsTrace) {
+    const char* text = "frames 2\nsequences\npress 5 5\nwait 0.05\nrelease\nframes 1\n";
+    auto run = [&](bool stepped, int64_t maxFrames, std::vector<int64_t>* framesPerStep) {
+        test::TraceCapture trace;
+        Engine engine;
+        app::ParsedScript s;
+        std::string error;
+        EXPECT_TRUE(app::ParseScript(text, s, error)) << error;
+        app::ScriptContext ctx;
+        ctx.engine = &engine;
+        ctx.dt = 0.02f;
+        if (!stepped) {
+            EXPECT_EQ(app::RunScript(s, ctx, maxFrames, error), 0);
+        } else {
+            app::ScriptRunner runner(s, ctx, maxFrames);
+            int64_t before = engine.time().frameCount;
+            while (runner.Step()) {
+                EXPECT_FALSE(runner.Waiting());
+                framesPerStep->push_back(engine.time().frameCount - before);
+                before = engine.time().frameCount;
+            }
+            EXPECT_EQ(runner.ExitCode(), 0);
+            EXPECT_EQ(runner.Frames(), engine.time().frameCount);
+            EXPECT_FALSE(runner.Step());  // stays over
+        }
+        return std::make_pair(trace.lines, engine.time().frameCount);
+    };
+    for (int64_t maxFrames : {int64_t{-1}, int64_t{4}}) {
+        SCOPED_TRACE(maxFrames);
+        std::vector<int64_t> perStep;
+        auto blocking = run(false, maxFrames, nullptr);
+        auto stepped = run(true, maxFrames, &perStep);
+        EXPECT_EQ(stepped.first, blocking.first);
+        EXPECT_EQ(stepped.second, blocking.second);
+        EXPECT_EQ(blocking.second, maxFrames < 0 ? 2 + 1 + 3 + 1 + 1 : 4);
+        EXPECT_EQ(perStep, std::vector<int64_t>(static_cast<size_t>(blocking.second), 1));
+    }
+}
+
+// A command waiting for the outside world runs no frame: Step returns at once with Waiting,
+// and the frame counts stay as if the world had answered straight away.
+TEST_F(ScriptFixture, AWaitingCommandRunsNoFrame) {
+    static int waitsLeft;
+    class Outside : public app::ScriptStep {
+      public:
+        app::StepResult Next(app::ScriptContext&, InputFrame&) override {
+            return waitsLeft-- > 0 ? app::StepResult::Wait : app::StepResult::Done;
+        }
+    };
+    app::ScriptCommands::Register("outside", [](const std::vector<std::string>&, std::string&) {
+        return std::make_unique<Outside>();
+    });
+    Engine engine;
+    app::ParsedScript s;
+    std::string error;
+    ASSERT_TRUE(app::ParseScript("frames 1\noutside\nframes 2\n", s, error));
+    app::ScriptContext ctx;
+    ctx.engine = &engine;
+    waitsLeft = 3;
+    app::ScriptRunner runner(s, ctx, -1);
+    EXPECT_TRUE(runner.Step());
+    EXPECT_FALSE(runner.Waiting());
+    EXPECT_EQ(engine.time().frameCount, 1);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(runner.Step());
+        EXPECT_TRUE(runner.Waiting());
+        EXPECT_EQ(engine.time().frameCount, 1);
+    }
+    while (runner.Step())
+        EXPECT_FALSE(runner.Waiting());
+    EXPECT_EQ(engine.time().frameCount, 3);
+
+    // The blocking run waits the same way.
+    waitsLeft = 2;
+    ASSERT_TRUE(app::ParseScript("outside\nframes 2\n", s, error));
+    EXPECT_EQ(app::RunScript(s, ctx, -1, error), 0);
+    EXPECT_EQ(engine.time().frameCount, 5);
+    EXPECT_EQ(waitsLeft, -1);
+}
+
 }  // namespace

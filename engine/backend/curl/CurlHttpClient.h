@@ -33,9 +33,7 @@ class CurlHttpClient : public HttpClient, public PolledService {
 
     // Requests started and not yet delivered (or dropped).
     size_t InFlight() const { return inFlight_; }
-    // Every request in flight has its answer (or its failure), to be delivered at the next
-    // Poll. Lets a scripted run wait for the network instead of guessing a number of frames.
-    bool AllAnswered();
+    bool AllAnswered() override;
     const HttpConfig& Config() const { return config_; }
 
   private:

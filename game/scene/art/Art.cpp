@@ -1,5 +1,6 @@
-// Registers the game's art. Pictures and sounds are made side by side on a few worker
-// threads (each job filling only its own slot, the biggest started first), then registered
+// Registers the game's art. Pictures and sounds are jobs of an eng::JobList, made side by side
+// on a few worker threads or a few a frame (each job filling only its own slot, the biggest
+// started first), then registered
 // on the calling thread in a fixed order, so the registry sees the same assets whatever the
 // timing. Meshes and animation clips are quick and are made on the calling thread. The jobs
 // make only what the generators know (fixed ids, the seven flags, the named sprites), so none
@@ -7,14 +8,12 @@
 
 #include "game/scene/art/Art.h"
 
-#include <algorithm>
-#include <atomic>
 #include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "engine/render/Sprite.h"
+#include "engine/sched/JobList.h"
 #include "game/scene/art/AssetNames.h"
 #include "game/scene/art/GrinderModel.h"
 #include "game/scene/art/GripRigs.h"
@@ -27,35 +26,6 @@
 namespace art {
 
 namespace {
-
-// Jobs run on up to eight threads; heavy ones are handed out first so the longest does not
-// start last.
-class Batch {
-  public:
-    void Add(std::function<void()> job, bool heavy = false) {
-        (heavy ? heavy_ : light_).push_back(std::move(job));
-    }
-    void Run() {
-        std::vector<std::function<void()>> jobs = std::move(heavy_);
-        jobs.insert(jobs.end(), light_.begin(), light_.end());
-        light_.clear();
-        unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
-        std::atomic<size_t> next{0};
-        auto worker = [&] {
-            for (size_t i = next++; i < jobs.size(); i = next++)
-                jobs[i]();
-        };
-        std::vector<std::thread> pool;
-        for (unsigned t = 1; t < threads && t < jobs.size(); ++t)
-            pool.emplace_back(worker);
-        worker();
-        for (std::thread& t : pool)
-            t.join();
-    }
-
-  private:
-    std::vector<std::function<void()>> heavy_, light_;
-};
 
 // Pixels per world unit of the item pictures: one unit across on a carousel.
 constexpr float kItemPixelsPerUnit = static_cast<float>(kItemPictureSize);
@@ -105,7 +75,7 @@ std::vector<Picture> Pictures(const ArtFacts& facts) {
     return out;
 }
 
-void Queue(Batch& batch, std::vector<Picture>& pictures) {
+void Queue(eng::JobList& batch, std::vector<Picture>& pictures) {
     for (Picture& p : pictures)
         batch.Add([&p] { p.texture = p.paint(); }, p.heavy);
 }
@@ -136,7 +106,7 @@ std::vector<Sound> Sounds(const ArtFacts& facts) {
     return out;
 }
 
-void Queue(Batch& batch, std::vector<Sound>& sounds) {
+void Queue(eng::JobList& batch, std::vector<Sound>& sounds) {
     for (Sound& s : sounds)
         batch.Add([&s] { s.clip = s.make(); }, true);
 }
@@ -150,17 +120,17 @@ void Register(eng::AssetRegistry& registry, std::vector<Sound>& sounds) {
 
 void RegisterPictures(eng::AssetRegistry& registry, const ArtFacts& facts) {
     std::vector<Picture> pictures = Pictures(facts);
-    Batch batch;
+    eng::JobList batch;
     Queue(batch, pictures);
-    batch.Run();
+    batch.RunAll();
     Register(registry, pictures);
 }
 
 void RegisterSounds(eng::AssetRegistry& registry, const ArtFacts& facts) {
     std::vector<Sound> sounds = Sounds(facts);
-    Batch batch;
+    eng::JobList batch;
     Queue(batch, sounds);
-    batch.Run();
+    batch.RunAll();
     Register(registry, sounds);
 }
 
@@ -179,17 +149,36 @@ void RegisterAll(eng::AssetRegistry& registry) {
     RegisterAll(registry, ArtFacts::Defaults());
 }
 
-void RegisterAll(eng::AssetRegistry& registry, const ArtFacts& facts) {
-    std::vector<Picture> pictures = Pictures(facts);
-    std::vector<Sound> sounds = Sounds(facts);
-    Batch batch;
-    Queue(batch, pictures);
-    Queue(batch, sounds);
-    batch.Run();
-    Register(registry, pictures);
+struct ArtJobs::State {
+    std::vector<Picture> pictures;
+    std::vector<Sound> sounds;
+    eng::JobList jobs;
+};
+
+ArtJobs::ArtJobs(const ArtFacts& facts) : state_(std::make_unique<State>()) {
+    state_->pictures = Pictures(facts);
+    state_->sounds = Sounds(facts);
+    Queue(state_->jobs, state_->pictures);
+    Queue(state_->jobs, state_->sounds);
+}
+
+ArtJobs::~ArtJobs() = default;
+
+eng::JobList& ArtJobs::Jobs() {
+    return state_->jobs;
+}
+
+void ArtJobs::Register(eng::AssetRegistry& registry) {
+    state_->jobs.RunAll();  // whatever a front end left
+    art::Register(registry, state_->pictures);
     RegisterMeshes(registry);
-    Register(registry, sounds);
+    art::Register(registry, state_->sounds);
     RegisterAnimations(registry);
+}
+
+void RegisterAll(eng::AssetRegistry& registry, const ArtFacts& facts) {
+    ArtJobs art(facts);
+    art.Register(registry);
 }
 
 }  // namespace art

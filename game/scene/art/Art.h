@@ -8,7 +8,10 @@
 // their meshes from the registry; a builder run without registered art gets the registry's
 // placeholders and its log lines.
 
+#include <memory>
+
 #include "engine/assets/AssetRegistry.h"
+#include "engine/sched/JobList.h"
 #include "game/scene/art/ArtFacts.h"
 
 namespace art {
@@ -16,6 +19,23 @@ namespace art {
 // Everything, for the designer's catalogue (ArtFacts::Defaults()).
 void RegisterAll(eng::AssetRegistry& registry);
 void RegisterAll(eng::AssetRegistry& registry, const ArtFacts& facts);
+
+// The same in two halves, for a front end that must not block a frame: the pictures and
+// sounds as jobs (Jobs: run them all at once, or a few a frame behind the splash's bar), then
+// Register, which runs any job left and registers everything as RegisterAll does.
+class ArtJobs {
+  public:
+    explicit ArtJobs(const ArtFacts& facts);
+    ~ArtJobs();
+    ArtJobs(const ArtJobs&) = delete;
+    ArtJobs& operator=(const ArtJobs&) = delete;
+    eng::JobList& Jobs();
+    void Register(eng::AssetRegistry& registry);
+
+  private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
 
 // The parts, for tools and tests that need only some. Sounds: every cue of AudioList (the
 // grinder's at the top speed) and a grinding loop per speed (Sounds.h).

@@ -56,6 +56,10 @@ TEST(Check, PlaceIsClassAndMethodWithoutNamespacesOrSignature) {
         {"const std::string &eng::Config::Get(const std::string &) const", "Config::Get"},
         {"SimulationFlow* UIManager::DirectorFor(std::string_view) const",
          "UIManager::DirectorFor"},
+        // clang puts a pointer's or a reference's mark against the name.
+        {"Director *UIManager::DirectorFor(const char *)", "UIManager::DirectorFor"},
+        {"const std::string &eng::Config::Raw() const", "Config::Raw"},
+        {"int **eng::Grid::Cells()", "Grid::Cells"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pretty);
@@ -80,6 +84,10 @@ TEST(Check, LogHereNamesTheEnclosingFunction) {
 }
 
 TEST(CheckDeathTest, AFailedCheckAbortsEvenWithNdebug) {
+#if GTEST_HAS_DEATH_TEST
     int broken = 1;
     EXPECT_DEATH(GS_CHECK(broken == 2), "check failed: broken == 2");
+#else
+    GTEST_SKIP() << "no death tests here (no fork: the browser build)";
+#endif
 }

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "WebSkip.h"
 #include "engine/platform/JsonLinesFile.h"
 
 namespace {
@@ -107,6 +108,7 @@ TEST(JsonLinesFile, AppendsABatchWithOneWriteOrNotAtAll) {
 }
 
 TEST(JsonLinesFile, WritesOnlyARegularFileAndNeverThroughALink) {
+    GS_SKIP_ON_WEB("FIFOs");
     TempFile f;
     fs::create_directories(f.path);
     const std::string fifo = (f.path / "fifo").string(), link = (f.path / "link").string();

@@ -1,8 +1,13 @@
 #include "engine/platform/LocalDateTime.h"
+#include "engine/platform/TimeZone.h"
+
+#include "WebSkip.h"
 
 #include <gtest/gtest.h>
 #include <cstdlib>
 #include <ctime>
+#include <limits>
+#include <random>
 #include <string>
 
 namespace {
@@ -16,6 +21,7 @@ constexpr const char* kCentralEurope = "CET-1CEST,M3.5.0,M10.5.0/3";
 class LocalDateTimeTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        GS_SKIP_ON_WEB("TZ does not reach the C library there (OwnTimeZoneTest covers the zone)");
         if (const char* tz = std::getenv("TZ")) saved_ = tz;
         had_ = std::getenv("TZ") != nullptr;
         ::setenv("TZ", kCentralEurope, 1);
@@ -134,6 +140,89 @@ TEST_F(LocalDateTimeTest, TextWrittenInAnotherZoneMeansTheSameMoment) {
     EXPECT_EQ(newYork->unixSeconds, berlin.unixSeconds);
     EXPECT_EQ(newYork->hour, 4);
     EXPECT_EQ(newYork->utcOffset, -4 * 3600);
+}
+
+// The zone a platform sets instead of TZ, here a made-up one with summer time from day 100
+// to day 250 of each year of 365 days counted from 1970, so nothing of the C library is in it.
+class OwnTimeZoneTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        eng::TimeZone::SetSource([](int64_t t) -> int32_t {
+            const int64_t day = ((t / 86400) % 365 + 365) % 365;
+            return day >= 100 && day < 250 ? 7200 : 3600;
+        });
+    }
+    void TearDown() override { eng::TimeZone::SetSource(nullptr); }
+};
+
+TEST_F(OwnTimeZoneTest, DatesFollowTheSetZoneOverTheWholeRange) {
+    struct Case {
+        const char* text;
+        int32_t offset;
+    } cases[] = {
+        {"0001-01-01T00:00:00", 3600}, {"1901-12-13T20:45:52", 3600}, {"1970-01-01T01:00:00", 3600},
+        {"1970-05-01T12:00:00", 7200}, {"2038-01-19T04:14:08", 3600}, {"2100-02-28T23:59:59", 3600},
+        {"9999-12-31T23:59:59", 3600},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        auto t = LocalDateTime::Parse(c.text);
+        ASSERT_TRUE(t);
+        EXPECT_EQ(t->utcOffset, eng::TimeZone::UtcOffsetAt(t->unixSeconds));
+        EXPECT_EQ(LocalDateTime::FromUnix(t->unixSeconds).ToText().substr(0, 19), c.text);
+        auto back = LocalDateTime::Parse(t->ToText());
+        ASSERT_TRUE(back);
+        EXPECT_EQ(back->unixSeconds, t->unixSeconds);
+    }
+    // The first moment of 1970 in this zone.
+    EXPECT_EQ(LocalDateTime::Parse("1970-01-01T01:00:00").value_or(LocalDateTime{}).unixSeconds, 0);
+}
+
+TEST_F(OwnTimeZoneTest, SkippedAndRepeatedHoursAreRefused) {
+    // Day 100 of 1970 starts summer time at 00:00 UTC: 01:00..01:59 local is skipped.
+    const int64_t start = 100 * 86400;
+    LocalDateTime before = LocalDateTime::FromUnix(start - 1);
+    EXPECT_EQ(before.hour, 0);
+    EXPECT_EQ(before.minute, 59);
+    std::string why;
+    EXPECT_FALSE(LocalDateTime::FromLocal(1970, 4, 11, 1, 30, 0, &why));
+    EXPECT_EQ(why, "local time skipped by a daylight-saving change");
+    // Day 250 ends it at 00:00 UTC: 01:00..01:59 local comes twice.
+    EXPECT_FALSE(LocalDateTime::FromLocal(1970, 9, 8, 1, 30, 0, &why));
+    EXPECT_EQ(why, "local time repeated by a daylight-saving change; give an offset");
+    EXPECT_TRUE(LocalDateTime::FromLocal(1970, 9, 8, 2, 30, 0, &why)) << why;
+}
+
+// The engine's calendar arithmetic against the C library's, on UTC, wherever time_t reaches.
+TEST(TimeZone, CalendarMatchesTheCLibraryOnRandomMoments) {
+    eng::TimeZone::SetSource([](int64_t) { return 0; });
+    std::mt19937_64 rng(26);
+    const int64_t lo = std::max<int64_t>(std::numeric_limits<std::time_t>::min(), -62135596800);
+    const int64_t hi = std::min<int64_t>(std::numeric_limits<std::time_t>::max(), 253402300799);
+    std::uniform_int_distribution<int64_t> pick(lo, hi);
+    for (int i = 0; i < 20000; ++i) {
+        const int64_t t = pick(rng);
+        std::time_t tt = static_cast<std::time_t>(t);
+        std::tm tm{};
+        ASSERT_TRUE(gmtime_r(&tt, &tm));
+        LocalDateTime d = LocalDateTime::FromUnix(t);
+        ASSERT_EQ(d.year, tm.tm_year + 1900) << t;
+        ASSERT_EQ(d.month, tm.tm_mon + 1) << t;
+        ASSERT_EQ(d.day, tm.tm_mday) << t;
+        ASSERT_EQ(d.hour * 3600 + d.minute * 60 + d.second,
+                  tm.tm_hour * 3600 + tm.tm_min * 60 + tm.tm_sec)
+            << t;
+    }
+    eng::TimeZone::SetSource(nullptr);
+}
+
+TEST_F(LocalDateTimeTest, TheProcesssZoneAnswersByDefault) {
+    // Winter and summer in Central Europe, from TZ.
+    EXPECT_EQ(eng::TimeZone::UtcOffsetAt(At("2024-01-15T12:00:00").unixSeconds), 3600);
+    EXPECT_EQ(eng::TimeZone::UtcOffsetAt(At("2024-07-15T12:00:00").unixSeconds), 7200);
+    // Beyond a 32-bit time_t the offset of its nearest end, never garbage.
+    const int32_t far = eng::TimeZone::SystemUtcOffsetAt(253402300799);
+    EXPECT_TRUE(far == 3600 || far == 7200) << far;
 }
 
 }  // namespace

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -15,6 +17,7 @@
 #include "LoopbackHttpServer.h"
 #include "Processes.h"
 #include "TraceCapture.h"
+#include "WebSkip.h"
 #include "engine/core/Log.h"
 #include "engine/platform/AtomicFile.h"
 #include "engine/platform/FileSettingsStore.h"
@@ -183,6 +186,7 @@ int VersionOnDisk(const std::string& path) {
 
 // A child killed at every point of a write leaves the old or the new contents.
 TEST(FileSettingsStoreCrash, KilledAtEveryStepOfAWrite) {
+    GS_SKIP_ON_WEB("processes killed mid-write");
     test::TempDir probe;
     int points = 0;
     {
@@ -225,6 +229,7 @@ TEST(FileSettingsStoreCrash, KilledAtEveryStepOfAWrite) {
 
 // The same with kills at random moments of a child writing as fast as it can.
 TEST(FileSettingsStoreCrash, KilledAtRandomMoments) {
+    GS_SKIP_ON_WEB("processes killed mid-write");
     test::TempDir dir;
     const std::string path = dir.File("settings.json");
     FileSettingsStore(path).Set("k", Value(0));
@@ -251,6 +256,7 @@ TEST(FileSettingsStoreCrash, KilledAtRandomMoments) {
 
 // Two processes replacing one file at once: every read sees one writer's whole contents.
 TEST(AtomicFile, TwoWritersAtOnceNeverLeaveAMix) {
+    GS_SKIP_ON_WEB("two writer processes");
     test::TempDir dir;
     const std::string path = dir.File("shared.json");
     const std::string a = "A" + std::string(3 * AtomicFile::kChunk, 'a');
@@ -314,9 +320,42 @@ TEST(AtomicFile, CreatesOnlyWhatIsNotThereAndCleansUpAfterCutOffWrites) {
         EXPECT_TRUE(Exists(dir.File(name))) << name;
 }
 
+// Storage without hard links (FAT, the browser's file system): Create still makes the file
+// whole once and then says it exists; a link error of another kind is a failure.
+TEST(AtomicFile, CreatesWhereThereAreNoHardLinks) {
+    struct Case {
+        int linkError;
+        AtomicFile::CreateStatus first;
+    } cases[] = {
+        {EMLINK, AtomicFile::CreateStatus::Created}, {ENOSYS, AtomicFile::CreateStatus::Created},
+        {EPERM, AtomicFile::CreateStatus::Created},  {ENOTSUP, AtomicFile::CreateStatus::Created},
+        {EIO, AtomicFile::CreateStatus::Failed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::strerror(c.linkError));
+        test::TempDir dir;
+        const std::string path = dir.File("analytics-client-id");
+        AtomicFile::SetLinkError(c.linkError);
+        std::string error;
+        EXPECT_EQ(AtomicFile::Create(path, "first\n", error), c.first) << error;
+        EXPECT_EQ(AtomicFile::Create(path, "second\n", error),
+                  c.first == AtomicFile::CreateStatus::Created ? AtomicFile::CreateStatus::Exists
+                                                               : AtomicFile::CreateStatus::Failed);
+        AtomicFile::SetLinkError(0);
+        if (c.first == AtomicFile::CreateStatus::Created) {
+            EXPECT_EQ(ReadAll(path), "first\n");
+        } else {
+            EXPECT_FALSE(Exists(path));
+            EXPECT_NE(error.find("cannot create"), std::string::npos) << error;
+        }
+        EXPECT_EQ(TempFiles(dir.Path()), std::vector<std::string>{});
+    }
+}
+
 // The desktop game started twice on one folder: one copy writes, the other reads the same
 // settings and keeps its changes in memory; a file read meanwhile is always whole.
 TEST(FileSettingsStore, TwoCopiesOnOneFolderNeverCorruptTheFile) {
+    GS_SKIP_ON_WEB("two processes");
     test::TempDir dir;
     const std::string path = dir.File("settings.json");
     FileSettingsStore(path).Set("k", Value(0));
@@ -365,6 +404,7 @@ TEST(FileSettingsStore, TwoCopiesOnOneFolderNeverCorruptTheFile) {
 // A FIFO, a folder or a link to a FIFO in the place of the file (or of its copy) never blocks
 // the start; it is set aside like any unreadable file.
 TEST(FileSettingsStore, SetsAsideWhatIsNotARegularFile) {
+    GS_SKIP_ON_WEB("FIFOs and a child process");
     enum class Kind { Fifo, Folder, LinkToFifo };
     struct Case {
         const char* what;

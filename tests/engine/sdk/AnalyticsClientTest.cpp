@@ -15,6 +15,7 @@
 #include "Processes.h"
 #include "TestWorld.h"
 #include "TraceCapture.h"
+#include "WebSkip.h"
 #include "engine/core/Log.h"
 #include "engine/platform/ScriptedHttpClient.h"
 #include "engine/platform/SettingsStore.h"
@@ -593,6 +594,7 @@ TEST(AnalyticsClient, RotatesTheFileBeyondItsSize) {
 // the file, and only the copy that owns the folder keeps the disk queue (the other one's hits
 // wait in memory), so neither drops nor doubles the other's queued hits.
 TEST(AnalyticsClient, TwoCopiesOnOneFolderShareTheIdAndKeepOneQueue) {
+    GS_SKIP_ON_WEB("two processes");
     test::TempDir dir;
     test::Gate firstStarted, secondStarted, firstSent, ids;
     auto copy = [&](const char* name, bool first) {
@@ -638,6 +640,7 @@ TEST(AnalyticsClient, TwoCopiesOnOneFolderShareTheIdAndKeepOneQueue) {
 
 // A FIFO in the place of the hit file holds up neither the worker nor shutdown.
 TEST(AnalyticsClient, AFifoInThePlaceOfTheFileBlocksNothing) {
+    GS_SKIP_ON_WEB("FIFOs");
     test::TempDir dir;
     ASSERT_EQ(::mkfifo(dir.File(AnalyticsClient::kFileName).c_str(), 0600), 0);
     const pid_t child = test::Spawn(

@@ -1,0 +1,174 @@
+# The browser build (emscripten; configured by `make web` through CMakePresets.json's "web").
+#
+# The same core and game as the desktop, compiled to WebAssembly. The desktop-only pieces
+# (libcurl, the window front end, the benchmarks and tools) are left out. The libraries from
+# Debian's sources (scripts/web-deps.sh) are at GS_WEB_DEPS; nlohmann-json is found there too,
+# never under /usr/include, whose C headers are the host's.
+#
+# The unit tests are node programs (NODERAWFS: the machine's files, as a desktop test sees
+# them); ctest runs each through node.
+
+if(NOT GS_WEB_DEPS)
+  message(FATAL_ERROR "GS_WEB_DEPS: the prefix of scripts/web-deps.sh is needed")
+endif()
+
+# libc++ 13 has no <coroutine>: the stand-in comes before every other system header.
+include_directories(BEFORE SYSTEM ${CMAKE_SOURCE_DIR}/cmake/web-compat)
+
+# nlohmann-json: header-only, a copy of Debian's headers in the prefix.
+add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
+set_target_properties(nlohmann_json::nlohmann_json PROPERTIES
+  INTERFACE_INCLUDE_DIRECTORIES ${GS_WEB_DEPS}/include)
+
+# The libraries built from source, as the targets the desktop gets from pkg-config.
+function(gs_web_library name)
+  add_library(${name} INTERFACE IMPORTED)
+  set(files "")
+  foreach(lib ${ARGN})
+    list(APPEND files ${GS_WEB_DEPS}/lib/${lib})
+  endforeach()
+  set_target_properties(${name} PROPERTIES
+    INTERFACE_INCLUDE_DIRECTORIES "${GS_WEB_DEPS}/include/SDL2;${GS_WEB_DEPS}/include"
+    INTERFACE_LINK_LIBRARIES "${files}")
+endfunction()
+gs_web_library(PkgConfig::SDL2 libSDL2.a)
+gs_web_library(PkgConfig::SDL2_MIXER libSDL2_mixer.a)
+gs_web_library(PkgConfig::SDL2_TTF libSDL2_ttf.a libfreetype.a libz.a)
+gs_web_library(ZLIB::ZLIB libz.a)
+# WebGL2 stands for GLES 3.
+add_library(PkgConfig::GLES INTERFACE IMPORTED)
+set_target_properties(PkgConfig::GLES PROPERTIES INTERFACE_LINK_OPTIONS
+  "-sMAX_WEBGL_VERSION=2;-sMIN_WEBGL_VERSION=2;-sFULL_ES3")
+
+file(GLOB_RECURSE GS_ENGINE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/engine/*.cpp)
+list(FILTER GS_ENGINE_SOURCES EXCLUDE REGEX "/engine/(backend|render/gl)/")
+add_library(gs_engine STATIC ${GS_ENGINE_SOURCES})
+target_include_directories(gs_engine PUBLIC ${CMAKE_SOURCE_DIR})
+target_link_libraries(gs_engine PUBLIC nlohmann_json::nlohmann_json)
+
+add_library(gs_testworld STATIC ${CMAKE_SOURCE_DIR}/tests/support/TestWorld.cpp)
+target_include_directories(gs_testworld PUBLIC ${CMAKE_SOURCE_DIR}/tests/support)
+target_link_libraries(gs_testworld PUBLIC gs_engine)
+
+file(GLOB_RECURSE GS_GAME_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/game/*.cpp)
+add_library(gs_game STATIC ${GS_GAME_SOURCES})
+target_link_libraries(gs_game PUBLIC gs_engine)
+
+# The browser's backends: fetch() for HTTP (and, with the page, the data folder's storage).
+file(GLOB_RECURSE GS_WEB_BACKEND_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/engine/backend/web/*.cpp)
+add_library(gs_backend_web STATIC ${GS_WEB_BACKEND_SOURCES})
+target_link_libraries(gs_backend_web PUBLIC gs_engine)
+# EM_JS bodies are JavaScript; clang sees '$' in them.
+target_compile_options(gs_backend_web PRIVATE -Wno-dollar-in-identifier-extension)
+file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/engine/backend/sdl/*.cpp)
+add_library(gs_backend_sdl STATIC ${sources})
+target_link_libraries(gs_backend_sdl PUBLIC gs_engine PRIVATE PkgConfig::SDL2)
+
+file(GLOB GS_APP_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/app/*.cpp)
+list(FILTER GS_APP_SOURCES EXCLUDE REGEX ".*/app/main(_headless)?\\.cpp$")
+add_library(gs_app STATIC ${GS_APP_SOURCES} ${CMAKE_SOURCE_DIR}/app/platform/Web.cpp)
+target_link_libraries(gs_app PUBLIC gs_game gs_engine PRIVATE gs_backend_sdl gs_backend_web
+  ZLIB::ZLIB PkgConfig::SDL2)
+
+# The answers of fetch() come back through exported C functions that JavaScript calls.
+set(GS_WEB_EXPORTS "-sEXPORTED_FUNCTIONS=_main,_malloc,_free,_gs_fetch_done")
+
+# Node programs: the machine's files, the whole runtime torn down at exit so the exit code
+# is the program's.
+set(GS_WEB_NODE_LINK -sNODERAWFS=1 -sEXIT_RUNTIME=1 -sALLOW_MEMORY_GROWTH=1
+  -sTOTAL_STACK=1048576)
+
+# The page: the window's renderer, fonts and sound over SDL on WebGL2, one frame per animation
+# frame (app/web), into www/ with the assets and fonts preloaded.
+file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/engine/backend/sdl_mixer/*.cpp)
+add_library(gs_backend_sdl_mixer STATIC ${sources})
+target_link_libraries(gs_backend_sdl_mixer PUBLIC gs_engine PRIVATE PkgConfig::SDL2_MIXER
+  PkgConfig::SDL2)
+file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/engine/backend/sdl_ttf/*.cpp)
+add_library(gs_backend_sdl_ttf STATIC ${sources})
+target_link_libraries(gs_backend_sdl_ttf PUBLIC gs_engine PRIVATE PkgConfig::SDL2_TTF
+  PkgConfig::SDL2)
+file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/engine/render/gl/*.cpp)
+add_library(gs_render_gl STATIC ${sources})
+target_link_libraries(gs_render_gl PUBLIC gs_engine PRIVATE PkgConfig::GLES)
+
+set(GS_WEB_FONTS /usr/share/fonts/truetype/dejavu CACHE PATH "The DejaVu faces the page preloads")
+set(GS_WWW ${CMAKE_BINARY_DIR}/www)
+add_executable(grinder-safety ${CMAKE_SOURCE_DIR}/app/web/WebMain.cpp)
+target_link_libraries(grinder-safety PRIVATE gs_app gs_render_gl gs_backend_sdl
+  gs_backend_sdl_mixer gs_backend_sdl_ttf PkgConfig::SDL2_MIXER PkgConfig::SDL2_TTF
+  PkgConfig::SDL2 PkgConfig::GLES)
+target_link_options(grinder-safety PRIVATE -sALLOW_MEMORY_GROWTH=1 -lidbfs.js
+  ${GS_WEB_EXPORTS} --js-library ${CMAKE_SOURCE_DIR}/app/web/library.js
+  --pre-js ${CMAKE_SOURCE_DIR}/app/web/pre.js
+  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
+  "SHELL:--preload-file ${GS_WEB_FONTS}/DejaVuSans.ttf@/fonts/DejaVuSans.ttf"
+  "SHELL:--preload-file ${GS_WEB_FONTS}/DejaVuSans-Bold.ttf@/fonts/DejaVuSans-Bold.ttf"
+  "SHELL:--preload-file ${GS_WEB_FONTS}/DejaVuSans-Oblique.ttf@/fonts/DejaVuSans-Oblique.ttf"
+  "SHELL:--preload-file ${GS_WEB_FONTS}/DejaVuSans-BoldOblique.ttf@/fonts/DejaVuSans-BoldOblique.ttf")
+set_target_properties(grinder-safety PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${GS_WWW}
+  LINK_DEPENDS "${CMAKE_SOURCE_DIR}/app/web/library.js;${CMAKE_SOURCE_DIR}/app/web/pre.js")
+target_compile_options(grinder-safety PRIVATE -Wno-dollar-in-identifier-extension)
+add_custom_command(TARGET grinder-safety POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/app/web/index.html ${GS_WWW}/index.html)
+
+# The headless runner under node, for the traces' parity with the desktop's.
+add_executable(grinder-safety-headless ${CMAKE_SOURCE_DIR}/app/main_headless.cpp)
+target_link_libraries(grinder-safety-headless PRIVATE gs_app)
+target_link_options(grinder-safety-headless PRIVATE ${GS_WEB_NODE_LINK} ${GS_WEB_EXPORTS})
+set_target_properties(grinder-safety-headless PROPERTIES SUFFIX ".js")
+add_custom_target(gs_assets ALL
+  COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/assets ${CMAKE_BINARY_DIR}/assets
+  COMMENT "Copying assets")
+add_dependencies(grinder-safety-headless gs_assets)
+
+if(GS_BUILD_TESTS)
+  enable_testing()
+  # Trace parity: the runner above against the desktop's on every play-through and e2e script.
+  set(GS_NATIVE_RUNNER ${CMAKE_SOURCE_DIR}/build/grinder-safety-headless CACHE FILEPATH
+    "The desktop build's headless runner, for the traces' parity")
+  add_test(NAME web_trace_parity
+    COMMAND ${CMAKE_SOURCE_DIR}/scripts/web-trace-parity.sh ${GS_NATIVE_RUNNER}
+      $<TARGET_FILE:grinder-safety-headless> ${CMAKE_SOURCE_DIR})
+  set_tests_properties(web_trace_parity PROPERTIES LABELS web-node)
+  # The page in headless Chromium: a click, a touch on a phone's page, the data across a reload.
+  add_test(NAME web_browser
+    COMMAND ${CMAKE_SOURCE_DIR}/scripts/web-browser-test.sh ${GS_WWW} ${CMAKE_SOURCE_DIR}
+      ${CMAKE_BINARY_DIR}/browser-shots)
+  set_tests_properties(web_browser PROPERTIES LABELS web-browser TIMEOUT 300)
+  # GoogleTest from Debian's sources (libgtest-dev's googletest package), built for the web.
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  set(gtest_disable_pthreads ON CACHE BOOL "" FORCE)
+  add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+  # The test folders whose programs need no backend, window, process or socket. The rest
+  # come with the web backend.
+  set(GS_WEB_TEST_FOLDERS engine/core engine/sched engine/anim engine/assets engine/audio
+    engine/input engine/physics engine/render engine/scene engine/ui game/audio game/carousel
+    game/core game/effects game/input game/localization game/model game/shell game/tween
+    game/ui game/scene_art game/training engine/platform engine/sdk)
+  # Files that start the game against a libcurl client; the web's own client comes later.
+  set(GS_WEB_TESTS_LEFT_OUT
+    "/tests/(game/core/DirectorWebCheckTest|engine/platform/HttpTest)\\.cpp$")
+  file(GLOB GS_WEB_TEST_SUPPORT CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/support/*.cpp)
+  list(FILTER GS_WEB_TEST_SUPPORT EXCLUDE REGEX "/TestWorld\\.cpp$")
+  add_library(gs_testsupport STATIC ${GS_WEB_TEST_SUPPORT})
+  target_include_directories(gs_testsupport PUBLIC ${CMAKE_SOURCE_DIR}/tests
+    ${CMAKE_SOURCE_DIR}/tests/support)
+  target_link_libraries(gs_testsupport PUBLIC gs_testworld gs_game gtest gmock)
+  foreach(folder ${GS_WEB_TEST_FOLDERS})
+    string(REPLACE "/" "_" group ${folder})
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${folder}/*.cpp)
+    list(FILTER sources EXCLUDE REGEX "${GS_WEB_TESTS_LEFT_OUT}")
+    add_executable(test_${group} ${sources})
+    target_link_libraries(test_${group} PRIVATE gs_testsupport gtest_main)
+    target_compile_definitions(test_${group} PRIVATE
+      GS_SOURCE_DIR="${CMAKE_SOURCE_DIR}" GS_BINARY_DIR="${CMAKE_BINARY_DIR}")
+    target_link_options(test_${group} PRIVATE ${GS_WEB_NODE_LINK})
+    set_target_properties(test_${group} PROPERTIES SUFFIX ".js")
+    add_test(NAME web_${group}
+      COMMAND node --no-experimental-fetch $<TARGET_FILE:test_${group}>
+      WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+    set_tests_properties(web_${group} PROPERTIES LABELS web-node
+      ENVIRONMENT "GS_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+  endforeach()
+endif()
