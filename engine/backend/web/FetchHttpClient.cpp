@@ -32,7 +32,7 @@ EM_JS(char*, gs_fetch_url_parts, (const char* url), {
 // `timeoutMs`; a redirect is an error, credentials stay home, the body stops at `maxBytes`.
 EM_JS(void, gs_fetch_start,
       (int client, int id, const char* url, int post, const char* body, int bodyLength,
-       const char* contentType, int timeoutMs, int maxBytes),
+       const char* contentType, const char* extra, int timeoutMs, int maxBytes),
       {
           var done = function(status, tooLarge, error, bytes) {
               var ep = 0, bp = 0;
@@ -59,6 +59,10 @@ EM_JS(void, gs_fetch_start,
           if (post) {
               init.body = HEAPU8.slice(body, body + bodyLength);
               init.headers = {"Content-Type" : UTF8ToString(contentType)};
+              // The extra lines come as "name\nvalue\n" pairs (neither can hold a line break).
+              var lines = UTF8ToString(extra).split("\n");
+              for (var i = 0; i + 1 < lines.length; i += 2)
+                  init.headers[lines[i]] = lines[i + 1];
           }
           var abort = new AbortController();
           init.signal = abort.signal;
@@ -161,7 +165,7 @@ bool FetchHttpClient::Allows(const std::string& url, std::string& why) const {
 
 std::shared_ptr<HttpTicket> FetchHttpClient::Get(const std::string& url, Callback done) {
     TraceEvent("http").Add("event", "get").Add("url", HttpPolicy::Redact(url)).Emit();
-    return Start(url, false, "", "", std::move(done), GS_HERE(""));
+    return Start(url, false, "", "", {}, std::move(done), GS_HERE(""));
 }
 
 std::shared_ptr<HttpTicket> FetchHttpClient::Post(const std::string& url, std::string body,
@@ -171,12 +175,24 @@ std::shared_ptr<HttpTicket> FetchHttpClient::Post(const std::string& url, std::s
         .Add("url", HttpPolicy::Redact(url))
         .Add("bytes", static_cast<int64_t>(body.size()))
         .Emit();
-    return Start(url, true, body, contentType, std::move(done), GS_HERE(""));
+    return Start(url, true, body, contentType, {}, std::move(done), GS_HERE(""));
+}
+
+std::shared_ptr<HttpTicket> FetchHttpClient::Post(const std::string& url, std::string body,
+                                                  const std::string& contentType,
+                                                  const HttpHeaders& headers, Callback done) {
+    TraceEvent("http")
+        .Add("event", "post")
+        .Add("url", HttpPolicy::Redact(url))
+        .Add("bytes", static_cast<int64_t>(body.size()))
+        .Emit();
+    return Start(url, true, body, contentType, headers, std::move(done), GS_HERE(""));
 }
 
 std::shared_ptr<HttpTicket> FetchHttpClient::Start(const std::string& url, bool post,
                                                    const std::string& body,
-                                                   const std::string& contentType, Callback done,
+                                                   const std::string& contentType,
+                                                   const HttpHeaders& headers, Callback done,
                                                    const std::string& place) {
     auto job = std::make_unique<Job>();
     job->url = url;
@@ -184,9 +200,18 @@ std::shared_ptr<HttpTicket> FetchHttpClient::Start(const std::string& url, bool 
     job->ticket = std::make_shared<HttpTicket>();
     auto ticket = job->ticket;
     std::string why;
+    std::string extra;  // "name\nvalue\n" for each extra line
     if (Allows(url, why) && post) {
         for (unsigned char c : contentType)
             if (c < 0x20 || c == 0x7f) why = "control character in the content type";
+        // The refusal names the header, never its value (it may be a secret).
+        for (const auto& [name, value] : headers) {
+            bool bad = name.empty() || name.find(':') != std::string::npos;
+            for (unsigned char c : name + value)
+                bad = bad || c < 0x20 || c == 0x7f;
+            if (bad) why = "a bad header line (" + name.substr(0, 40) + ")";
+            extra += name + "\n" + value + "\n";
+        }
     }
     if (!why.empty()) {
         Log(place + "refused '" + HttpPolicy::Redact(url) + "': " + why);
@@ -198,7 +223,7 @@ std::shared_ptr<HttpTicket> FetchHttpClient::Start(const std::string& url, bool 
     const int id = nextId_++;
     active_[id] = std::move(job);
     gs_fetch_start(self_, id, url.c_str(), post ? 1 : 0, body.data(), static_cast<int>(body.size()),
-                   contentType.c_str(), static_cast<int>(config_.totalTimeoutMs),
+                   contentType.c_str(), extra.c_str(), static_cast<int>(config_.totalTimeoutMs),
                    static_cast<int>(config_.maxBodyBytes));
     return ticket;
 }

@@ -27,6 +27,9 @@ class FetchHttpClient : public HttpClient, public PolledService {
     std::shared_ptr<HttpTicket> Get(const std::string& url, Callback done) override;
     std::shared_ptr<HttpTicket> Post(const std::string& url, std::string body,
                                      const std::string& contentType, Callback done) override;
+    std::shared_ptr<HttpTicket> Post(const std::string& url, std::string body,
+                                     const std::string& contentType, const HttpHeaders& headers,
+                                     Callback done) override;
     bool Allows(const std::string& url, std::string& why) const override;
     bool AllAnswered() override { return active_.empty(); }
     void Poll() override;
@@ -43,8 +46,8 @@ class FetchHttpClient : public HttpClient, public PolledService {
         HttpResponse response;
     };
     std::shared_ptr<HttpTicket> Start(const std::string& url, bool post, const std::string& body,
-                                      const std::string& contentType, Callback done,
-                                      const std::string& place);
+                                      const std::string& contentType, const HttpHeaders& headers,
+                                      Callback done, const std::string& place);
 
     HttpConfig config_;
     int self_ = 0;  // this client's number for JavaScript's answers

@@ -129,6 +129,7 @@ TEST(JsonLinesFile, WritesOnlyARegularFileAndNeverThroughALink) {
 // its write, which then fails at a file-size limit. The other line stays, and so does the
 // bytes this one got out (readers skip them, the next writer ends the line).
 TEST(JsonLinesFile, AFailedAppendTakesBackNothingItDidNotWrite) {
+    GS_SKIP_ON_WEB("no file-size limit (setrlimit) to make a write fail");
     TempFile f;
     std::ofstream(f.path, std::ios::binary) << "{\"a\":1}\n";
     rlimit before{};
