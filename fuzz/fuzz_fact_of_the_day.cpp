@@ -153,7 +153,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     // Which fact the label shows; every label is one of the facts.
-    const std::string prefix = "Fact : ";
+    const std::string prefix = std::string("Fact") + RizurIvovideTip::FactSeparator();
     if (label->text.compare(0, prefix.size(), prefix) != 0) __builtin_trap();
     const std::optional<int> shown = FactOf(label->text.substr(prefix.size()));
     if (!shown || label->text != prefix + std::to_string(*shown)) __builtin_trap();
