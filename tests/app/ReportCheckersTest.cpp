@@ -16,6 +16,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Processes.h"
 #include "engine/platform/JsonLinesFile.h"
 #include "game/training/TrainingTestKit.h"
 
@@ -25,22 +26,11 @@ namespace fs = std::filesystem;
 const std::string kExe = std::string(GS_BINARY_DIR) + "/grinder-safety";
 const fs::path kWeb = fs::path(GS_SOURCE_DIR) / "scripts" / "web-checks";
 
-struct Result {
-    int code = -1;
-    std::string out;
-};
+using Result = test::ShellResult;
 
+// The checkers print their findings as data on standard output.
 Result Shell(const std::string& command) {
-    Result r;
-    FILE* p = popen(command.c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0)
-        r.out.append(buf, n);
-    const int status = pclose(p);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
+    return test::Shell(command, false);
 }
 
 // A folder with a data folder holding `runs` and the stored language; removed at the end.

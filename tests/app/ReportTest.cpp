@@ -18,6 +18,7 @@
 #include <nlohmann/json.hpp>
 
 #include "HtmlDocument.h"
+#include "Processes.h"
 #include "app/Png.h"
 #include "engine/platform/JsonLinesFile.h"
 #include "game/training/TrainingReport.h"
@@ -28,23 +29,8 @@ namespace {
 namespace fs = std::filesystem;
 const std::string kExe = std::string(GS_BINARY_DIR) + "/grinder-safety";
 
-struct Result {
-    int code = -1;
-    std::string out;
-};
-
-Result Shell(const std::string& command) {
-    Result r;
-    FILE* p = popen((command + " 2>&1").c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0)
-        r.out.append(buf, n);
-    const int status = pclose(p);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
+using Result = test::ShellResult;
+using test::Shell;
 
 // A data folder holding the sample record, its last run torn, and the stored language.
 struct DataFolder {

@@ -22,6 +22,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Processes.h"
 #include "game/training/TrainingTestKit.h"
 #include "game/training/XapiDelivery.h"
 
@@ -32,23 +33,8 @@ using nlohmann::json;
 const std::string kGame = std::string(GS_BINARY_DIR) + "/grinder-safety-headless";
 const fs::path kWeb = fs::path(GS_SOURCE_DIR) / "scripts" / "web-checks";
 
-struct Result {
-    int code = -1;
-    std::string out;
-};
-
-Result Shell(const std::string& command) {
-    Result r;
-    FILE* p = popen((command + " 2>&1").c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0)
-        r.out.append(buf, n);
-    const int status = pclose(p);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
+using Result = test::ShellResult;
+using test::Shell;
 
 size_t LineCount(const fs::path& file) {
     std::ifstream in(file);

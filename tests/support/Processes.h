@@ -1,11 +1,13 @@
 #pragma once
-// Helpers for tests that run several processes at once: child processes that report an exit
-// code, and one-shot gates (pipes) that let one process wait for another to reach a point.
+// Helpers for tests that run other processes: child processes that report an exit code,
+// one-shot gates (pipes) that let one process wait for another to reach a point, and a shell
+// command's output and exit code.
 
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <functional>
 #include <string>
 
@@ -74,6 +76,27 @@ inline bool Ended(pid_t pid, int& code) {
     if (r == 0) return false;
     code = r == pid && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return true;
+}
+
+// What a shell command printed and its exit code (-1 when it did not run or end normally).
+struct ShellResult {
+    int code = -1;
+    std::string out;
+};
+
+// Runs `command` through the shell and reads its standard output, its errors too unless
+// `withErrors` is false (when the output is read as data).
+inline ShellResult Shell(const std::string& command, bool withErrors = true) {
+    ShellResult r;
+    FILE* p = ::popen((withErrors ? command + " 2>&1" : command).c_str(), "r");
+    if (!p) return r;
+    char buf[4096];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0)
+        r.out.append(buf, n);
+    const int status = ::pclose(p);
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
 }
 
 }  // namespace test
