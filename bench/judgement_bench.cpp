@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "AllocCounter.h"
+#include "PlayScripts.h"
 #include "app/Options.h"
 #include "app/Script.h"
 #include "app/Setup.h"
@@ -24,32 +25,10 @@ namespace {
 constexpr int kWidth = 1280, kHeight = 720;
 
 // A safe loadout through every category, confirmed, and held past the countdown (4 s).
-constexpr const char* kToSafeResult = R"(frames 245
-tap Canvas/StartScreen/TitleCard/PlayButton
-wait 1.4
-tap Workshop/LoadoutButton
-wait 0.3
-tap DialogCanvas/IntroPopup/Frame/OkButton
-wait 0.5
-tap Canvas/LoadoutScreen/Column/Inner/DoneButton
-wait 2.2
-tap Canvas/LoadoutScreen/Column/Inner/DoneButton
-wait 2.2
-tap Canvas/LoadoutScreen/Column/Inner/DoneButton
-wait 2.2
-tap Canvas/LoadoutScreen/Column/Inner/DoneButton
-wait 2.2
-tap Canvas/LoadoutScreen/Column/Inner/DoneButton
-wait 2.2
-tap Canvas/LoadoutScreen/Column/Inner/DoneButton
-wait 0.5
-tap Canvas/LoadoutScreen/Column/Inner/DoneButton
-wait 2.5
-tap Canvas/LoadoutScreen/ModelView/Controls/ConfirmButton
-wait 1.0
-press 640 330
-wait 4.2
-)";
+std::string ToSafeResult() {
+    return benchscript::ToConfirmation(false) + benchscript::kIntoGrinding +
+           "press 640 330\nwait 4.2\n";
+}
 
 void BM_SafeResultWaits(benchmark::State& state) {
     eng::Engine engine;
@@ -73,7 +52,7 @@ void BM_SafeResultWaits(benchmark::State& state) {
     ctx.screenHeight = kHeight;
     app::ParsedScript script;
     std::string error;
-    if (!app::ParseScript(kToSafeResult, script, error) ||
+    if (!app::ParseScript(ToSafeResult(), script, error) ||
         app::RunScript(script, ctx, -1, error) != 0) {
         state.SkipWithError(("reaching the safe result: " + error).c_str());
         return;

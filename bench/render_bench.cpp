@@ -39,6 +39,7 @@
 #include <vector>
 
 #include "AllocCounter.h"
+#include "PlayScripts.h"
 #include "app/Options.h"
 #include "app/Script.h"
 #include "app/Setup.h"
@@ -150,35 +151,6 @@ wait 0.3
 tap DialogCanvas/IntroPopup/Frame/OkButton
 wait 0.8
 )";
-// Through every category to the confirmation on the model; `%GRIP%` picks the grip (nothing:
-// the safe one, the first).
-constexpr const char* kToConfirmation = R"(frames 245
-tap Canvas/StartScreen/TitleCard/PlayButton
-wait 1.4
-tap Workshop/LoadoutButton
-wait 0.3
-tap DialogCanvas/IntroPopup/Frame/OkButton
-wait 0.5
-tap Canvas/LoadoutScreen/Column/Inner/DoneButton
-wait 2.2
-tap Canvas/LoadoutScreen/Column/Inner/DoneButton
-wait 2.2
-tap Canvas/LoadoutScreen/Column/Inner/DoneButton
-wait 2.2
-tap Canvas/LoadoutScreen/Column/Inner/DoneButton
-wait 2.2
-tap Canvas/LoadoutScreen/Column/Inner/DoneButton
-wait 2.2
-tap Canvas/LoadoutScreen/Column/Inner/DoneButton
-wait 0.5
-%GRIP%tap Canvas/LoadoutScreen/Column/Inner/DoneButton
-wait 2.5
-)";
-constexpr const char* kOneHandedGrip =
-    "tap Canvas/LoadoutScreen/Column/Inner/LoadoutPopup/RightArrow\nwait 0.6\n";
-constexpr const char* kIntoGrinding = R"(tap Canvas/LoadoutScreen/ModelView/Controls/ConfirmButton
-wait 1.0
-)";
 // Held down over the workshop until the sparks fly.
 constexpr const char* kHoldToGrind = R"(press 640 330
 wait 1.5
@@ -217,12 +189,6 @@ constexpr ScreenInfo kScreens[] = {
     {ScreenKind::Outcome, "outcome", true, false},
     {ScreenKind::QuitPrompt, "quit", true, true},
 };
-
-std::string ConfirmationScript(bool oneHanded) {
-    std::string s = kToConfirmation;
-    s.replace(s.find("%GRIP%"), 6, oneHanded ? kOneHandedGrip : "");
-    return s;
-}
 
 // The game on the engine, the renderer drawing into the window, the script's pointer kept.
 struct World {
@@ -300,16 +266,18 @@ struct World {
             case ScreenKind::Loadout:
                 return Run(kToLoadout);
             case ScreenKind::Confirmation:
-                return Run(ConfirmationScript(false));
+                return Run(benchscript::ToConfirmation(false));
             case ScreenKind::Grinding:
                 // The countdown outlasts the measurement, so every measured frame is grinding.
                 director->timeToAccident = 1e6f;
-                return Run(ConfirmationScript(false)) && Run(kIntoGrinding) && Run(kHoldToGrind);
+                return Run(benchscript::ToConfirmation(false)) && Run(benchscript::kIntoGrinding) &&
+                       Run(kHoldToGrind);
             case ScreenKind::Warning:
-                return Run(ConfirmationScript(true)) && Run(kIntoGrinding) && Run(kToWarning);
+                return Run(benchscript::ToConfirmation(true)) && Run(benchscript::kIntoGrinding) &&
+                       Run(kToWarning);
             case ScreenKind::Outcome:
-                return Run(ConfirmationScript(true)) && Run(kIntoGrinding) && Run(kToWarning) &&
-                       Run(kToOutcome);
+                return Run(benchscript::ToConfirmation(true)) && Run(benchscript::kIntoGrinding) &&
+                       Run(kToWarning) && Run(kToOutcome);
         }
         return false;
     }
