@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/platform/HttpPolicy.h"
 #include "engine/sched/Sequence.h"
 
 namespace eng {
@@ -36,10 +37,6 @@ class HttpTicket {
   private:
     std::atomic<bool> cancelled_{false};
 };
-
-// Extra header lines of a request: name and value, neither with a line break. Values may be
-// secrets (an Authorization): clients never trace or log them.
-using HttpHeaders = std::vector<std::pair<std::string, std::string>>;
 
 class HttpClient {
   public:

@@ -4,6 +4,7 @@
 
 #include <arpa/inet.h>
 
+#include "engine/core/Trace.h"
 #include "engine/platform/HttpClient.h"
 
 namespace eng {
@@ -72,6 +73,34 @@ void HttpPolicy::Finish(HttpResponse& r, long status, bool tooLarge,
         r.ok = true;
         r.body = std::move(body);
     }
+}
+
+bool HttpPolicy::CheckHeaderLines(std::string_view contentType, const HttpHeaders& headers,
+                                  std::string& why) {
+    auto clean = [](std::string_view text) {
+        for (unsigned char c : text)
+            if (c < 0x20 || c == 0x7f) return false;
+        return true;
+    };
+    if (!clean(contentType)) {
+        why = "control character in the content type";
+        return false;
+    }
+    for (const auto& [name, value] : headers)
+        if (name.empty() || name.find(':') != std::string::npos || !clean(name) || !clean(value)) {
+            why = "a bad header line (" + name.substr(0, 40) + ")";
+            return false;
+        }
+    return true;
+}
+
+void HttpPolicy::TraceDone(std::string_view url, const HttpResponse& r) {
+    TraceEvent t("http");
+    t.Add("event", "done").Add("url", Redact(url)).Add("ok", r.ok);
+    t.Add("status", static_cast<int64_t>(r.status));
+    if (r.body) t.Add("bytes", static_cast<int64_t>(r.body->size()));
+    if (!r.ok) t.Add("error", r.error);
+    t.Emit();
 }
 
 }  // namespace eng

@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace eng {
 
@@ -19,6 +21,9 @@ struct HttpConfig {
 };
 
 struct HttpResponse;
+// Extra header lines of a request: name and value, neither with a line break. Values may be
+// secrets (an Authorization): clients never trace or log them.
+using HttpHeaders = std::vector<std::pair<std::string, std::string>>;
 
 namespace HttpPolicy {
 // The URL without user info, query or fragment, fit for the trace and the log.
@@ -41,6 +46,14 @@ bool IsLoopbackHost(std::string host);
 // is ok with its body.
 void Finish(HttpResponse& out, long status, bool tooLarge, const std::string& transportError,
             std::string body, size_t maxBodyBytes);
+
+// Whether a POST's content type and extra header lines can go out as header lines: no control
+// character may end one early, and a name holds no colon. `why` names a bad header, never its
+// value (it may be a secret).
+bool CheckHeaderLines(std::string_view contentType, const HttpHeaders& headers, std::string& why);
+
+// The trace line of an answer as it is delivered, the same from every transport.
+void TraceDone(std::string_view url, const HttpResponse& response);
 }  // namespace HttpPolicy
 
 }  // namespace eng

@@ -99,16 +99,7 @@ std::shared_ptr<HttpTicket> CurlHttpClient::Start(std::unique_ptr<Job> job,
     if (!HttpPolicy::Check(job->url, why) || !multi_) {
         if (why.empty()) why = "no HTTP backend";
     } else if (job->post) {
-        // The content type becomes a header line: nothing may end it early.
-        for (unsigned char c : job->contentType)
-            if (c < 0x20 || c == 0x7f) why = "control character in the content type";
-        // The same for the extra lines; the refusal names the header, never its value.
-        for (const auto& [name, value] : job->extra) {
-            bool bad = name.empty() || name.find(':') != std::string::npos;
-            for (unsigned char c : name + value)
-                bad = bad || c < 0x20 || c == 0x7f;
-            if (bad) why = "a bad header line (" + name.substr(0, 40) + ")";
-        }
+        HttpPolicy::CheckHeaderLines(job->contentType, job->extra, why);
     }
     if (!why.empty()) {
         Log(place + "refused '" + HttpPolicy::Redact(job->url) + "': " + why);
@@ -140,14 +131,8 @@ void CurlHttpClient::Poll() {
     for (auto& job : done) {
         --inFlight_;
         if (job->ticket->Cancelled()) continue;
-        const HttpResponse& r = job->response;
-        TraceEvent t("http");
-        t.Add("event", "done").Add("url", HttpPolicy::Redact(job->url)).Add("ok", r.ok);
-        t.Add("status", static_cast<int64_t>(r.status));
-        if (r.body) t.Add("bytes", static_cast<int64_t>(r.body->size()));
-        if (!r.ok) t.Add("error", r.error);
-        t.Emit();
-        job->done(r);
+        HttpPolicy::TraceDone(job->url, job->response);
+        job->done(job->response);
     }
 }
 

@@ -200,19 +200,10 @@ std::shared_ptr<HttpTicket> FetchHttpClient::Start(const std::string& url, bool 
     job->ticket = std::make_shared<HttpTicket>();
     auto ticket = job->ticket;
     std::string why;
-    std::string extra;  // "name\nvalue\n" for each extra line
-    if (Allows(url, why) && post) {
-        for (unsigned char c : contentType)
-            if (c < 0x20 || c == 0x7f) why = "control character in the content type";
-        // The refusal names the header, never its value (it may be a secret).
-        for (const auto& [name, value] : headers) {
-            bool bad = name.empty() || name.find(':') != std::string::npos;
-            for (unsigned char c : name + value)
-                bad = bad || c < 0x20 || c == 0x7f;
-            if (bad) why = "a bad header line (" + name.substr(0, 40) + ")";
-            extra += name + "\n" + value + "\n";
-        }
-    }
+    if (Allows(url, why) && post) HttpPolicy::CheckHeaderLines(contentType, headers, why);
+    std::string extra;  // "name\nvalue\n" for each extra line (none holds a line break)
+    for (const auto& [name, value] : headers)
+        extra += name + "\n" + value + "\n";
     if (!why.empty()) {
         Log(place + "refused '" + HttpPolicy::Redact(url) + "': " + why);
         job->response.error = why;
@@ -247,14 +238,8 @@ void FetchHttpClient::Poll() {
     done.swap(finished_);
     for (auto& job : done) {
         if (job->ticket->Cancelled()) continue;
-        const HttpResponse& r = job->response;
-        TraceEvent t("http");
-        t.Add("event", "done").Add("url", HttpPolicy::Redact(job->url)).Add("ok", r.ok);
-        t.Add("status", static_cast<int64_t>(r.status));
-        if (r.body) t.Add("bytes", static_cast<int64_t>(r.body->size()));
-        if (!r.ok) t.Add("error", r.error);
-        t.Emit();
-        job->done(r);
+        HttpPolicy::TraceDone(job->url, job->response);
+        job->done(job->response);
     }
 }
 
