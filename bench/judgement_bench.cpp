@@ -6,12 +6,11 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <string>
 #include <string_view>
 
 #include "AllocCounter.h"
-#include "PlayScripts.h"
+#include "BenchGame.h"
 #include "app/Options.h"
 #include "app/Script.h"
 #include "app/Setup.h"
@@ -26,23 +25,13 @@ constexpr int kWidth = 1280, kHeight = 720;
 
 // A safe loadout through every category, confirmed, and held past the countdown (4 s).
 std::string ToSafeResult() {
-    return benchscript::ToConfirmation(false) + benchscript::kIntoGrinding +
+    return benchgame::ToConfirmation(false) + benchgame::kIntoGrinding +
            "press 640 330\nwait 4.2\n";
 }
 
 void BM_SafeResultWaits(benchmark::State& state) {
     eng::Engine engine;
-    app::Options options;
-    options.headless = true;
-    options.screenWidth = kWidth;
-    options.screenHeight = kHeight;
-    options.screenGiven = true;
-    options.seed = 1;
-    options.now = "2026-03-02T10:00:00";
-    options.systemLanguage = "en";
-    options.assetsDir =
-        (std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "assets")
-            .string();
+    const app::Options options = benchgame::Options(kWidth, kHeight);
     engine.SetScreenSize(kWidth, kHeight);
     app::InstallServices(engine, options);
     app::BuildScene(engine, options);

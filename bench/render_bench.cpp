@@ -39,7 +39,7 @@
 #include <vector>
 
 #include "AllocCounter.h"
-#include "PlayScripts.h"
+#include "BenchGame.h"
 #include "app/Options.h"
 #include "app/Script.h"
 #include "app/Setup.h"
@@ -203,18 +203,7 @@ struct World {
     eng::InputFrame still, rightDown, rightUp, leftDown, leftUp;
 
     explicit World(ScreenKind k) : kind(k) {
-        app::Options options;
-        options.headless = true;  // no settings read or written, nothing handed to a browser
-        options.screenWidth = kWidth;
-        options.screenHeight = kHeight;
-        options.screenGiven = true;
-        options.seed = 1;
-        options.now = "2026-03-02T10:00:00";
-        options.systemLanguage = "en";
-        // The build copies the game's assets beside the game, one folder up from here.
-        options.assetsDir =
-            (std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "assets")
-                .string();
+        const app::Options options = benchgame::Options(kWidth, kHeight);
         engine.SetScreenSize(kWidth, kHeight);
         app::InstallServices(engine, options);
         app::BuildScene(engine, options);
@@ -266,17 +255,17 @@ struct World {
             case ScreenKind::Loadout:
                 return Run(kToLoadout);
             case ScreenKind::Confirmation:
-                return Run(benchscript::ToConfirmation(false));
+                return Run(benchgame::ToConfirmation(false));
             case ScreenKind::Grinding:
                 // The countdown outlasts the measurement, so every measured frame is grinding.
                 director->timeToAccident = 1e6f;
-                return Run(benchscript::ToConfirmation(false)) && Run(benchscript::kIntoGrinding) &&
+                return Run(benchgame::ToConfirmation(false)) && Run(benchgame::kIntoGrinding) &&
                        Run(kHoldToGrind);
             case ScreenKind::Warning:
-                return Run(benchscript::ToConfirmation(true)) && Run(benchscript::kIntoGrinding) &&
+                return Run(benchgame::ToConfirmation(true)) && Run(benchgame::kIntoGrinding) &&
                        Run(kToWarning);
             case ScreenKind::Outcome:
-                return Run(benchscript::ToConfirmation(true)) && Run(benchscript::kIntoGrinding) &&
+                return Run(benchgame::ToConfirmation(true)) && Run(benchgame::kIntoGrinding) &&
                        Run(kToWarning) && Run(kToOutcome);
         }
         return false;

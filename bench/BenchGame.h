@@ -1,10 +1,14 @@
 #pragma once
-// The benchmarks' ways through the game's own scene, as headless script text: from the start
+// The benchmarks' game: the options its own scene runs with (headless, a fixed seed and clock,
+// the assets beside the program), and the ways through it as script text: from the start
 // screen through every category to the confirmation on the model, then into grinding.
 
+#include <filesystem>
 #include <string>
 
-namespace benchscript {
+#include "app/Options.h"
+
+namespace benchgame {
 
 // Through every category to the confirmation on the model; `%GRIP%` picks the grip (nothing:
 // the safe one, the first).
@@ -36,6 +40,23 @@ inline constexpr const char* kIntoGrinding =
     R"(tap Canvas/LoadoutScreen/ModelView/Controls/ConfirmButton
 wait 1.0
 )";
+// Headless (no settings read or written, nothing handed to a browser) at a fixed seed and
+// clock, in English; the build copies the game's assets beside the game, one folder up.
+inline app::Options Options(int width, int height) {
+    app::Options options;
+    options.headless = true;
+    options.screenWidth = width;
+    options.screenHeight = height;
+    options.screenGiven = true;
+    options.seed = 1;
+    options.now = "2026-03-02T10:00:00";
+    options.systemLanguage = "en";
+    options.assetsDir =
+        (std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "assets")
+            .string();
+    return options;
+}
+
 // The way to the confirmation, with the safe grip or the one-handed one.
 inline std::string ToConfirmation(bool oneHanded) {
     std::string s = kToConfirmation;
@@ -43,4 +64,4 @@ inline std::string ToConfirmation(bool oneHanded) {
     return s;
 }
 
-}  // namespace benchscript
+}  // namespace benchgame
