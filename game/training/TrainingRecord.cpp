@@ -147,11 +147,21 @@ void TrainingRecord::EndRun(RunEnd reason) {
         .Add("written", written)
         .Emit();
     finished_.push_back(std::move(run));
-    if (config_.onChanged) config_.onChanged(finished_.back(), true);
+    Tell(finished_.back(), true);
+}
+
+void TrainingRecord::AddListener(std::function<void(const TrainingRun&, bool)> listener) {
+    if (listener) listeners_.push_back(std::move(listener));
 }
 
 void TrainingRecord::Changed() {
-    if (config_.onChanged && open_) config_.onChanged(*open_, false);
+    if (open_) Tell(*open_, false);
+}
+
+void TrainingRecord::Tell(const TrainingRun& run, bool finished) {
+    if (config_.onChanged) config_.onChanged(run, finished);
+    for (const auto& listener : listeners_)
+        listener(run, finished);
 }
 
 // ---- attempts -----------------------------------------------------------------------------

@@ -57,6 +57,9 @@ class TrainingRecord {
     // the grinder's top speed is marked as safe this time only.
     void Outcome(AttemptOutcome outcome, bool discBelowTopSpeed = false);
     void AttemptLeft(LeftFor where);
+    // Told of the same changes as the config's onChanged, after it (the browser page's bridge
+    // to a learning system listens beside the live statements).
+    void AddListener(std::function<void(const TrainingRun& run, bool finished)> listener);
 
     bool RunOpen() const { return open_.has_value(); }
     bool AttemptOpen() const { return attemptOpen_; }
@@ -82,6 +85,7 @@ class TrainingRecord {
     void ResolveGearChange(const std::vector<RecordedChoice>& now);
     std::string Learner();
     void Changed();
+    void Tell(const TrainingRun& run, bool finished);
     double GameTime() const;
 
     TrainingRecordConfig config_;
@@ -91,4 +95,5 @@ class TrainingRecord {
     bool attemptOpen_ = false;
     double attemptStartTime_ = 0;
     std::vector<TrainingRun> finished_;
+    std::vector<std::function<void(const TrainingRun&, bool)>> listeners_;
 };
