@@ -22,6 +22,7 @@
 #include "app/Setup.h"
 #include "app/TraceSession.h"
 #include "app/UiScriptCommands.h"
+#include "app/web/TrainingBridge.h"
 #include "engine/backend/sdl/SdlInput.h"
 #include "engine/backend/sdl_mixer/SdlMixerDevice.h"
 #include "engine/backend/sdl_ttf/SdlTtfFont.h"
@@ -167,6 +168,7 @@ int main(int argc, char** argv) {
     if (auto device = eng::SdlMixerDevice::Open())
         engine.Provide<eng::AudioDevice>(std::shared_ptr<eng::AudioDevice>(std::move(device)));
     app::InstallServices(engine, options);
+    app::web::ConnectTrainingBridge(engine);
     app::BuildScene(engine, options);
 
     auto fonts = std::make_shared<eng::SdlTtfFont>(options.fontDir);
