@@ -125,3 +125,9 @@ run-web: web
 # The desktop build too: the traces of its headless runner are what the web's must match.
 test-web: build web
 	cd $(WEB_BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 300
+
+# The browser build as a SCORM 1.2 package for a learning system: the page and an
+# imsmanifest.xml naming each of its files, zipped the same from the same build.
+.PHONY: scorm-package
+scorm-package: web
+	python3 scripts/scorm_package.py $(WEB_BUILD)/www $(WEB_BUILD)/grinder-safety-scorm.zip
