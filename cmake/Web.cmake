@@ -139,6 +139,13 @@ if(GS_BUILD_TESTS)
     COMMAND ${CMAKE_SOURCE_DIR}/scripts/web-browser-test.sh ${GS_WWW} ${CMAKE_SOURCE_DIR}
       ${CMAKE_BINARY_DIR}/browser-shots)
   set_tests_properties(web_browser PROPERTIES LABELS web-browser TIMEOUT 300)
+  # The SCORM package: its manifest and zip, then the page under a stand-in learning system.
+  add_test(NAME web_scorm_package
+    COMMAND python3 ${CMAKE_SOURCE_DIR}/tests/scripts/scorm_package_test.py)
+  set_tests_properties(web_scorm_package PROPERTIES LABELS web-node ENVIRONMENT "GS_WWW=${GS_WWW}")
+  add_test(NAME web_scorm
+    COMMAND ${CMAKE_SOURCE_DIR}/scripts/web-scorm-test.sh ${GS_WWW} ${CMAKE_SOURCE_DIR})
+  set_tests_properties(web_scorm PROPERTIES LABELS web-browser TIMEOUT 300)
   # GoogleTest from Debian's sources (libgtest-dev's googletest package), built for the web.
   set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
   set(gtest_disable_pthreads ON CACHE BOOL "" FORCE)

@@ -13,6 +13,10 @@
 //   keep NAME JS        keeps the value; same NAME JS: fails unless the value is the same
 //   reload              about:blank, then the page again (a new hash alone does not reload)
 //   second-tab          the page in a second tab, its console lines with the first's
+//   key NAME [down|up]  a key pressed and released (or only pressed, only released) in the
+//                       focused frame: Enter, Tab, Space, Escape, Shift, Arrow{Left,Right,Up,Down}
+//   expect JS           fails unless the value is true (printed either way)
+//   forget              the console lines so far no longer satisfy wait-line
 'use strict';
 const {spawn} = require('child_process');
 const fs = require('fs');
@@ -48,6 +52,14 @@ function fail(why) {
   console.error('web-cdp: ' + why);
   finish(1);
 }
+
+// The keys the game's keyboard play uses: DOM key, code and the virtual key code.
+const keys = {
+  Enter: ['Enter', 'Enter', 13], Tab: ['Tab', 'Tab', 9], Space: [' ', 'Space', 32],
+  Escape: ['Escape', 'Escape', 27], Shift: ['Shift', 'ShiftLeft', 16],
+  ArrowLeft: ['ArrowLeft', 'ArrowLeft', 37], ArrowUp: ['ArrowUp', 'ArrowUp', 38],
+  ArrowRight: ['ArrowRight', 'ArrowRight', 39], ArrowDown: ['ArrowDown', 'ArrowDown', 40],
+};
 
 let ws, nextId = 1, session = null;
 const pending = new Map(), lines = [], waiters = [], kept = new Map();
@@ -144,6 +156,23 @@ async function run() {
       const {sessionId: sid} = await send('Target.attachToTarget', {targetId: other, flatten: true}, null);
       await send('Runtime.enable', {}, sid);
       await send('Page.navigate', {url}, sid);
+    } else if (s === 'key') {
+      const k = keys[steps[++i]];
+      if (!k) throw new Error('unknown key ' + steps[i]);
+      const only = steps[i + 1] === 'down' || steps[i + 1] === 'up' ? steps[++i] : null;
+      const [key, code, vk] = k;
+      const event = {key, code, windowsVirtualKeyCode: vk, nativeVirtualKeyCode: vk};
+      if (only !== 'up') await send('Input.dispatchKeyEvent', {type: 'rawKeyDown', ...event});
+      if (!only) await new Promise((r) => setTimeout(r, 80));
+      if (only !== 'down') await send('Input.dispatchKeyEvent', {type: 'keyUp', ...event});
+    } else if (s === 'expect') {
+      const expression = steps[++i];
+      const r = await send('Runtime.evaluate', {expression, returnByValue: true, awaitPromise: true});
+      const value = r.result.value;
+      console.log('expect: ' + JSON.stringify(value) + ' from ' + expression);
+      if (value !== true) throw new Error('not true: ' + expression);
+    } else if (s === 'forget') {
+      lines.length = 0;
     } else if (s === 'reload') {
       lines.length = 0;
       await send('Page.navigate', {url: 'about:blank'});
