@@ -143,6 +143,8 @@ if(GS_BUILD_TESTS)
   add_test(NAME web_scorm_package
     COMMAND python3 ${CMAKE_SOURCE_DIR}/tests/scripts/scorm_package_test.py)
   set_tests_properties(web_scorm_package PROPERTIES LABELS web-node ENVIRONMENT "GS_WWW=${GS_WWW}")
+  add_test(NAME web_scorm_page COMMAND node --test ${CMAKE_SOURCE_DIR}/tests/app/web/scorm.test.js)
+  set_tests_properties(web_scorm_page PROPERTIES LABELS web-node)
   add_test(NAME web_scorm
     COMMAND ${CMAKE_SOURCE_DIR}/scripts/web-scorm-test.sh ${GS_WWW} ${CMAKE_SOURCE_DIR})
   set_tests_properties(web_scorm PROPERTIES LABELS web-browser TIMEOUT 300)
