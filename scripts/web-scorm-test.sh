@@ -36,7 +36,7 @@ to_grinding() {
   [ "$1" = unsafe ] && grip=(key ArrowRight wait-line 'ItemName","text":"One hand' sleep 300)
   steps+=(wait-line "$start" sleep 500 click 273 349 wait-line '"category":"PlayButtonPressed"'
     wait-line 'LoadoutButtonHint/Text' sleep 300 key Enter
-    wait-line "$(shown IntroPopup dialog)" sleep 300 key Tab wait-line '"widget":"OkButton"' key Enter
+    wait-line "$(shown IntroPopup dialog)" sleep 800 key Tab wait-line '"widget":"OkButton"' key Enter
     wait-line 'Please select an apron' sleep 500 key Enter
     wait-line 'Please select protection for your hands' sleep 500 key Enter
     wait-line 'Please select protection for your face' sleep 500 key Enter
@@ -44,7 +44,7 @@ to_grinding() {
     wait-line 'Please select the object to grind' sleep 500 key Enter
     wait-line 'Set the grinder speed' sleep 500 key Enter
     wait-line 'Please select how you want to hold the grinder' sleep 500 "${grip[@]}" key Enter
-    wait-line "$(shown ModelView screen)" sleep 500 key Tab wait-line '"widget":"ConfirmButton"'
+    wait-line "$(shown ModelView screen)" wait-line "ModelView/Controls/ConfirmButton/Label" sleep 500 key Tab wait-line '"widget":"ConfirmButton"'
     key Enter
     wait-line "$(shown SimulationHUD screen)" sleep 1000 key Space down)
 }
