@@ -72,6 +72,39 @@ void RegisterHandMeshes(eng::AssetRegistry& reg) {
     Builder limb("Mesh/Limb");
     limb.Prism({0, 0, 0}, {0, 1, 0}, 1.0f, 0.88f, 7);
     Add(reg, limb);
+    // The close-up arms of the grinding view, along +y from the joint at 0 to the next at 1
+    // (scaled by radius, length, radius): a forearm swelling below the elbow and narrowing,
+    // flatter, to the wrist; an upper arm round at the biceps. The knob closes the joint.
+    struct Ring {
+        float at, radius, squash;
+    };
+    auto loft = [&](const char* name, std::initializer_list<Ring> rings, float knob) {
+        Builder b(name);
+        const Ring* prev = nullptr;
+        for (const Ring& r : rings) {
+            if (prev)
+                b.Prism({0, prev->at, 0}, {0, r.at, 0}, prev->radius, r.radius, 10,
+                        (prev->squash + r.squash) * 0.5f);
+            prev = &r;
+        }
+        b.Ball({0, 0, 0}, {knob, 0.12f, knob * 0.9f}, 10, 4);
+        Add(reg, b);
+    };
+    loft("Mesh/Arm/Forearm",
+         {{0.0f, 0.96f, 0.92f},
+          {0.14f, 1.12f, 0.9f},
+          {0.42f, 1.0f, 0.84f},
+          {0.8f, 0.72f, 0.74f},
+          {1.0f, 0.66f, 0.72f}},
+         0.92f);
+    loft("Mesh/Arm/UpperArm",
+         {{0.0f, 0.9f, 0.95f}, {0.35f, 1.06f, 0.92f}, {0.72f, 1.0f, 0.9f}, {1.0f, 0.86f, 0.9f}},
+         0.88f);
+    // A short sleeve with a turned-up hem.
+    Builder sleeve("Mesh/Arm/Sleeve");
+    sleeve.Prism({0, 0, 0}, {0, 0.86f, 0}, 1.0f, 1.08f, 10, 0.92f);
+    sleeve.Prism({0, 0.84f, 0}, {0, 1.0f, 0}, 1.14f, 1.14f, 10, 0.94f);
+    Add(reg, sleeve);
 }
 
 eng::SceneObject* BuildHand(eng::Scene& scene, eng::Transform* parent, std::string name,
