@@ -115,6 +115,7 @@ void BuildDialogs(GameScene& s) {
     // The bar, drawn over the warning and the outcome card, steps aside for them.
     if (eng::SceneObject* bar = s.ui->selectedItemsHUD.Get()) {
         auto* clear = bar->Add<BarClearOfDialogs>();
+        clear->avoid.emplace_back(s.ui->languageButton);
         if (eng::Transform* f = s.ui->warningPopup->transform().Find("Frame"))
             clear->frames.emplace_back(&f->sceneObject());
         if (eng::SceneObject* outcome = s.ui->accidentScreen.Get())

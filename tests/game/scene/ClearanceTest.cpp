@@ -16,6 +16,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/sdk/AdNetwork.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectLayout.h"
 #include "engine/ui/UiSystem.h"
@@ -30,7 +31,7 @@ namespace {
 struct Screen {
     int width, height;
 };
-const Screen kScreens[] = {{800, 600},   {1024, 768}, {1280, 720},
+const Screen kScreens[] = {{800, 600},   {1024, 768}, {1440, 960}, {1280, 720},
                            {1920, 1080}, {844, 390},  {2400, 1080}};
 
 std::string Name(Screen s) {
@@ -155,51 +156,97 @@ TEST(Clearance, NoCarouselItemOverlapsTheWorkerOnAnyScreen) {
     }
 }
 
-TEST(Clearance, TheBarStaysClearOfTheWarningAtEveryTextSize) {
+// The longest of the texts the game writes into `label`.
+std::string Longest(const scenetest::Candidates& written, eng::ui::Text* label) {
+    std::string longest;
+    if (auto it = written.find(label); it != written.end())
+        for (const std::string& t : it->second)
+            if (t.size() > longest.size()) longest = t;
+    return longest;
+}
+
+// The bar over the warning (every problem named) and over the outcome card (its longest text):
+// clear of the frame and its band, of the language button, on the screen above the banner,
+// and big enough to read its marks.
+TEST(Clearance, TheBarStaysClearOfTheWarningAndTheOutcomeAtEveryTextSize) {
+    enum class Over { Warning, Outcome };
     for (Screen screen : kScreens)
-        for (int32_t textSize : AccessibilitySettings::kTextSizes) {
-            SCOPED_TRACE(Name(screen) + " at " + std::to_string(textSize) + "%");
-            test::TestWorld world;
-            scene::GameScene s =
-                scenetest::BuildMeasuredScene(world, screen.width, screen.height, textSize);
-            UIManager& ui = *s.ui;
-            DialogueBox* warning = ui.warningPopup.Get();
-            ASSERT_NE(warning, nullptr);
-            ASSERT_TRUE(warning->message && warning->title);
-            // The longest warning the game writes: every problem at once.
-            const scenetest::Candidates written = scenetest::Written(s);
-            const auto it = written.find(warning->message.Get());
-            ASSERT_NE(it, written.end());
-            std::string longest;
-            for (const std::string& t : it->second)
-                if (t.size() > longest.size()) longest = t;
-            warning->title->text = scenetest::Text("Warning!");
-            warning->message->text = longest;
-            warning->sceneObject().SetShown(true);
-            eng::SceneObject* bar = ui.selectedItemsHUD.Get();
-            ASSERT_NE(bar, nullptr);
-            bar->SetShown(true);
-            world.Step(3);
-            eng::Transform* frame = warning->transform().Find("Frame");
-            ASSERT_NE(frame, nullptr);
-            eng::Transform* band = frame->Find("Band");
-            ASSERT_NE(band, nullptr);
-            const Box barBox = OfRect(eng::ui::RectLayout::Of(*bar).ScreenRect());
-            const Box frameBox = OfRect(eng::ui::RectLayout::Of(frame->sceneObject()).ScreenRect());
-            const Box bandBox = OfRect(eng::ui::RectLayout::Of(band->sceneObject()).ScreenRect());
-            EXPECT_FALSE(Overlap(barBox, bandBox))
-                << "bar " << barBox.Describe() << " band " << bandBox.Describe();
-            EXPECT_FALSE(Overlap(barBox, frameBox))
-                << "bar " << barBox.Describe() << " frame " << frameBox.Describe();
-            // The bar stays big enough to read its marks: a slot at least a third of its
-            // 16:9 size.
-            const Box slot =
-                OfRect(eng::ui::RectLayout::Of(ui.categoryButtons[0]->sceneObject()).ScreenRect());
-            EXPECT_GE(slot.x1 - slot.x0, 34.0f * static_cast<float>(screen.height) / 1080.0f);
-            // On the screen.
-            EXPECT_GE(barBox.y0, -0.5f);
-            EXPECT_LE(barBox.y1, static_cast<float>(screen.height) + 0.5f);
-        }
+        for (int32_t textSize : AccessibilitySettings::kTextSizes)
+            for (Over over : {Over::Warning, Over::Outcome}) {
+                SCOPED_TRACE(Name(screen) + " at " + std::to_string(textSize) + "% over the " +
+                             (over == Over::Warning ? "warning" : "outcome"));
+                test::TestWorld world;
+                scene::GameScene s =
+                    scenetest::BuildMeasuredScene(world, screen.width, screen.height, textSize);
+                UIManager& ui = *s.ui;
+                const scenetest::Candidates written = scenetest::Written(s);
+                eng::Transform* frame = nullptr;
+                eng::Transform* band = nullptr;
+                if (over == Over::Warning) {
+                    DialogueBox* warning = ui.warningPopup.Get();
+                    ASSERT_NE(warning, nullptr);
+                    ASSERT_TRUE(warning->message && warning->title);
+                    warning->title->text = scenetest::Text("Warning!");
+                    warning->message->text = Longest(written, warning->message.Get());
+                    ASSERT_FALSE(warning->message->text.empty());
+                    frame = warning->transform().Find("Frame");
+                    ASSERT_NE(frame, nullptr);
+                    band = frame->Find("Band");
+                    ASSERT_NE(band, nullptr);
+                } else {
+                    ASSERT_TRUE(ui.accidentScreen && ui.accidentDescriptionDisplay &&
+                                ui.accidentNameDisplay);
+                    ui.accidentNameDisplay->text = Longest(written, ui.accidentNameDisplay.Get());
+                    ui.accidentDescriptionDisplay->text =
+                        Longest(written, ui.accidentDescriptionDisplay.Get());
+                    frame = ui.accidentScreen->transform().Find("Card");
+                    ASSERT_NE(frame, nullptr);
+                }
+                eng::SceneObject* bar = ui.selectedItemsHUD.Get();
+                eng::SceneObject* language = ui.languageButton.Get();
+                ASSERT_TRUE(bar && language);
+                bar->SetShown(true);
+                language->SetShown(true);
+                world.Step(2);
+                const eng::ui::Rect built = eng::ui::RectLayout::Of(*bar).ScreenRect();
+                eng::SceneObject* dialog = over == Over::Warning ? &ui.warningPopup->sceneObject()
+                                                                 : ui.accidentScreen.Get();
+                dialog->SetShown(true);
+                world.Step(3);
+                const Box barBox = OfRect(eng::ui::RectLayout::Of(*bar).ScreenRect());
+                const Box frameBox =
+                    OfRect(eng::ui::RectLayout::Of(frame->sceneObject()).ScreenRect());
+                EXPECT_FALSE(Overlap(barBox, frameBox))
+                    << "bar " << barBox.Describe() << " frame " << frameBox.Describe();
+                if (band) {
+                    const Box bandBox =
+                        OfRect(eng::ui::RectLayout::Of(band->sceneObject()).ScreenRect());
+                    EXPECT_FALSE(Overlap(barBox, bandBox))
+                        << "bar " << barBox.Describe() << " band " << bandBox.Describe();
+                }
+                const Box languageBox = OfRect(eng::ui::RectLayout::Of(*language).ScreenRect());
+                EXPECT_FALSE(Overlap(barBox, languageBox))
+                    << "bar " << barBox.Describe() << " language " << languageBox.Describe();
+                // The bar stays big enough to read its marks: a slot at least a third of its
+                // 16:9 size.
+                const Box slot = OfRect(
+                    eng::ui::RectLayout::Of(ui.categoryButtons[0]->sceneObject()).ScreenRect());
+                EXPECT_GE(slot.x1 - slot.x0, 34.0f * static_cast<float>(screen.height) / 1080.0f);
+                const float banner = eng::AdNetwork::Current().BannerHeight(
+                    eng::AdSize::Banner, screen.width, screen.height);
+                EXPECT_GE(barBox.y0, banner - 0.5f);
+                EXPECT_LE(barBox.y1, static_cast<float>(screen.height) + 0.5f);
+                EXPECT_GE(barBox.x0, -0.5f);
+                EXPECT_LE(barBox.x1, static_cast<float>(screen.width) + 0.5f);
+                // Back as built once the frame hides.
+                dialog->SetShown(false);
+                world.Step(2);
+                const eng::ui::Rect after = eng::ui::RectLayout::Of(*bar).ScreenRect();
+                EXPECT_NEAR(after.x, built.x, 0.5f);
+                EXPECT_NEAR(after.y, built.y, 0.5f);
+                EXPECT_NEAR(after.width, built.width, 0.5f);
+                EXPECT_NEAR(after.height, built.height, 0.5f);
+            }
 }
 
 }  // namespace
