@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <iterator>
 #include <map>
@@ -157,6 +158,36 @@ TEST(GripRigs, EachHasItsControllerGlovesStatesAndSparks) {
         EXPECT_FALSE(w.world.scene().Find("GripRig" + std::to_string(grip.id))->IsShown());
     EXPECT_FALSE(w.log.Contains("Animator::Bind()"));
     EXPECT_TRUE(w.Registry().Missing().empty());
+}
+
+// The close-up arms are shaped, not straight prisms: each rig's forearms swell below the
+// elbow and narrow to the wrist, and end where their hand's wrist is.
+TEST(GripRigs, TheArmsAreShapedAndReachTheirHands) {
+    ArtWorld w;
+    auto widest = [](const eng::Mesh& m, float from, float to) {
+        float r = 0;
+        for (const Vec3& v : m.vertices)
+            if (v.y >= from && v.y <= to) r = std::max(r, std::hypot(v.x, v.z));
+        return r;
+    };
+    for (const arttest::Item& grip : arttest::ItemsOf(LoadoutObjectType::Pose)) {
+        SCOPED_TRACE(grip.id);
+        art::GripRig rig = art::BuildGripRig(w.world.scene(), nullptr, grip.id);
+        int arms = 0;
+        for (eng::MeshRenderer* r : rig.root->FindBelow<eng::MeshRenderer>(true)) {
+            if (r->sceneObject().name != "Forearm") continue;
+            ++arms;
+            ASSERT_NE(r->mesh, nullptr);
+            EXPECT_EQ(r->mesh->name, "Mesh/Arm/Forearm");
+            EXPECT_GT(widest(*r->mesh, 0.1f, 0.2f), 1.4f * widest(*r->mesh, 0.95f, 1.0f));
+            // Its far end is the wrist of the bare hand beside it.
+            eng::Transform* hand = r->transform().Parent()->Find("Bare");
+            ASSERT_NE(hand, nullptr);
+            const Vec3 end = r->transform().PointToWorld({0, 1, 0});
+            EXPECT_LT(Vec3::Distance(end, hand->Position()), 1e-3f);
+        }
+        EXPECT_EQ(arms, 2);  // both of the holder's arms, also with one hand resting
+    }
 }
 
 TEST(GripRigs, TheLoopingClipsCloseOnTheirFirstKey) {
