@@ -112,12 +112,14 @@ void BuildDialogs(GameScene& s) {
     s.quitPrompt = Dialog(on, "QuitPrompt", {900, 380}, look::kInk,
                           {{"QuitButton", "Quit", false}, {"StayButton", "No", true}}, false);
     if (eng::ui::Text* m = s.quitPrompt->message.Get()) m->alignment = TextAlign::Center;
-    // The bar, drawn over the warning and the outcome card, steps aside for them.
+    // The bar, drawn over the dialogs and the outcome card, steps aside for them.
     if (eng::SceneObject* bar = s.ui->selectedItemsHUD.Get()) {
         auto* clear = bar->Add<BarClearOfDialogs>();
         clear->avoid.emplace_back(s.ui->languageButton);
-        if (eng::Transform* f = s.ui->warningPopup->transform().Find("Frame"))
-            clear->frames.emplace_back(&f->sceneObject());
+        for (DialogueBox* d :
+             {s.ui->warningPopup.Get(), s.ui->introPopup.Get(), s.quitPrompt.Get()})
+            if (eng::Transform* f = d ? d->transform().Find("Frame") : nullptr)
+                clear->frames.emplace_back(&f->sceneObject());
         if (eng::SceneObject* outcome = s.ui->accidentScreen.Get())
             if (eng::Transform* card = outcome->transform().Find("Card"))
                 clear->frames.emplace_back(&card->sceneObject());

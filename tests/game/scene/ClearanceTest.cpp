@@ -165,16 +165,16 @@ std::string Longest(const scenetest::Candidates& written, eng::ui::Text* label) 
     return longest;
 }
 
-// The bar over the warning (every problem named) and over the outcome card (its longest text):
-// clear of the frame and its band, of the language button, on the screen above the banner,
-// and big enough to read its marks.
-TEST(Clearance, TheBarStaysClearOfTheWarningAndTheOutcomeAtEveryTextSize) {
-    enum class Over { Warning, Outcome };
+// The bar over each dialog (the warning naming every problem, the caution, the quit prompt) and
+// over the outcome card, each with its longest text: clear of the frame and its band, of the
+// language button, on the screen above the banner, and big enough to read its marks.
+TEST(Clearance, TheBarStaysClearOfTheDialogsAndTheOutcomeAtEveryTextSize) {
+    enum class Over { Warning, Caution, Quit, Outcome };
     for (Screen screen : kScreens)
         for (int32_t textSize : AccessibilitySettings::kTextSizes)
-            for (Over over : {Over::Warning, Over::Outcome}) {
-                SCOPED_TRACE(Name(screen) + " at " + std::to_string(textSize) + "% over the " +
-                             (over == Over::Warning ? "warning" : "outcome"));
+            for (Over over : {Over::Warning, Over::Caution, Over::Quit, Over::Outcome}) {
+                SCOPED_TRACE(Name(screen) + " at " + std::to_string(textSize) + "% over dialog " +
+                             std::to_string(static_cast<int>(over)));
                 test::TestWorld world;
                 scene::GameScene s =
                     scenetest::BuildMeasuredScene(world, screen.width, screen.height, textSize);
@@ -182,23 +182,28 @@ TEST(Clearance, TheBarStaysClearOfTheWarningAndTheOutcomeAtEveryTextSize) {
                 const scenetest::Candidates written = scenetest::Written(s);
                 eng::Transform* frame = nullptr;
                 eng::Transform* band = nullptr;
-                if (over == Over::Warning) {
-                    DialogueBox* warning = ui.warningPopup.Get();
-                    ASSERT_NE(warning, nullptr);
-                    ASSERT_TRUE(warning->message && warning->title);
-                    warning->title->text = scenetest::Text("Warning!");
-                    warning->message->text = Longest(written, warning->message.Get());
-                    ASSERT_FALSE(warning->message->text.empty());
-                    frame = warning->transform().Find("Frame");
+                eng::SceneObject* dialog = nullptr;
+                if (over != Over::Outcome) {
+                    DialogueBox* box = over == Over::Warning   ? ui.warningPopup.Get()
+                                       : over == Over::Caution ? ui.introPopup.Get()
+                                                               : s.quitPrompt.Get();
+                    ASSERT_NE(box, nullptr);
+                    ASSERT_TRUE(box->message && box->title);
+                    box->title->text = Longest(written, box->title.Get());
+                    box->message->text = Longest(written, box->message.Get());
+                    ASSERT_FALSE(box->message->text.empty());
+                    dialog = &box->sceneObject();
+                    frame = box->transform().Find("Frame");
                     ASSERT_NE(frame, nullptr);
                     band = frame->Find("Band");
-                    ASSERT_NE(band, nullptr);
+                    ASSERT_TRUE(band || over == Over::Quit);  // the prompt has no title
                 } else {
                     ASSERT_TRUE(ui.accidentScreen && ui.accidentDescriptionDisplay &&
                                 ui.accidentNameDisplay);
                     ui.accidentNameDisplay->text = Longest(written, ui.accidentNameDisplay.Get());
                     ui.accidentDescriptionDisplay->text =
                         Longest(written, ui.accidentDescriptionDisplay.Get());
+                    dialog = ui.accidentScreen.Get();
                     frame = ui.accidentScreen->transform().Find("Card");
                     ASSERT_NE(frame, nullptr);
                 }
@@ -209,8 +214,6 @@ TEST(Clearance, TheBarStaysClearOfTheWarningAndTheOutcomeAtEveryTextSize) {
                 language->SetShown(true);
                 world.Step(2);
                 const eng::ui::Rect built = eng::ui::RectLayout::Of(*bar).ScreenRect();
-                eng::SceneObject* dialog = over == Over::Warning ? &ui.warningPopup->sceneObject()
-                                                                 : ui.accidentScreen.Get();
                 dialog->SetShown(true);
                 world.Step(3);
                 const Box barBox = OfRect(eng::ui::RectLayout::Of(*bar).ScreenRect());
