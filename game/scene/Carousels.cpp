@@ -37,13 +37,13 @@ const CategoryView kViews[7] = {
 };
 
 // The template of one category's carousel entry: the entry with its picture, sized so that
-// the category's pictures stand kItemSize wide at the front.
-eng::Template<LoadoutItemDisplay> ItemTemplate(LoadoutObjectType type) {
-    return [type](eng::Scene& scene, eng::Transform* parent) -> LoadoutItemDisplay* {
+// the category's pictures stand `size` wide at the front.
+eng::Template<LoadoutItemDisplay> ItemTemplate(LoadoutObjectType type, float size) {
+    return [type, size](eng::Scene& scene, eng::Transform* parent) -> LoadoutItemDisplay* {
         float scale = 1;
         if (StaticData* d = StaticData::data.Get(); d && !d->ListOf(type).empty()) {
             const auto& image = d->ListOf(type).front().image;
-            if (image && image->Size().x > 0) scale = layout::kItemSize / image->Size().x;
+            if (image && image->Size().x > 0) scale = size / image->Size().x;
         }
         eng::BuildScope scope(scene);
         eng::Spawned item = parent ? eng::Spawn(*parent, "Item") : eng::Spawn(scene, "Item");
@@ -63,15 +63,16 @@ void BuildCarousels(GameScene& s, eng::Scene& scene) {
     UIManager& ui = *s.ui;
     auto anchor = eng::Spawn(scene, "ItemLoadOut").At(layout::kItemLoadOut);
     ui.itemLoadOut = anchor.object();
-    // On a 4:3 screen the worker stands closer to the rings: a smaller ring keeps the items at
-    // its back clear of him.
+    // On a 4:3 screen the worker stands closer to the rings: a smaller ring of smaller pictures
+    // keeps the items at its sides and back clear of him.
     const int width = eng::Input::ScreenWidth(), height = eng::Input::ScreenHeight();
     const bool narrow =
         height > 0 && static_cast<float>(width) / static_cast<float>(height) < 1.45f;
     const float radius = narrow ? layout::kNarrowCarouselRadius : layout::kCarouselRadius;
+    const float itemSize = narrow ? layout::kNarrowItemSize : layout::kItemSize;
     for (int t = 0; t < 7; ++t) {
         auto type = static_cast<LoadoutObjectType>(t);
-        ui.*kViews[t].tmpl = ItemTemplate(type);
+        ui.*kViews[t].tmpl = ItemTemplate(type, itemSize);
         auto view = eng::Spawn(anchor, kViews[t].name).Hidden();
         CarouselLayoutGroup* group = nullptr;
         view.Add(group);
@@ -84,7 +85,7 @@ void BuildCarousels(GameScene& s, eng::Scene& scene) {
         eng::HitBox* area = nullptr;
         view.Add(area);
         area->center = {0, 0, radius};
-        area->size = {2 * radius + layout::kItemSize, layout::kItemSize * 1.3f, 2 * radius + 0.5f};
+        area->size = {2 * radius + itemSize, itemSize * 1.3f, 2 * radius + 0.5f};
         view.Add<CarouselLayoutScrollController>([&](CarouselLayoutScrollController& c) {
             c.carousel = group;
             c.touchableArea = area;

@@ -9,6 +9,7 @@
 #include "engine/scene/ScreenMarker.h"
 #include "engine/ui/Button.h"
 #include "game/scene/AssetNames.h"
+#include "game/scene/BarClearOfDialogs.h"
 #include "game/scene/SceneParts.h"
 #include "game/shell/BannerSafeArea.h"
 #include "game/ui/DialogueBox.h"
@@ -111,6 +112,18 @@ void BuildDialogs(GameScene& s) {
     s.quitPrompt = Dialog(on, "QuitPrompt", {900, 380}, look::kInk,
                           {{"QuitButton", "Quit", false}, {"StayButton", "No", true}}, false);
     if (eng::ui::Text* m = s.quitPrompt->message.Get()) m->alignment = TextAlign::Center;
+    // The bar, drawn over the dialogs and the outcome card, steps aside for them.
+    if (eng::SceneObject* bar = s.ui->selectedItemsHUD.Get()) {
+        auto* clear = bar->Add<BarClearOfDialogs>();
+        clear->avoid.emplace_back(s.ui->languageButton);
+        for (DialogueBox* d :
+             {s.ui->warningPopup.Get(), s.ui->introPopup.Get(), s.quitPrompt.Get()})
+            if (eng::Transform* f = d ? d->transform().Find("Frame") : nullptr)
+                clear->frames.emplace_back(&f->sceneObject());
+        if (eng::SceneObject* outcome = s.ui->accidentScreen.Get())
+            if (eng::Transform* card = outcome->transform().Find("Card"))
+                clear->frames.emplace_back(&card->sceneObject());
+    }
 }
 
 }  // namespace scene

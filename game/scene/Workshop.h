@@ -29,8 +29,9 @@ inline constexpr eng::Vec3 kModelPosition{4.1f, kFloorY, 0};
 inline constexpr float kModelScale = 14.0f;
 inline constexpr eng::Vec3 kItemLoadOut{1.65f, -1.42f, 0};
 inline constexpr float kCarouselRadius = 1.25f;
-inline constexpr float kNarrowCarouselRadius = 0.95f;  // 4:3 screens
+inline constexpr float kNarrowCarouselRadius = 0.55f;  // 4:3 screens
 inline constexpr float kItemSize = 1.25f;              // width of an item picture at the front
+inline constexpr float kNarrowItemSize = 1.0f;         // the same on 4:3 screens
 
 // The loadout view: the camera at the distance where the view is 6.5 units high at z = 0, a
 // little above the middle so the enlarged worker of the confirmation keeps its head in view.

@@ -83,14 +83,16 @@ struct Gloves {
     eng::SceneObject* leather = nullptr;
 };
 
-// The arm from the shoulder to the wrist: sleeve, upper arm, forearm.
+// The arm from the shoulder to the wrist, shaped as close up as the view sees it: the
+// T-shirt's sleeve, the upper arm, the forearm swelling below the elbow and slim at the wrist.
 void Arm(eng::Scene& scene, eng::Transform* t, Vec3 shoulder, Vec3 elbow, Vec3 wrist) {
     const std::string_view who = GS_CALLER;
-    Vec3 sleeve = shoulder + (elbow - shoulder) * 0.4f;
+    Vec3 sleeve = shoulder + (elbow - shoulder) * 0.42f;
     kit3d::Part(scene, t, "Shoulder", "Mesh/Hand/Shoulder", "TShirt", who, shoulder);
-    kit3d::Limb(scene, t, "Sleeve", shoulder, sleeve, 0.06f, "TShirt", who);
-    kit3d::Limb(scene, t, "UpperArm", sleeve, elbow, 0.045f, "Skin", who);
-    kit3d::Limb(scene, t, "Forearm", elbow, wrist, 0.041f, "Skin", who);
+    kit3d::Segment(scene, t, "Sleeve", "Mesh/Arm/Sleeve", shoulder, sleeve, 0.058f, "TShirt", who);
+    kit3d::Segment(scene, t, "UpperArm", "Mesh/Arm/UpperArm", shoulder + (elbow - shoulder) * 0.3f,
+                   elbow, 0.044f, "Skin", who);
+    kit3d::Segment(scene, t, "Forearm", "Mesh/Arm/Forearm", elbow, wrist, 0.04f, "Skin", who);
 }
 
 // A hand (bare, with its two gloves over it) holding a handle, with its arm.

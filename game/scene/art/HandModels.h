@@ -33,7 +33,8 @@ eng::SceneObject* BuildHand(eng::Scene& scene, eng::Transform* parent, std::stri
 void HoldPose(eng::Vec3 grip, eng::Vec3 axis, eng::Vec3 elbow, eng::Vec3& wrist,
               eng::Quat& rotation);
 
-// The hand meshes (Mesh/Hand/...) and the unit limb (Mesh/Limb), for RegisterMeshes.
+// The hand meshes (Mesh/Hand/...) and the shaped arm segments (Mesh/Arm/...), for
+// RegisterMeshes.
 void RegisterHandMeshes(eng::AssetRegistry& registry);
 
 }  // namespace art

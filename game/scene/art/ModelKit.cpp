@@ -45,10 +45,11 @@ Quat FromAxes(Vec3 x, Vec3 y) {
     return Quat::LookAlong(nx.Cross(ny), ny);
 }
 
-eng::MeshRenderer* Limb(eng::Scene& scene, eng::Transform* parent, std::string name, Vec3 a, Vec3 b,
-                        float radius, std::string_view material, std::string_view caller) {
+eng::MeshRenderer* Segment(eng::Scene& scene, eng::Transform* parent, std::string name,
+                           std::string_view mesh, Vec3 a, Vec3 b, float radius,
+                           std::string_view material, std::string_view caller) {
     Vec3 d = b - a;
-    return Part(scene, parent, std::move(name), "Mesh/Limb", material, caller, a, FromUp(d),
+    return Part(scene, parent, std::move(name), mesh, material, caller, a, FromUp(d),
                 {radius, d.Length(), radius});
 }
 

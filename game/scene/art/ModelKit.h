@@ -31,9 +31,11 @@ Quat FromUp(Vec3 direction);
 // The rotation whose local x is `x` and whose local y is as close to `y` as possible.
 Quat FromAxes(Vec3 x, Vec3 y);
 
-// A limb segment from `a` to `b` of radius `radius`, drawn with the unit limb mesh.
-eng::MeshRenderer* Limb(eng::Scene& scene, eng::Transform* parent, std::string name, Vec3 a, Vec3 b,
-                        float radius, std::string_view material, std::string_view caller);
+// A limb segment from `a` to `b` of radius `radius`, drawn with a shaped unit mesh (along +y
+// from 0 to 1, scaled by radius, length, radius): the arms' Mesh/Arm/... segments.
+eng::MeshRenderer* Segment(eng::Scene& scene, eng::Transform* parent, std::string name,
+                           std::string_view mesh, Vec3 a, Vec3 b, float radius,
+                           std::string_view material, std::string_view caller);
 
 // Where an elbow goes for a shoulder, a wrist target, the two bone lengths and a direction the
 // elbow should bend towards; the wrist is pulled in when out of reach.

@@ -218,10 +218,12 @@ void Arm(eng::Scene& scene, eng::Transform* arms, const char* name, float side,
     Vec3 sleeveEnd = s + (pose.elbow - s) * 0.45f;
     eng::SceneObject* arm = kit3d::Node(scene, arms, name);
     eng::Transform* t = &arm->transform();
-    kit3d::Limb(scene, t, "Sleeve", s, sleeveEnd, 0.062f, "TShirt", who);
-    kit3d::Limb(scene, t, "UpperArm", sleeveEnd - (pose.elbow - s) * 0.05f, pose.elbow, 0.046f,
-                "Skin", who);
-    kit3d::Limb(scene, t, "Forearm", pose.elbow, pose.wrist, 0.042f, "Skin", who);
+    // The same shaped segments as the grinding view's arms.
+    kit3d::Segment(scene, t, "Sleeve", "Mesh/Arm/Sleeve", s, sleeveEnd, 0.06f, "TShirt", who);
+    kit3d::Segment(scene, t, "UpperArm", "Mesh/Arm/UpperArm", s + (pose.elbow - s) * 0.3f,
+                   pose.elbow, 0.045f, "Skin", who);
+    kit3d::Segment(scene, t, "Forearm", "Mesh/Arm/Forearm", pose.elbow, pose.wrist, 0.041f, "Skin",
+                   who);
 }
 
 // One pose node: gloves first, then the arms and, for a grip, the grinder.

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <iterator>
 #include <map>
@@ -24,6 +25,7 @@
 #include "game/scene/art/AssetNames.h"
 #include "game/scene/art/GrinderModel.h"
 #include "game/scene/art/GripRigs.h"
+#include "game/scene/art/HandModels.h"
 #include "game/scene/art/Materials.h"
 #include "game/scene/art/WorkerModel.h"
 #include "game/scene/art/WorkshopModel.h"
@@ -157,6 +159,36 @@ TEST(GripRigs, EachHasItsControllerGlovesStatesAndSparks) {
         EXPECT_FALSE(w.world.scene().Find("GripRig" + std::to_string(grip.id))->IsShown());
     EXPECT_FALSE(w.log.Contains("Animator::Bind()"));
     EXPECT_TRUE(w.Registry().Missing().empty());
+}
+
+// The close-up arms are shaped, not straight prisms: each rig's forearms swell below the
+// elbow and narrow to the wrist, and end where their hand's wrist is.
+TEST(GripRigs, TheArmsAreShapedAndReachTheirHands) {
+    ArtWorld w;
+    auto widest = [](const eng::Mesh& m, float from, float to) {
+        float r = 0;
+        for (const Vec3& v : m.vertices)
+            if (v.y >= from && v.y <= to) r = std::max(r, std::hypot(v.x, v.z));
+        return r;
+    };
+    for (const arttest::Item& grip : arttest::ItemsOf(LoadoutObjectType::Pose)) {
+        SCOPED_TRACE(grip.id);
+        art::GripRig rig = art::BuildGripRig(w.world.scene(), nullptr, grip.id);
+        int arms = 0;
+        for (eng::MeshRenderer* r : rig.root->FindBelow<eng::MeshRenderer>(true)) {
+            if (r->sceneObject().name != "Forearm") continue;
+            ++arms;
+            ASSERT_NE(r->mesh, nullptr);
+            EXPECT_EQ(r->mesh->name, "Mesh/Arm/Forearm");
+            EXPECT_GT(widest(*r->mesh, 0.1f, 0.2f), 1.4f * widest(*r->mesh, 0.95f, 1.0f));
+            // Its far end is the wrist of the bare hand beside it.
+            eng::Transform* hand = r->transform().Parent()->Find("Bare");
+            ASSERT_NE(hand, nullptr);
+            const Vec3 end = r->transform().PointToWorld({0, 1, 0});
+            EXPECT_LT(Vec3::Distance(end, hand->Position()), 1e-3f);
+        }
+        EXPECT_EQ(arms, 2);  // both of the holder's arms, also with one hand resting
+    }
 }
 
 TEST(GripRigs, TheLoopingClipsCloseOnTheirFirstKey) {
@@ -310,6 +342,87 @@ TEST(GripRigs, AnUnknownGripBuildsTheTwoHandedOneAndSaysSo) {
     ASSERT_NE(rig.controller, nullptr);
     EXPECT_EQ(rig.controller->gloves.size(), 4u);
     EXPECT_EQ(rig.root->name, "GripRig9");
+}
+
+// From the grinding camera, on a wide, a 4:3 and a phone screen, each grip reads: the hands on
+// the grinder are in the picture and well apart (two on the handles, or one with the other off
+// it, or one by the disc), while it is held, while it grinds and in each accident's motion.
+TEST(GripRigs, EachGripReadsFromTheGrindingView) {
+    struct Case {
+        int32_t grip;
+        std::vector<const char*> onGrinder;  // the hands that hold it, the rear grip's first
+        bool byTheDisc;                      // the second hand close to the disc
+    };
+    const Case cases[] = {{0, {"Pivot/RightHand", "Pivot/LeftHand"}, false},
+                          {1, {"Pivot/RightHand"}, false},
+                          {2, {"Pivot/RightHand", "Pivot/LeftHand"}, true},
+                          {3, {"Pivot/LeftHand", "Pivot/RightHand"}, false}};
+    struct Size {
+        int width, height;
+    };
+    const art::ViewPose pose = art::GrindingViewPose();
+    for (Size size : {Size{1920, 1080}, Size{1024, 768}, Size{844, 390}})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height) + " grip " +
+                         std::to_string(c.grip));
+            for (const char* state :
+                 {"Holding", "Grinding", "Accident", "Accident/DISCBREAK", "Accident/HANDBREAK",
+                  "Accident/FACEBREAK", "Accident/BODYBREAK"}) {
+                SCOPED_TRACE(state);
+                ArtWorld w;
+                w.world.SetScreen(size.width, size.height);
+                SceneObject* eye = w.world.Create("Eye");
+                eye->transform().localPosition = pose.position;
+                eye->transform().localRotation = pose.rotation;
+                auto* cam = eye->Add<eng::Camera>();
+                cam->fieldOfView = pose.fieldOfView;
+                SceneObject* cut = w.world.Create("CutPoint");
+                cut->transform().localPosition = art::workshop::kCutPoint;
+                art::GripRig rig = art::BuildGripRig(w.world.scene(), &cut->transform(), c.grip);
+                w.world.Step();
+                rig.root->SetShown(true);
+                rig.animator->Play(state);
+                w.world.StepSeconds(std::string(state).rfind("Accident", 0) == 0 ? 0.5f : 0.2f);
+                const float h = static_cast<float>(size.height);
+                const float wpx = static_cast<float>(size.width);
+                std::vector<Vec3> grips, screen;
+                for (const char* path : c.onGrinder) {
+                    eng::Transform* hand = rig.root->transform().Find(path);
+                    ASSERT_NE(hand, nullptr) << path;
+                    eng::Transform* bare = hand->Find("Bare");
+                    ASSERT_NE(bare, nullptr) << path;
+                    const Vec3 at = bare->PointToWorld(art::hand::kGripCentre);
+                    const Vec3 s = cam->WorldToScreen(at);
+                    EXPECT_GT(s.z, 0) << path;
+                    EXPECT_GT(s.x, 0.03f * wpx) << path;
+                    EXPECT_LT(s.x, 0.97f * wpx) << path;
+                    EXPECT_GT(s.y, 0.03f * h) << path;
+                    EXPECT_LT(s.y, 0.97f * h) << path;
+                    grips.push_back(at);
+                    screen.push_back(s);
+                }
+                // Two hands read as two: well apart in the picture.
+                if (screen.size() == 2) {
+                    EXPECT_GT(std::hypot(screen[1].x - screen[0].x, screen[1].y - screen[0].y),
+                              0.1f * h);
+                }
+                // One hand: the other is not on the grinder at all.
+                if (c.onGrinder.size() == 1) {
+                    EXPECT_EQ(rig.root->transform().Find("Pivot/LeftHand"), nullptr);
+                }
+                if (grips.size() == 2 && std::string(state) != "Accident/DISCBREAK") {
+                    SceneObject* disc = rig.controller->disc.Get();
+                    ASSERT_NE(disc, nullptr);
+                    // Far from the disc on a handle; by it on the gear head; and by it, whatever
+                    // the grip, once the hand has slipped.
+                    const float toDisc = Vec3::Distance(grips[1], disc->transform().Position());
+                    if (std::string(state) == "Accident/HANDBREAK" || c.byTheDisc)
+                        EXPECT_LT(toDisc, 0.09f);
+                    else
+                        EXPECT_GT(toDisc, 0.1f);
+                }
+            }
+        }
 }
 
 TEST(Workshop, HoldsTheBenchViceLampAndAWarmLight) {
