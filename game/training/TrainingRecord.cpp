@@ -150,6 +150,16 @@ void TrainingRecord::EndRun(RunEnd reason) {
     if (config_.onChanged) config_.onChanged(finished_.back(), true);
 }
 
+void TrainingRecord::AddListener(std::function<void(const TrainingRun&, bool)> listener) {
+    if (!listener) return;
+    auto before = std::move(config_.onChanged);
+    config_.onChanged = [before = std::move(before), listener = std::move(listener)](
+                            const TrainingRun& run, bool finished) {
+        if (before) before(run, finished);
+        listener(run, finished);
+    };
+}
+
 void TrainingRecord::Changed() {
     if (config_.onChanged && open_) config_.onChanged(*open_, false);
 }

@@ -57,6 +57,9 @@ class TrainingRecord {
     // the grinder's top speed is marked as safe this time only.
     void Outcome(AttemptOutcome outcome, bool discBelowTopSpeed = false);
     void AttemptLeft(LeftFor where);
+    // Another listener beside the config's onChanged, told after it (a front end's own, such
+    // as a learning system's session).
+    void AddListener(std::function<void(const TrainingRun& run, bool finished)> listener);
 
     bool RunOpen() const { return open_.has_value(); }
     bool AttemptOpen() const { return attemptOpen_; }
