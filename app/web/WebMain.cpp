@@ -22,6 +22,7 @@
 #include "app/Setup.h"
 #include "app/TraceSession.h"
 #include "app/UiScriptCommands.h"
+#include "app/web/Cmi5Web.h"
 #include "engine/backend/sdl/SdlInput.h"
 #include "engine/backend/sdl_mixer/SdlMixerDevice.h"
 #include "engine/backend/sdl_ttf/SdlTtfFont.h"
@@ -55,6 +56,7 @@ struct WebRun {
 void End(WebRun& run, int code) {
     run.over = true;
     app::CloseTrainingRecord(*run.engine);
+    app::web::EndCmi5();
     gs_web_persist_soon();
     emscripten_cancel_main_loop();
     // The page shows that the run is over; the browser keeps the tab.
@@ -167,6 +169,7 @@ int main(int argc, char** argv) {
     if (auto device = eng::SdlMixerDevice::Open())
         engine.Provide<eng::AudioDevice>(std::shared_ptr<eng::AudioDevice>(std::move(device)));
     app::InstallServices(engine, options);
+    app::web::StartCmi5(engine);  // before the scene: "initialized" comes first
     app::BuildScene(engine, options);
 
     auto fonts = std::make_shared<eng::SdlTtfFont>(options.fontDir);
