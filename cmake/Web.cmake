@@ -139,6 +139,11 @@ if(GS_BUILD_TESTS)
     COMMAND ${CMAKE_SOURCE_DIR}/scripts/web-browser-test.sh ${GS_WWW} ${CMAKE_SOURCE_DIR}
       ${CMAKE_BINARY_DIR}/browser-shots)
   set_tests_properties(web_browser PROPERTIES LABELS web-browser TIMEOUT 300)
+  # The cmi5 package as a learning system launches it, in front of the real record store.
+  add_test(NAME web_cmi5
+    COMMAND ${CMAKE_SOURCE_DIR}/scripts/web-cmi5-test.sh ${GS_WWW} ${CMAKE_SOURCE_DIR}
+      ${CMAKE_BINARY_DIR}/cmi5-test.zip)
+  set_tests_properties(web_cmi5 PROPERTIES LABELS web-browser TIMEOUT 300)
   # GoogleTest from Debian's sources (libgtest-dev's googletest package), built for the web.
   set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
   set(gtest_disable_pthreads ON CACHE BOOL "" FORCE)
