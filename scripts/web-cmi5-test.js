@@ -15,6 +15,8 @@
 //     that outlives the page), no passed; the page loaded again is refused a second token
 //     and says so.
 //   Browse: the same attempt judges nothing: initialized and terminated only, no verdicts.
+//   Live: without cmi5, xapi.endpoint sends the record's statements through fetch() (the
+//     same queue as on the desktop, in the page's data folder) to the same store.
 //
 // Usage: node --experimental-websocket web-cmi5-test.js ZIP SOURCE_DIR
 'use strict';
@@ -302,6 +304,32 @@ function checkCommon(l, mine, all, what) {
         'Browse: no verdict of any kind');
   check(mine.some((s) => verbOf(s) === 'attempted'), 'Browse: the attempt itself is still told');
 
+  console.log('cmi5 test: live statements without cmi5 (xapi.endpoint), through fetch()');
+  const known = new Set(all.statements.map((s) => s.id));
+  const args = '--seed 7 --trace - --script /play.txt --set xapi.endpoint=' + lmsBase +
+               '/xapi/ --set xapi.key=' + key + ' --set xapi.secret=' + secret;
+  // The run's last statement ("completed", made as it ends) waits in the data folder's queue
+  // for the next visit; the page loaded again sends it.
+  const page = lmsBase + '/au/index.html?args=' + encodeURIComponent(args);
+  run = await cdp(page, ['size', '1280x720',
+    'wait-line', '"line":14,', 'wait-line', '"line":20,', 'wait-line', '"line":28,',
+    'wait-line', '"line":33,', 'wait-line', 'grinder-safety: over', 'sleep', '1000',
+    'eval', "FS.readFile('/data/xapi-queue.jsonl',{encoding:'utf8'}).includes('/verbs/completed')",
+    'sleep', '500', 'reload', 'wait-line', '"name":"StartScreen","type":"screen","shown":true',
+    'sleep', '3000']);
+  check(run.code === 0, 'the page played the attempt and was loaded again' +
+        (run.code ? '\n' + run.out.slice(-3000) : ''));
+  check(run.out.includes('eval: true'),
+        'live: "completed" waited in the queue of the page\'s data folder');
+  all = await storeStatements();
+  const live = all.statements.filter((s) => !known.has(s.id));
+  const liveVerbs = live.map(verbOf);
+  check(['attempted', 'passed', 'completed'].every((v) => liveVerbs.includes(v)),
+        'live: the run\'s statements reached the store (' + liveVerbs.join(', ') + ')');
+  check(live.every((s) => !all.problems[s.id] && all.taken[s.id] === 1),
+        'live: each valid and taken once');
+  check(!run.out.includes(secret),
+        'live: the secret is never written to the console');
   await request(storePort, 'GET', '/control/stop', {}).catch(() => {});
   console.log(failed ? 'cmi5 test: FAILED' : 'cmi5 test: passed');
   tidy(failed ? 1 : 0);

@@ -9,6 +9,7 @@
 #include <emscripten/html5.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -30,6 +31,7 @@
 #include "engine/platform/Services.h"
 #include "engine/render/FontTextMeasurer.h"
 #include "engine/render/gl/GlRenderer.h"
+#include "game/training/XapiDelivery.h"
 
 // From library.js: a save of the data folder to the browser's storage, coalesced.
 extern "C" void gs_web_persist_soon();
@@ -57,6 +59,10 @@ void End(WebRun& run, int code) {
     run.over = true;
     app::CloseTrainingRecord(*run.engine);
     app::web::EndCmi5();
+    // The frames stop here: the live statements still waiting go to the data folder's queue
+    // (kept in the browser's storage) and are sent at the next visit.
+    if (auto* xapi = run.engine->Service<XapiDelivery>())
+        xapi->WaitWritten(std::chrono::milliseconds(0));
     gs_web_persist_soon();
     emscripten_cancel_main_loop();
     // The page shows that the run is over; the browser keeps the tab.
