@@ -269,6 +269,15 @@ function checkCommon(l, mine, all, what) {
   const allowed = mine.filter((s) => !isDefined(s)).map(verbOf);
   check(allowed.includes('attempted') && allowed.length >= 2,
         'Normal: the attempt\'s own statements as allowed ones (' + allowed.join(', ') + ')');
+  // The page's own question at the next launch of this registration finds that passed.
+  const asked = new URLSearchParams({agent: JSON.stringify(normal.actor),
+    registration: normal.registration, activity: normal.activityId,
+    verb: 'http://adlnet.gov/expapi/verbs/passed', limit: '1'});
+  const found = await request(lmsPort, 'GET', '/xapi/statements?' + asked,
+    {Authorization: 'Basic ' + token, 'X-Experience-API-Version': '1.0.3'});
+  const foundList = found.status === 200 ? JSON.parse(found.body.toString('utf8')).statements : [];
+  check(foundList.length === 1 && foundList[0].id === (passed || {}).id,
+        'Normal: the registration\'s passed is found the way the page asks for it');
   check(normal.fetches === 1, 'Normal: the token was fetched once');
   check(normal.returned, 'Normal: the page went back to the return address');
   const again = await request(lmsPort, 'POST', '/fetch/' + normal.fetchId, {});

@@ -174,7 +174,11 @@ void Session::RunChanged(const TrainingRun& run, bool finished) {
         s["id"] = uuid::NameBased(kIdNamespace, sessionId_ + "|" + id);
         s["actor"] = config_.launch.actor;
         s["context"] = std::move(ctx);
-        auto stamp = eng::LocalDateTime::Parse(s.value("timestamp", ""));
+        // The record's own moment ("….000Z": whole seconds, so the fraction is dropped).
+        std::string text = s.value("timestamp", "");
+        if (const size_t dot = text.find('.'); dot != std::string::npos)
+            text.erase(dot, text.find('Z', dot) - dot);
+        const auto stamp = eng::LocalDateTime::Parse(text);
         Queue(std::move(s), stamp ? *stamp : config_.now());
     }
     if (!judging || passed_ || config_.launch.passedBefore) {

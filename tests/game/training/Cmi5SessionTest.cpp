@@ -15,9 +15,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "TestWorld.h"
 #include "TrainingTestKit.h"
 #include "engine/core/Log.h"
+#include "game/model/Loadout.h"
 #include "game/training/Cmi5Session.h"
+#include "game/training/TrainingRecord.h"
 #include "game/training/XapiStatements.h"
 
 namespace {
@@ -246,6 +249,12 @@ TEST_F(SessionFixture, TheRecordsAttemptsGoInBetweenAsAllowedStatements) {
         if (s["verb"]["id"] != xapi::kCompleted) record.push_back(s["verb"]["id"]);
     EXPECT_EQ(allowed, record);
     EXPECT_FALSE(record.empty());
+    // At the record's own moments: the first attempt began at 09:00:20 (+01:00).
+    const auto first = std::find_if(lms.stored.begin(), lms.stored.end(),
+                                    [](const json& s) { return !HasCategory(s, cmi5::kCategory); });
+    ASSERT_NE(first, lms.stored.end());
+    EXPECT_EQ((*first)["verb"]["id"], xapi::kAttempted);
+    EXPECT_EQ((*first)["timestamp"], "2024-03-04T08:00:20.000Z");
 }
 
 TEST_F(SessionFixture, BrowseAndReviewJudgeNothing) {
@@ -302,6 +311,33 @@ TEST_F(SessionFixture, MasteryScoreGivesTheWholeScoreWithItsExtension) {
         EXPECT_EQ(s["context"]["extensions"][cmi5::kMasteryScoreKey], 0.75);
     }
     EXPECT_EQ(passed, 1);
+}
+
+TEST_F(SessionFixture, TheRecordTellsTheSessionBesideItsOwnListener) {
+    test::TestWorld world;
+    Make(LaunchJson());
+    session->Start();
+    lms.AnswerAll();
+    std::vector<bool> own;
+    TrainingRecordConfig config;
+    config.learnerId = [] { return std::string("0123456789abcdef0123456789abcdef"); };
+    config.onChanged = [&](const TrainingRun&, bool finished) { own.push_back(finished); };
+    TrainingRecord record(config);
+    record.AddListener(
+        [&](const TrainingRun& run, bool finished) { session->RunChanged(run, finished); });
+    record.BeginRun();
+    record.BeginAttempt(model::Loadout{});
+    lms.AnswerAll();
+    ASSERT_EQ(lms.stored.size(), 2u);
+    EXPECT_EQ(lms.stored.back()["verb"]["id"], xapi::kAttempted);
+    record.Judged({});
+    record.Outcome(AttemptOutcome::Success);
+    record.EndRun(RunEnd::Menu);
+    lms.AnswerAll();
+    ASSERT_FALSE(own.empty());
+    EXPECT_TRUE(own.back());  // the config's listener still hears every change, first
+    EXPECT_EQ(DefinedVerbs(lms.stored),
+              (std::vector<std::string>{cmi5::kInitialized, cmi5::kPassed, cmi5::kCompleted}));
 }
 
 TEST_F(SessionFixture, NothingBeforeStartOrAfterTerminated) {
