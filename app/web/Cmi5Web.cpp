@@ -33,6 +33,8 @@ EM_JS(char*, gs_cmi5_launch, (), {
 EM_JS(void, gs_cmi5_post, (int id, const char* body, int leaving),
       { Module.gsCmi5.post(id, UTF8ToString(body), !!leaving); });
 EM_JS(void, gs_cmi5_closed, (), { Module.gsCmi5.closed(); });
+// The frames have stopped: retries are polled from a timer of the page instead.
+EM_JS(void, gs_cmi5_poll_after_end, (), { Module.gsCmi5.pollAfterEnd(); });
 
 namespace {
 
@@ -64,6 +66,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE void gs_cmi5_leave() {
     if (auto& s = TheBridge().session) s->Terminate(true);
 }
 
+extern "C" EMSCRIPTEN_KEEPALIVE void gs_cmi5_poll() {
+    if (auto& s = TheBridge().session) s->Poll();
+}
+
 // The page is hidden and may never come back: what waits goes now.
 extern "C" EMSCRIPTEN_KEEPALIVE void gs_cmi5_flush() {
     if (auto& s = TheBridge().session) s->Flush();
@@ -93,6 +99,8 @@ void StartCmi5(eng::Engine& engine) {
         gs_cmi5_post(id, body.c_str(), leaving ? 1 : 0);
     };
     config.now = [] { return eng::DeviceFacts::Current().Now(); };
+    // The page's clock, not the game's: retries go on after the frames stop.
+    config.seconds = [] { return emscripten_get_now() / 1000.0; };
     config.onClosed = [] {
         if (TheBridge().over) gs_cmi5_closed();
     };
@@ -115,7 +123,9 @@ void StartCmi5(eng::Engine& engine) {
 void EndCmi5() {
     Bridge& b = TheBridge();
     b.over = true;
-    if (b.session) b.session->Terminate(false);
+    if (!b.session) return;
+    b.session->Terminate(false);
+    if (!b.session->Closed()) gs_cmi5_poll_after_end();
 }
 
 }  // namespace app::web

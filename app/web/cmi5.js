@@ -27,7 +27,7 @@
     if (u.username || u.password) throw new Error(what + ' carries credentials');
     return u;
   };
-  var token = null, fetched = false, endpoint = null, returnUrl = null;
+  var token = null, fetched = false, endpoint = null, returnUrl = null, timer = 0;
   var headers = function(extra) {
     var h = {'Authorization': 'Basic ' + token, 'X-Experience-API-Version': '1.0.3'};
     for (var k in extra || {}) h[k] = extra[k];
@@ -91,12 +91,20 @@
     launch: null,
     post: function(id, body, leaving) {
       var done = function(status) { if (Module._gs_cmi5_answered) Module._gs_cmi5_answered(id, status); };
-      call(new URL('statements', endpoint).href, {method: 'POST', body: body, keepalive: leaving,
+      // Small posts outlive the page too (the browser bounds what it keeps alive at once).
+      var keepalive = leaving || body.length < 32768;
+      call(new URL('statements', endpoint).href, {method: 'POST', body: body, keepalive: keepalive,
         headers: headers({'Content-Type': 'application/json'})})
         .then(function(r) { done(r.status); }, function() { done(0); });
     },
     // "terminated" was taken after the run ended: back to the learning system.
-    closed: function() { if (returnUrl) location.assign(returnUrl); },
+    closed: function() {
+      if (timer) clearInterval(timer);
+      if (returnUrl) location.assign(returnUrl);
+    },
+    pollAfterEnd: function() {
+      if (!timer) timer = setInterval(function() { if (Module._gs_cmi5_poll) Module._gs_cmi5_poll(); }, 1000);
+    },
   };
   Module.preRun = Module.preRun || [];
   Module.preRun.push(function() {

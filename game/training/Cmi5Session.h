@@ -91,6 +91,8 @@ class Session : public eng::PolledService {
 
     bool Started() const { return started_; }
     bool Terminated() const { return terminated_; }
+    // "terminated" was taken: nothing is left to send.
+    bool Closed() const { return closed_; }
     bool Passed() const { return passed_; }
     size_t Waiting() const { return pending_.size(); }
     const std::string& SessionId() const { return sessionId_; }

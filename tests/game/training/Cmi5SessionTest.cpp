@@ -194,6 +194,7 @@ TEST_F(SessionFixture, DefinedStatementsInOrderWithTheTemplate) {
     EXPECT_EQ(all.front()["verb"]["id"], cmi5::kInitialized);
     EXPECT_EQ(all.back()["verb"]["id"], cmi5::kTerminated);
     EXPECT_TRUE(closed);
+    EXPECT_TRUE(session->Closed());
     std::string lastStamp;
     std::set<std::string> ids;
     for (const json& s : all) {
