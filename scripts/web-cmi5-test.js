@@ -4,7 +4,8 @@
 // The stand-in serves, on one loopback origin: a launch page that opens the package's page
 // (unzipped from the zip make cmi5-package writes) with the cmi5 query parameters; the
 // one-time fetch address (a token the first time, cmi5's error 1 after); LMS.LaunchData in
-// the state resource (for that token, activity, agent and registration only); the statements
+// the state resource (for that token, activity, agent and registration only); the learner
+// preferences of the agent profile; the statements
 // resource, passed to the store; and the return address. Cases:
 //   Normal: a whole attempt to a safe loadout (scripts/play/success.txt, written into the
 //     page's file system before main); the store holds initialized, passed, completed,
@@ -14,7 +15,9 @@
 //   Left early: the page goes away on the start screen: terminated still arrives (a post
 //     that outlives the page), no passed; the page loaded again is refused a second token
 //     and says so.
-//   Browse: the same attempt judges nothing: initialized and terminated only, no verdicts.
+//   Browse: the same attempt judges nothing: initialized and terminated only, no verdicts;
+//     this learner's preferences (agent profile cmi5LearnerPreferences: German, no sound)
+//     are followed.
 //   Live: without cmi5, xapi.endpoint sends the record's statements through fetch() (the
 //     same queue as on the desktop, in the page's data folder) to the same store.
 //
@@ -160,6 +163,13 @@ const lms = http.createServer(async (req, res) => {
         return json(404, {});
       return json(200, l.launchData);
     }
+    if (u.pathname === '/xapi/agents/profile' && req.method === 'GET') {
+      // Only the Browse learner has preferences kept: German first, no sound.
+      const l = [...launches.values()].find((x) => x.mode === 'Browse' &&
+                                                   JSON.stringify(x.actor) === u.searchParams.get('agent'));
+      if (!l || u.searchParams.get('profileId') !== 'cmi5LearnerPreferences') return json(404, {});
+      return json(200, {languagePreference: 'de-DE,en-US', audioPreference: 'off'});
+    }
     if (u.pathname.startsWith('/xapi/statements')) {
       const headers = {...req.headers};
       delete headers.host;
@@ -257,7 +267,7 @@ function checkCommon(l, mine, all, what) {
   let run = await cdp(lmsBase + '/launch/' + normal.fetchId + '?play=1', ['size', '1280x720',
     'wait-line', 'cmi5: launched in Normal mode', 'wait-line', '"line":14,', 'wait-line', '"line":20,',
     'wait-line', '"line":28,', 'wait-line', '"line":33,', 'wait-line', 'grinder-safety: over',
-    'sleep', '1500']);
+    'eval', '"sound " + !!(Module.SDL2 && Module.SDL2.audioContext)', 'sleep', '1500']);
   check(run.code === 0, 'the page played the attempt' + (run.code ? '\n' + run.out.slice(-3000) : ''));
   let {all, mine} = await sessionStatements(normal, (s) => verbOf(s) === 'terminated');
   let defined = checkCommon(normal, mine, all, 'Normal');
@@ -278,6 +288,9 @@ function checkCommon(l, mine, all, what) {
   const foundList = found.status === 200 ? JSON.parse(found.body.toString('utf8')).statements : [];
   check(foundList.length === 1 && foundList[0].id === (passed || {}).id,
         'Normal: the registration\'s passed is found the way the page asks for it');
+  check(run.out.includes('eval: "sound true"') &&
+        mine.filter((s) => !isDefined(s)).every((s) => /^en/.test(s.context.language || '')),
+        'Normal: no preferences kept: the browser\'s language, with sound');
   check(normal.fetches === 1, 'Normal: the token was fetched once');
   check(normal.returned, 'Normal: the page went back to the return address');
   const again = await request(lmsPort, 'POST', '/fetch/' + normal.fetchId, {});
@@ -303,7 +316,7 @@ function checkCommon(l, mine, all, what) {
   run = await cdp(lmsBase + '/launch/' + browse.fetchId + '?play=1', ['size', '1280x720',
     'wait-line', 'cmi5: launched in Browse mode', 'wait-line', '"line":14,', 'wait-line', '"line":20,',
     'wait-line', '"line":28,', 'wait-line', '"line":33,', 'wait-line', 'grinder-safety: over',
-    'sleep', '1500']);
+    'eval', '"sound " + !!(Module.SDL2 && Module.SDL2.audioContext)', 'sleep', '1500']);
   check(run.code === 0, 'the page played the attempt' + (run.code ? '\n' + run.out.slice(-3000) : ''));
   ({all, mine} = await sessionStatements(browse, (s) => verbOf(s) === 'terminated'));
   defined = checkCommon(browse, mine, all, 'Browse');
@@ -312,6 +325,9 @@ function checkCommon(l, mine, all, what) {
   check(!mine.some((s) => ['passed', 'failed', 'completed'].includes(verbOf(s))),
         'Browse: no verdict of any kind');
   check(mine.some((s) => verbOf(s) === 'attempted'), 'Browse: the attempt itself is still told');
+  check(mine.filter((s) => !isDefined(s)).every((s) => /^de/.test(s.context.language || '')) &&
+        run.out.includes('eval: "sound false"'),
+        'Browse: the learner preferences kept by the learning system: German, no sound');
 
   console.log('cmi5 test: live statements without cmi5 (xapi.endpoint), through fetch()');
   const known = new Set(all.statements.map((s) => s.id));

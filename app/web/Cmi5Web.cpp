@@ -8,7 +8,9 @@
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -17,6 +19,7 @@
 #include "engine/core/Trace.h"
 #include "engine/platform/Config.h"
 #include "engine/platform/DeviceFacts.h"
+#include "engine/platform/LanguageNames.h"
 #include "engine/platform/Services.h"
 #include "game/training/TrainingRecord.h"
 
@@ -76,6 +79,28 @@ extern "C" EMSCRIPTEN_KEEPALIVE void gs_cmi5_flush() {
 }
 
 namespace app::web {
+
+void ApplyCmi5Preferences(Options& options, bool& sound) {
+    char* text = gs_cmi5_launch();
+    if (!text) return;
+    const auto launch = nlohmann::json::parse(std::string(text), nullptr, false);
+    std::free(text);
+    const auto prefs =
+        launch.is_object() ? launch.value("preferences", nlohmann::json()) : nlohmann::json();
+    if (!prefs.is_object()) return;
+    if (prefs.contains("languagePreference") && prefs["languagePreference"].is_string()) {
+        std::vector<std::string> tags;
+        std::stringstream list(prefs["languagePreference"].get<std::string>());
+        for (std::string tag; std::getline(list, tag, ',');) {
+            tag.erase(0, tag.find_first_not_of(' '));
+            tag.erase(tag.find_last_not_of(' ') + 1);
+            if (!eng::LanguageNames::FromLocale(tag).empty()) tags.push_back(tag);
+        }
+        if (!tags.empty() && options.systemLanguage.empty())
+            options.systemLanguage = eng::LanguageNames::Pick(tags);
+    }
+    if (prefs.value("audioPreference", std::string()) == "off") sound = false;
+}
 
 void StartCmi5(eng::Engine& engine) {
     char* text = gs_cmi5_launch();

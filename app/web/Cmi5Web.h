@@ -8,7 +8,14 @@
 #include "engine/core/Engine.h"
 #include "game/training/Cmi5Session.h"
 
+#include "app/Options.h"
+
 namespace app::web {
+
+// The learner's preferences the learning system keeps (cmi5LearnerPreferences): the first
+// of their languages the game knows as the device's language (a language chosen in the
+// game's settings still wins), and whether sound is wanted. Before the services start.
+void ApplyCmi5Preferences(Options& options, bool& sound);
 
 // Starts the session when the page has a launch for it; after the services are installed.
 void StartCmi5(eng::Engine& engine);

@@ -172,7 +172,9 @@ int main(int argc, char** argv) {
     run->engine = std::make_unique<eng::Engine>(eng::EngineConfig{options.platform});
     eng::Engine& engine = *run->engine;
     engine.SetScreenSize(run->width, run->height);
-    if (auto device = eng::SdlMixerDevice::Open())
+    bool sound = true;
+    app::web::ApplyCmi5Preferences(options, sound);
+    if (auto device = sound ? eng::SdlMixerDevice::Open() : nullptr)
         engine.Provide<eng::AudioDevice>(std::shared_ptr<eng::AudioDevice>(std::move(device)));
     app::InstallServices(engine, options);
     app::web::StartCmi5(engine);  // before the scene: "initialized" comes first

@@ -1,7 +1,8 @@
 // Runs before main when a learning system launched the page as a cmi5 assignable unit (the
 // address carries endpoint, fetch, actor, registration and activityId): fetches the session's
-// token once, reads LMS.LaunchData from the state resource, asks whether this registration
-// has passed already, and holds main until then. The token stays in this closure: it is put
+// token once, reads LMS.LaunchData from the state resource and the learner's preferences from
+// the agent profile, asks whether this registration has passed already, and holds main
+// until then. The token stays in this closure: it is put
 // in the Authorization header of the state and statement calls, never logged and never
 // written to the data folder. The game builds the statements (cmi5::Session) and posts them
 // through Module.gsCmi5.post; the page going away sends "terminated" in a post that outlives
@@ -48,7 +49,7 @@
     try { actor = JSON.parse(query.get('actor')); } catch (e) { throw new Error('actor is not JSON'); }
     var registration = query.get('registration'), activityId = query.get('activityId');
     var about = {activityId: activityId, agent: JSON.stringify(actor), registration: registration};
-    var launchData = null, passedBefore = false;
+    var launchData = null, passedBefore = false, preferences = null;
     // The fetch address gives its token once; a second call is an error.
     if (fetched) throw new Error('the token was fetched already');
     fetched = true;
@@ -71,6 +72,17 @@
       if (typeof data.returnURL === 'string') {
         try { returnUrl = checked(data.returnURL, 'returnURL').href; } catch (e) { say(e.message); }
       }
+      // The learner's language and sound, kept by the learning system.
+      var profile = new URL('agents/profile', endpoint);
+      profile.search = new URLSearchParams({agent: about.agent, profileId: 'cmi5LearnerPreferences'});
+      return call(profile.href, {method: 'GET', headers: headers()}).then(function(answer) {
+        if (answer.status === 404) return;
+        if (!answer.ok) return say('the learner preferences could not be read (HTTP ' + answer.status + ')');
+        return answer.json().then(function(j) { preferences = j; });
+      }, function(e) {
+        say('the learner preferences could not be read (' + e.message + ')');
+      });
+    }).then(function() {
       // Passed is once a registration: a later session of it does not send it again.
       var search = new URL('statements', endpoint);
       search.search = new URLSearchParams({agent: about.agent, registration: registration,
@@ -83,7 +95,7 @@
       });
     }).then(function() {
       return {actor: actor, registration: registration, activityId: activityId,
-              launchData: launchData, passedBefore: passedBefore};
+              launchData: launchData, passedBefore: passedBefore, preferences: preferences};
     });
   };
 
