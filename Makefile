@@ -8,7 +8,7 @@ FUZZ_SECONDS ?= 15
 SOAK_SESSIONS ?= 200
 
 .PHONY: run test build setup setup-test clean bench format format-check sanitize fuzz-smoke art-preview \
-  screenshots web test-web run-web
+  screenshots web test-web run-web cmi5-package
 
 # What the game needs to build and run (scripts/packages.txt); the test tools come with
 # `make test` (scripts/packages-test.txt as well).
@@ -121,6 +121,14 @@ web:
 WEB_PORT ?= 8765
 run-web: web
 	node scripts/web-serve.js $(WEB_BUILD)/www $(WEB_PORT)
+
+# The browser build as a cmi5 assignable unit for a learning system: cmi5.xml and the page in
+# $(WEB_BUILD)/grinder-safety-cmi5.zip, the same bytes for the same build. CMI5_BASE: the
+# address the course's and the unit's ids sit under (default the game's reserved xapi.base).
+CMI5_BASE ?=
+cmi5-package: web
+	python3 scripts/cmi5-package.py $(WEB_BUILD)/www $(WEB_BUILD)/grinder-safety-cmi5.zip \
+	  "$(CMI5_BASE)"
 
 # The desktop build too: the traces of its headless runner are what the web's must match.
 test-web: build web

@@ -95,7 +95,7 @@ target_link_libraries(gs_render_gl PUBLIC gs_engine PRIVATE PkgConfig::GLES)
 set(GS_WEB_FONTS /usr/share/fonts/truetype/dejavu CACHE PATH "The DejaVu faces the page preloads")
 set(GS_WWW ${CMAKE_BINARY_DIR}/www)
 add_executable(grinder-safety ${CMAKE_SOURCE_DIR}/app/web/WebMain.cpp
-  ${CMAKE_SOURCE_DIR}/app/web/TrainingBridge.cpp)
+  ${CMAKE_SOURCE_DIR}/app/web/TrainingBridge.cpp ${CMAKE_SOURCE_DIR}/app/web/Cmi5Web.cpp)
 target_link_libraries(grinder-safety PRIVATE gs_app gs_render_gl gs_backend_sdl
   gs_backend_sdl_mixer gs_backend_sdl_ttf PkgConfig::SDL2_MIXER PkgConfig::SDL2_TTF
   PkgConfig::SDL2 PkgConfig::GLES)
@@ -104,13 +104,15 @@ target_link_options(grinder-safety PRIVATE -sALLOW_MEMORY_GROWTH=1 -lidbfs.js
   --pre-js ${CMAKE_SOURCE_DIR}/app/web/pre.js
   # Repeated options are folded into one unless written as SHELL: groups.
   "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/app/web/scorm.js"
+  "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/app/web/cmi5.js"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
   "SHELL:--preload-file ${GS_WEB_FONTS}/DejaVuSans.ttf@/fonts/DejaVuSans.ttf"
   "SHELL:--preload-file ${GS_WEB_FONTS}/DejaVuSans-Bold.ttf@/fonts/DejaVuSans-Bold.ttf"
   "SHELL:--preload-file ${GS_WEB_FONTS}/DejaVuSans-Oblique.ttf@/fonts/DejaVuSans-Oblique.ttf"
   "SHELL:--preload-file ${GS_WEB_FONTS}/DejaVuSans-BoldOblique.ttf@/fonts/DejaVuSans-BoldOblique.ttf")
 set_target_properties(grinder-safety PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${GS_WWW}
-  LINK_DEPENDS "${CMAKE_SOURCE_DIR}/app/web/library.js;${CMAKE_SOURCE_DIR}/app/web/pre.js;${CMAKE_SOURCE_DIR}/app/web/scorm.js")
+  LINK_DEPENDS
+  "${CMAKE_SOURCE_DIR}/app/web/library.js;${CMAKE_SOURCE_DIR}/app/web/pre.js;${CMAKE_SOURCE_DIR}/app/web/scorm.js;${CMAKE_SOURCE_DIR}/app/web/cmi5.js")
 target_compile_options(grinder-safety PRIVATE -Wno-dollar-in-identifier-extension)
 add_custom_command(TARGET grinder-safety POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/app/web/index.html ${GS_WWW}/index.html)
@@ -148,6 +150,11 @@ if(GS_BUILD_TESTS)
   add_test(NAME web_scorm
     COMMAND ${CMAKE_SOURCE_DIR}/scripts/web-scorm-test.sh ${GS_WWW} ${CMAKE_SOURCE_DIR})
   set_tests_properties(web_scorm PROPERTIES LABELS web-browser TIMEOUT 300)
+  # The cmi5 package as a learning system launches it, in front of the real record store.
+  add_test(NAME web_cmi5
+    COMMAND ${CMAKE_SOURCE_DIR}/scripts/web-cmi5-test.sh ${GS_WWW} ${CMAKE_SOURCE_DIR}
+      ${CMAKE_BINARY_DIR}/cmi5-test.zip)
+  set_tests_properties(web_cmi5 PROPERTIES LABELS web-browser TIMEOUT 300)
   # GoogleTest from Debian's sources (libgtest-dev's googletest package), built for the web.
   set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
   set(gtest_disable_pthreads ON CACHE BOOL "" FORCE)

@@ -1,6 +1,6 @@
 """Writes a zip the same, byte for byte, from the same files: entries in name order, each
 with one fixed time and plain permissions, deflated. Learning-system packages are made with it
-(scorm_package.py), so a package can be checked against the build that made it.
+(scorm_package.py, cmi5-package.py), so a package can be checked against the build that made it.
 """
 
 import os
@@ -30,3 +30,14 @@ def write_zip(out_path, entries):
     except BaseException:
         os.unlink(tmp)
         raise
+
+
+def page_files(www):
+    """The page folder's files, as zip names (forward slashes), in order."""
+    names = []
+    for folder, dirs, files in os.walk(www):
+        dirs.sort()
+        for f in sorted(files):
+            path = os.path.join(folder, f)
+            names.append(os.path.relpath(path, www).replace(os.sep, "/"))
+    return sorted(names)

@@ -16,24 +16,13 @@ import zipfile
 from xml.sax.saxutils import escape, quoteattr
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from package_zip import write_zip  # noqa: E402
+from package_zip import page_files, write_zip  # noqa: E402
 
 MANIFEST = "imsmanifest.xml"
 LAUNCH = "index.html"
 TITLE = "Grinder Safety"
 CP = "http://www.imsproject.org/xsd/imscp_rootv1p1p2"
 ADLCP = "http://www.adlnet.org/xsd/adlcp_rootv1p2"
-
-
-def page_files(www):
-    """The page folder's files, as zip names (forward slashes), in order."""
-    names = []
-    for folder, dirs, files in os.walk(www):
-        dirs.sort()
-        for f in sorted(files):
-            path = os.path.join(folder, f)
-            names.append(os.path.relpath(path, www).replace(os.sep, "/"))
-    return sorted(names)
 
 
 def manifest(files):

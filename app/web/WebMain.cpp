@@ -9,6 +9,7 @@
 #include <emscripten/html5.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -22,6 +23,7 @@
 #include "app/Setup.h"
 #include "app/TraceSession.h"
 #include "app/UiScriptCommands.h"
+#include "app/web/Cmi5Web.h"
 #include "app/web/TrainingBridge.h"
 #include "engine/backend/sdl/SdlInput.h"
 #include "engine/backend/sdl_mixer/SdlMixerDevice.h"
@@ -30,6 +32,7 @@
 #include "engine/platform/Services.h"
 #include "engine/render/FontTextMeasurer.h"
 #include "engine/render/gl/GlRenderer.h"
+#include "game/training/XapiDelivery.h"
 
 // From library.js: a save of the data folder to the browser's storage, coalesced.
 extern "C" void gs_web_persist_soon();
@@ -56,6 +59,11 @@ struct WebRun {
 void End(WebRun& run, int code) {
     run.over = true;
     app::CloseTrainingRecord(*run.engine);
+    app::web::EndCmi5();
+    // The frames stop here: the live statements still waiting go to the data folder's queue
+    // (kept in the browser's storage) and are sent at the next visit.
+    if (auto* xapi = run.engine->Service<XapiDelivery>())
+        xapi->WaitWritten(std::chrono::milliseconds(0));
     gs_web_persist_soon();
     emscripten_cancel_main_loop();
     // The page shows that the run is over; the browser keeps the tab.
@@ -165,9 +173,12 @@ int main(int argc, char** argv) {
     run->engine = std::make_unique<eng::Engine>(eng::EngineConfig{options.platform});
     eng::Engine& engine = *run->engine;
     engine.SetScreenSize(run->width, run->height);
-    if (auto device = eng::SdlMixerDevice::Open())
+    bool sound = true;
+    app::web::ApplyCmi5Preferences(options, sound);
+    if (auto device = sound ? eng::SdlMixerDevice::Open() : nullptr)
         engine.Provide<eng::AudioDevice>(std::shared_ptr<eng::AudioDevice>(std::move(device)));
     app::InstallServices(engine, options);
+    app::web::StartCmi5(engine);  // before the scene: "initialized" comes first
     app::web::ConnectTrainingBridge(engine);
     app::BuildScene(engine, options);
 

@@ -88,12 +88,19 @@ void Append2(std::string& out, int v) {
 }  // namespace
 
 LocalDateTime LocalDateTime::FromUnix(int64_t unixSeconds) {
+    const int32_t offset = TimeZone::UtcOffsetAt(unixSeconds);
+    LocalDateTime r = UtcFromUnix(unixSeconds + offset);
+    r.unixSeconds = unixSeconds;
+    r.utcOffset = offset;
+    return r;
+}
+
+LocalDateTime LocalDateTime::UtcFromUnix(int64_t unixSeconds) {
     LocalDateTime r;
     r.unixSeconds = unixSeconds;
-    r.utcOffset = TimeZone::UtcOffsetAt(unixSeconds);
-    const int64_t local = unixSeconds + r.utcOffset;
-    const int64_t days = FloorDiv(local, 86400);
-    const int64_t secondOfDay = local - days * 86400;
+    r.utcOffset = 0;
+    const int64_t days = FloorDiv(unixSeconds, 86400);
+    const int64_t secondOfDay = unixSeconds - days * 86400;
     CivilFromDays(days, r.year, r.month, r.day);
     r.hour = static_cast<int>(secondOfDay / 3600);
     r.minute = static_cast<int>(secondOfDay / 60 % 60);

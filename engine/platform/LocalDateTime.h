@@ -19,6 +19,9 @@ struct LocalDateTime {
     // The moment in the run's time zone (TimeZone.h: the process's TZ unless a platform
     // sets its own).
     static LocalDateTime FromUnix(int64_t unixSeconds);
+    // The moment as UTC shows it (offset 0), by the same calendar: right for every year,
+    // whatever the C library's time_t holds.
+    static LocalDateTime UtcFromUnix(int64_t unixSeconds);
     // A local wall-clock time. Fails (with a reason) for impossible fields and for times that
     // a daylight-saving change skips or repeats: it does not guess.
     static std::optional<LocalDateTime> FromLocal(int year, int month, int day, int hour,

@@ -57,8 +57,8 @@ class TrainingRecord {
     // the grinder's top speed is marked as safe this time only.
     void Outcome(AttemptOutcome outcome, bool discBelowTopSpeed = false);
     void AttemptLeft(LeftFor where);
-    // Told of the same changes as the config's onChanged, after it (the browser page's bridge
-    // to a learning system listens beside the live statements).
+    // Told of the same changes as the config's onChanged, after it (a front end's own, such as
+    // the browser page's learning-system session or bridge).
     void AddListener(std::function<void(const TrainingRun& run, bool finished)> listener);
 
     bool RunOpen() const { return open_.has_value(); }

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <ctime>
 #include <unordered_set>
 
 #include "engine/core/Check.h"
@@ -108,12 +107,11 @@ std::string Duration(double seconds) {
 }
 
 std::string Timestamp(const eng::LocalDateTime& t) {
-    const std::time_t when = static_cast<std::time_t>(t.unixSeconds);
-    std::tm utc{};
-    gmtime_r(&when, &utc);
+    // The core's calendar, not gmtime: the browser's time_t ends in 2038.
+    const eng::LocalDateTime utc = eng::LocalDateTime::UtcFromUnix(t.unixSeconds);
     char buf[96];
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d.000Z", utc.tm_year + 1900,
-                  utc.tm_mon + 1, utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec);
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d.000Z", utc.year, utc.month,
+                  utc.day, utc.hour, utc.minute, utc.second);
     return buf;
 }
 

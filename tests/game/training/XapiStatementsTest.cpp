@@ -324,6 +324,13 @@ TEST(XapiStatements, DurationsAndTimestampsFollowIso8601) {
               "2024-03-30T23:30:00.000Z");
     EXPECT_EQ(xapi::Timestamp(trainingtest::At("1999-12-31T23:59:59-05:00")),
               "2000-01-01T04:59:59.000Z");
+    // Past a 32-bit time_t's end (the browser's), and far past it.
+    EXPECT_EQ(xapi::Timestamp(trainingtest::At("2038-01-19T03:14:08+00:00")),
+              "2038-01-19T03:14:08.000Z");
+    EXPECT_EQ(xapi::Timestamp(trainingtest::At("2101-03-01T00:30:00+01:00")),
+              "2101-02-28T23:30:00.000Z");
+    EXPECT_EQ(xapi::Timestamp(trainingtest::At("9999-12-31T23:59:59+00:00")),
+              "9999-12-31T23:59:59.000Z");
 }
 
 TEST(XapiStatements, IdsAreNameBasedUuids) {
