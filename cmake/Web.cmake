@@ -94,7 +94,8 @@ target_link_libraries(gs_render_gl PUBLIC gs_engine PRIVATE PkgConfig::GLES)
 
 set(GS_WEB_FONTS /usr/share/fonts/truetype/dejavu CACHE PATH "The DejaVu faces the page preloads")
 set(GS_WWW ${CMAKE_BINARY_DIR}/www)
-add_executable(grinder-safety ${CMAKE_SOURCE_DIR}/app/web/WebMain.cpp)
+add_executable(grinder-safety ${CMAKE_SOURCE_DIR}/app/web/WebMain.cpp
+  ${CMAKE_SOURCE_DIR}/app/web/PageBridge.cpp)
 target_link_libraries(grinder-safety PRIVATE gs_app gs_render_gl gs_backend_sdl
   gs_backend_sdl_mixer gs_backend_sdl_ttf PkgConfig::SDL2_MIXER PkgConfig::SDL2_TTF
   PkgConfig::SDL2 PkgConfig::GLES)
@@ -110,7 +111,8 @@ set_target_properties(grinder-safety PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRE
   LINK_DEPENDS "${CMAKE_SOURCE_DIR}/app/web/library.js;${CMAKE_SOURCE_DIR}/app/web/pre.js")
 target_compile_options(grinder-safety PRIVATE -Wno-dollar-in-identifier-extension)
 add_custom_command(TARGET grinder-safety POST_BUILD
-  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/app/web/index.html ${GS_WWW}/index.html)
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/app/web/index.html ${GS_WWW}/index.html
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/app/web/page.js ${GS_WWW}/page.js)
 
 # The headless runner under node, for the traces' parity with the desktop's.
 add_executable(grinder-safety-headless ${CMAKE_SOURCE_DIR}/app/main_headless.cpp)
