@@ -13,6 +13,17 @@
 //   keep NAME JS        keeps the value; same NAME JS: fails unless the value is the same
 //   reload              about:blank, then the page again (a new hash alone does not reload)
 //   second-tab          the page in a second tab, its console lines with the first's
+// What a player does and meets (playerStep below):
+//   before-load JS      runs JS in every page before its own scripts (navigator.languages)
+//   click-at PATH | touch-at PATH   where the game would tap the widget or 3D object at PATH
+//   hold mouse|touch X Y MS         presses at X Y and lets go MS later (wall time)
+//   key NAME            a key pressed and let go (Escape, Enter, Space, ArrowLeft, ...)
+//   hold-key NAME MS    a key held for MS (wall time)
+//   back                the browser's back button
+//   check JS | wait-true JS         fails unless JS is true | until it is (30 s at most)
+//   no-line TEXT        fails if a console line so far contains TEXT
+//   forget              forgets the console lines so far (wait-line waits for a new one)
+//   tab-opened TEXT     fails unless the page opened a tab whose address contains TEXT
 'use strict';
 const {spawn} = require('child_process');
 const fs = require('fs');
@@ -96,8 +107,99 @@ browser.on('exit', (code) => {
   if (!ws && !finishing) fail('chromium ended (' + code + '): ' + stderr.slice(-500));
 });
 
+const keys = {
+  Escape: {code: 'Escape', keyCode: 27}, Enter: {code: 'Enter', keyCode: 13},
+  Space: {code: 'Space', keyCode: 32, text: ' '}, ArrowLeft: {code: 'ArrowLeft', keyCode: 37},
+  ArrowUp: {code: 'ArrowUp', keyCode: 38}, ArrowRight: {code: 'ArrowRight', keyCode: 39},
+  ArrowDown: {code: 'ArrowDown', keyCode: 40}, Tab: {code: 'Tab', keyCode: 9},
+};
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+async function value(expression) {
+  const r = await send('Runtime.evaluate', {expression, returnByValue: true, awaitPromise: true});
+  if (r.exceptionDetails) throw new Error(expression + ': ' + r.exceptionDetails.text);
+  return r.result.value;
+}
+async function pointAt(path) {
+  const p = await value('Module.gsPage.where(' + JSON.stringify(path) + ')');
+  if (!p || p.error !== undefined) throw new Error('no place for ' + path + ': ' + (p && p.error));
+  return p;
+}
+async function mouse(x, y, down, up) {
+  await send('Input.dispatchMouseEvent', {type: 'mouseMoved', x, y});
+  if (down) await send('Input.dispatchMouseEvent', {type: 'mousePressed', x, y, button: 'left', clickCount: 1});
+  if (up) await send('Input.dispatchMouseEvent', {type: 'mouseReleased', x, y, button: 'left', clickCount: 1});
+}
+async function touch(x, y, down, up) {
+  if (down) await send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: [{x, y}]});
+  if (down && up) await sleep(100);
+  if (up) await send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
+}
+let mainTarget = null;  // the game's own tab
+// One of the steps above; false when `s` is none of them. `arg()` takes the next argument.
+async function playerStep(s, arg) {
+  if (s === 'before-load') {
+    await send('Page.addScriptToEvaluateOnNewDocument', {source: arg()});
+  } else if (s === 'click-at' || s === 'touch-at') {
+    const path = arg();
+    const p = await pointAt(path);
+    console.log(s + ' ' + path + ': ' + Math.round(p.x) + ' ' + Math.round(p.y));
+    if (s === 'click-at') await mouse(p.x, p.y, true, true); else await touch(p.x, p.y, true, true);
+  } else if (s === 'hold') {
+    const how = arg(), x = Number(arg()), y = Number(arg()), ms = Number(arg());
+    const act = how === 'touch' ? touch : mouse;
+    await act(x, y, true, false);
+    await sleep(ms);
+    await act(x, y, false, true);
+  } else if (s === 'key' || s === 'hold-key') {
+    const key = arg(), k = keys[key], ms = s === 'key' ? 50 : Number(arg());
+    if (!k) throw new Error('unknown key ' + key);
+    const base = {key: key === 'Space' ? ' ' : key, code: k.code, windowsVirtualKeyCode: k.keyCode,
+      nativeVirtualKeyCode: k.keyCode};
+    await send('Input.dispatchKeyEvent', Object.assign({type: 'keyDown', text: k.text}, base));
+    await sleep(ms);
+    await send('Input.dispatchKeyEvent', Object.assign({type: 'keyUp'}, base));
+  } else if (s === 'back') {
+    await value('history.back()');
+  } else if (s === 'check') {
+    const js = arg();
+    if ((await value(js)) !== true) throw new Error('not true: ' + js);
+    console.log('check: ' + js);
+  } else if (s === 'wait-true') {
+    const js = arg(), until = Date.now() + 30000;
+    while ((await value(js)) !== true) {
+      if (Date.now() > until) throw new Error('never true: ' + js);
+      await sleep(100);
+    }
+    console.log('true: ' + js);
+  } else if (s === 'no-line') {
+    const text = arg();
+    if (lines.some((l) => l.includes(text))) throw new Error('a console line has "' + text + '"');
+  } else if (s === 'forget') {
+    lines.length = 0;
+  } else if (s === 'tab-opened') {
+    // A tab the game's tab opened; its address shows once the browser has begun to load it.
+    const text = arg(), until = Date.now() + 5000;
+    let tab, infos;
+    do {
+      await sleep(100);
+      infos = (await send('Target.getTargets', {}, null)).targetInfos;
+      tab = infos.find((t) => t.type === 'page' && t.openerId === mainTarget);
+    } while ((!tab || !tab.url.includes(text)) && Date.now() < until);
+    if (!tab || !tab.url.includes(text))
+      throw new Error('no tab opened at an address with "' + text + '": ' + infos.map((t) => t.url).join(' '));
+    console.log('tab-opened: ' + tab.url);
+    // Closed again, so the game's tab is in front and draws.
+    await send('Target.closeTarget', {targetId: tab.targetId}, null);
+    await send('Page.bringToFront');
+  } else {
+    return false;
+  }
+  return true;
+}
+
 async function run() {
   const {targetId} = await send('Target.createTarget', {url: 'about:blank'});
+  mainTarget = targetId;
   ({sessionId: session} = await send('Target.attachToTarget', {targetId, flatten: true}));
   await send('Runtime.enable');
   await send('Page.enable');
@@ -112,6 +214,7 @@ async function run() {
       if (mobile) await send('Emulation.setTouchEmulationEnabled', {enabled: true, maxTouchPoints: 1});
       continue;
     }
+    if (s === 'before-load' && (await playerStep(s, () => steps[++i]))) continue;
     if (!opened) { await send('Page.navigate', {url}); opened = true; }
     if (s === 'wait-line') await waitLine(steps[++i]);
     else if (s === 'sleep') await new Promise((r) => setTimeout(r, Number(steps[++i])));
@@ -149,7 +252,7 @@ async function run() {
       await send('Page.navigate', {url: 'about:blank'});
       await new Promise((r) => setTimeout(r, 300));
       await send('Page.navigate', {url});
-    } else throw new Error('unknown step ' + s);
+    } else if (!(await playerStep(s, () => steps[++i]))) throw new Error('unknown step ' + s);
   }
   if (!opened) await send('Page.navigate', {url});
 }
