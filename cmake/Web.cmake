@@ -138,6 +138,11 @@ if(GS_BUILD_TESTS)
     COMMAND ${CMAKE_SOURCE_DIR}/scripts/web-browser-test.sh ${GS_WWW} ${CMAKE_SOURCE_DIR}
       ${CMAKE_BINARY_DIR}/browser-shots)
   set_tests_properties(web_browser PROPERTIES LABELS web-browser TIMEOUT 300)
+  # What a player meets in the page: whole attempts by mouse, touch and keys, the upright
+  # phone, the sound's first gesture, back, Quit, the browser's languages, the partner link.
+  add_test(NAME web_player
+    COMMAND ${CMAKE_SOURCE_DIR}/scripts/web-player-test.sh ${GS_WWW} ${CMAKE_SOURCE_DIR})
+  set_tests_properties(web_player PROPERTIES LABELS web-browser TIMEOUT 600)
   # GoogleTest from Debian's sources (libgtest-dev's googletest package), built for the web.
   set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
   set(gtest_disable_pthreads ON CACHE BOOL "" FORCE)

@@ -75,7 +75,7 @@ case_keys() {
     key ArrowUp key ArrowDown key Enter sleep 800 $enter \
     key Tab key Enter sleep 1300 hold-key Space 5000 wait-line "$outcome" \
     sleep 500 key Escape wait-line "$prompt" sleep 400 \
-    key Tab key Tab key Enter wait-line 'grinder-safety: over 0' check "$(shown gs-over)"
+    key Tab key Enter wait-line 'grinder-safety: over 0' check "$(shown gs-over)"
 }
 
 case_upright() {
