@@ -47,7 +47,7 @@ constexpr PageText kPageTexts[] = {
 // The page's lang attribute for the game's languages (a screen reader reads by it).
 const char* LangTag(const std::string& language) {
     static constexpr std::pair<const char*, const char*> kTags[] = {
-        {"English", "en"},    {"German", "de"},     {"French", "fr"},  {"Spanish", "es"},
+        {"English", "en"},       {"German", "de"},  {"French", "fr"},  {"Spanish", "es"},
         {"Portuguese", "pt-BR"}, {"Italian", "it"}, {"Russian", "ru"},
     };
     for (const auto& [name, tag] : kTags)
@@ -145,8 +145,7 @@ void PageBridge::Where(int width, int height) {
 
 bool PageBridge::OpenTab(const std::string& url, std::string& error) {
     const int opened = EM_ASM_INT(
-        { return Module.gsPage && Module.gsPage.openTab(UTF8ToString($0)) ? 1 : 0; },
-        url.c_str());
+        { return Module.gsPage && Module.gsPage.openTab(UTF8ToString($0)) ? 1 : 0; }, url.c_str());
     if (!opened) error = "the browser did not open a tab (outside a press, or blocked)";
     return opened != 0;
 }

@@ -120,7 +120,10 @@
       if (Module._gs_web_gesture) Module._gs_web_gesture();
     };
     ['mousedown', 'touchstart', 'keydown'].forEach(function(t) { window.addEventListener(t, first); });
-    ['mouseup', 'touchend', 'keydown'].forEach(function(t) { window.addEventListener(t, played); });
+    // Down and up each: a press and its release in one frame would be spread over two.
+    ['mousedown', 'mouseup', 'touchstart', 'touchend', 'keydown'].forEach(function(t) {
+      window.addEventListener(t, played);
+    });
   };
 
   // For the browser tests: the CSS point where `tap PATH` would press, or {error}.
