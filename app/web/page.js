@@ -116,7 +116,9 @@
       if (ctx && ctx.state !== 'running') ctx.resume().then(update, update);
       arm();
     };
-    var played = function() {
+    var played = function(e) {
+      // A held key repeats; the frames already play it.
+      if (e.repeat) return;
       if (Module._gs_web_gesture) Module._gs_web_gesture();
     };
     ['mousedown', 'touchstart', 'keydown'].forEach(function(t) { window.addEventListener(t, first); });
