@@ -34,16 +34,24 @@ hidden() { echo "getComputedStyle(document.getElementById('$1')).display==='none
 record() { echo "FS.analyzePath('/data/attempts.jsonl').exists && FS.readFile('/data/attempts.jsonl',{encoding:'utf8'}).includes('$1')"; }
 L=Canvas/LoadoutScreen/Column/Inner
 
+# Each step waits for what the game shows before the next, so a slow machine is only slower.
+intro='"name":"IntroPopup","type":"dialog","shown":true'
+loadout='"name":"LoadoutScreen","type":"screen","shown":true'
+flown='"name":"SelectedItemPopup","type":"overlay","shown":false'
+model='"name":"ModelView","type":"screen","shown":true'
+grinding='"name":"SimulationHUD","type":"screen","shown":true'
+
 # Play, the 3D button, the intro, Done on seven categories (the safe gear and grip), Confirm,
 # grinding held for five seconds: a success. $1 is click-at or touch-at, $2 how to hold.
 attempt() {
-  local tap=$1 hold=$2
-  echo sleep 300 "$tap" Canvas/StartScreen/TitleCard/PlayButton sleep 1700 "$tap" Workshop/LoadoutButton \
-    sleep 600 "$tap" DialogCanvas/IntroPopup/Frame/OkButton sleep 800 \
-    "$tap" $L/DoneButton sleep 2500 "$tap" $L/DoneButton sleep 2500 "$tap" $L/DoneButton sleep 2500 \
-    "$tap" $L/DoneButton sleep 2500 "$tap" $L/DoneButton sleep 2500 "$tap" $L/DoneButton sleep 800 \
-    "$tap" $L/DoneButton sleep 2800 "$tap" Canvas/LoadoutScreen/ModelView/Controls/ConfirmButton \
-    sleep 1300 hold "$hold" 5000
+  local tap=$1 hold=$2 done="forget $1 $L/DoneButton wait-line $flown sleep 300"
+  echo sleep 300 "$tap" Canvas/StartScreen/TitleCard/PlayButton wait-line '"kind":"camera","view":"loadout"' \
+    sleep 500 "$tap" Workshop/LoadoutButton wait-line "$intro" sleep 400 \
+    "$tap" DialogCanvas/IntroPopup/Frame/OkButton wait-line "$loadout" sleep 500 \
+    $done $done $done $done $done "$tap" $L/DoneButton sleep 800 \
+    forget "$tap" $L/DoneButton wait-line "$model" sleep 800 \
+    "$tap" Canvas/LoadoutScreen/ModelView/Controls/ConfirmButton wait-line "$grinding" \
+    sleep 300 hold "$hold" 5000
 }
 
 case_mouse() {
@@ -66,14 +74,14 @@ case_touch() {
 
 case_keys() {
   echo "player test: a whole attempt by keys alone, every screen"
-  local enter="key Enter sleep 2500"
+  local enter="forget key Enter wait-line $flown sleep 300"
   # shellcheck disable=SC2086
   cdp "$(page '')" size 1280x720 wait-line "$start" sleep 300 \
-    key Tab key Enter wait-line '"category":"PlayButtonPressed"' sleep 1700 \
-    key Enter sleep 600 key Tab key Enter sleep 800 \
+    key Tab key Enter wait-line '"kind":"camera","view":"loadout"' sleep 500 \
+    key Enter wait-line "$intro" sleep 400 key Tab key Enter wait-line "$loadout" sleep 500 \
     key ArrowRight sleep 700 key ArrowLeft sleep 700 $enter $enter $enter $enter $enter \
-    key ArrowUp key ArrowDown key Enter sleep 800 $enter \
-    key Tab key Enter sleep 1300 hold-key Space 5000 wait-line "$outcome" \
+    key ArrowUp key ArrowDown key Enter sleep 800 forget key Enter wait-line "$model" sleep 800 \
+    key Tab key Enter wait-line "$grinding" sleep 300 hold-key Space 5000 wait-line "$outcome" \
     sleep 500 key Escape wait-line "$prompt" sleep 400 \
     key Tab key Enter wait-line 'grinder-safety: over 0' check "$(shown gs-over)"
 }
