@@ -8,9 +8,9 @@
 #include <emscripten.h>
 
 #include <cstdlib>
+#include <utility>
 
 #include <nlohmann/json.hpp>
-#include <utility>
 
 #include "app/UiScriptCommands.h"
 #include "engine/core/Check.h"
