@@ -326,6 +326,25 @@ bool ParseValue(const std::string& s, float& out) {
 
 }  // namespace
 
+bool TapPoint(eng::Engine& engine, const std::string& path, int width, int height, eng::Vec2& out,
+              std::string& error) {
+    ScriptContext ctx;
+    ctx.engine = &engine;
+    ctx.screenWidth = width;
+    ctx.screenHeight = height;
+    eng::SceneObject* go = FindShown("where", path, ctx);
+    eng::HitShape* shape = go && !go->Get<eng::ui::RectLayout>() ? ShapeOf(*go) : nullptr;
+    bool found = false;
+    if (shape) {
+        found = Project("where", path, *shape, ctx, out);
+    } else if (eng::ui::RectLayout* rect = go ? PrepareUi("where", path, *go, ctx) : nullptr) {
+        out = rect->ScreenCenter();
+        found = true;
+    }
+    error = ctx.error;
+    return found;
+}
+
 void RegisterUiScriptCommands() {
     ScriptCommands::Register(
         "tap",

@@ -13,8 +13,18 @@
 // still pressed, with a log line saying what covers it.
 // Object names may contain single spaces (the words are joined again).
 
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Math.h"
+
 namespace app {
 
 void RegisterUiScriptCommands();
+
+// Where `tap PATH` presses on a screen of `width` x `height` pixels (from the bottom left), for
+// a driver outside the script (the browser tests); false with the reason when it could not.
+bool TapPoint(eng::Engine& engine, const std::string& path, int width, int height, eng::Vec2& out,
+              std::string& error);
 
 }  // namespace app

@@ -95,7 +95,8 @@ target_link_libraries(gs_render_gl PUBLIC gs_engine PRIVATE PkgConfig::GLES)
 set(GS_WEB_FONTS /usr/share/fonts/truetype/dejavu CACHE PATH "The DejaVu faces the page preloads")
 set(GS_WWW ${CMAKE_BINARY_DIR}/www)
 add_executable(grinder-safety ${CMAKE_SOURCE_DIR}/app/web/WebMain.cpp
-  ${CMAKE_SOURCE_DIR}/app/web/TrainingBridge.cpp ${CMAKE_SOURCE_DIR}/app/web/Cmi5Web.cpp)
+  ${CMAKE_SOURCE_DIR}/app/web/TrainingBridge.cpp ${CMAKE_SOURCE_DIR}/app/web/Cmi5Web.cpp
+  ${CMAKE_SOURCE_DIR}/app/web/PageBridge.cpp)
 target_link_libraries(grinder-safety PRIVATE gs_app gs_render_gl gs_backend_sdl
   gs_backend_sdl_mixer gs_backend_sdl_ttf PkgConfig::SDL2_MIXER PkgConfig::SDL2_TTF
   PkgConfig::SDL2 PkgConfig::GLES)
@@ -115,7 +116,8 @@ set_target_properties(grinder-safety PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRE
   "${CMAKE_SOURCE_DIR}/app/web/library.js;${CMAKE_SOURCE_DIR}/app/web/pre.js;${CMAKE_SOURCE_DIR}/app/web/scorm.js;${CMAKE_SOURCE_DIR}/app/web/cmi5.js")
 target_compile_options(grinder-safety PRIVATE -Wno-dollar-in-identifier-extension)
 add_custom_command(TARGET grinder-safety POST_BUILD
-  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/app/web/index.html ${GS_WWW}/index.html)
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/app/web/index.html ${GS_WWW}/index.html
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/app/web/page.js ${GS_WWW}/page.js)
 
 # The headless runner under node, for the traces' parity with the desktop's.
 add_executable(grinder-safety-headless ${CMAKE_SOURCE_DIR}/app/main_headless.cpp)
@@ -155,6 +157,11 @@ if(GS_BUILD_TESTS)
     COMMAND ${CMAKE_SOURCE_DIR}/scripts/web-cmi5-test.sh ${GS_WWW} ${CMAKE_SOURCE_DIR}
       ${CMAKE_BINARY_DIR}/cmi5-test.zip)
   set_tests_properties(web_cmi5 PROPERTIES LABELS web-browser TIMEOUT 300)
+  # What a player meets in the page: whole attempts by mouse, touch and keys, the upright
+  # phone, the sound's first gesture, back, Quit, the browser's languages, the partner link.
+  add_test(NAME web_player
+    COMMAND ${CMAKE_SOURCE_DIR}/scripts/web-player-test.sh ${GS_WWW} ${CMAKE_SOURCE_DIR})
+  set_tests_properties(web_player PROPERTIES LABELS web-browser TIMEOUT 600)
   # GoogleTest from Debian's sources (libgtest-dev's googletest package), built for the web.
   set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
   set(gtest_disable_pthreads ON CACHE BOOL "" FORCE)

@@ -13,10 +13,18 @@
 //   keep NAME JS        keeps the value; same NAME JS: fails unless the value is the same
 //   reload              about:blank, then the page again (a new hash alone does not reload)
 //   second-tab          the page in a second tab, its console lines with the first's
-//   key NAME [down|up]  a key pressed and released (or only pressed, only released) in the
-//                       focused frame: Enter, Tab, Space, Escape, Shift, Arrow{Left,Right,Up,Down}
-//   expect JS           fails unless the value is true (printed either way)
-//   forget              the console lines so far no longer satisfy wait-line
+// What a player does and meets (playerStep below):
+//   before-load JS      runs JS in every page before its own scripts (navigator.languages)
+//   click-at PATH | touch-at PATH   where the game would tap the widget or 3D object at PATH
+//   hold mouse|touch X Y MS         presses at X Y and lets go MS later (wall time)
+//   key NAME [down|up]  a key pressed and let go (or only pressed, only let go) in the focused
+//                       frame: Enter, Tab, Space, Escape, Shift, Arrow{Left,Right,Up,Down}
+//   hold-key NAME MS    a key held for MS (wall time)
+//   back                the browser's back button
+//   check JS | expect JS | wait-true JS   fails unless JS is true | until it is (30 s at most)
+//   no-line TEXT        fails if a console line so far contains TEXT
+//   forget              forgets the console lines so far (wait-line waits for a new one)
+//   tab-opened TEXT     fails unless the page opened a tab whose address contains TEXT
 'use strict';
 const {spawn} = require('child_process');
 const fs = require('fs');
@@ -108,8 +116,98 @@ browser.on('exit', (code) => {
   if (!ws && !finishing) fail('chromium ended (' + code + '): ' + stderr.slice(-500));
 });
 
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+async function value(expression) {
+  const r = await send('Runtime.evaluate', {expression, returnByValue: true, awaitPromise: true});
+  if (r.exceptionDetails) throw new Error(expression + ': ' + r.exceptionDetails.text);
+  return r.result.value;
+}
+async function pointAt(path) {
+  const p = await value('Module.gsPage.where(' + JSON.stringify(path) + ')');
+  if (!p || p.error !== undefined) throw new Error('no place for ' + path + ': ' + (p && p.error));
+  return p;
+}
+async function mouse(x, y, down, up) {
+  await send('Input.dispatchMouseEvent', {type: 'mouseMoved', x, y});
+  if (down) await send('Input.dispatchMouseEvent', {type: 'mousePressed', x, y, button: 'left', clickCount: 1});
+  if (up) await send('Input.dispatchMouseEvent', {type: 'mouseReleased', x, y, button: 'left', clickCount: 1});
+}
+async function touch(x, y, down, up) {
+  if (down) await send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: [{x, y}]});
+  if (down && up) await sleep(100);
+  if (up) await send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
+}
+let mainTarget = null;  // the game's own tab
+// One of the steps above; false when `s` is none of them. `arg()` takes the next argument,
+// `peek()` looks at it without taking it.
+async function playerStep(s, arg, peek) {
+  if (s === 'before-load') {
+    await send('Page.addScriptToEvaluateOnNewDocument', {source: arg()});
+  } else if (s === 'click-at' || s === 'touch-at') {
+    const path = arg();
+    const p = await pointAt(path);
+    console.log(s + ' ' + path + ': ' + Math.round(p.x) + ' ' + Math.round(p.y));
+    if (s === 'click-at') await mouse(p.x, p.y, true, true); else await touch(p.x, p.y, true, true);
+  } else if (s === 'hold') {
+    const how = arg(), x = Number(arg()), y = Number(arg()), ms = Number(arg());
+    const act = how === 'touch' ? touch : mouse;
+    await act(x, y, true, false);
+    await sleep(ms);
+    await act(x, y, false, true);
+  } else if (s === 'key' || s === 'hold-key') {
+    const name = arg(), k = keys[name];
+    if (!k) throw new Error('unknown key ' + name);
+    let only = null, ms = 50;
+    if (s === 'hold-key') ms = Number(arg());
+    else if (peek() === 'down' || peek() === 'up') only = arg();
+    const [key, code, vk] = k;
+    const base = {key, code, windowsVirtualKeyCode: vk, nativeVirtualKeyCode: vk};
+    if (only !== 'up')
+      await send('Input.dispatchKeyEvent', Object.assign({type: 'keyDown', text: key === ' ' ? ' ' : undefined}, base));
+    if (!only) await sleep(ms);
+    if (only !== 'down') await send('Input.dispatchKeyEvent', Object.assign({type: 'keyUp'}, base));
+  } else if (s === 'back') {
+    await value('history.back()');
+  } else if (s === 'check' || s === 'expect') {
+    const js = arg();
+    if ((await value(js)) !== true) throw new Error('not true: ' + js);
+    console.log('check: ' + js);
+  } else if (s === 'wait-true') {
+    const js = arg(), until = Date.now() + 30000;
+    while ((await value(js)) !== true) {
+      if (Date.now() > until) throw new Error('never true: ' + js);
+      await sleep(100);
+    }
+    console.log('true: ' + js);
+  } else if (s === 'no-line') {
+    const text = arg();
+    if (lines.some((l) => l.includes(text))) throw new Error('a console line has "' + text + '"');
+  } else if (s === 'forget') {
+    lines.length = 0;
+  } else if (s === 'tab-opened') {
+    // A tab the game's tab opened; its address shows once the browser has begun to load it.
+    const text = arg(), until = Date.now() + 5000;
+    let tab, infos;
+    do {
+      await sleep(100);
+      infos = (await send('Target.getTargets', {}, null)).targetInfos;
+      tab = infos.find((t) => t.type === 'page' && t.openerId === mainTarget);
+    } while ((!tab || !tab.url.includes(text)) && Date.now() < until);
+    if (!tab || !tab.url.includes(text))
+      throw new Error('no tab opened at an address with "' + text + '": ' + infos.map((t) => t.url).join(' '));
+    console.log('tab-opened: ' + tab.url);
+    // Closed again, so the game's tab is in front and draws.
+    await send('Target.closeTarget', {targetId: tab.targetId}, null);
+    await send('Page.bringToFront');
+  } else {
+    return false;
+  }
+  return true;
+}
+
 async function run() {
   const {targetId} = await send('Target.createTarget', {url: 'about:blank'});
+  mainTarget = targetId;
   ({sessionId: session} = await send('Target.attachToTarget', {targetId, flatten: true}));
   await send('Runtime.enable');
   await send('Page.enable');
@@ -124,6 +222,7 @@ async function run() {
       if (mobile) await send('Emulation.setTouchEmulationEnabled', {enabled: true, maxTouchPoints: 1});
       continue;
     }
+    if (s === 'before-load' && (await playerStep(s, () => steps[++i], () => steps[i + 1]))) continue;
     if (!opened) { await send('Page.navigate', {url}); opened = true; }
     if (s === 'wait-line') await waitLine(steps[++i]);
     else if (s === 'sleep') await new Promise((r) => setTimeout(r, Number(steps[++i])));
@@ -156,29 +255,12 @@ async function run() {
       const {sessionId: sid} = await send('Target.attachToTarget', {targetId: other, flatten: true}, null);
       await send('Runtime.enable', {}, sid);
       await send('Page.navigate', {url}, sid);
-    } else if (s === 'key') {
-      const k = keys[steps[++i]];
-      if (!k) throw new Error('unknown key ' + steps[i]);
-      const only = steps[i + 1] === 'down' || steps[i + 1] === 'up' ? steps[++i] : null;
-      const [key, code, vk] = k;
-      const event = {key, code, windowsVirtualKeyCode: vk, nativeVirtualKeyCode: vk};
-      if (only !== 'up') await send('Input.dispatchKeyEvent', {type: 'rawKeyDown', ...event});
-      if (!only) await new Promise((r) => setTimeout(r, 80));
-      if (only !== 'down') await send('Input.dispatchKeyEvent', {type: 'keyUp', ...event});
-    } else if (s === 'expect') {
-      const expression = steps[++i];
-      const r = await send('Runtime.evaluate', {expression, returnByValue: true, awaitPromise: true});
-      const value = r.result.value;
-      console.log('expect: ' + JSON.stringify(value) + ' from ' + expression);
-      if (value !== true) throw new Error('not true: ' + expression);
-    } else if (s === 'forget') {
-      lines.length = 0;
     } else if (s === 'reload') {
       lines.length = 0;
       await send('Page.navigate', {url: 'about:blank'});
       await new Promise((r) => setTimeout(r, 300));
       await send('Page.navigate', {url});
-    } else throw new Error('unknown step ' + s);
+    } else if (!(await playerStep(s, () => steps[++i], () => steps[i + 1]))) throw new Error('unknown step ' + s);
   }
   if (!opened) await send('Page.navigate', {url});
 }

@@ -24,10 +24,12 @@
 #include "app/TraceSession.h"
 #include "app/UiScriptCommands.h"
 #include "app/web/Cmi5Web.h"
+#include "app/web/PageBridge.h"
 #include "app/web/TrainingBridge.h"
 #include "engine/backend/sdl/SdlInput.h"
 #include "engine/backend/sdl_mixer/SdlMixerDevice.h"
 #include "engine/backend/sdl_ttf/SdlTtfFont.h"
+#include "engine/platform/Application.h"
 #include "engine/platform/Persistence.h"
 #include "engine/platform/Services.h"
 #include "engine/render/FontTextMeasurer.h"
@@ -51,6 +53,8 @@ struct WebRun {
     app::ScriptContext ctx;
     std::unique_ptr<app::ScriptRunner> runner;
     app::TraceSession trace;
+    std::unique_ptr<app::web::PageBridge> page;
+    long framesRun = 0;
     int width = 0, height = 0;
     double last = 0;
     bool over = false;
@@ -74,6 +78,17 @@ void End(WebRun& run, int code) {
         code);
 }
 
+// An upright phone: the page asks to turn it, and the game waits (after its first frame, which
+// chooses the language the page asks in). What is pressed meanwhile is dropped.
+bool HeldByThePage(WebRun& run) {
+    if (run.framesRun == 0 || !run.page->HoldsTheGame()) return false;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+    }
+    run.last = emscripten_get_now() / 1000.0;
+    return true;
+}
+
 void Frame(void* arg) {
     WebRun& run = *static_cast<WebRun*>(arg);
     if (run.over) return;
@@ -87,6 +102,7 @@ void Frame(void* arg) {
         }
         run.ctx.screenWidth = run.width;
         run.ctx.screenHeight = run.height;
+        run.page->AfterFrame(*run.engine);
         if (!run.runner->Step()) {
             if (!run.runner->Error().empty())
                 std::fprintf(stderr, "grinder-safety: %s\n", run.runner->Error().c_str());
@@ -94,6 +110,7 @@ void Frame(void* arg) {
         }
         return;
     }
+    if (HeldByThePage(run)) return;
     run.events.SetScreen(run.width, run.height, ww, wh);
     run.events.BeginFrame();
     SDL_Event e;
@@ -104,6 +121,8 @@ void Frame(void* arg) {
     const float dt = std::clamp(static_cast<float>(now - run.last), 1.0f / 240.0f, kMaxFrameTime);
     run.last = now;
     run.engine->Frame(dt, run.events.EndFrame());
+    ++run.framesRun;
+    run.page->AfterFrame(*run.engine);
     if (!open || run.engine->QuitRequested()) End(run, run.engine->ExitCode());
 }
 
@@ -180,6 +199,9 @@ int main(int argc, char** argv) {
     app::InstallServices(engine, options);
     app::web::StartCmi5(engine);  // before the scene: "initialized" comes first
     app::web::ConnectTrainingBridge(engine);
+    // New tabs come from the page, inside the press that asked for them.
+    eng::ProvideService<eng::Application>(
+        engine, std::make_shared<eng::DesktopApplication>(&app::web::PageBridge::OpenTab));
     app::BuildScene(engine, options);
 
     auto fonts = std::make_shared<eng::SdlTtfFont>(options.fontDir);
@@ -204,6 +226,11 @@ int main(int argc, char** argv) {
         run->runner = std::make_unique<app::ScriptRunner>(run->script, run->ctx,
                                                           options.frames ? *options.frames : -1);
     }
+    // A press is played at once, inside the browser's event; scripted runs keep their frames.
+    run->page = std::make_unique<app::web::PageBridge>(engine, [run] {
+        if (!run->runner && !run->over) Frame(run);
+    });
+    run->page->Listen();
     run->last = emscripten_get_now() / 1000.0;
     std::printf("grinder-safety: running in the browser at %dx%d\n", run->width, run->height);
     emscripten_set_main_loop_arg(Frame, run, 0, false);

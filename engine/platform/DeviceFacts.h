@@ -3,6 +3,7 @@
 // numbers.
 
 #include <string>
+#include <vector>
 
 #include "engine/platform/LocalDateTime.h"
 
@@ -14,6 +15,9 @@ class DeviceFacts {
 
     // The system language as an English language name ("English", "German", ...).
     virtual std::string SystemLanguage() const = 0;
+    // Every language the system names, most wanted first (a browser's list of languages),
+    // beginning with SystemLanguage(); the game takes the first it offers.
+    virtual std::vector<std::string> SystemLanguages() const { return {SystemLanguage()}; }
     // The local date and time now, to the second.
     virtual LocalDateTime Now() const = 0;
     // Uniform float in [0, 1].

@@ -1,5 +1,6 @@
 #include "engine/platform/LanguageNames.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace eng {
@@ -42,11 +43,18 @@ std::string_view LanguageNames::FromLocale(std::string_view locale) {
 }
 
 std::string LanguageNames::Pick(const std::vector<std::string>& locales) {
+    return PickAll(locales).front();
+}
+
+std::vector<std::string> LanguageNames::PickAll(const std::vector<std::string>& locales) {
+    std::vector<std::string> out;
     for (const std::string& l : locales) {
-        std::string_view name = FromLocale(l);
-        if (!name.empty()) return std::string(name);
+        std::string name(FromLocale(l));
+        if (!name.empty() && std::find(out.begin(), out.end(), name) == out.end())
+            out.push_back(std::move(name));
     }
-    return "English";
+    if (out.empty()) out.emplace_back("English");
+    return out;
 }
 
 std::vector<std::string> LanguageNames::EnvironmentLocales() {

@@ -14,6 +14,8 @@ namespace LanguageNames {
 std::string_view FromLocale(std::string_view locale);
 // The first known language among `locales` (in order of preference), else "English".
 std::string Pick(const std::vector<std::string>& locales);
+// Every known language among `locales`, in order, each once; "English" when none is known.
+std::vector<std::string> PickAll(const std::vector<std::string>& locales);
 // The locales of the environment: LC_ALL, LC_MESSAGES and LANG, those that are set. (The
 // platform's own list of preferences comes from its backend and goes before these.)
 std::vector<std::string> EnvironmentLocales();

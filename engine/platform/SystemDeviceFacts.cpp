@@ -15,16 +15,16 @@ class FixedDeviceFacts : public SystemDeviceFacts {
     FixedDeviceFacts()
         : SystemDeviceFacts({"English", LocalDateTime::FromLocal(2024, 1, 1, 12, 0, 0), 0}) {}
 };
-std::string SystemLanguageOf(std::vector<std::string> locales) {
+std::vector<std::string> SystemLanguagesOf(std::vector<std::string> locales) {
     for (std::string& l : LanguageNames::EnvironmentLocales())
         locales.push_back(std::move(l));
-    return LanguageNames::Pick(locales);
+    return LanguageNames::PickAll(locales);
 }
 }  // namespace
 
 SystemDeviceFacts::SystemDeviceFacts(DeviceFactsConfig config)
-    : language_(config.language.empty() ? SystemLanguageOf(config.preferredLocales)
-                                        : std::move(config.language)),
+    : languages_(config.language.empty() ? SystemLanguagesOf(config.preferredLocales)
+                                         : std::vector<std::string>{std::move(config.language)}),
       start_(config.start),
       seed_(config.seed ? *config.seed : Random::ClockSeed()),
       random_(seed_) {}

@@ -25,7 +25,8 @@ class SystemDeviceFacts : public DeviceFacts {
   public:
     explicit SystemDeviceFacts(DeviceFactsConfig config = {});
 
-    std::string SystemLanguage() const override { return language_; }
+    std::string SystemLanguage() const override { return languages_.front(); }
+    std::vector<std::string> SystemLanguages() const override { return languages_; }
     LocalDateTime Now() const override;
     float RandomValue() override { return random_.Value(); }
     int RandomRange(int minInclusive, int maxExclusive) override {
@@ -34,7 +35,7 @@ class SystemDeviceFacts : public DeviceFacts {
     uint64_t Seed() const { return seed_; }
 
   private:
-    std::string language_;
+    std::vector<std::string> languages_;  // never empty
     std::optional<LocalDateTime> start_;
     uint64_t seed_;
     Random random_;

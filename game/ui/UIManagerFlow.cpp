@@ -279,15 +279,18 @@ void UIManager::InitLocalization() {
 }
 
 bool UIManager::CheckLocalLanguage() {
-    const std::string device = Trim(eng::DeviceFacts::Current().SystemLanguage());
-    // An empty device language names no language, whatever a flag is called.
-    if (device.empty()) return false;
     const LocalizationController* c = localizationController.Get();
     if (!c) return false;
-    for (const auto& flag : c->flags) {
-        if (flag && Trim(flag->name) == device) {
-            eng::SettingsStore::Current().Set("Language", flag->name);
-            return true;
+    // A browser lists several languages: the first one offered wins, not only the first.
+    for (const std::string& wanted : eng::DeviceFacts::Current().SystemLanguages()) {
+        const std::string device = Trim(wanted);
+        // An empty device language names no language, whatever a flag is called.
+        if (device.empty()) continue;
+        for (const auto& flag : c->flags) {
+            if (flag && Trim(flag->name) == device) {
+                eng::SettingsStore::Current().Set("Language", flag->name);
+                return true;
+            }
         }
     }
     return false;

@@ -146,6 +146,42 @@ TEST_P(UiScript, ProbeTracesWhatItFindsAndEndsNoRun) {
     EXPECT_EQ(clicks, 0);  // a probe presses nothing
 }
 
+// Where a driver outside the script (the browser tests) would press for `tap PATH`: the
+// element's centre on the given screen, or the reason there is none; nothing is pressed.
+TEST_P(UiScript, TapPointIsWhereTapWouldPress) {
+    struct Case {
+        const char* path;
+        int width, height;
+        bool found;
+        Vec2 point;
+        const char* error;
+    };
+    // A height-matched 1920 x 1080 canvas: the button sits at half the width, 20 % up.
+    const Case cases[] = {
+        {"Canvas/StartScreen/PlayButton", 1024, 768, true, {512, 153.6f}, ""},
+        {"Canvas/StartScreen/PlayButton", 844, 390, true, {422, 78}, ""},
+        {"Canvas/StartScreen/QuitButton",
+         1024,
+         768,
+         false,
+         {},
+         "where: 'Canvas/StartScreen/QuitButton' is hidden"},
+        {"Canvas/Nothing", 1024, 768, false, {}, "where: no object at 'Canvas/Nothing'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.path) + " at " + std::to_string(c.width));
+        Vec2 p{-1, -1};
+        std::string error;
+        EXPECT_EQ(app::TapPoint(*engine, c.path, c.width, c.height, p, error), c.found);
+        EXPECT_EQ(error, c.error);
+        if (c.found) {
+            EXPECT_NEAR(p.x, c.point.x, 0.01f);
+            EXPECT_NEAR(p.y, c.point.y, 0.01f);
+        }
+    }
+    EXPECT_EQ(clicks, 0);
+}
+
 TEST_P(UiScript, SliderAndToggleCommands) {
     std::string error;
     EXPECT_EQ(Run("frames 1\n"

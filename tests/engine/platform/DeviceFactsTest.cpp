@@ -49,6 +49,30 @@ TEST(LanguageNames, TakesTheFirstKnownPreferenceElseEnglish) {
     EXPECT_EQ(Pick({}), "English");
 }
 
+TEST(LanguageNames, KeepsEveryKnownPreferenceInOrderOnce) {
+    using Names = std::vector<std::string>;
+    EXPECT_EQ(eng::LanguageNames::PickAll({"nl", "C", "de-DE", "de", "fr_FR"}),
+              (Names{"Dutch", "German", "French"}));
+    EXPECT_EQ(eng::LanguageNames::PickAll({"xx", "POSIX"}), Names{"English"});
+    EXPECT_EQ(eng::LanguageNames::PickAll({}), Names{"English"});
+}
+
+TEST(SystemDeviceFacts, ListsTheSystemsLanguagesMostWantedFirst) {
+    eng::DeviceFactsConfig config;
+    config.seed = 1;
+    config.preferredLocales = {"nl-NL", "pt-BR", "de"};
+    eng::SystemDeviceFacts facts(config);
+    ASSERT_GE(facts.SystemLanguages().size(), 3u);
+    EXPECT_EQ(facts.SystemLanguages()[0], "Dutch");
+    EXPECT_EQ(facts.SystemLanguages()[1], "Portuguese");
+    EXPECT_EQ(facts.SystemLanguages()[2], "German");
+    EXPECT_EQ(facts.SystemLanguage(), "Dutch");
+    // A fixed language is the only one.
+    config.language = "Italian";
+    EXPECT_EQ(eng::SystemDeviceFacts(config).SystemLanguages(),
+              std::vector<std::string>{"Italian"});
+}
+
 TEST(SystemDeviceFacts, LanguageCanBeFixed) {
     eng::SystemDeviceFacts facts({"German", std::nullopt, 1});
     EXPECT_EQ(facts.SystemLanguage(), "German");

@@ -87,7 +87,8 @@ TEST(UIManagerFlow, TheLanguageComesFromTheStoreTheDeviceOrEnglish) {
         std::string device;
         std::vector<std::string> flags;
         std::string language;
-        bool logged;  // the stored language was not offered
+        bool logged;                               // the stored language was not offered
+        std::vector<std::string> lessWanted = {};  // the system's further languages
     };
     const Case cases[] = {
         {"stored, whatever the device",
@@ -110,12 +111,34 @@ TEST(UIManagerFlow, TheLanguageComesFromTheStoreTheDeviceOrEnglish) {
          "German",
          true},
         {"empty device language, blank flag", {}, "  ", {"English", " "}, "English", false},
+        {"first offered of the system's languages",
+         {},
+         "Dutch",
+         {"English", "German", "French"},
+         "French",
+         false,
+         {"  ", "Klingon", "French", "German"}},
+        {"stored wins over the system's languages",
+         {{"Language", "German"}},
+         "French",
+         {"English", "German", "French"},
+         "German",
+         false,
+         {"English"}},
+        {"none of the system's languages offered",
+         {},
+         "Dutch",
+         {"English", "German"},
+         "English",
+         false,
+         {"Klingon", "Polish"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         uimtest::Options o;
         o.stored = c.stored;
         o.deviceLanguage = c.device;
+        o.deviceLessWanted = c.lessWanted;
         o.flags = c.flags;
         eng::LogCapture log;
         UiScene s(o);

@@ -96,12 +96,18 @@ class RecordingDirector : public SimulationFlow {
 class FakeDevice : public eng::DeviceFacts {
   public:
     std::string language = "English";
-    std::vector<float> values;  // RandomValue, in order; then `value`
+    std::vector<std::string> lessWanted;  // the system's further languages, after `language`
+    std::vector<float> values;            // RandomValue, in order; then `value`
     float value = 0;
     std::vector<int> draws;  // RandomRange, in order; then its minimum
     size_t valuesUsed = 0, drawsUsed = 0;
 
     std::string SystemLanguage() const override { return language; }
+    std::vector<std::string> SystemLanguages() const override {
+        std::vector<std::string> all{language};
+        all.insert(all.end(), lessWanted.begin(), lessWanted.end());
+        return all;
+    }
     eng::LocalDateTime Now() const override { return {}; }
     float RandomValue() override {
         return valuesUsed < values.size() ? values[valuesUsed++] : value;
@@ -115,6 +121,7 @@ struct Options {
     int width = 1920, height = 1080;
     float dt = 1.0f / 60.0f;
     std::string deviceLanguage = "English";
+    std::vector<std::string> deviceLessWanted;  // further system languages, in order
     eng::SettingsStore::Map stored;
     std::vector<std::string> flags = {"English", "German"};
 };
@@ -153,6 +160,7 @@ inline std::shared_ptr<eng::Sprite> Picture(const std::string& name) {
 struct UiScene {
     explicit UiScene(Options o = {}) : options(std::move(o)), loc(TestResource(), options.stored) {
         device->language = options.deviceLanguage;
+        device->lessWanted = options.deviceLessWanted;
         eng::ProvideService<eng::DeviceFacts>(world().engine(), device);
         world().dt = options.dt;
         world().SetScreen(options.width, options.height);
