@@ -99,6 +99,9 @@ int RunHeadless(const Options& options) {
     eng::Engine engine(eng::EngineConfig{options.platform});
     engine.SetScreenSize(options.screenWidth, options.screenHeight);
     InstallServices(engine, options);
+    // The art is made whole before the first frame (not behind the splash as in a player's
+    // window): the splash's bar and the frame the start screen shows on never wait for it, so
+    // a trace is the same on any machine.
     BuildScene(engine, options);
     engine.CheckServices();
 

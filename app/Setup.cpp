@@ -149,12 +149,12 @@ void CloseTrainingRecord(eng::Engine& engine) {
     if (TrainingRecord* record = engine.Service<TrainingRecord>()) record->EndRun(RunEnd::Closed);
 }
 
-void BuildScene(eng::Engine& engine, const Options& options) {
+void BuildScene(eng::Engine& engine, const Options& options, bool artBehindSplash) {
     (void)options;
     eng::InstallSceneSystems(engine);
     eng::ui::InstallUiSystem(engine);
     // The designer's scene, the ad manager (and its banner for the whole run) included.
-    scene::BuildGameScene(engine);
+    scene::BuildGameScene(engine, artBehindSplash);
     // A keyboard plays the loadout too (arrows, Enter); the phone build simply gets no keys.
     engine.scene().CreateObject("KeyboardPlay")->Add<KeyboardPlay>();
 }

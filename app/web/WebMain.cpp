@@ -167,7 +167,9 @@ int main(int argc, char** argv) {
     if (auto device = eng::SdlMixerDevice::Open())
         engine.Provide<eng::AudioDevice>(std::shared_ptr<eng::AudioDevice>(std::move(device)));
     app::InstallServices(engine, options);
-    app::BuildScene(engine, options);
+    // A player's page makes the art a few jobs a frame behind the splash's bar; a scripted
+    // page makes it first, as the headless runner does.
+    app::BuildScene(engine, options, options.script.empty());
 
     auto fonts = std::make_shared<eng::SdlTtfFont>(options.fontDir);
     eng::GlRendererConfig glConfig;

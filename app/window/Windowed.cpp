@@ -220,7 +220,10 @@ int RunWindowed(const Options& given) {
         eng::Engine& engine;
         ~RecordCloser() { CloseTrainingRecord(engine); }
     } closeRecord{engine};
-    BuildScene(engine, options);
+    // A player's window shows the splash at once and makes the art behind its bar; a scripted
+    // or screenshot run makes it all first, so its frames are the headless runner's.
+    const bool player = options.script.empty() && options.screenshot.empty();
+    BuildScene(engine, options, player);
 
     eng::sdl::InputTranslator events;
     int dw = w, dh = h;

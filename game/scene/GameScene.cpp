@@ -5,14 +5,21 @@
 #include "game/scene/GameScene.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/Threads.h"
 #include "game/scene/SceneParts.h"
+#include "game/scene/art/Art.h"
 #include "game/ui/UIManager.h"
 
 namespace scene {
 
-GameScene BuildGameScene(eng::Engine& engine) {
+namespace {
+constexpr size_t kArtJobsAFrame = 2;
+}  // namespace
+
+GameScene BuildGameScene(eng::Engine& engine, bool artBehindSplash) {
     eng::Scene& world = engine.scene();
     GameScene s;
+    s.artBehindSplash = artBehindSplash;
     {
         eng::BuildScope scope(world);
         // Made first so that every area writes its links into it, and hidden until the scene
@@ -43,6 +50,13 @@ GameScene BuildGameScene(eng::Engine& engine) {
         BindScene(s, world);
     }
     if (UIManager* ui = s.ui.Get()) ui->sceneObject().SetShown(true);
+    if (s.art)
+        engine.AddHook(eng::FramePhase::Poll, [art = s.art]() mutable {
+            if (!art) return;
+            // Without threads the page makes a few a frame, so it draws from the first.
+            if (!eng::kHaveThreads) art->Jobs().RunSome(kArtJobsAFrame);
+            if (art->Collect()) art.reset();
+        });
     return s;
 }
 

@@ -8,6 +8,7 @@
 // reads.
 
 #include <array>
+#include <memory>
 #include <vector>
 
 #include "engine/core/Ref.h"
@@ -33,6 +34,9 @@ class GripController;
 class RizurIvovideTip;
 class StaticData;
 class UIManager;
+namespace art {
+class ArtJobs;
+}
 
 namespace scene {
 
@@ -40,6 +44,12 @@ namespace scene {
 enum class CarouselSlot : int { Apron, Gloves, Face, Disc, Object, Grip, Count };
 
 struct GameScene {
+    // Where the art is made: all of it before the scene is built (headless and scripted runs,
+    // so their frames never depend on the machine's speed), or behind the splash's bar (a
+    // player's window and page: the first frame shows without waiting for it).
+    bool artBehindSplash = false;
+    std::shared_ptr<art::ArtJobs> art;  // while it is still being made
+
     // The screen controller, made first: each area writes the links it reads straight into it.
     eng::Ref<UIManager> ui;
 
@@ -81,6 +91,8 @@ struct GameScene {
 
 // Builds the whole scene into the engine's scene (one build scope, so every creation call sees
 // finished values) and binds the parts to each other.
-GameScene BuildGameScene(eng::Engine& engine);
+// With artBehindSplash the art is made by jobs (threads; a few a frame without threads)
+// collected at the start of each frame until it is whole.
+GameScene BuildGameScene(eng::Engine& engine, bool artBehindSplash = false);
 
 }  // namespace scene

@@ -357,7 +357,8 @@ const GlRenderer::GpuMesh* GlRenderer::MeshFor(const std::shared_ptr<const Mesh>
 uint32_t GlRenderer::TextureFor(const std::shared_ptr<const Texture>& texture) {
     if (!texture) return white_;
     auto it = textures_.find(texture.get());
-    if (it != textures_.end() && it->second.owner.lock() == texture) {
+    if (it != textures_.end() && it->second.owner.lock() == texture &&
+        (it->second.id || !texture->Valid())) {
         GpuTexture& g = it->second;
         if (g.id && g.revision != texture->revision && texture->Valid()) {
             // Changed since it was uploaded (an atlas page that took more pictures): the part
@@ -390,6 +391,7 @@ uint32_t GlRenderer::TextureFor(const std::shared_ptr<const Texture>& texture) {
         glDeleteTextures(1, &it->second.id);
         textures_.erase(it);
     }
+    if (!texture->Valid() && texture->pending) return white_;  // asked again once made
     if (!texture->Valid()) {
         // Remembered as broken, so it is reported once.
         GS_LOG_HERE("texture '" + texture->name + "' has no valid pixels; drawn white");

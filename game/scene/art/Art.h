@@ -23,6 +23,13 @@ void RegisterAll(eng::AssetRegistry& registry, const ArtFacts& facts);
 // The same in two halves, for a front end that must not block a frame: the pictures and
 // sounds as jobs (Jobs: run them all at once, or a few a frame behind the splash's bar), then
 // Register, which runs any job left and registers everything as RegisterAll does.
+//
+// Or behind the splash: RegisterEarly waits for the splash's own pictures only and registers
+// everything at once, each picture and sound still being made as a placeholder of its final
+// name and size (an eng::Texture marked pending, a clip without samples); the jobs go on in
+// the background (Jobs().Start(), or a few a frame), and Collect, once a frame on the frame's
+// thread, moves what they made into the placeholders and sets the registry's Made share. The
+// pixels and samples end up the same as RegisterAll's.
 class ArtJobs {
   public:
     explicit ArtJobs(const ArtFacts& facts);
@@ -30,7 +37,16 @@ class ArtJobs {
     ArtJobs(const ArtJobs&) = delete;
     ArtJobs& operator=(const ArtJobs&) = delete;
     eng::JobList& Jobs();
+    // After RegisterEarly: Finish into the same registry.
     void Register(eng::AssetRegistry& registry);
+
+    void RegisterEarly(eng::AssetRegistry& registry);
+    // True once every placeholder has its pixels or samples (false before RegisterEarly).
+    bool Collect();
+    // Runs what is left, here, and collects it.
+    void Finish();
+    // The share collected, 0 to 1.
+    float Made() const;
 
   private:
     struct State;
