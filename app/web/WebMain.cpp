@@ -169,7 +169,10 @@ int main(int argc, char** argv) {
     app::InstallServices(engine, options);
     // A player's page makes the art a few jobs a frame behind the splash's bar; a scripted
     // page makes it first, as the headless runner does.
-    app::BuildScene(engine, options, options.script.empty());
+    // (No art cache: the data folder goes to IndexedDB whole after each save.)
+    app::SceneArt art;
+    art.behindSplash = options.script.empty();
+    app::BuildScene(engine, options, art);
 
     auto fonts = std::make_shared<eng::SdlTtfFont>(options.fontDir);
     eng::GlRendererConfig glConfig;

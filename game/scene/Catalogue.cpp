@@ -26,12 +26,13 @@ void BuildCatalogue(GameScene& s, eng::Scene& scene) {
         facts.discs.push_back({disc.id, disc.rpm, 125});
     for (const LoadoutItemInfo& step : data->grinderInfos)
         facts.grinderSpeeds.push_back(step.rpm);
-    if (s.artBehindSplash) {
-        s.art = std::make_shared<art::ArtJobs>(facts);
+    eng::ArtCache cache(s.artStart.cacheFolder, art::GeneratorVersion());
+    if (s.artStart.behindSplash) {
+        s.art = std::make_shared<art::ArtJobs>(facts, std::move(cache));
         s.art->Jobs().Start();  // no threads in a page: stepped a few a frame instead
         s.art->RegisterEarly(eng::AssetRegistry::Current());
     } else {
-        art::RegisterAll(eng::AssetRegistry::Current(), facts);
+        art::ArtJobs(facts, std::move(cache)).Register(eng::AssetRegistry::Current());
     }
     for (int t = 0; t < 7; ++t) {
         auto type = static_cast<LoadoutObjectType>(t);

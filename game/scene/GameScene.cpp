@@ -16,10 +16,10 @@ namespace {
 constexpr size_t kArtJobsAFrame = 2;
 }  // namespace
 
-GameScene BuildGameScene(eng::Engine& engine, bool artBehindSplash) {
+GameScene BuildGameScene(eng::Engine& engine, ArtStart art) {
     eng::Scene& world = engine.scene();
     GameScene s;
-    s.artBehindSplash = artBehindSplash;
+    s.artStart = std::move(art);
     {
         eng::BuildScope scope(world);
         // Made first so that every area writes its links into it, and hidden until the scene

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/Ref.h"
@@ -43,11 +44,17 @@ namespace scene {
 // The six carousels in the order the screen controller fills them, with their category.
 enum class CarouselSlot : int { Apron, Gloves, Face, Disc, Object, Grip, Count };
 
+// How the art is made. All of it before the scene is built (headless and scripted runs, so
+// their frames never depend on the machine's speed), or behind the splash's bar (a player's
+// window and page: the first frame shows without waiting for it); and from the on-disk art
+// cache in `cacheFolder` where one is given.
+struct ArtStart {
+    bool behindSplash = false;
+    std::string cacheFolder;
+};
+
 struct GameScene {
-    // Where the art is made: all of it before the scene is built (headless and scripted runs,
-    // so their frames never depend on the machine's speed), or behind the splash's bar (a
-    // player's window and page: the first frame shows without waiting for it).
-    bool artBehindSplash = false;
+    ArtStart artStart;
     std::shared_ptr<art::ArtJobs> art;  // while it is still being made
 
     // The screen controller, made first: each area writes the links it reads straight into it.
@@ -91,8 +98,8 @@ struct GameScene {
 
 // Builds the whole scene into the engine's scene (one build scope, so every creation call sees
 // finished values) and binds the parts to each other.
-// With artBehindSplash the art is made by jobs (threads; a few a frame without threads)
+// Behind the splash the art is made by jobs (threads; a few a frame without threads)
 // collected at the start of each frame until it is whole.
-GameScene BuildGameScene(eng::Engine& engine, bool artBehindSplash = false);
+GameScene BuildGameScene(eng::Engine& engine, ArtStart art = {});
 
 }  // namespace scene

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "ArtSourcesHash.h"
+#include "engine/assets/ArtCache.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Check.h"
 #include "engine/render/Sprite.h"
@@ -44,7 +46,10 @@ struct Picture {
     std::string name;
     int width = 0, height = 0;
     bool splash = false;  // the splash shows it: made before the first frame
+    std::string inputs;   // what else the painting reads, for the cache's key
     std::shared_ptr<eng::Texture> texture;
+    std::string note;  // what the cache said, logged by the frame's thread
+    bool fromCache = false;
     Ready ready = std::make_shared<std::atomic<bool>>(false);
     std::shared_ptr<eng::Texture> placeholder;  // registered while it is being painted
 };
@@ -73,9 +78,11 @@ std::vector<Picture> Pictures(const ArtFacts& facts) {
     for (int32_t id : kFaceIds)
         add([id] { return PaintFacePiece(id); }, kItemPixelsPerUnit,
             itemName(LoadoutObjectType::HeadGear, id), item, item);
-    for (const DiscLabel& d : facts.discs)
+    for (const DiscLabel& d : facts.discs) {
         add([d] { return PaintDisc(d); }, kItemPixelsPerUnit,
             itemName(LoadoutObjectType::GrinderDisc, d.id), item, item);
+        out.back().inputs = std::to_string(d.rpm) + "/" + std::to_string(d.diameterMm);
+    }
     for (int32_t id : kObjectIds)
         add([id] { return PaintGrindingObject(id); }, kItemPixelsPerUnit,
             itemName(LoadoutObjectType::GrindingObject, id), item, item);
@@ -84,6 +91,7 @@ std::vector<Picture> Pictures(const ArtFacts& facts) {
         add([step, rpm] { return PaintGrinderSpeed(static_cast<int32_t>(step), rpm); },
             kItemPixelsPerUnit, itemName(LoadoutObjectType::Grinder, static_cast<int32_t>(step)),
             item, item);
+        out.back().inputs = std::to_string(rpm);
     }
     for (int32_t id : kGripIds)
         add([id] { return PaintGrip(id); }, kItemPixelsPerUnit,
@@ -109,14 +117,46 @@ std::vector<Picture> Pictures(const ArtFacts& facts) {
     return out;
 }
 
-void Queue(eng::JobList& batch, std::vector<Picture>& pictures) {
+std::string KeyOf(const Picture& p) {
+    return "picture/" + p.name + "/" + std::to_string(p.width) + "x" + std::to_string(p.height) +
+           "/" + p.inputs;
+}
+
+// From the cache when it holds it whole, else painted (and kept there for the next run).
+void Make(const eng::ArtCache& cache, Picture& p) {
+    if (cache.On()) {
+        auto t = std::make_shared<eng::Texture>();
+        t->name = p.name;
+        std::string why;
+        const std::string key = KeyOf(p);
+        switch (cache.LoadTexture(key, *t, why)) {
+            case eng::ArtCache::Found::Hit:
+                p.texture = std::move(t);
+                p.fromCache = true;
+                return;
+            case eng::ArtCache::Found::Damaged:
+                p.note = "'" + p.name + "' in the art cache " + why + "; painted again";
+                break;
+            case eng::ArtCache::Found::Missing:
+            case eng::ArtCache::Found::Stale:
+                break;  // a first run, or art that has changed since
+        }
+        p.texture = p.paint();
+        if (!cache.StoreTexture(key, *p.texture, why))
+            p.note += (p.note.empty() ? "" : "; ") + ("'" + p.name + "' not kept: " + why);
+        return;
+    }
+    p.texture = p.paint();
+}
+
+void Queue(eng::JobList& batch, const eng::ArtCache& cache, std::vector<Picture>& pictures) {
     // The splash's own pictures first, so the first frame waits for them alone.
     for (int first = 1; first >= 0; --first)
         for (Picture& p : pictures)
             if (p.splash == (first == 1))
                 batch.Add(
-                    [&p] {
-                        p.texture = p.paint();
+                    [&p, &cache] {
+                        Make(cache, p);
                         p.ready->store(true, std::memory_order_release);
                     },
                     p.heavy || p.splash);
@@ -136,7 +176,10 @@ void Register(eng::AssetRegistry& registry, std::vector<Picture>& pictures) {
 struct Sound {
     std::function<std::shared_ptr<eng::AudioClip>()> make;
     std::string name;
+    std::string inputs;
     std::shared_ptr<eng::AudioClip> clip;
+    std::string note;
+    bool fromCache = false;
     Ready ready = std::make_shared<std::atomic<bool>>(false);
     std::shared_ptr<eng::AudioClip> placeholder;
 };
@@ -148,6 +191,7 @@ std::vector<Sound> Sounds(const ArtFacts& facts) {
         Sound s;
         s.make = [i, top] { return SynthesizeCue(static_cast<AudioList>(i), top); };
         s.name = CueClipName(static_cast<AudioList>(i));
+        s.inputs = std::to_string(top);
         out.push_back(std::move(s));
     }
     for (int32_t rpm : facts.grinderSpeeds) {
@@ -159,14 +203,51 @@ std::vector<Sound> Sounds(const ArtFacts& facts) {
     return out;
 }
 
-void Queue(eng::JobList& batch, std::vector<Sound>& sounds) {
+void Make(const eng::ArtCache& cache, Sound& s) {
+    if (cache.On()) {
+        auto clip = std::make_shared<eng::AudioClip>();
+        clip->name = s.name;
+        std::string why;
+        const std::string key = "sound/" + s.name + "/" + s.inputs;
+        switch (cache.LoadClip(key, *clip, why)) {
+            case eng::ArtCache::Found::Hit:
+                s.clip = std::move(clip);
+                s.fromCache = true;
+                return;
+            case eng::ArtCache::Found::Damaged:
+                s.note = "'" + s.name + "' in the art cache " + why + "; made again";
+                break;
+            case eng::ArtCache::Found::Missing:
+            case eng::ArtCache::Found::Stale:
+                break;
+        }
+        s.clip = s.make();
+        if (!cache.StoreClip(key, *s.clip, why))
+            s.note += (s.note.empty() ? "" : "; ") + ("'" + s.name + "' not kept: " + why);
+        return;
+    }
+    s.clip = s.make();
+}
+
+void Queue(eng::JobList& batch, const eng::ArtCache& cache, std::vector<Sound>& sounds) {
     for (Sound& s : sounds)
         batch.Add(
-            [&s] {
-                s.clip = s.make();
+            [&s, &cache] {
+                Make(cache, s);
                 s.ready->store(true, std::memory_order_release);
             },
             true);
+}
+
+// Where a piece came from, and what the cache said of it, on the frame's thread (the jobs
+// write no log line).
+template <class Piece>
+void NoteCache(Piece& piece, ArtJobs::CacheCounts& counts) {
+    (piece.fromCache ? counts.hits : counts.made)++;
+    if (piece.note.empty()) return;
+    GS_LOG_HERE(piece.note);
+    ++counts.notes;
+    piece.note.clear();
 }
 
 void Register(eng::AssetRegistry& registry, std::vector<Sound>& sounds) {
@@ -179,7 +260,8 @@ void Register(eng::AssetRegistry& registry, std::vector<Sound>& sounds) {
 void RegisterPictures(eng::AssetRegistry& registry, const ArtFacts& facts) {
     std::vector<Picture> pictures = Pictures(facts);
     eng::JobList batch;
-    Queue(batch, pictures);
+    const eng::ArtCache none;
+    Queue(batch, none, pictures);
     batch.RunAll();
     Register(registry, pictures);
 }
@@ -187,7 +269,8 @@ void RegisterPictures(eng::AssetRegistry& registry, const ArtFacts& facts) {
 void RegisterSounds(eng::AssetRegistry& registry, const ArtFacts& facts) {
     std::vector<Sound> sounds = Sounds(facts);
     eng::JobList batch;
-    Queue(batch, sounds);
+    const eng::ArtCache none;
+    Queue(batch, none, sounds);
     batch.RunAll();
     Register(registry, sounds);
 }
@@ -208,18 +291,32 @@ void RegisterAll(eng::AssetRegistry& registry) {
 }
 
 struct ArtJobs::State {
+    eng::ArtCache cache;
     std::vector<Picture> pictures;
     std::vector<Sound> sounds;
+    CacheCounts counts;
     eng::JobList jobs;
     eng::AssetRegistry* early = nullptr;  // registered with placeholders (RegisterEarly)
     size_t collected = 0;
 };
 
-ArtJobs::ArtJobs(const ArtFacts& facts) : state_(std::make_unique<State>()) {
+ArtJobs::ArtJobs(const ArtFacts& facts, eng::ArtCache cache) : state_(std::make_unique<State>()) {
+    state_->cache = std::move(cache);
     state_->pictures = Pictures(facts);
     state_->sounds = Sounds(facts);
-    Queue(state_->jobs, state_->pictures);
-    Queue(state_->jobs, state_->sounds);
+    Queue(state_->jobs, state_->cache, state_->pictures);
+    Queue(state_->jobs, state_->cache, state_->sounds);
+}
+
+uint64_t GeneratorVersion() {
+    // Bump kFormat when the art's output changes in a way its sources' hash cannot see (a
+    // library the painter uses); the build hashes the art's own sources.
+    constexpr uint64_t kFormat = 1;
+    return GS_ART_SOURCES_HASH ^ (kFormat * 0x9E3779B97F4A7C15ull);
+}
+
+const ArtJobs::CacheCounts& ArtJobs::Cache() const {
+    return state_->counts;
 }
 
 ArtJobs::~ArtJobs() = default;
@@ -235,10 +332,18 @@ void ArtJobs::Register(eng::AssetRegistry& registry) {
         return;
     }
     state_->jobs.RunAll();  // whatever a front end left
+    Count();
     art::Register(registry, state_->pictures);
     RegisterMeshes(registry);
     art::Register(registry, state_->sounds);
     RegisterAnimations(registry);
+}
+
+void ArtJobs::Count() {
+    for (Picture& p : state_->pictures)
+        NoteCache(p, state_->counts);
+    for (Sound& snd : state_->sounds)
+        NoteCache(snd, state_->counts);
 }
 
 void ArtJobs::RegisterEarly(eng::AssetRegistry& registry) {
@@ -294,6 +399,7 @@ bool ArtJobs::Collect() {
         shown.pixels = std::move(made.pixels);
         shown.pending = false;
         ++shown.revision;  // the renderer and the shown-picture check see it anew
+        NoteCache(p, st.counts);
         p.placeholder.reset();
         p.texture.reset();
         ++st.collected;
@@ -303,6 +409,7 @@ bool ArtJobs::Collect() {
         s.placeholder->sampleRate = s.clip->sampleRate;
         s.placeholder->channels = s.clip->channels;
         s.placeholder->samples = std::move(s.clip->samples);
+        NoteCache(s, st.counts);
         s.placeholder.reset();
         s.clip.reset();
         ++st.collected;

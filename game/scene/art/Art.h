@@ -10,6 +10,7 @@
 
 #include <memory>
 
+#include "engine/assets/ArtCache.h"
 #include "engine/assets/AssetRegistry.h"
 #include "engine/sched/JobList.h"
 #include "game/scene/art/ArtFacts.h"
@@ -32,7 +33,9 @@ void RegisterAll(eng::AssetRegistry& registry, const ArtFacts& facts);
 // pixels and samples end up the same as RegisterAll's.
 class ArtJobs {
   public:
-    explicit ArtJobs(const ArtFacts& facts);
+    // With a cache that is on, each piece comes from it when it holds it whole, and is stored
+    // there once made.
+    explicit ArtJobs(const ArtFacts& facts, eng::ArtCache cache = {});
     ~ArtJobs();
     ArtJobs(const ArtJobs&) = delete;
     ArtJobs& operator=(const ArtJobs&) = delete;
@@ -48,10 +51,22 @@ class ArtJobs {
     // The share collected, 0 to 1.
     float Made() const;
 
+    // Pieces registered so far: from the cache, made, and the cache's log lines (damaged
+    // files, files that could not be written).
+    struct CacheCounts {
+        size_t hits = 0, made = 0, notes = 0;
+    };
+    const CacheCounts& Cache() const;
+
   private:
+    void Count();
     struct State;
     std::unique_ptr<State> state_;
 };
+
+// The generator's version the art cache stamps its files with: any change to the art's
+// sources changes it.
+uint64_t GeneratorVersion();
 
 // The parts, for tools and tests that need only some. Sounds: every cue of AudioList (the
 // grinder's at the top speed) and a grinding loop per speed (Sounds.h).

@@ -4,14 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "CatalogueFile.h"
 #include "engine/assets/AssetRegistry.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/core/Log.h"
 #include "engine/render/Texture.h"
 #include "game/scene/art/Art.h"
+#include "support/LoopbackHttpServer.h"
 
 namespace {
 
@@ -136,6 +139,97 @@ TEST(ArtJobs, BackgroundThreadsThenRegisterFinishEverything) {
         EXPECT_EQ(early.FindTexture(name)->pixels, atOnce.FindTexture(name)->pixels) << name;
     for (const std::string& name : atOnce.AudioClipNames())
         EXPECT_EQ(early.FindAudioClip(name)->samples, atOnce.FindAudioClip(name)->samples) << name;
+}
+
+}  // namespace
+
+namespace {
+
+// Every picture and sound of two registries, bit for bit.
+void ExpectSameArt(eng::AssetRegistry& a, eng::AssetRegistry& b) {
+    ASSERT_EQ(a.TextureNames(), b.TextureNames());
+    ASSERT_EQ(a.AudioClipNames(), b.AudioClipNames());
+    for (const std::string& name : a.TextureNames()) {
+        auto x = a.FindTexture(name), y = b.FindTexture(name);
+        EXPECT_EQ(x->pixels, y->pixels) << name;
+        EXPECT_EQ(x->width, y->width) << name;
+        EXPECT_EQ(x->smooth, y->smooth) << name;
+    }
+    for (const std::string& name : a.AudioClipNames())
+        EXPECT_EQ(a.FindAudioClip(name)->samples, b.FindAudioClip(name)->samples) << name;
+}
+
+// A cold start fills the cache, a warm one takes everything from it, behind the splash or
+// before the scene, and both give the pixels and samples made fresh.
+TEST(ArtJobs, ColdAndWarmCacheStartsGiveTheSameArt) {
+    const art::ArtFacts facts = arttest::FactsFromCatalogue();
+    test::TempDir dir;
+    eng::AssetRegistry fresh, cold, warm, warmEarly;
+    art::RegisterAll(fresh, facts);
+    {
+        art::ArtJobs jobs(facts, eng::ArtCache(dir.Path(), art::GeneratorVersion()));
+        jobs.Register(cold);
+        EXPECT_EQ(jobs.Cache().hits, 0u);
+        EXPECT_GT(jobs.Cache().made, 60u);
+        EXPECT_EQ(jobs.Cache().notes, 0u);
+    }
+    {
+        art::ArtJobs jobs(facts, eng::ArtCache(dir.Path(), art::GeneratorVersion()));
+        jobs.Register(warm);
+        EXPECT_EQ(jobs.Cache().made, 0u);
+        EXPECT_GT(jobs.Cache().hits, 60u);
+    }
+    {
+        art::ArtJobs jobs(facts, eng::ArtCache(dir.Path(), art::GeneratorVersion()));
+        jobs.Jobs().Start(2);
+        jobs.RegisterEarly(warmEarly);
+        jobs.Finish();
+        EXPECT_EQ(jobs.Cache().made, 0u);
+    }
+    ExpectSameArt(fresh, cold);
+    ExpectSameArt(fresh, warm);
+    ExpectSameArt(fresh, warmEarly);
+}
+
+// A damaged file is named and painted again (then kept whole); another generator version
+// makes every file stale, and they are all made again without a word.
+TEST(ArtJobs, ADamagedFileOrANewVersionIsMadeAgain) {
+    const art::ArtFacts facts = arttest::FactsFromCatalogue();
+    test::TempDir dir;
+    eng::AssetRegistry fresh, spoiled, bumped;
+    art::RegisterAll(fresh, facts);
+    const uint64_t version = art::GeneratorVersion();
+    { art::ArtJobs(facts, eng::ArtCache(dir.Path(), version)).Register(spoiled); }
+    const eng::ArtCache cache(dir.Path(), version);
+    const std::string path = cache.PathFor("picture/UI/Panel/512x384/");
+    ASSERT_TRUE(std::filesystem::exists(path));
+    std::filesystem::resize_file(path, std::filesystem::file_size(path) - 100);
+
+    eng::LogCapture log;
+    {
+        art::ArtJobs jobs(facts, eng::ArtCache(dir.Path(), version));
+        jobs.Register(spoiled);
+        EXPECT_EQ(jobs.Cache().made, 1u);
+        EXPECT_EQ(jobs.Cache().notes, 1u);
+    }
+    EXPECT_TRUE(log.Contains("'UI/Panel' in the art cache holds"));
+    EXPECT_TRUE(log.Contains("painted again"));
+    ExpectSameArt(fresh, spoiled);
+    {
+        art::ArtJobs jobs(facts, eng::ArtCache(dir.Path(), version));
+        jobs.Register(spoiled);
+        EXPECT_EQ(jobs.Cache().made, 0u);  // kept whole the second time
+    }
+
+    log.Clear();
+    {
+        art::ArtJobs jobs(facts, eng::ArtCache(dir.Path(), version + 1));
+        jobs.Register(bumped);
+        EXPECT_EQ(jobs.Cache().hits, 0u);
+        EXPECT_EQ(jobs.Cache().notes, 0u);
+    }
+    EXPECT_TRUE(log.Lines().empty());
+    ExpectSameArt(fresh, bumped);
 }
 
 }  // namespace
