@@ -101,8 +101,11 @@ int RunHeadless(const Options& options) {
     InstallServices(engine, options);
     // The art is made whole before the first frame (not behind the splash as in a player's
     // window): the splash's bar and the frame the start screen shows on never wait for it, so
-    // a trace is the same on any machine.
-    BuildScene(engine, options);
+    // a trace is the same on any machine. Nothing is drawn here, so the pictures are only
+    // registered at their sizes (the layout reads those), never painted.
+    SceneArt art;
+    art.pictures = false;
+    BuildScene(engine, options, art);
     engine.CheckServices();
 
     ScriptContext ctx;

@@ -154,6 +154,7 @@ void BuildScene(eng::Engine& engine, const Options& options, SceneArt art) {
     eng::ui::InstallUiSystem(engine);
     scene::ArtStart start;
     start.behindSplash = art.behindSplash;
+    start.pictures = art.pictures;
     // The cache lives in the data folder (none for a headless run without one).
     if (art.cached && !(options.headless && options.dataDir.empty()))
         if (const std::string data = eng::Paths::DataFolder(options.dataDir); !data.empty())

@@ -20,6 +20,7 @@ void CloseTrainingRecord(eng::Engine& engine);
 struct SceneArt {
     bool behindSplash = false;
     bool cached = false;
+    bool pictures = true;  // false: nothing is drawn, so no picture is painted
 };
 
 // Builds the game's scene over the UI and scene systems.

@@ -5,7 +5,8 @@
 // frame from the program's own start (`first_frame_ms`), for the game with a cold art cache (a
 // fresh data folder every time), with a warm one (a folder a run before filled), on all of the
 // machine's cores and on two (taskset). Goals: the first presented frame at most 1.3x the bare
-// program's, the whole process at most 1.6x.
+// program's, the whole process at most 1.6x. Beside them, the headless runner's peak resident
+// memory over 600 frames of the start screen (goal: at most 40 MiB).
 //
 // Run without a display it starts itself again under xvfb-run, with LP_NUM_THREADS fixed (4
 // unless set). `--bare` is the bare program itself.
@@ -13,7 +14,9 @@
 #include <GLES3/gl3.h>
 #include <SDL.h>
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -147,6 +150,34 @@ void BM_Start(benchmark::State& state, Case c, bool twoCores) {
     }
 }
 
+// The headless runner's peak resident memory, from the kernel's count for that one child.
+void BM_HeadlessMemory(benchmark::State& state) {
+    const std::string headless = (Self().parent_path().parent_path() / "grinder-safety-headless");
+    double mib = 0;
+    for (auto _ : state) {
+        const pid_t pid = fork();
+        if (pid == 0) {
+            const int null = open("/dev/null", O_WRONLY);
+            if (null >= 0) {
+                dup2(null, 1);
+                dup2(null, 2);
+            }
+            execl(headless.c_str(), headless.c_str(), "--frames", "600",
+                  static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        int status = 0;
+        struct rusage usage {};
+        if (pid < 0 || wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) ||
+            WEXITSTATUS(status) != 0) {
+            state.SkipWithError("the headless runner did not run");
+            return;
+        }
+        mib = static_cast<double>(usage.ru_maxrss) / 1024.0;  // KiB on Linux
+    }
+    state.counters["peak_mib"] = mib;
+}
+
 int UnderXvfb(int argc, char** argv) {
     if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) {
         std::fprintf(stderr, "start_bench: no display and no xvfb-run; nothing measured\n");
@@ -182,11 +213,18 @@ int main(int argc, char** argv) {
             benchmark::RegisterBenchmark(bench.c_str(), BM_Start, c, two)
                 ->UseManualTime()
                 ->Unit(benchmark::kMillisecond);
-            ratios.push_back({n + " cache, " + cores + ": first presented frame / bare", bench,
-                              bare, 1.3, "first_frame_ms"});
-            ratios.push_back({n + " cache, " + cores + ": whole process to frame 1 / bare", bench,
-                              bare, 1.6, ""});
+            // Manual time names its runs so.
+            const std::string measured = bench + "/manual_time", floor = bare + "/manual_time";
+            ratios.push_back({n + " cache, " + cores + ": first presented frame / bare", measured,
+                              floor, 1.3, "first_frame_ms"});
+            ratios.push_back({n + " cache, " + cores + ": whole process to frame 1 / bare",
+                              measured, floor, 1.6, ""});
         }
     }
-    return benchsupport::RunBenchmarks(argc, argv, ratios);
+    benchmark::RegisterBenchmark("BM_HeadlessMemory", BM_HeadlessMemory)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1);
+    const std::vector<benchsupport::Figure> figures = {
+        {"headless peak memory, MiB", "BM_HeadlessMemory/iterations:1", "peak_mib", 40}};
+    return benchsupport::RunBenchmarks(argc, argv, ratios, figures);
 }

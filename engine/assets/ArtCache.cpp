@@ -71,12 +71,27 @@ uint64_t ArtCache::Hash(const void* data, size_t size, uint64_t seed) {
     return h;
 }
 
+uint64_t ArtCache::Checksum(const uint8_t* data, size_t size) {
+    // FNV-1a's steps over eight bytes at a time (little-endian words), then the tail: a
+    // payload of megabytes is checked at memory speed.
+    uint64_t h = 14695981039346656037ull;
+    size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+        uint64_t word = 0;
+        for (int b = 0; b < 8; ++b)
+            word |= static_cast<uint64_t>(data[i + b]) << (8 * b);
+        h = (h ^ word) * 1099511628211ull;
+        h ^= h >> 29;
+    }
+    return Hash(data + i, size - i, h);
+}
+
 std::string ArtCache::PathFor(std::string_view key) const {
     return Paths::Join(folder_, Hex(Hash(key.data(), key.size())) + ".art");
 }
 
-ArtCache::Found ArtCache::Load(std::string_view key, char kind, std::vector<uint8_t>& payload,
-                               std::string& why) const {
+ArtCache::Found ArtCache::Load(std::string_view key, char kind, std::vector<uint8_t>& bytes,
+                               size_t& payloadAt, std::string& why) const {
     if (!On()) return Found::Missing;
     const std::string path = PathFor(key);
     std::error_code ec;
@@ -86,7 +101,7 @@ ArtCache::Found ArtCache::Load(std::string_view key, char kind, std::vector<uint
         why = "cannot be read or is too large";
         return Found::Damaged;
     }
-    std::vector<uint8_t> bytes(static_cast<size_t>(size));
+    bytes.resize(static_cast<size_t>(size));
     {
         std::ifstream in(path, std::ios::binary);
         if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size))) {
@@ -123,11 +138,11 @@ ArtCache::Found ArtCache::Load(std::string_view key, char kind, std::vector<uint
         why = "holds " + std::to_string(r.left) + " bytes of " + std::to_string(length);
         return Found::Damaged;
     }
-    if (Hash(r.p, r.left) != checksum) {
+    if (Checksum(r.p, r.left) != checksum) {
         why = "fails its checksum";
         return Found::Damaged;
     }
-    payload.assign(r.p, r.p + r.left);
+    payloadAt = static_cast<size_t>(r.p - bytes.data());
     return Found::Hit;
 }
 
@@ -140,7 +155,7 @@ bool ArtCache::Store(std::string_view key, char kind, const std::vector<uint8_t>
     Put(header, key.size(), 4);
     header.insert(header.end(), key.begin(), key.end());
     Put(header, payload.size(), 8);
-    Put(header, Hash(payload.data(), payload.size()), 8);
+    Put(header, Checksum(payload.data(), payload.size()), 8);
     const std::string path = PathFor(key);
     // A name of its own for every write: two threads or copies never share a temporary file.
     static std::atomic<uint64_t> counter{0};
@@ -171,10 +186,11 @@ bool ArtCache::Store(std::string_view key, char kind, const std::vector<uint8_t>
 }
 
 ArtCache::Found ArtCache::LoadTexture(std::string_view key, Texture& out, std::string& why) const {
-    std::vector<uint8_t> payload;
-    Found found = Load(key, 'T', payload, why);
+    std::vector<uint8_t> bytes;
+    size_t at = 0;
+    Found found = Load(key, 'T', bytes, at, why);
     if (found != Found::Hit) return found;
-    Reader r{payload.data(), payload.size()};
+    Reader r{bytes.data() + at, bytes.size() - at};
     const auto width = static_cast<int>(r.Get(4));
     const auto height = static_cast<int>(r.Get(4));
     const bool smooth = r.Get(1) != 0;
@@ -191,10 +207,11 @@ ArtCache::Found ArtCache::LoadTexture(std::string_view key, Texture& out, std::s
 }
 
 ArtCache::Found ArtCache::LoadClip(std::string_view key, AudioClip& out, std::string& why) const {
-    std::vector<uint8_t> payload;
-    Found found = Load(key, 'A', payload, why);
+    std::vector<uint8_t> bytes;
+    size_t at = 0;
+    Found found = Load(key, 'A', bytes, at, why);
     if (found != Found::Hit) return found;
-    Reader r{payload.data(), payload.size()};
+    Reader r{bytes.data() + at, bytes.size() - at};
     const auto rate = static_cast<int>(r.Get(4));
     const auto channels = static_cast<int>(r.Get(4));
     if (!r.ok || rate <= 0 || rate > 384000 || channels <= 0 || channels > 8 || r.left % 2 != 0) {

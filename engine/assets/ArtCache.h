@@ -38,14 +38,17 @@ class ArtCache {
     // The file that holds `key`.
     std::string PathFor(std::string_view key) const;
 
-    // FNV-1a, 64 bits: the file names and the payloads' checksums.
+    // FNV-1a, 64 bits: the file names.
     static uint64_t Hash(const void* data, size_t size, uint64_t seed = 14695981039346656037ull);
+    // The payloads' checksum: FNV-1a's steps a word at a time.
+    static uint64_t Checksum(const uint8_t* data, size_t size);
 
     // A file larger than this is damaged, not read.
     static constexpr size_t kMaxFile = 64u << 20;
 
   private:
-    Found Load(std::string_view key, char kind, std::vector<uint8_t>& payload,
+    // The whole file in `bytes`, its payload from `payloadAt`.
+    Found Load(std::string_view key, char kind, std::vector<uint8_t>& bytes, size_t& payloadAt,
                std::string& why) const;
     bool Store(std::string_view key, char kind, const std::vector<uint8_t>& payload,
                std::string& why) const;

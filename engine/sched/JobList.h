@@ -37,6 +37,8 @@ class JobList {
     void Start(unsigned threads = DefaultThreads());
 
     size_t Count() const { return jobs_.size() + light_.size(); }
+    // Jobs taken by a runner so far, finished or not.
+    size_t Claimed() const { return next_.load(std::memory_order_relaxed); }
     // Jobs finished so far; safe to ask while they run in the background.
     size_t Finished() const { return finished_.load(std::memory_order_acquire); }
     bool Done() const { return Finished() == Count(); }

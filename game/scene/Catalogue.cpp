@@ -4,6 +4,7 @@
 
 #include "engine/assets/AssetRegistry.h"
 #include "engine/core/Check.h"
+#include "engine/core/Memory.h"
 #include "engine/scene/Spawn.h"
 #include "game/core/StaticData.h"
 #include "game/model/CatalogueLoader.h"
@@ -32,7 +33,11 @@ void BuildCatalogue(GameScene& s, eng::Scene& scene) {
         s.art->Jobs().Start();  // no threads in a page: stepped a few a frame instead
         s.art->RegisterEarly(eng::AssetRegistry::Current());
     } else {
-        art::ArtJobs(facts, std::move(cache)).Register(eng::AssetRegistry::Current());
+        using Paint = art::ArtJobs::Paint;
+        art::ArtJobs(facts, std::move(cache),
+                     s.artStart.pictures ? Paint::Pictures : Paint::SizesOnly)
+            .Register(eng::AssetRegistry::Current());
+        eng::ReturnFreedMemory();  // the painters' scratch, freed on the workers
     }
     for (int t = 0; t < 7; ++t) {
         auto type = static_cast<LoadoutObjectType>(t);

@@ -5,6 +5,7 @@
 #include "game/scene/GameScene.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/Memory.h"
 #include "engine/core/Threads.h"
 #include "game/scene/SceneParts.h"
 #include "game/scene/art/Art.h"
@@ -51,11 +52,17 @@ GameScene BuildGameScene(eng::Engine& engine, ArtStart art) {
     }
     if (UIManager* ui = s.ui.Get()) ui->sceneObject().SetShown(true);
     if (s.art)
-        engine.AddHook(eng::FramePhase::Poll, [art = s.art]() mutable {
+        engine.AddHook(eng::FramePhase::Poll, [art = s.art, first = true]() mutable {
             if (!art) return;
+            // The first frame shows the splash: its pictures, painted first while the rest
+            // of the scene and the renderer were made, are waited for.
+            if (first) art->WaitForSplash();
+            first = false;
             // Without threads the page makes a few a frame, so it draws from the first.
             if (!eng::kHaveThreads) art->Jobs().RunSome(kArtJobsAFrame);
-            if (art->Collect()) art.reset();
+            if (!art->Collect()) return;
+            art.reset();
+            eng::ReturnFreedMemory();  // the painters' scratch, freed on the workers
         });
     return s;
 }

@@ -51,6 +51,9 @@ enum class CarouselSlot : int { Apron, Gloves, Face, Disc, Object, Grip, Count }
 struct ArtStart {
     bool behindSplash = false;
     std::string cacheFolder;
+    // False where nothing is drawn (the headless runner): the pictures are registered at their
+    // sizes without being painted.
+    bool pictures = true;
 };
 
 struct GameScene {

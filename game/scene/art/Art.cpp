@@ -11,6 +11,7 @@
 #include <atomic>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ArtSourcesHash.h"
@@ -297,14 +298,17 @@ struct ArtJobs::State {
     CacheCounts counts;
     eng::JobList jobs;
     eng::AssetRegistry* early = nullptr;  // registered with placeholders (RegisterEarly)
+    bool sized = false;                   // the pictures' names and sizes, never painted
     size_t collected = 0;
 };
 
-ArtJobs::ArtJobs(const ArtFacts& facts, eng::ArtCache cache) : state_(std::make_unique<State>()) {
+ArtJobs::ArtJobs(const ArtFacts& facts, eng::ArtCache cache, Paint paint)
+    : state_(std::make_unique<State>()) {
     state_->cache = std::move(cache);
     state_->pictures = Pictures(facts);
     state_->sounds = Sounds(facts);
-    Queue(state_->jobs, state_->cache, state_->pictures);
+    state_->sized = paint == Paint::SizesOnly;
+    if (!state_->sized) Queue(state_->jobs, state_->cache, state_->pictures);
     Queue(state_->jobs, state_->cache, state_->sounds);
 }
 
@@ -332,7 +336,16 @@ void ArtJobs::Register(eng::AssetRegistry& registry) {
         return;
     }
     state_->jobs.RunAll();  // whatever a front end left
-    Count();
+    if (state_->sized) {
+        for (Picture& p : state_->pictures) {
+            p.texture = std::make_shared<eng::Texture>();
+            p.texture->name = p.name;
+            p.texture->width = p.width;
+            p.texture->height = p.height;
+        }
+    } else {
+        Count();
+    }
     art::Register(registry, state_->pictures);
     RegisterMeshes(registry);
     art::Register(registry, state_->sounds);
@@ -348,15 +361,8 @@ void ArtJobs::Count() {
 
 void ArtJobs::RegisterEarly(eng::AssetRegistry& registry) {
     GS_GUARD(!state_->early, "the art is registered already");
+    GS_GUARD(!state_->sized, "pictures that are never painted come with Register");
     state_->early = &registry;
-    // The splash's pictures lead the job order: wait for those alone (lending this thread,
-    // which is all there is without threads).
-    for (;;) {
-        bool splashMade = true;
-        for (const Picture& p : state_->pictures)
-            splashMade = splashMade && (!p.splash || p.ready->load(std::memory_order_acquire));
-        if (splashMade || state_->jobs.RunSome(1)) break;
-    }
     for (Picture& p : state_->pictures) {
         auto t = std::make_shared<eng::Texture>();
         t->name = p.name;
@@ -376,6 +382,25 @@ void ArtJobs::RegisterEarly(eng::AssetRegistry& registry) {
         registry.AddAudioClip(s.name, s.placeholder);
     }
     RegisterAnimations(registry);
+    Collect();
+}
+
+void ArtJobs::WaitForSplash() {
+    // The splash's pictures lead the job order: this thread takes those still unclaimed (all
+    // of them without threads) and waits for the rest, starting nothing longer.
+    size_t splash = 0;
+    for (const Picture& p : state_->pictures)
+        splash += p.splash;
+    for (;;) {
+        bool made = true;
+        for (const Picture& p : state_->pictures)
+            made = made && (!p.splash || p.ready->load(std::memory_order_acquire));
+        if (made) break;
+        if (state_->jobs.Claimed() < splash)
+            state_->jobs.RunSome(1);
+        else
+            std::this_thread::yield();
+    }
     Collect();
 }
 

@@ -25,17 +25,21 @@ void RegisterAll(eng::AssetRegistry& registry, const ArtFacts& facts);
 // sounds as jobs (Jobs: run them all at once, or a few a frame behind the splash's bar), then
 // Register, which runs any job left and registers everything as RegisterAll does.
 //
-// Or behind the splash: RegisterEarly waits for the splash's own pictures only and registers
-// everything at once, each picture and sound still being made as a placeholder of its final
-// name and size (an eng::Texture marked pending, a clip without samples); the jobs go on in
-// the background (Jobs().Start(), or a few a frame), and Collect, once a frame on the frame's
-// thread, moves what they made into the placeholders and sets the registry's Made share. The
-// pixels and samples end up the same as RegisterAll's.
+// Or behind the splash: RegisterEarly registers everything at once, each picture and sound
+// still being made as a placeholder of its final name and size (an eng::Texture marked pending, a
+// clip without samples); the jobs go on in the background (Jobs().Start(), or a few a frame; the
+// splash's pictures first, which WaitForSplash waits for before the first frame), and Collect, once
+// a frame on the frame's thread, moves what they made into the placeholders and sets the registry's
+// Made share. The pixels and samples end up the same as RegisterAll's.
 class ArtJobs {
   public:
     // With a cache that is on, each piece comes from it when it holds it whole, and is stored
-    // there once made.
-    explicit ArtJobs(const ArtFacts& facts, eng::ArtCache cache = {});
+    // there once made. SizesOnly, for a run that draws nothing (the headless runner): each
+    // picture is registered under its name at its size without pixels, and only the sounds
+    // (whose lengths time the cues) are made.
+    enum class Paint { Pictures, SizesOnly };
+    explicit ArtJobs(const ArtFacts& facts, eng::ArtCache cache = {},
+                     Paint paint = Paint::Pictures);
     ~ArtJobs();
     ArtJobs(const ArtJobs&) = delete;
     ArtJobs& operator=(const ArtJobs&) = delete;
@@ -44,6 +48,8 @@ class ArtJobs {
     void Register(eng::AssetRegistry& registry);
 
     void RegisterEarly(eng::AssetRegistry& registry);
+    // Until the splash's own pictures are made and collected (before the first frame draws).
+    void WaitForSplash();
     // True once every placeholder has its pixels or samples (false before RegisterEarly).
     bool Collect();
     // Runs what is left, here, and collects it.

@@ -77,6 +77,8 @@ TEST(ArtJobs, PlaceholdersBehindTheSplashBecomeWhatRegisterAllMakes) {
     art::RegisterAll(atOnce, facts);
     art::ArtJobs art(facts);
     art.RegisterEarly(early);
+    EXPECT_EQ(art.Jobs().Finished(), 0u);  // nothing is painted to register it
+    art.WaitForSplash();
     EXPECT_EQ(art.Jobs().Finished(), 3u);  // the splash, its track and its fill alone
     EXPECT_EQ(early.TextureNames(), atOnce.TextureNames());
     EXPECT_EQ(early.SpriteNames(), atOnce.SpriteNames());
@@ -230,6 +232,34 @@ TEST(ArtJobs, ADamagedFileOrANewVersionIsMadeAgain) {
     }
     EXPECT_TRUE(log.Lines().empty());
     ExpectSameArt(fresh, bumped);
+}
+
+}  // namespace
+
+namespace {
+
+// A run that draws nothing gets every name at its size, and the sounds whole, with no pixels.
+TEST(ArtJobs, SizesOnlyRegistersEveryPictureUnpaintedAndTheSoundsWhole) {
+    const art::ArtFacts facts = arttest::FactsFromCatalogue();
+    eng::AssetRegistry atOnce, sized;
+    art::RegisterAll(atOnce, facts);
+    art::ArtJobs jobs(facts, {}, art::ArtJobs::Paint::SizesOnly);
+    EXPECT_EQ(jobs.Jobs().Count(), atOnce.AudioClipNames().size());
+    jobs.Register(sized);
+    EXPECT_EQ(sized.TextureNames(), atOnce.TextureNames());
+    EXPECT_EQ(sized.SpriteNames(), atOnce.SpriteNames());
+    EXPECT_EQ(sized.MeshNames(), atOnce.MeshNames());
+    EXPECT_EQ(sized.AnimationClipNames(), atOnce.AnimationClipNames());
+    for (const std::string& name : atOnce.TextureNames()) {
+        auto a = atOnce.FindTexture(name), b = sized.FindTexture(name);
+        EXPECT_EQ(b->width, a->width) << name;
+        EXPECT_EQ(b->height, a->height) << name;
+        EXPECT_TRUE(b->pixels.empty()) << name;
+    }
+    for (const std::string& name : atOnce.SpriteNames())
+        EXPECT_EQ(sized.FindSprite(name)->Size(), atOnce.FindSprite(name)->Size()) << name;
+    for (const std::string& name : atOnce.AudioClipNames())
+        EXPECT_EQ(sized.FindAudioClip(name)->samples, atOnce.FindAudioClip(name)->samples) << name;
 }
 
 }  // namespace
