@@ -16,8 +16,8 @@ JobList::~JobList() {
 }
 
 void JobList::Add(std::function<void()> job, bool heavy) {
-    if (!pool_.empty()) {
-        // The running list is not touched under its workers.
+    if (started_) {
+        // The running list is not touched under its workers (nor, alike, where it is stepped).
         job();
         return;
     }
@@ -62,7 +62,8 @@ void JobList::Join() {
 }
 
 void JobList::Start(unsigned threads) {
-    if (!pool_.empty()) return;
+    if (started_) return;
+    started_ = true;
     Order();
     if (!kHaveThreads) return;
     const size_t left = jobs_.size() - std::min(jobs_.size(), next_.load());
@@ -80,6 +81,7 @@ void JobList::RunAll(unsigned threads) {
     }
     Work();
     Join();
+    started_ = false;
 }
 
 bool JobList::RunSome(size_t count) {

@@ -58,6 +58,7 @@ class JobList {
     std::atomic<size_t> next_{0};      // the next job to claim
     std::atomic<size_t> finished_{0};  // jobs run to their end
     std::atomic<bool> stop_{false};
+    bool started_ = false;  // by Start, until RunAll has finished everything
     std::vector<std::thread> pool_;
 };
 
