@@ -466,6 +466,7 @@ bool OnlyInterfaceFrom(const DrawList& list, uint32_t from) {
 DrawListCost GlRenderer::LastCost() const {
     if (!drew_) return {};
     const double screen = static_cast<double>(list_.width) * list_.height;
+    if (covered_) return MeasureQuadsFrom(list_, list_.coverQuads - 1);
     DrawListCost cost =
         behind_ == Behind::Reused ? MeasureQuadsFrom(list_, backdropCut_) : MeasureDrawList(list_);
     if (behind_ == Behind::Reused) {
@@ -481,6 +482,25 @@ void GlRenderer::Submit(const DrawList& list) {
     stats_ = {};
     meshesDrawn_ = 0;
     behind_ = Behind::Direct;
+    // Under a cover (the splash) only it and what lies over it are drawn, so the first frame
+    // costs little; the one after draws everything hidden too, once, so the meshes, the
+    // textures and the driver's programs for them are ready before the splash goes (the
+    // picture is the same: the cover is opaque).
+    if (list.coverQuads > 0 && ++coveredFrames_ != 2) {
+        dialogShown_.Forget();
+        sceneShown_.Forget();
+        backdropValid_ = false;
+        covered_ = true;
+        PrepareQuads(list);
+        glViewport(0, 0, list.width, list.height);
+        glClearColor(list.clearColor.r, list.clearColor.g, list.clearColor.b, list.clearColor.a);
+        glDepthMask(GL_TRUE);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        DrawQuadRange(list, list.coverQuads - 1, static_cast<uint32_t>(list.QuadCount()));
+        if (frame_ % kTextureSweepFrames == 0) Sweep();
+        return;
+    }
+    covered_ = false;
     // Two layers can be kept in the backdrop texture once they hold still from one frame to the
     // next: everything behind a dialog (up to its dimmer), or else the 3D scene alone under an
     // interface that moves. The texture is laid down in their place until they change.

@@ -268,6 +268,30 @@ TEST_F(GlScene, APendingTextureIsTakenOnceItsPixelsCome) {
     EXPECT_LT(At(80, 60).r, 5);
 }
 
+// Under an opaque panel over the whole screen (the splash) the first frame draws no mesh, the
+// second draws everything once (the driver makes its programs ready while the splash shows),
+// later ones none again; the picture is the panel's in every one.
+TEST_F(GlScene, ACoveredSceneIsDrawnOnceBehindTheCover) {
+    if (RanUnderXvfb()) return;
+    MakeCamera({0, 0, -5});
+    MakeMesh(eng::Mesh::Box({2, 2, 2}), {0, 0, 0}, {1, 0, 0, 1});
+    eng::ui::Canvas* canvas = MakeCanvas();
+    Element(canvas, {0, 0}, {kW, kH})->Add<eng::ui::Image>()->color = {0, 1, 0, 1};
+    std::vector<size_t> meshes;
+    std::vector<std::vector<uint8_t>> pictures;
+    for (int frame = 0; frame < 4; ++frame) {
+        Draw();
+        meshes.push_back(renderer_->MeshesDrawn());
+        pictures.push_back(pixels_);
+        EXPECT_EQ(renderer_->LastCost().meshPixels > 1.0, frame == 1) << frame;
+    }
+    EXPECT_EQ(meshes, (std::vector<size_t>{0, 1, 0, 0}));
+    for (const auto& p : pictures)
+        EXPECT_EQ(p, pictures[0]);
+    EXPECT_GT(At(80, 60).g, 250);
+    EXPECT_LT(At(80, 60).r, 5);
+}
+
 TEST_F(GlScene, ASceneLightReplacesTheDefaultOne) {
     if (RanUnderXvfb()) return;
     MakeCamera({0, 0, -5});
