@@ -8,6 +8,7 @@
 
 #include "engine/core/Check.h"
 #include "engine/core/Log.h"
+#include "engine/core/Memory.h"
 #include "engine/render/Shader.h"
 
 namespace eng {
@@ -406,7 +407,10 @@ uint32_t GlRenderer::TextureFor(const std::shared_ptr<const Texture>& texture) {
     // The atlas copies small smooth pictures (again after it starts afresh): those stay.
     const bool atlasMaterial = texture->smooth && texture->width <= UiAtlas::kMaxPicture &&
                                texture->height <= UiAtlas::kMaxPicture;
-    if (freeUploadedArt_ && texture->dropPixelsOnUpload && !atlasMaterial) texture->DropPixels();
+    if (freeUploadedArt_ && texture->dropPixelsOnUpload && !atlasMaterial) {
+        droppedBytes_ += texture->pixels.size();
+        texture->DropPixels();
+    }
     texture->backendHandle = id;
     textures_[texture.get()] = {texture, id, texture->revision};
     return id;
@@ -477,6 +481,11 @@ DrawListCost GlRenderer::LastCost() const {
 }
 
 void GlRenderer::Submit(const DrawList& list) {
+    if (droppedBytes_ >= kReturnAfterDropping) {
+        // The art let go last frame goes back to the system, not to an idle heap.
+        ReturnFreedMemory();
+        droppedBytes_ = 0;
+    }
     ++frame_;
     drew_ = true;
     stats_ = {};
