@@ -4,7 +4,7 @@
 // missing, of another version or key, cut short or damaged (its length and checksum are
 // checked) is never trusted, and the caller makes the piece again and stores it anew. A store
 // goes to a temporary file of its own, renamed into place when whole, so a reader never sees
-// a part; it is not synced, as a file lost in a power cut is only made again.
+// half a file; it is not synced, as a file lost in a power cut is only made again.
 //
 // Safe to use from several threads at once (each call opens its own files). With no folder
 // it is off: every load misses and stores do nothing.
