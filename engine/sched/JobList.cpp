@@ -6,6 +6,10 @@
 
 #include <algorithm>
 
+#if defined(__linux__)
+#include <sched.h>
+#endif
+
 #include "engine/core/Threads.h"
 
 namespace eng {
@@ -102,7 +106,13 @@ float JobList::Progress() const {
 
 unsigned JobList::DefaultThreads() {
     if (!kHaveThreads) return 1;
-    return std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+    unsigned cores = std::thread::hardware_concurrency();
+#if defined(__linux__)
+    // The cores this process may run on (taskset, a container's share), not the machine's.
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) == 0) cores = static_cast<unsigned>(CPU_COUNT(&set));
+#endif
+    return std::clamp(cores, 1u, 8u);
 }
 
 }  // namespace eng

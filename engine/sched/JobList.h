@@ -45,7 +45,7 @@ class JobList {
     // The share of jobs done, 0 to 1 (1 for an empty list).
     float Progress() const;
 
-    // The machine's threads, from one to eight.
+    // The cores this process may use, from one to eight.
     static unsigned DefaultThreads();
 
   private:

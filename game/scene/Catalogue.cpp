@@ -2,6 +2,8 @@
 // for them, and each item given its picture from the asset registry. The models of the objects
 // to grind and of the grips are linked when those are built (BindScene).
 
+#include <algorithm>
+
 #include "engine/assets/AssetRegistry.h"
 #include "engine/core/Check.h"
 #include "engine/core/Memory.h"
@@ -30,7 +32,8 @@ void BuildCatalogue(GameScene& s, eng::Scene& scene) {
     eng::ArtCache cache(s.artStart.cacheFolder, art::GeneratorVersion());
     if (s.artStart.behindSplash) {
         s.art = std::make_shared<art::ArtJobs>(facts, std::move(cache));
-        s.art->Jobs().Start();  // no threads in a page: stepped a few a frame instead
+        // One core is left to the frames (no threads in a page: stepped a few a frame there).
+        s.art->Jobs().Start(std::max(1u, eng::JobList::DefaultThreads() - 1));
         s.art->RegisterEarly(eng::AssetRegistry::Current());
     } else {
         using Paint = art::ArtJobs::Paint;
