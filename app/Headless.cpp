@@ -99,7 +99,13 @@ int RunHeadless(const Options& options) {
     eng::Engine engine(eng::EngineConfig{options.platform});
     engine.SetScreenSize(options.screenWidth, options.screenHeight);
     InstallServices(engine, options);
-    BuildScene(engine, options);
+    // The art is made whole before the first frame (not behind the splash as in a player's
+    // window): the splash's bar and the frame the start screen shows on never wait for it, so
+    // a trace is the same on any machine. Nothing is drawn here, so the pictures are only
+    // registered at their sizes (the layout reads those), never painted.
+    SceneArt art;
+    art.pictures = false;
+    BuildScene(engine, options, art);
     engine.CheckServices();
 
     ScriptContext ctx;

@@ -40,6 +40,8 @@ std::string UsageText() {
            "  --trace FILE           event trace as JSON lines ('-' for stdout)\n"
            "  --record FILE          window: write what the player does as a headless script\n"
            "  --screenshot FILE.png  window: save what frame N shows (with --frames N), exit\n"
+           "  --start-times          window: print when it began and showed its first frame\n"
+           "                         (the monotonic clock's ns; bench/start_bench reads them)\n"
            "  --seed N               random seed\n"
            "  --phone                take the phone's input path (touches)\n"
            "  --data-dir DIR         settings and analytics folder\n"
@@ -109,6 +111,8 @@ bool ParseOptions(int argc, const char* const* argv, Options& o, std::string& er
         } else if (a == "--record") {
             if (!value(v)) return false;
             o.record = v;
+        } else if (a == "--start-times") {
+            o.startTimes = true;
         } else if (a == "--screenshot") {
             if (!value(v)) return false;
             o.screenshot = v;

@@ -22,6 +22,8 @@ struct Options {
     std::string trace;       // trace file ("-" for stdout)
     std::string screenshot;  // window: save frame N as PNG and exit
     std::string record;      // window: what the player does, written as a headless script
+    // Window: print when it began and when it presented its first frame.
+    bool startTimes = false;
     eng::PlatformKind platform = eng::PlatformKind::Desktop;
     // Service settings.
     std::string dataDir;

@@ -149,12 +149,18 @@ void CloseTrainingRecord(eng::Engine& engine) {
     if (TrainingRecord* record = engine.Service<TrainingRecord>()) record->EndRun(RunEnd::Closed);
 }
 
-void BuildScene(eng::Engine& engine, const Options& options) {
-    (void)options;
+void BuildScene(eng::Engine& engine, const Options& options, SceneArt art) {
     eng::InstallSceneSystems(engine);
     eng::ui::InstallUiSystem(engine);
+    scene::ArtStart start;
+    start.behindSplash = art.behindSplash;
+    start.pictures = art.pictures;
+    // The cache lives in the data folder (none for a headless run without one).
+    if (art.cached && !(options.headless && options.dataDir.empty()))
+        if (const std::string data = eng::Paths::DataFolder(options.dataDir); !data.empty())
+            start.cacheFolder = eng::Paths::Join(data, "cache/art");
     // The designer's scene, the ad manager (and its banner for the whole run) included.
-    scene::BuildGameScene(engine);
+    scene::BuildGameScene(engine, std::move(start));
     // A keyboard plays the loadout too (arrows, Enter); the phone build simply gets no keys.
     engine.scene().CreateObject("KeyboardPlay")->Add<KeyboardPlay>();
 }

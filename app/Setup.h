@@ -15,7 +15,15 @@ void InstallServices(eng::Engine& engine, const Options& options);
 // Ends a training run still open when the program closes (its line is written).
 void CloseTrainingRecord(eng::Engine& engine);
 
+// How a front end has the art made (GameScene.h): behind the splash's bar instead of before
+// the scene (a player's window or page), and kept in the data folder's art cache.
+struct SceneArt {
+    bool behindSplash = false;
+    bool cached = false;
+    bool pictures = true;  // false: nothing is drawn, so no picture is painted
+};
+
 // Builds the game's scene over the UI and scene systems.
-void BuildScene(eng::Engine& engine, const Options& options);
+void BuildScene(eng::Engine& engine, const Options& options, SceneArt art = {});
 
 }  // namespace app

@@ -53,6 +53,8 @@ target_link_libraries(gs_testworld PUBLIC gs_engine)
 file(GLOB_RECURSE GS_GAME_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/game/*.cpp)
 add_library(gs_game STATIC ${GS_GAME_SOURCES})
 target_link_libraries(gs_game PUBLIC gs_engine)
+include(${CMAKE_SOURCE_DIR}/cmake/ArtVersion.cmake)
+gs_art_version(gs_game)
 
 # The browser's backends: fetch() for HTTP (and, with the page, the data folder's storage).
 file(GLOB_RECURSE GS_WEB_BACKEND_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/engine/backend/web/*.cpp)

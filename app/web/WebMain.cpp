@@ -202,7 +202,12 @@ int main(int argc, char** argv) {
     // New tabs come from the page, inside the press that asked for them.
     eng::ProvideService<eng::Application>(
         engine, std::make_shared<eng::DesktopApplication>(&app::web::PageBridge::OpenTab));
-    app::BuildScene(engine, options);
+    // A player's page makes the art a few jobs a frame behind the splash's bar; a scripted
+    // page makes it first, as the headless runner does.
+    // (No art cache: the data folder goes to IndexedDB whole after each save.)
+    app::SceneArt art;
+    art.behindSplash = options.script.empty();
+    app::BuildScene(engine, options, art);
 
     auto fonts = std::make_shared<eng::SdlTtfFont>(options.fontDir);
     eng::GlRendererConfig glConfig;

@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -133,9 +134,16 @@ double DisplayFrame(SDL_Window* window) {
     return 1.0 / 60.0;
 }
 
+int64_t MonotonicNs() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
 }  // namespace
 
 int RunWindowed(const Options& given) {
+    const int64_t begun = MonotonicNs();
     Options options = given;
     if (!options.record.empty() && !options.script.empty()) {
         // What a script plays is in the script already; a recording is of a player.
@@ -220,7 +228,13 @@ int RunWindowed(const Options& given) {
         eng::Engine& engine;
         ~RecordCloser() { CloseTrainingRecord(engine); }
     } closeRecord{engine};
-    BuildScene(engine, options);
+    // A player's window shows the splash at once and makes the art behind its bar; a scripted
+    // or screenshot run makes it all first, so its frames are the headless runner's. Both take
+    // what they can from the art cache in the data folder.
+    SceneArt art;
+    art.behindSplash = options.script.empty() && options.screenshot.empty();
+    art.cached = true;
+    BuildScene(engine, options, art);
 
     eng::sdl::InputTranslator events;
     int dw = w, dh = h;
@@ -309,6 +323,13 @@ int RunWindowed(const Options& given) {
         engine.Frame(dt, input);
         if (renderer->Drew()) {
             SDL_GL_SwapWindow(sdl.window);
+            if (options.startTimes) {
+                // Once: from the program's start to its first presented frame.
+                std::printf("start_times begun_ns %lld first_frame_ns %lld\n",
+                            static_cast<long long>(begun), static_cast<long long>(MonotonicNs()));
+                std::fflush(stdout);
+                options.startTimes = false;
+            }
         } else {
             // Nothing to present: wait out the rest of a display frame instead of the swap.
             const double spent = static_cast<double>(SDL_GetPerformanceCounter() - start) /

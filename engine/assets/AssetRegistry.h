@@ -36,6 +36,11 @@ class AssetRegistry {
     void AddAudioClip(std::string name, std::shared_ptr<const AudioClip> clip);
     void AddAnimationClip(std::string name, std::shared_ptr<const AnimationClip> clip);
 
+    // The share of the registered art that is made, 0 to 1: below 1 while a front end still
+    // makes some of it behind the splash (whose bar shows it and waits for the whole).
+    float Made() const { return made_; }
+    void SetMade(float share) { made_ = share; }
+
     // The asset, or a placeholder with a log line naming `caller` (GS_CALLER:
     // "WorkerModel::Build").
     std::shared_ptr<const eng::Mesh> GetMesh(std::string_view name, std::string_view caller);
@@ -73,6 +78,7 @@ class AssetRegistry {
     std::shared_ptr<const eng::AnimationClip> PlaceholderAnimationClip();
 
   private:
+    float made_ = 1.0f;
     template <class T>
     using Table = std::map<std::string, std::shared_ptr<const T>, std::less<>>;
 

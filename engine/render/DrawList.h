@@ -54,6 +54,9 @@ struct DrawList {
     // dialog's dimmer), 0 when there is none: what lies behind a dialog, which a backend may
     // draw once and reuse while it stays the same.
     uint32_t backdropQuads = 0;
+    // Quads up to and including the last opaque plain rectangle over the whole screen (the
+    // splash), 0 when there is none: it hides everything drawn before it, the meshes too.
+    uint32_t coverQuads = 0;
 
     size_t QuadCount() const { return vertices.size() / 4; }
     void Clear() {
@@ -62,6 +65,7 @@ struct DrawList {
         batches.clear();
         hasCamera = false;
         backdropQuads = 0;
+        coverQuads = 0;
     }
 };
 

@@ -104,6 +104,14 @@ bool IsBackdrop(const Vec3 c[4], Rgba color, int width, int height) {
     return (x1 - x0) * (y1 - y0) >= 0.8f * static_cast<float>(width) * static_cast<float>(height);
 }
 
+// The splash's kind of panel: an opaque plain rectangle, upright, over every pixel.
+bool IsCover(const Vec3 c[4], Rgba color, int width, int height) {
+    if (!(color.a >= 1.0f)) return false;
+    if (c[0].y != c[1].y || c[2].y != c[3].y || c[0].x != c[3].x || c[1].x != c[2].x) return false;
+    return std::min(c[0].x, c[1].x) <= 0 && std::max(c[0].x, c[1].x) >= static_cast<float>(width) &&
+           std::min(c[0].y, c[3].y) <= 0 && std::max(c[0].y, c[3].y) >= static_cast<float>(height);
+}
+
 Vec3 ToScreen(const Mat4& m, float x, float y) {
     return {m.at(0, 0) * x + m.at(0, 1) * y + m.at(0, 3),
             m.at(1, 0) * x + m.at(1, 1) * y + m.at(1, 3), 0};
@@ -391,6 +399,8 @@ void DrawListBuilder::Ui(Engine& engine, DrawList& out) {
                 Quad(atlas_.Page(region.page), c, uv, Clamp(img->color));
                 if (!texture && IsBackdrop(c, img->color, out.width, out.height))
                     out.backdropQuads = static_cast<uint32_t>(out.QuadCount());
+                if (!texture && IsCover(c, Clamp(img->color), out.width, out.height))
+                    out.coverQuads = static_cast<uint32_t>(out.QuadCount());
             } else {
                 // Not atlas material (big, crisp, broken): drawn from its own texture.
                 uv[0] = t.x + d.x * t.width;

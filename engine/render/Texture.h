@@ -24,6 +24,9 @@ struct Texture {
     // The maker's leave to drop the pixels once a renderer has uploaded them (generated art
     // that is only drawn); a renderer that frees uploaded art then keeps width and height only.
     bool dropPixelsOnUpload = false;
+    // Its pixels are still being made (art behind a splash): a renderer draws it plain and
+    // quietly until they come with a new revision.
+    bool pending = false;
     // The part changed since the renderer last took the pixels (from revision `from` to `to`,
     // every step through MarkChanged), so it uploads that part alone; empty when x1 <= x0. A
     // revision bumped by hand uploads the whole texture.

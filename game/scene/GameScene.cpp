@@ -5,14 +5,22 @@
 #include "game/scene/GameScene.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/Memory.h"
+#include "engine/core/Threads.h"
 #include "game/scene/SceneParts.h"
+#include "game/scene/art/Art.h"
 #include "game/ui/UIManager.h"
 
 namespace scene {
 
-GameScene BuildGameScene(eng::Engine& engine) {
+namespace {
+constexpr size_t kArtJobsAFrame = 2;
+}  // namespace
+
+GameScene BuildGameScene(eng::Engine& engine, ArtStart art) {
     eng::Scene& world = engine.scene();
     GameScene s;
+    s.artStart = std::move(art);
     {
         eng::BuildScope scope(world);
         // Made first so that every area writes its links into it, and hidden until the scene
@@ -43,6 +51,19 @@ GameScene BuildGameScene(eng::Engine& engine) {
         BindScene(s, world);
     }
     if (UIManager* ui = s.ui.Get()) ui->sceneObject().SetShown(true);
+    if (s.art)
+        engine.AddHook(eng::FramePhase::Poll, [art = s.art, first = true]() mutable {
+            if (!art) return;
+            // The first frame shows the splash: its pictures, painted first while the rest
+            // of the scene and the renderer were made, are waited for.
+            if (first) art->WaitForSplash();
+            first = false;
+            // Without threads the page makes a few a frame, so it draws from the first.
+            if (!eng::kHaveThreads) art->Jobs().RunSome(kArtJobsAFrame);
+            if (!art->Collect()) return;
+            art.reset();
+            eng::ReturnFreedMemory();  // the painters' scratch, freed on the workers
+        });
     return s;
 }
 

@@ -8,6 +8,8 @@
 // reads.
 
 #include <array>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/Ref.h"
@@ -33,13 +35,31 @@ class GripController;
 class RizurIvovideTip;
 class StaticData;
 class UIManager;
+namespace art {
+class ArtJobs;
+}
 
 namespace scene {
 
 // The six carousels in the order the screen controller fills them, with their category.
 enum class CarouselSlot : int { Apron, Gloves, Face, Disc, Object, Grip, Count };
 
+// How the art is made. All of it before the scene is built (headless and scripted runs, so
+// their frames never depend on the machine's speed), or behind the splash's bar (a player's
+// window and page: the first frame shows without waiting for it); and from the on-disk art
+// cache in `cacheFolder` where one is given.
+struct ArtStart {
+    bool behindSplash = false;
+    std::string cacheFolder;
+    // False where nothing is drawn (the headless runner): the pictures are registered at their
+    // sizes without being painted.
+    bool pictures = true;
+};
+
 struct GameScene {
+    ArtStart artStart;
+    std::shared_ptr<art::ArtJobs> art;  // while it is still being made
+
     // The screen controller, made first: each area writes the links it reads straight into it.
     eng::Ref<UIManager> ui;
 
@@ -81,6 +101,8 @@ struct GameScene {
 
 // Builds the whole scene into the engine's scene (one build scope, so every creation call sees
 // finished values) and binds the parts to each other.
-GameScene BuildGameScene(eng::Engine& engine);
+// Behind the splash the art is made by jobs (threads; a few a frame without threads)
+// collected at the start of each frame until it is whole.
+GameScene BuildGameScene(eng::Engine& engine, ArtStart art = {});
 
 }  // namespace scene

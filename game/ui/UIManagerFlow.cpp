@@ -2,9 +2,11 @@
 // shape), the start screen and Play, the intro that leads to the loadout, the two ways back from
 // the grinding, the play-time counter, the analytics hits and the calls into the director.
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
+#include "engine/assets/AssetRegistry.h"
 #include "engine/core/Check.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -302,20 +304,34 @@ eng::Sequence UIManager::SplashScreen() {
     eng::Ref<eng::ui::Image> fill;
     if (eng::SceneObject* o = splashFill.Get()) fill = o->Get<eng::ui::Image>();
     if (!fill) GS_LOG_HERE("no fill image; the splash only waits");
-    auto setFill = [&fill](int c) {
-        if (eng::ui::Image* image = fill.Get()) image->SetFillAmount(static_cast<float>(c) / 240);
+    // The bar never runs ahead of the art still being made behind it (all made already where
+    // a run makes it before the first frame, so there it is the creep alone).
+    int shown = 0;
+    auto setFill = [&fill, &shown](int c) {
+        shown = c;
+        if (eng::ui::Image* image = fill.Get())
+            image->SetFillAmount(
+                std::min(static_cast<float>(c) / 240, eng::AssetRegistry::Current().Made()));
     };
 
     // 241 frames whatever the frame rate: a random creep, then a smooth rise to full.
     int c = 0;
     while (c <= 200) {
-        if (eng::DeviceFacts::Current().RandomValue() > 0.6f) setFill(c);
+        if (eng::DeviceFacts::Current().RandomValue() > 0.6f)
+            setFill(c);
+        else
+            setFill(shown);  // follows the art as it comes
         ++c;
         co_await eng::EndOfFrame{};
     }
     while (c >= 200 && c <= 240) {
         setFill(c);
         ++c;
+        co_await eng::EndOfFrame{};
+    }
+    // The start screen needs the whole art (its sounds' lengths time the cues).
+    while (eng::AssetRegistry::Current().Made() < 1) {
+        setFill(240);
         co_await eng::EndOfFrame{};
     }
     ShowStartScreen();

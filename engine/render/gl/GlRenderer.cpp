@@ -8,6 +8,7 @@
 
 #include "engine/core/Check.h"
 #include "engine/core/Log.h"
+#include "engine/core/Memory.h"
 #include "engine/render/Shader.h"
 
 namespace eng {
@@ -357,7 +358,8 @@ const GlRenderer::GpuMesh* GlRenderer::MeshFor(const std::shared_ptr<const Mesh>
 uint32_t GlRenderer::TextureFor(const std::shared_ptr<const Texture>& texture) {
     if (!texture) return white_;
     auto it = textures_.find(texture.get());
-    if (it != textures_.end() && it->second.owner.lock() == texture) {
+    if (it != textures_.end() && it->second.owner.lock() == texture &&
+        (it->second.id || !texture->Valid())) {
         GpuTexture& g = it->second;
         if (g.id && g.revision != texture->revision && texture->Valid()) {
             // Changed since it was uploaded (an atlas page that took more pictures): the part
@@ -390,6 +392,7 @@ uint32_t GlRenderer::TextureFor(const std::shared_ptr<const Texture>& texture) {
         glDeleteTextures(1, &it->second.id);
         textures_.erase(it);
     }
+    if (!texture->Valid() && texture->pending) return white_;  // asked again once made
     if (!texture->Valid()) {
         // Remembered as broken, so it is reported once.
         GS_LOG_HERE("texture '" + texture->name + "' has no valid pixels; drawn white");
@@ -404,7 +407,10 @@ uint32_t GlRenderer::TextureFor(const std::shared_ptr<const Texture>& texture) {
     // The atlas copies small smooth pictures (again after it starts afresh): those stay.
     const bool atlasMaterial = texture->smooth && texture->width <= UiAtlas::kMaxPicture &&
                                texture->height <= UiAtlas::kMaxPicture;
-    if (freeUploadedArt_ && texture->dropPixelsOnUpload && !atlasMaterial) texture->DropPixels();
+    if (freeUploadedArt_ && texture->dropPixelsOnUpload && !atlasMaterial) {
+        droppedBytes_ += texture->pixels.size();
+        texture->DropPixels();
+    }
     texture->backendHandle = id;
     textures_[texture.get()] = {texture, id, texture->revision};
     return id;
@@ -464,6 +470,7 @@ bool OnlyInterfaceFrom(const DrawList& list, uint32_t from) {
 DrawListCost GlRenderer::LastCost() const {
     if (!drew_) return {};
     const double screen = static_cast<double>(list_.width) * list_.height;
+    if (covered_) return MeasureQuadsFrom(list_, list_.coverQuads - 1);
     DrawListCost cost =
         behind_ == Behind::Reused ? MeasureQuadsFrom(list_, backdropCut_) : MeasureDrawList(list_);
     if (behind_ == Behind::Reused) {
@@ -474,11 +481,35 @@ DrawListCost GlRenderer::LastCost() const {
 }
 
 void GlRenderer::Submit(const DrawList& list) {
+    if (droppedBytes_ >= kReturnAfterDropping) {
+        // The art let go last frame goes back to the system, not to an idle heap.
+        ReturnFreedMemory();
+        droppedBytes_ = 0;
+    }
     ++frame_;
     drew_ = true;
     stats_ = {};
     meshesDrawn_ = 0;
     behind_ = Behind::Direct;
+    // Under a cover (the splash) only it and what lies over it are drawn, so the first frame
+    // costs little; the one after draws everything hidden too, once, so the meshes, the
+    // textures and the driver's programs for them are ready before the splash goes (the
+    // picture is the same: the cover is opaque).
+    if (list.coverQuads > 0 && ++coveredFrames_ != 2) {
+        dialogShown_.Forget();
+        sceneShown_.Forget();
+        backdropValid_ = false;
+        covered_ = true;
+        PrepareQuads(list);
+        glViewport(0, 0, list.width, list.height);
+        glClearColor(list.clearColor.r, list.clearColor.g, list.clearColor.b, list.clearColor.a);
+        glDepthMask(GL_TRUE);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        DrawQuadRange(list, list.coverQuads - 1, static_cast<uint32_t>(list.QuadCount()));
+        if (frame_ % kTextureSweepFrames == 0) Sweep();
+        return;
+    }
+    covered_ = false;
     // Two layers can be kept in the backdrop texture once they hold still from one frame to the
     // next: everything behind a dialog (up to its dimmer), or else the 3D scene alone under an
     // interface that moves. The texture is laid down in their place until they change.

@@ -146,6 +146,10 @@ class GlRenderer final : public FrameRenderer {
     bool backdropValid_ = false;
     bool backdropBroken_ = false;  // this context cannot copy its framebuffer
     Behind behind_ = Behind::Direct;
+    int coveredFrames_ = 0;    // frames drawn under a cover (the splash) so far
+    bool covered_ = false;     // the last frame drew only a cover and what lies over it
+    size_t droppedBytes_ = 0;  // pixels let go since the heap last gave memory back
+    static constexpr size_t kReturnAfterDropping = 1u << 20;
     uint32_t backdropTex_ = 0;
     int backdropW_ = 0, backdropH_ = 0;
     uint32_t blitVao_ = 0, blitVbo_ = 0;

@@ -446,6 +446,14 @@ std::shared_ptr<eng::Texture> PaintInterface(std::string_view name) {
     return p.ToTexture(std::string(name));
 }
 
+bool InterfacePictureSize(std::string_view name, int& width, int& height) {
+    const auto& table = Table();
+    auto it = table.find(name);
+    width = it == table.end() ? 64 : it->second.width;
+    height = it == table.end() ? 64 : it->second.height;
+    return it != table.end();
+}
+
 std::shared_ptr<eng::Texture> PaintNameplate(int32_t rpm) {
     Painter p(256, 128);
     RoundRect plate{{4, 4, 252, 124}, 14};

@@ -36,6 +36,9 @@ std::shared_ptr<eng::Texture> PaintFlag(std::string_view language);
 
 // Outcome pictures, overlays, splash, spinner, skin and icons, by sprite name.
 std::shared_ptr<eng::Texture> PaintInterface(std::string_view spriteName);
+// The size PaintInterface paints `spriteName` at, known before it is painted; false (64x64,
+// the blank picture's) for a name it does not know.
+bool InterfacePictureSize(std::string_view spriteName, int& width, int& height);
 
 // The grinder's nameplate (2:1) printing its speed, and the face of the 3D loadout button.
 std::shared_ptr<eng::Texture> PaintNameplate(int32_t rpm);

@@ -254,6 +254,24 @@ TEST_F(DrawLists, ADimmerOverMostOfTheScreenMarksWhatLiesBehindIt) {
     EXPECT_EQ(list.backdropQuads, 6u);
 }
 
+// An opaque plain panel over every pixel (the splash) hides all before it; one a pixel short,
+// a see-through one or a picture does not.
+TEST_F(DrawLists, AnOpaquePanelOverTheWholeScreenCoversWhatLiesBefore) {
+    Element({0, 0}, {50, 50})->Add<eng::ui::Image>();
+    Element({0, 0}, {400, 299})->Add<eng::ui::Image>();                            // short
+    Element({0, 0}, {400, 300})->Add<eng::ui::Image>()->color = {0, 0, 0, 0.99f};  // see-through
+    auto* picture = Element({0, 0}, {400, 300})->Add<eng::ui::Image>();
+    picture->sprite = eng::Sprite::Make("p", eng::Texture::Solid("p", 4, 4, {1, 1, 1, 1}), 1);
+    Frame();
+    EXPECT_EQ(list.coverQuads, 0u);
+
+    Element({-10, -10}, {420, 320})->Add<eng::ui::Image>()->color = {0.1f, 0.1f, 0.1f, 1};
+    Element({100, 100}, {200, 100})->Add<eng::ui::Image>();  // the splash's bar, over it
+    Frame();
+    EXPECT_EQ(list.coverQuads, 5u);
+    EXPECT_EQ(list.QuadCount(), 6u);
+}
+
 // A picture whose pixels the renderer let go after uploading it keeps drawing its own part of
 // the texture: the cut is worked out from the texture's size, which stays.
 TEST_F(DrawLists, ASpriteWhoseUploadedPixelsWereDroppedKeepsItsPart) {

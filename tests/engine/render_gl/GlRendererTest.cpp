@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/backend/sdl_ttf/SdlTtfFont.h"
+#include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
@@ -226,6 +227,69 @@ TEST_F(GlScene, MaterialTexturesAndUnlitShaders) {
     EXPECT_GT(b.r, 250);
     EXPECT_NEAR(b.g, 128, 3);
     EXPECT_LT(b.b, 5);
+}
+
+// Art still being made behind the splash is drawn plain without a line, and its pixels are
+// taken as soon as they come with a new revision; a texture that is simply broken is named.
+TEST_F(GlScene, APendingTextureIsTakenOnceItsPixelsCome) {
+    if (RanUnderXvfb()) return;
+    MakeCamera({0, 0, -5});
+    eng::MeshRenderer* box = MakeMesh(eng::Mesh::Box({1.5f, 1.5f, 1.5f}), {0, 0, 0}, {1, 1, 1, 1});
+    box->sharedMaterial = eng::Material::Make("u", eng::Shader::kUnlitTexture, {1, 1, 1, 1});
+    auto later = std::make_shared<eng::Texture>();
+    later->name = "later";
+    later->width = later->height = 2;
+    later->pending = true;
+    box->sharedMaterial->mainTexture = later;
+    eng::LogCapture log;
+    Draw();
+    EXPECT_GT(At(80, 60).g, 250);  // plain white meanwhile
+    EXPECT_FALSE(log.Contains("later"));
+    auto green = eng::Texture::Solid("green", 2, 2, {0, 1, 0, 1});
+    later->pixels = green->pixels;
+    later->pending = false;
+    ++later->revision;
+    Draw();
+    EXPECT_LT(At(80, 60).r, 5);
+    EXPECT_GT(At(80, 60).g, 250);
+
+    auto broken = std::make_shared<eng::Texture>();
+    broken->name = "broken";
+    broken->width = broken->height = 2;
+    box->sharedMaterial->mainTexture = broken;
+    Draw(2);
+    EXPECT_EQ(
+        log.Count("GlRenderer::TextureFor(): texture 'broken' has no valid pixels; drawn white"),
+        1u);
+    // Mended later, it is drawn too.
+    broken->pixels = green->pixels;
+    ++broken->revision;
+    Draw();
+    EXPECT_LT(At(80, 60).r, 5);
+}
+
+// Under an opaque panel over the whole screen (the splash) the first frame draws no mesh, the
+// second draws everything once (the driver makes its programs ready while the splash shows),
+// later ones none again; the picture is the panel's in every one.
+TEST_F(GlScene, ACoveredSceneIsDrawnOnceBehindTheCover) {
+    if (RanUnderXvfb()) return;
+    MakeCamera({0, 0, -5});
+    MakeMesh(eng::Mesh::Box({2, 2, 2}), {0, 0, 0}, {1, 0, 0, 1});
+    eng::ui::Canvas* canvas = MakeCanvas();
+    Element(canvas, {0, 0}, {kW, kH})->Add<eng::ui::Image>()->color = {0, 1, 0, 1};
+    std::vector<size_t> meshes;
+    std::vector<std::vector<uint8_t>> pictures;
+    for (int frame = 0; frame < 4; ++frame) {
+        Draw();
+        meshes.push_back(renderer_->MeshesDrawn());
+        pictures.push_back(pixels_);
+        EXPECT_EQ(renderer_->LastCost().meshPixels > 1.0, frame == 1) << frame;
+    }
+    EXPECT_EQ(meshes, (std::vector<size_t>{0, 1, 0, 0}));
+    for (const auto& p : pictures)
+        EXPECT_EQ(p, pictures[0]);
+    EXPECT_GT(At(80, 60).g, 250);
+    EXPECT_LT(At(80, 60).r, 5);
 }
 
 TEST_F(GlScene, ASceneLightReplacesTheDefaultOne) {

@@ -55,6 +55,47 @@ TEST(JobList, AllAtOnceRunsEachJobOnceOnAnyNumberOfThreads) {
     }
 }
 
+// In the background the frames go on; RunAll then waits (lending its thread), and a job added
+// meanwhile runs at once, uncounted.
+TEST(JobList, InTheBackgroundEachJobRunsOnceWhileTheCallerGoesOn) {
+    for (unsigned threads : {1u, 3u, 16u}) {
+        SCOPED_TRACE(threads);
+        eng::JobList list;
+        std::vector<std::atomic<int>> runs(120);
+        for (size_t i = 0; i < runs.size(); ++i)
+            list.Add([&runs, i] { runs[i]++; }, i % 5 == 0);
+        list.Start(threads);
+        size_t seen = 0;
+        while (!list.Done()) {
+            const size_t now = list.Finished();
+            EXPECT_GE(now, seen);  // progress only moves on
+            seen = now;
+            list.RunSome(1);  // a frame may lend a hand too
+        }
+        int late = 0;
+        list.Add([&late] { ++late; });
+        EXPECT_EQ(late, 1);
+        list.RunAll(threads);
+        EXPECT_EQ(list.Finished(), runs.size());
+        EXPECT_FLOAT_EQ(list.Progress(), 1.0f);
+        for (size_t i = 0; i < runs.size(); ++i)
+            ASSERT_EQ(runs[i].load(), 1) << i;
+    }
+}
+
+// Jobs added after a run find their places (a claim never runs past the end).
+TEST(JobList, JobsAddedAfterARunAreRunByTheNext) {
+    eng::JobList list;
+    int a = 0, b = 0;
+    list.Add([&a] { ++a; });
+    list.RunAll(4);
+    list.Add([&b] { ++b; });
+    EXPECT_FALSE(list.Done());
+    EXPECT_TRUE(list.RunSome(1));
+    EXPECT_EQ(a, 1);
+    EXPECT_EQ(b, 1);
+}
+
 TEST(JobList, AnEmptyListIsDone) {
     eng::JobList list;
     EXPECT_TRUE(list.Done());

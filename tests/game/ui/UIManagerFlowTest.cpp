@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "UIManagerTestKit.h"
+#include "engine/assets/AssetRegistry.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/platform/SettingsStore.h"
@@ -53,6 +54,43 @@ TEST(UIManagerFlow, TheSplashLasts241FramesAndItsFillCreepsOnlyOnHighDraws) {
         EXPECT_FALSE(UiScene::Shown(s.splash));
         EXPECT_TRUE(UiScene::Shown(s.start));
     }
+}
+
+// Art still being made behind the splash holds its bar back, and the start screen waits for
+// the whole of it; the draws and the frames are the creep's all the same.
+TEST(UIManagerFlow, TheSplashsBarNeverRunsAheadOfTheArt) {
+    UiScene s;
+    for (int i = 0; i <= 200; ++i)
+        s.device->values.push_back(0.9f);  // the creep would follow every frame
+    eng::AssetRegistry& art = eng::AssetRegistry::Current();
+    struct Step {
+        int until;
+        float made;
+    } steps[] = {{20, 0.05f}, {60, 0.5f}, {120, 1.0f}};
+    int frame = 0;
+    for (const Step& step : steps) {
+        art.SetMade(step.made);
+        for (; frame < step.until; ++frame) {
+            s.Step();
+            ASSERT_LE(s.fill->FillAmount(), step.made) << frame;
+            // With the art whole the bar is the creep's again at once.
+            if (step.made == 1.0f) {
+                ASSERT_FLOAT_EQ(s.fill->FillAmount(), (frame + 1) / 240.0f) << frame;
+            }
+        }
+    }
+    EXPECT_NEAR(s.fill->FillAmount(), 120 / 240.0f, 1e-6);
+    // Past the creep's 241 frames the start screen waits for the art, with the bar held.
+    art.SetMade(0.9f);
+    for (; frame < 300; ++frame)
+        s.Step();
+    EXPECT_TRUE(UiScene::Shown(s.splash));
+    EXPECT_FALSE(UiScene::Shown(s.start));
+    EXPECT_FLOAT_EQ(s.fill->FillAmount(), 0.9f);
+    art.SetMade(1.0f);
+    s.Step();
+    EXPECT_FALSE(UiScene::Shown(s.splash));
+    EXPECT_TRUE(UiScene::Shown(s.start));
 }
 
 TEST(UIManagerFlow, StartUpShowsTheSplashAloneAndFillsSixCarousels) {
