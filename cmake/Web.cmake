@@ -92,8 +92,30 @@ file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/engine/render/gl
 add_library(gs_render_gl STATIC ${sources})
 target_link_libraries(gs_render_gl PUBLIC gs_engine PRIVATE PkgConfig::GLES)
 
-set(GS_WEB_FONTS /usr/share/fonts/truetype/dejavu CACHE PATH "The DejaVu faces the page preloads")
+set(GS_WEB_FONTS /usr/share/fonts/truetype/dejavu CACHE PATH "The DejaVu faces the page's fonts are cut from")
 set(GS_WWW ${CMAKE_BINARY_DIR}/www)
+# The page's fonts hold only what the game draws (scripts/web-fonts.py): a twentieth of the
+# faces' size. Cut again whenever a text, the symbol list or the tool changes.
+find_program(GS_PYFTSUBSET pyftsubset REQUIRED)
+find_program(GS_PYTHON3 python3 REQUIRED)
+set(GS_WEB_FONT_FACES DejaVuSans DejaVuSans-Bold DejaVuSans-Oblique DejaVuSans-BoldOblique)
+set(GS_WEB_FONT_DIR ${CMAKE_BINARY_DIR}/fonts)
+set(GS_WEB_FONT_FILES "")
+set(GS_WEB_FONT_SOURCES "")
+set(GS_WEB_FONT_PRELOADS "")
+foreach(face ${GS_WEB_FONT_FACES})
+  list(APPEND GS_WEB_FONT_FILES ${GS_WEB_FONT_DIR}/${face}.ttf)
+  list(APPEND GS_WEB_FONT_SOURCES ${GS_WEB_FONTS}/${face}.ttf)
+  list(APPEND GS_WEB_FONT_PRELOADS "SHELL:--preload-file ${GS_WEB_FONT_DIR}/${face}.ttf@/fonts/${face}.ttf")
+endforeach()
+add_custom_command(OUTPUT ${GS_WEB_FONT_FILES} ${GS_WEB_FONT_DIR}/characters.txt
+  COMMAND ${GS_PYTHON3} ${CMAKE_SOURCE_DIR}/scripts/web-fonts.py ${CMAKE_SOURCE_DIR}
+    ${GS_WEB_FONTS} ${GS_WEB_FONT_DIR} ${GS_PYFTSUBSET}
+  DEPENDS ${CMAKE_SOURCE_DIR}/scripts/web-fonts.py ${CMAKE_SOURCE_DIR}/scripts/web-font-chars.txt
+    ${CMAKE_SOURCE_DIR}/assets/AllLanguageText.json ${CMAKE_SOURCE_DIR}/assets/Catalogue.json
+    ${GS_WEB_FONT_SOURCES}
+  COMMENT "Cutting the fonts down to what the game draws")
+add_custom_target(gs_web_fonts DEPENDS ${GS_WEB_FONT_FILES})
 add_executable(grinder-safety ${CMAKE_SOURCE_DIR}/app/web/WebMain.cpp)
 target_link_libraries(grinder-safety PRIVATE gs_app gs_render_gl gs_backend_sdl
   gs_backend_sdl_mixer gs_backend_sdl_ttf PkgConfig::SDL2_MIXER PkgConfig::SDL2_TTF
@@ -101,13 +123,10 @@ target_link_libraries(grinder-safety PRIVATE gs_app gs_render_gl gs_backend_sdl
 target_link_options(grinder-safety PRIVATE -sALLOW_MEMORY_GROWTH=1 -lidbfs.js
   ${GS_WEB_EXPORTS} --js-library ${CMAKE_SOURCE_DIR}/app/web/library.js
   --pre-js ${CMAKE_SOURCE_DIR}/app/web/pre.js
-  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
-  "SHELL:--preload-file ${GS_WEB_FONTS}/DejaVuSans.ttf@/fonts/DejaVuSans.ttf"
-  "SHELL:--preload-file ${GS_WEB_FONTS}/DejaVuSans-Bold.ttf@/fonts/DejaVuSans-Bold.ttf"
-  "SHELL:--preload-file ${GS_WEB_FONTS}/DejaVuSans-Oblique.ttf@/fonts/DejaVuSans-Oblique.ttf"
-  "SHELL:--preload-file ${GS_WEB_FONTS}/DejaVuSans-BoldOblique.ttf@/fonts/DejaVuSans-BoldOblique.ttf")
+  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets" ${GS_WEB_FONT_PRELOADS})
 set_target_properties(grinder-safety PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${GS_WWW}
-  LINK_DEPENDS "${CMAKE_SOURCE_DIR}/app/web/library.js;${CMAKE_SOURCE_DIR}/app/web/pre.js")
+  LINK_DEPENDS "${CMAKE_SOURCE_DIR}/app/web/library.js;${CMAKE_SOURCE_DIR}/app/web/pre.js;${GS_WEB_FONT_FILES}")
+add_dependencies(grinder-safety gs_web_fonts)
 target_compile_options(grinder-safety PRIVATE -Wno-dollar-in-identifier-extension)
 add_custom_command(TARGET grinder-safety POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/app/web/index.html ${GS_WWW}/index.html)
@@ -136,6 +155,17 @@ if(GS_BUILD_TESTS)
     COMMAND ${CMAKE_SOURCE_DIR}/scripts/web-browser-test.sh ${GS_WWW} ${CMAKE_SOURCE_DIR}
       ${CMAKE_BINARY_DIR}/browser-shots)
   set_tests_properties(web_browser PROPERTIES LABELS web-browser TIMEOUT 300)
+  # The page's cut-down fonts hold every character the game draws; on a tree with a text and
+  # a label the fonts cannot draw, the check names both.
+  add_test(NAME web_font_subset
+    COMMAND node ${CMAKE_SOURCE_DIR}/tests/scripts/web-font-subset-test.js ${GS_WEB_FONT_DIR}
+      ${CMAKE_SOURCE_DIR})
+  add_test(NAME web_font_subset_fault
+    COMMAND node ${CMAKE_SOURCE_DIR}/tests/scripts/web-font-subset-test.js ${GS_WEB_FONT_DIR}
+      ${CMAKE_SOURCE_DIR}/tests/scripts/fixtures/font-fault)
+  set_tests_properties(web_font_subset web_font_subset_fault PROPERTIES LABELS web-node)
+  set_tests_properties(web_font_subset_fault PROPERTIES PASS_REGULAR_EXPRESSION
+    "DejaVuSans: no glyph for U\\+4E2D [^\n]*AllLanguageText.json\nDejaVuSans: no glyph for U\\+4E8C [^\n]*Label.h")
   # GoogleTest from Debian's sources (libgtest-dev's googletest package), built for the web.
   set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
   set(gtest_disable_pthreads ON CACHE BOOL "" FORCE)
