@@ -163,7 +163,10 @@ if(GS_BUILD_TESTS)
   add_test(NAME web_font_subset_fault
     COMMAND node ${CMAKE_SOURCE_DIR}/tests/scripts/web-font-subset-test.js ${GS_WEB_FONT_DIR}
       ${CMAKE_SOURCE_DIR}/tests/scripts/fixtures/font-fault)
-  set_tests_properties(web_font_subset web_font_subset_fault PROPERTIES LABELS web-node)
+  # The local server sends the page compressed, with the headers the browser needs.
+  add_test(NAME web_serve
+    COMMAND node ${CMAKE_SOURCE_DIR}/tests/scripts/web-serve-test.js ${GS_WWW} ${CMAKE_SOURCE_DIR})
+  set_tests_properties(web_font_subset web_font_subset_fault web_serve PROPERTIES LABELS web-node)
   set_tests_properties(web_font_subset_fault PROPERTIES PASS_REGULAR_EXPRESSION
     "DejaVuSans: no glyph for U\\+4E2D [^\n]*AllLanguageText.json\nDejaVuSans: no glyph for U\\+4E8C [^\n]*Label.h")
   # GoogleTest from Debian's sources (libgtest-dev's googletest package), built for the web.
