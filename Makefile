@@ -8,7 +8,7 @@ FUZZ_SECONDS ?= 15
 SOAK_SESSIONS ?= 200
 
 .PHONY: run test build setup setup-test clean bench format format-check sanitize fuzz-smoke art-preview \
-  screenshots web test-web run-web
+  screenshots web test-web run-web bench-web
 
 # What the game needs to build and run (scripts/packages.txt); the test tools come with
 # `make test` (scripts/packages-test.txt as well).
@@ -125,3 +125,9 @@ run-web: web
 # The desktop build too: the traces of its headless runner are what the web's must match.
 test-web: build web
 	cd $(WEB_BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 300
+
+# The browser build's budgets (bench/web/budgets.js): first frame beside a bare WebGL2 page,
+# the game's own work per frame, the compressed download and the heap after a whole attempt,
+# each printed with its goal. A benchmark: it fails when a goal is missed, and is in no test.
+bench-web: web
+	node --experimental-websocket --no-warnings bench/web/budgets.js $(WEB_BUILD)/www .
