@@ -116,7 +116,8 @@ add_custom_command(OUTPUT ${GS_WEB_FONT_FILES} ${GS_WEB_FONT_DIR}/characters.txt
     ${GS_WEB_FONT_SOURCES}
   COMMENT "Cutting the fonts down to what the game draws")
 add_custom_target(gs_web_fonts DEPENDS ${GS_WEB_FONT_FILES})
-add_executable(grinder-safety ${CMAKE_SOURCE_DIR}/app/web/WebMain.cpp)
+add_executable(grinder-safety ${CMAKE_SOURCE_DIR}/app/web/WebMain.cpp
+  ${CMAKE_SOURCE_DIR}/app/window/GlScreenshot.cpp)
 target_link_libraries(grinder-safety PRIVATE gs_app gs_render_gl gs_backend_sdl
   gs_backend_sdl_mixer gs_backend_sdl_ttf PkgConfig::SDL2_MIXER PkgConfig::SDL2_TTF
   PkgConfig::SDL2 PkgConfig::GLES)
