@@ -59,6 +59,8 @@ async function launch() {
   // The sandbox cannot start as root; anyone else keeps it.
   if (process.getuid && process.getuid() === 0) flags.unshift('--no-sandbox');
   const proc = spawn(process.env.GS_CHROMIUM || 'chromium', flags, {stdio: ['ignore', 'ignore', 'pipe']});
+  // However the check ends, the browser ends with it.
+  process.on('exit', () => proc.kill('SIGKILL'));
   let stderr = '';
   const address = await new Promise((resolve, reject) => {
     proc.stderr.on('data', (chunk) => {
@@ -158,6 +160,7 @@ async function launch() {
 async function serve(folder) {
   const server = spawn(process.execPath, [path.join(__dirname, 'web-serve.js'), folder, '0'],
                        {stdio: ['ignore', 'pipe', 'inherit']});
+  process.on('exit', () => server.kill());
   let out = '';
   const url = await new Promise((resolve, reject) => {
     server.stdout.on('data', (chunk) => {
@@ -167,7 +170,9 @@ async function serve(folder) {
     });
     server.on('exit', (code) => reject(new Error('web-serve ended (' + code + ')')));
   });
-  return {url, close: () => server.kill()};
+  // Resolves once the server is gone, so nothing outlives the check.
+  const gone = new Promise((r) => server.once('exit', r));
+  return {url, close: () => { server.kill(); return gone; }};
 }
 
 module.exports = {launch, serve};

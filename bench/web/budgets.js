@@ -84,8 +84,8 @@ async function main() {
     process.exitCode = missed ? 1 : 0;
   } finally {
     await browser.close();
-    game.close();
-    bare.close();
+    await game.close();
+    await bare.close();
   }
 }
 main().catch((e) => {

@@ -19,9 +19,10 @@ const deadline = setTimeout(() => done('timed out'), 30000);
 let failures = 0;
 function done(why) {
   clearTimeout(deadline);
-  server.kill();
   if (why) console.log('web serve: ' + why);
-  process.exit(why || failures ? 1 : 0);
+  // Not before the server is gone, or it outlives the test.
+  server.once('exit', () => process.exit(why || failures ? 1 : 0));
+  server.kill();
 }
 function get(port, name, gzip) {
   return new Promise((resolve, reject) => {
