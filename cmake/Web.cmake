@@ -156,6 +156,27 @@ if(GS_BUILD_TESTS)
     COMMAND ${CMAKE_SOURCE_DIR}/scripts/web-browser-test.sh ${GS_WWW} ${CMAKE_SOURCE_DIR}
       ${CMAKE_BINARY_DIR}/browser-shots)
   set_tests_properties(web_browser PROPERTIES LABELS web-browser TIMEOUT 300)
+  # The GL renderer's tests as a page on WebGL2, with the whole DejaVu faces where the
+  # desktop finds them.
+  set(GS_RENDER_GL_PAGE ${CMAKE_BINARY_DIR}/render-gl-page)
+  add_executable(test_engine_render_gl ${CMAKE_SOURCE_DIR}/tests/engine/render_gl/GlRendererTest.cpp)
+  target_link_libraries(test_engine_render_gl PRIVATE gs_testsupport gs_render_gl
+    gs_backend_sdl_ttf PkgConfig::SDL2_TTF PkgConfig::SDL2 PkgConfig::GLES gtest_main)
+  set(page_src ${CMAKE_SOURCE_DIR}/tests/engine/render_gl/web)
+  target_link_options(test_engine_render_gl PRIVATE -sALLOW_MEMORY_GROWTH=1
+    --pre-js ${page_src}/pre.js
+    "SHELL:--preload-file ${GS_WEB_FONTS}/DejaVuSans.ttf@/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
+    "SHELL:--preload-file ${GS_WEB_FONTS}/DejaVuSans-Bold.ttf@/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
+    "SHELL:--preload-file ${GS_WEB_FONTS}/DejaVuSans-Oblique.ttf@/usr/share/fonts/truetype/dejavu/DejaVuSans-Oblique.ttf"
+    "SHELL:--preload-file ${GS_WEB_FONTS}/DejaVuSans-BoldOblique.ttf@/usr/share/fonts/truetype/dejavu/DejaVuSans-BoldOblique.ttf")
+  set_target_properties(test_engine_render_gl PROPERTIES SUFFIX ".js"
+    RUNTIME_OUTPUT_DIRECTORY ${GS_RENDER_GL_PAGE} LINK_DEPENDS ${page_src}/pre.js)
+  add_custom_command(TARGET test_engine_render_gl POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E copy ${page_src}/page.html ${GS_RENDER_GL_PAGE}/page.html)
+  add_test(NAME web_render_gl
+    COMMAND node --experimental-websocket --no-warnings
+      ${CMAKE_SOURCE_DIR}/scripts/web-renderer-test.js ${GS_RENDER_GL_PAGE} ${CMAKE_SOURCE_DIR})
+  set_tests_properties(web_render_gl PROPERTIES LABELS web-browser TIMEOUT 300)
   # The page's cut-down fonts hold every character the game draws; on a tree with a text and
   # a label the fonts cannot draw, the check names both.
   add_test(NAME web_font_subset
