@@ -226,4 +226,18 @@ if(GS_BUILD_TESTS)
     set_tests_properties(web_${group} PROPERTIES LABELS web-node
       ENVIRONMENT "GS_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
   endforeach()
+  # The desktop backends' tests (SDL input, the mixer, the fonts) under node too, against the
+  # same libraries the page links; what node cannot give them skips with its reason.
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/engine/backend/*.cpp)
+  add_executable(test_engine_backend ${sources})
+  target_link_libraries(test_engine_backend PRIVATE gs_testsupport gs_backend_sdl
+    gs_backend_sdl_mixer gs_backend_sdl_ttf PkgConfig::SDL2_MIXER PkgConfig::SDL2_TTF
+    PkgConfig::SDL2 gtest_main)
+  target_link_options(test_engine_backend PRIVATE ${GS_WEB_NODE_LINK})
+  set_target_properties(test_engine_backend PROPERTIES SUFFIX ".js")
+  add_test(NAME web_engine_backend
+    COMMAND node --no-experimental-fetch $<TARGET_FILE:test_engine_backend>
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+  set_tests_properties(web_engine_backend PROPERTIES LABELS web-node
+    ENVIRONMENT "GS_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
 endif()
