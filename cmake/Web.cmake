@@ -156,6 +156,15 @@ if(GS_BUILD_TESTS)
     COMMAND ${CMAKE_SOURCE_DIR}/scripts/web-browser-test.sh ${GS_WWW} ${CMAKE_SOURCE_DIR}
       ${CMAKE_BINARY_DIR}/browser-shots)
   set_tests_properties(web_browser PROPERTIES LABELS web-browser TIMEOUT 300)
+  # The README's screenshots run in the page against the native window's under Xvfb: the
+  # same trace, and pictures alike by PSNR.
+  set(GS_NATIVE_GAME ${CMAKE_SOURCE_DIR}/build/grinder-safety CACHE FILEPATH
+    "The desktop build's window game, for the screenshots' comparison")
+  add_test(NAME web_screenshots
+    COMMAND node --experimental-websocket --no-warnings
+      ${CMAKE_SOURCE_DIR}/scripts/web-screenshots-test.js ${GS_WWW} ${GS_NATIVE_GAME}
+      ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}/screenshots-compared)
+  set_tests_properties(web_screenshots PROPERTIES LABELS web-browser TIMEOUT 900)
   # The GL renderer's tests as a page on WebGL2, with the whole DejaVu faces where the
   # desktop finds them.
   set(GS_RENDER_GL_PAGE ${CMAKE_BINARY_DIR}/render-gl-page)
