@@ -127,9 +127,9 @@ async function launch() {
         const seen = lines.find((l) => l.includes(text));
         if (seen) return Promise.resolve(seen);
         return new Promise((resolve, reject) => {
-          const w = {text, resolve};
-          waiters.push(w);
-          setTimeout(() => reject(new Error('no console line with "' + text + '" in ' + ms + ' ms')), ms);
+          // Cleared once the line comes, or the timer alone keeps node running.
+          const timer = setTimeout(() => reject(new Error('no console line with "' + text + '" in ' + ms + ' ms')), ms);
+          waiters.push({text, resolve: (line) => { clearTimeout(timer); resolve(line); }});
         });
       },
       async eval(expression) {
