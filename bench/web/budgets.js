@@ -71,13 +71,13 @@ async function main() {
         '<= ' + (1.5 * bareFirst + 300).toFixed(0) + ' ms', gameFirst <= 1.5 * bareFirst + 300],
       ['frame work', median(frames).toFixed(2) + ' ms median of ' + frames.length + ' frames at 1280x720',
         '<= 1 ms', median(frames) <= 1],
-      ['download', (download / 1e6).toFixed(2) + ' MB (' + parts.join(', ') + ')', '<= 2.5 MB',
-        download <= 2.5e6],
+      ['download', (download / 1e6).toFixed(2) + ' MB compressed', '<= 2.5 MB', download <= 2.5e6],
       ['heap', (heap / 1048576).toFixed(1) + ' MiB after a whole attempt', '<= 64 MiB',
         heap <= 64 * 1048576],
     ];
     for (const [name, figure, goal, met] of rows)
       console.log(name.padEnd(12) + figure.padEnd(72) + goal.padEnd(12) + (met ? 'met' : 'NOT MET'));
+    console.log('  (download: ' + parts.join(', ') + ')');
     const missed = rows.filter((r) => !r[3]).length;
     console.log(missed ? 'budgets: ' + missed + ' of ' + rows.length + ' not met' :
                          'budgets: all ' + rows.length + ' met');
