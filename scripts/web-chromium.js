@@ -151,7 +151,12 @@ async function launch() {
       proc.kill('SIGKILL');
       await gone;
     }
-    fs.rmSync(profile, {recursive: true, force: true});
+    // Its helper processes may still be writing into the profile as it goes.
+    try {
+      fs.rmSync(profile, {recursive: true, force: true, maxRetries: 10, retryDelay: 100});
+    } catch (e) {
+      console.log('web-chromium: ' + profile + ' left behind: ' + e.message);
+    }
   }
   return {open, close};
 }
