@@ -8,7 +8,7 @@ FUZZ_SECONDS ?= 15
 SOAK_SESSIONS ?= 200
 
 .PHONY: run test build setup setup-test clean bench format format-check sanitize fuzz-smoke art-preview \
-  screenshots web test-web run-web cmi5-package
+  screenshots web test-web run-web cmi5-package bench-web
 
 # What the game needs to build and run (scripts/packages.txt); the test tools come with
 # `make test` (scripts/packages-test.txt as well).
@@ -139,3 +139,9 @@ test-web: build web
 .PHONY: scorm-package
 scorm-package: web
 	python3 scripts/scorm_package.py $(WEB_BUILD)/www $(WEB_BUILD)/grinder-safety-scorm.zip
+
+# The browser build's budgets (bench/web/budgets.js): first frame beside a bare WebGL2 page,
+# the game's own work per frame, the compressed download and the heap after a whole attempt,
+# each printed with its goal. A benchmark: it fails when a goal is missed, and is in no test.
+bench-web: web
+	node --experimental-websocket --no-warnings bench/web/budgets.js $(WEB_BUILD)/www .

@@ -94,11 +94,33 @@ file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/engine/render/gl
 add_library(gs_render_gl STATIC ${sources})
 target_link_libraries(gs_render_gl PUBLIC gs_engine PRIVATE PkgConfig::GLES)
 
-set(GS_WEB_FONTS /usr/share/fonts/truetype/dejavu CACHE PATH "The DejaVu faces the page preloads")
+set(GS_WEB_FONTS /usr/share/fonts/truetype/dejavu CACHE PATH "The DejaVu faces the page's fonts are cut from")
 set(GS_WWW ${CMAKE_BINARY_DIR}/www)
+# The page's fonts hold only what the game draws (scripts/web-fonts.py): a twentieth of the
+# faces' size. Cut again whenever a text, the symbol list or the tool changes.
+find_program(GS_PYFTSUBSET pyftsubset REQUIRED)
+find_program(GS_PYTHON3 python3 REQUIRED)
+set(GS_WEB_FONT_FACES DejaVuSans DejaVuSans-Bold DejaVuSans-Oblique DejaVuSans-BoldOblique)
+set(GS_WEB_FONT_DIR ${CMAKE_BINARY_DIR}/fonts)
+set(GS_WEB_FONT_FILES "")
+set(GS_WEB_FONT_SOURCES "")
+set(GS_WEB_FONT_PRELOADS "")
+foreach(face ${GS_WEB_FONT_FACES})
+  list(APPEND GS_WEB_FONT_FILES ${GS_WEB_FONT_DIR}/${face}.ttf)
+  list(APPEND GS_WEB_FONT_SOURCES ${GS_WEB_FONTS}/${face}.ttf)
+  list(APPEND GS_WEB_FONT_PRELOADS "SHELL:--preload-file ${GS_WEB_FONT_DIR}/${face}.ttf@/fonts/${face}.ttf")
+endforeach()
+add_custom_command(OUTPUT ${GS_WEB_FONT_FILES} ${GS_WEB_FONT_DIR}/characters.txt
+  COMMAND ${GS_PYTHON3} ${CMAKE_SOURCE_DIR}/scripts/web-fonts.py ${CMAKE_SOURCE_DIR}
+    ${GS_WEB_FONTS} ${GS_WEB_FONT_DIR} ${GS_PYFTSUBSET}
+  DEPENDS ${CMAKE_SOURCE_DIR}/scripts/web-fonts.py ${CMAKE_SOURCE_DIR}/scripts/web-font-chars.txt
+    ${CMAKE_SOURCE_DIR}/assets/AllLanguageText.json ${CMAKE_SOURCE_DIR}/assets/Catalogue.json
+    ${GS_WEB_FONT_SOURCES}
+  COMMENT "Cutting the fonts down to what the game draws")
+add_custom_target(gs_web_fonts DEPENDS ${GS_WEB_FONT_FILES})
 add_executable(grinder-safety ${CMAKE_SOURCE_DIR}/app/web/WebMain.cpp
   ${CMAKE_SOURCE_DIR}/app/web/TrainingBridge.cpp ${CMAKE_SOURCE_DIR}/app/web/Cmi5Web.cpp
-  ${CMAKE_SOURCE_DIR}/app/web/PageBridge.cpp)
+  ${CMAKE_SOURCE_DIR}/app/web/PageBridge.cpp ${CMAKE_SOURCE_DIR}/app/window/GlScreenshot.cpp)
 target_link_libraries(grinder-safety PRIVATE gs_app gs_render_gl gs_backend_sdl
   gs_backend_sdl_mixer gs_backend_sdl_ttf PkgConfig::SDL2_MIXER PkgConfig::SDL2_TTF
   PkgConfig::SDL2 PkgConfig::GLES)
@@ -108,14 +130,11 @@ target_link_options(grinder-safety PRIVATE -sALLOW_MEMORY_GROWTH=1 -lidbfs.js
   # Repeated options are folded into one unless written as SHELL: groups.
   "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/app/web/scorm.js"
   "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/app/web/cmi5.js"
-  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
-  "SHELL:--preload-file ${GS_WEB_FONTS}/DejaVuSans.ttf@/fonts/DejaVuSans.ttf"
-  "SHELL:--preload-file ${GS_WEB_FONTS}/DejaVuSans-Bold.ttf@/fonts/DejaVuSans-Bold.ttf"
-  "SHELL:--preload-file ${GS_WEB_FONTS}/DejaVuSans-Oblique.ttf@/fonts/DejaVuSans-Oblique.ttf"
-  "SHELL:--preload-file ${GS_WEB_FONTS}/DejaVuSans-BoldOblique.ttf@/fonts/DejaVuSans-BoldOblique.ttf")
+  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets" ${GS_WEB_FONT_PRELOADS})
 set_target_properties(grinder-safety PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${GS_WWW}
   LINK_DEPENDS
-  "${CMAKE_SOURCE_DIR}/app/web/library.js;${CMAKE_SOURCE_DIR}/app/web/pre.js;${CMAKE_SOURCE_DIR}/app/web/scorm.js;${CMAKE_SOURCE_DIR}/app/web/cmi5.js")
+  "${CMAKE_SOURCE_DIR}/app/web/library.js;${CMAKE_SOURCE_DIR}/app/web/pre.js;${CMAKE_SOURCE_DIR}/app/web/scorm.js;${CMAKE_SOURCE_DIR}/app/web/cmi5.js;${GS_WEB_FONT_FILES}")
+add_dependencies(grinder-safety gs_web_fonts)
 target_compile_options(grinder-safety PRIVATE -Wno-dollar-in-identifier-extension)
 add_custom_command(TARGET grinder-safety POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/app/web/index.html ${GS_WWW}/index.html
@@ -164,6 +183,50 @@ if(GS_BUILD_TESTS)
   add_test(NAME web_player
     COMMAND ${CMAKE_SOURCE_DIR}/scripts/web-player-test.sh ${GS_WWW} ${CMAKE_SOURCE_DIR})
   set_tests_properties(web_player PROPERTIES LABELS web-browser TIMEOUT 600)
+  # The README's screenshots run in the page against the native window's under Xvfb: the
+  # same trace, and pictures alike by PSNR.
+  set(GS_NATIVE_GAME ${CMAKE_SOURCE_DIR}/build/grinder-safety CACHE FILEPATH
+    "The desktop build's window game, for the screenshots' comparison")
+  add_test(NAME web_screenshots
+    COMMAND node --experimental-websocket --no-warnings
+      ${CMAKE_SOURCE_DIR}/scripts/web-screenshots-test.js ${GS_WWW} ${GS_NATIVE_GAME}
+      ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}/screenshots-compared)
+  set_tests_properties(web_screenshots PROPERTIES LABELS web-browser TIMEOUT 900)
+  # The GL renderer's tests as a page on WebGL2, with the whole DejaVu faces where the
+  # desktop finds them.
+  set(GS_RENDER_GL_PAGE ${CMAKE_BINARY_DIR}/render-gl-page)
+  add_executable(test_engine_render_gl ${CMAKE_SOURCE_DIR}/tests/engine/render_gl/GlRendererTest.cpp)
+  target_link_libraries(test_engine_render_gl PRIVATE gs_testsupport gs_render_gl
+    gs_backend_sdl_ttf PkgConfig::SDL2_TTF PkgConfig::SDL2 PkgConfig::GLES gtest_main)
+  set(page_src ${CMAKE_SOURCE_DIR}/tests/engine/render_gl/web)
+  target_link_options(test_engine_render_gl PRIVATE -sALLOW_MEMORY_GROWTH=1
+    --pre-js ${page_src}/pre.js
+    "SHELL:--preload-file ${GS_WEB_FONTS}/DejaVuSans.ttf@/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
+    "SHELL:--preload-file ${GS_WEB_FONTS}/DejaVuSans-Bold.ttf@/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
+    "SHELL:--preload-file ${GS_WEB_FONTS}/DejaVuSans-Oblique.ttf@/usr/share/fonts/truetype/dejavu/DejaVuSans-Oblique.ttf"
+    "SHELL:--preload-file ${GS_WEB_FONTS}/DejaVuSans-BoldOblique.ttf@/usr/share/fonts/truetype/dejavu/DejaVuSans-BoldOblique.ttf")
+  set_target_properties(test_engine_render_gl PROPERTIES SUFFIX ".js"
+    RUNTIME_OUTPUT_DIRECTORY ${GS_RENDER_GL_PAGE} LINK_DEPENDS ${page_src}/pre.js)
+  add_custom_command(TARGET test_engine_render_gl POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E copy ${page_src}/page.html ${GS_RENDER_GL_PAGE}/page.html)
+  add_test(NAME web_render_gl
+    COMMAND node --experimental-websocket --no-warnings
+      ${CMAKE_SOURCE_DIR}/scripts/web-renderer-test.js ${GS_RENDER_GL_PAGE} ${CMAKE_SOURCE_DIR})
+  set_tests_properties(web_render_gl PROPERTIES LABELS web-browser TIMEOUT 300)
+  # The page's cut-down fonts hold every character the game draws; on a tree with a text and
+  # a label the fonts cannot draw, the check names both.
+  add_test(NAME web_font_subset
+    COMMAND node ${CMAKE_SOURCE_DIR}/tests/scripts/web-font-subset-test.js ${GS_WEB_FONT_DIR}
+      ${CMAKE_SOURCE_DIR})
+  add_test(NAME web_font_subset_fault
+    COMMAND node ${CMAKE_SOURCE_DIR}/tests/scripts/web-font-subset-test.js ${GS_WEB_FONT_DIR}
+      ${CMAKE_SOURCE_DIR}/tests/scripts/fixtures/font-fault)
+  # The local server sends the page compressed, with the headers the browser needs.
+  add_test(NAME web_serve
+    COMMAND node ${CMAKE_SOURCE_DIR}/tests/scripts/web-serve-test.js ${GS_WWW} ${CMAKE_SOURCE_DIR})
+  set_tests_properties(web_font_subset web_font_subset_fault web_serve PROPERTIES LABELS web-node)
+  set_tests_properties(web_font_subset_fault PROPERTIES PASS_REGULAR_EXPRESSION
+    "DejaVuSans: no glyph for U\\+4E2D [^\n]*AllLanguageText.json\nDejaVuSans: no glyph for U\\+4E8C [^\n]*Label.h")
   # GoogleTest from Debian's sources (libgtest-dev's googletest package), built for the web.
   set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
   set(gtest_disable_pthreads ON CACHE BOOL "" FORCE)
@@ -199,4 +262,18 @@ if(GS_BUILD_TESTS)
     set_tests_properties(web_${group} PROPERTIES LABELS web-node
       ENVIRONMENT "GS_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
   endforeach()
+  # The desktop backends' tests (SDL input, the mixer, the fonts) under node too, against the
+  # same libraries the page links; what node cannot give them skips with its reason.
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/engine/backend/*.cpp)
+  add_executable(test_engine_backend ${sources})
+  target_link_libraries(test_engine_backend PRIVATE gs_testsupport gs_backend_sdl
+    gs_backend_sdl_mixer gs_backend_sdl_ttf PkgConfig::SDL2_MIXER PkgConfig::SDL2_TTF
+    PkgConfig::SDL2 gtest_main)
+  target_link_options(test_engine_backend PRIVATE ${GS_WEB_NODE_LINK})
+  set_target_properties(test_engine_backend PROPERTIES SUFFIX ".js")
+  add_test(NAME web_engine_backend
+    COMMAND node --no-experimental-fetch $<TARGET_FILE:test_engine_backend>
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+  set_tests_properties(web_engine_backend PROPERTIES LABELS web-node
+    ENVIRONMENT "GS_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
 endif()

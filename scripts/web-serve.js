@@ -46,6 +46,8 @@ const server = http.createServer((req, res) => {
     const headers = {
       'Content-Type': types[path.extname(file)] || 'application/octet-stream',
       'Cache-Control': 'no-cache',
+      // One address, two bodies: a cache between must keep them apart.
+      'Vary': 'Accept-Encoding',
     };
     if (/\bgzip\b/.test(req.headers['accept-encoding'] || '')) {
       const body = gzipped(file, stat);

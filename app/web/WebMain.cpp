@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -26,6 +27,7 @@
 #include "app/web/Cmi5Web.h"
 #include "app/web/PageBridge.h"
 #include "app/web/TrainingBridge.h"
+#include "app/window/GlScreenshot.h"
 #include "engine/backend/sdl/SdlInput.h"
 #include "engine/backend/sdl_mixer/SdlMixerDevice.h"
 #include "engine/backend/sdl_ttf/SdlTtfFont.h"
@@ -55,6 +57,8 @@ struct WebRun {
     app::TraceSession trace;
     std::unique_ptr<app::web::PageBridge> page;
     long framesRun = 0;
+    std::vector<std::string> shots;  // asked for by the script, saved when drawn
+    bool shotsSaved = true;
     int width = 0, height = 0;
     double last = 0;
     bool over = false;
@@ -106,7 +110,7 @@ void Frame(void* arg) {
         if (!run.runner->Step()) {
             if (!run.runner->Error().empty())
                 std::fprintf(stderr, "grinder-safety: %s\n", run.runner->Error().c_str());
-            End(run, run.runner->ExitCode());
+            End(run, run.shotsSaved ? run.runner->ExitCode() : 1);
         }
         return;
     }
@@ -140,6 +144,18 @@ bool LoadScript(WebRun& run) {
         return false;
     }
     return true;
+}
+
+// After the frame is drawn: the pictures the script asked for, into the page's file system
+// (where a test reads them back).
+void SaveShots(WebRun& run) {
+    for (const std::string& shot : run.shots) {
+        std::error_code ec;
+        const std::filesystem::path dir = std::filesystem::path(shot).parent_path();
+        if (!dir.empty()) std::filesystem::create_directories(dir, ec);
+        run.shotsSaved = app::SaveGlScreenshot(shot, run.width, run.height) && run.shotsSaved;
+    }
+    run.shots.clear();
 }
 
 }  // namespace
@@ -219,10 +235,13 @@ int main(int argc, char** argv) {
     }
     eng::ProvideService<eng::ui::TextMeasurer>(engine,
                                                std::make_shared<eng::FontTextMeasurer>(fonts));
-    engine.AddHook(eng::FramePhase::Render,
-                   [run] { run->renderer->Render(*run->engine, run->width, run->height); });
+    engine.AddHook(eng::FramePhase::Render, [run] {
+        run->renderer->Render(*run->engine, run->width, run->height);
+        SaveShots(*run);
+    });
 
     if (!options.script.empty()) {
+        app::SetScreenshotSink([run](const std::string& path) { run->shots.push_back(path); });
         run->ctx.engine = &engine;
         run->ctx.dt = options.dt;
         run->ctx.screenWidth = run->width;

@@ -18,6 +18,7 @@
 #include "app/Setup.h"
 #include "app/TraceSession.h"
 #include "app/UiScriptCommands.h"
+#include "app/window/GlScreenshot.h"
 #include "engine/backend/sdl/SdlInput.h"
 #include "engine/backend/sdl_mixer/SdlMixerDevice.h"
 #include "engine/backend/sdl_ttf/SdlTtfFont.h"
@@ -33,25 +34,6 @@ namespace app {
 namespace {
 
 constexpr float kMaxFrameTime = 0.1f;  // a stall does not jump the game further than this
-
-bool SaveScreenshot(const std::string& path, int w, int h) {
-    Image img;
-    img.width = w;
-    img.height = h;
-    img.rgba.resize(static_cast<size_t>(w) * h * 4);
-    std::vector<uint8_t> flipped(img.rgba.size());
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
-    size_t stride = static_cast<size_t>(w) * 4;
-    for (int y = 0; y < h; ++y)  // GL rows are bottom to top
-        std::copy_n(&flipped[stride * (h - 1 - y)], stride, &img.rgba[stride * y]);
-    std::string error;
-    if (!WritePng(path, img, error)) {
-        std::fprintf(stderr, "grinder-safety: %s\n", error.c_str());
-        return false;
-    }
-    return true;
-}
 
 // A recorded run fixes what a replay must repeat: the seed, the start time, the screen the
 // scene is built for, and the interstitial staying open until the player closes it.
@@ -262,9 +244,9 @@ int RunWindowed(const Options& given) {
     engine.AddHook(eng::FramePhase::Render, [&] {
         renderer->Render(engine, dw, dh);
         if (engine.time().frameCount == screenshotFrame)
-            screenshotOk = SaveScreenshot(options.screenshot, dw, dh);
+            screenshotOk = SaveGlScreenshot(options.screenshot, dw, dh);
         for (const std::string& shot : shots)
-            screenshotOk = SaveScreenshot(shot, dw, dh) && screenshotOk;
+            screenshotOk = SaveGlScreenshot(shot, dw, dh) && screenshotOk;
         shots.clear();
     });
 

@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "support/TestWorld.h"
+#include "support/WebSkip.h"
 
 using namespace eng;
 
@@ -22,6 +23,7 @@ std::shared_ptr<AudioClip> Tone(const char* name, float seconds) {
 
 // Real mixer, no sound card: SDL's dummy driver consumes the output in real time.
 TEST(SdlMixerDevice, PlaysStopsAndLoopsOnItsOwnChannelPerSource) {
+    GS_SKIP_ON_WEB("SDL's dummy audio driver plays from a thread of its own");
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     std::shared_ptr<SdlMixerDevice> device = SdlMixerDevice::Open();
     ASSERT_TRUE(device) << "the mixer should open on the dummy driver";
