@@ -64,7 +64,10 @@ async function main() {
       parts.push(path.basename(new URL(url).pathname) + ' ' + (bytes / 1e6).toFixed(2) + ' MB');
     }
     await page.close();
-    if (parts.length !== 3) throw new Error('expected the wasm, the script and the data, got: ' + parts.join(', '));
+    // The page's own scripts count too; without the three big parts the figure means nothing.
+    const got = parts.map((p) => p.split(' ')[0]);
+    for (const want of ['grinder-safety.wasm', 'grinder-safety.js', 'grinder-safety.data'])
+      if (!got.includes(want)) throw new Error('no ' + want + ' among the downloads: ' + parts.join(', '));
 
     const rows = [
       ['first frame', gameFirst.toFixed(0) + ' ms (bare page ' + bareFirst.toFixed(0) + ' ms)',
