@@ -10,12 +10,10 @@ set -euo pipefail
 www=$1 src=$2 shots=$3
 mkdir -p "$shots"
 log=$(mktemp)
-node "$src/scripts/web-serve.js" "$www" 0 > "$log" 2>&1 &
-server=$!
+server=
 trap 'kill "$server" 2> /dev/null; rm -f "$log"' EXIT
-for _ in $(seq 50); do grep -q "open http" "$log" && break; sleep 0.1; done
-url=$(sed -n 's/.*open \(http[^ ]*\).*/\1/p' "$log")
-[ -n "$url" ] || { echo "browser test: the server did not start"; cat "$log"; exit 1; }
+. "$src/scripts/web-serve-start.sh"
+web_serve_start "$www" "$log" "browser test"
 cdp=(node --experimental-websocket --no-warnings "$src/scripts/web-cdp.js")
 start='"name":"StartScreen","type":"screen","shown":true'
 

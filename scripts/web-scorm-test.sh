@@ -21,11 +21,8 @@ mkdir -p "$host/sco" "$host/lib"
 python3 -m zipfile -e "$host/package.zip" "$host/sco"
 cp "$again" "$host/lib/scorm12.js"
 cp "$src/scripts/web-checks/scorm-host.html" "$host/index.html"
-node "$src/scripts/web-serve.js" "$host" 0 > "$log" 2>&1 &
-server=$!
-for _ in $(seq 50); do grep -q "open http" "$log" && break; sleep 0.1; done
-url=$(sed -n 's/.*open \(http[^ ]*\).*/\1/p' "$log")
-[ -n "$url" ] || { echo "scorm test: the server did not start"; cat "$log"; exit 1; }
+. "$src/scripts/web-serve-start.sh"
+web_serve_start "$host" "$log" "scorm test"
 cdp=(node --experimental-websocket --no-warnings "$src/scripts/web-cdp.js")
 args='args=--seed%207%20--trace%20-'
 start='"name":"StartScreen","type":"screen","shown":true'
