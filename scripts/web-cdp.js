@@ -26,21 +26,10 @@
 //   forget              forgets the console lines so far (wait-line waits for a new one)
 //   tab-opened TEXT     fails unless the page opened a tab whose address contains TEXT
 'use strict';
-const {spawn} = require('child_process');
 const fs = require('fs');
-const os = require('os');
-const path = require('path');
 
 const [url, ...steps] = process.argv.slice(2);
-const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'gs-chromium-'));
-const flags = ['--headless', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
-  '--no-first-run', '--disable-background-networking', '--disable-component-update',
-  '--disable-sync', '--disable-quic', '--remote-debugging-port=0', '--user-data-dir=' + profile,
-  'about:blank'];
-// The sandbox cannot start as root; anyone else keeps it.
-if (process.getuid && process.getuid() === 0) flags.unshift('--no-sandbox');
-const browser = spawn(process.env.GS_CHROMIUM || 'chromium', flags,
-  {stdio: ['ignore', 'ignore', 'pipe']});
+const {proc: browser, profile} = require('./web-chromium').start();
 const deadline = setTimeout(() => fail('timed out'), Number(process.env.GS_CDP_SECONDS || 120) * 1000);
 
 let finishing = false;

@@ -53,12 +53,19 @@ function fileInjector(files) {
 })();`;
 }
 
-async function launch() {
+// Chromium started headless on a fresh profile folder, its DevTools address on stderr.
+// web-cdp.js starts it the same way.
+function start() {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'gs-chromium-'));
   const flags = [...kFlags, '--user-data-dir=' + profile, 'about:blank'];
   // The sandbox cannot start as root; anyone else keeps it.
   if (process.getuid && process.getuid() === 0) flags.unshift('--no-sandbox');
   const proc = spawn(process.env.GS_CHROMIUM || 'chromium', flags, {stdio: ['ignore', 'ignore', 'pipe']});
+  return {proc, profile};
+}
+
+async function launch() {
+  const {proc, profile} = start();
   // However the check ends, the browser ends with it.
   process.on('exit', () => proc.kill('SIGKILL'));
   let stderr = '';
@@ -180,4 +187,4 @@ async function serve(folder) {
   return {url, close: () => { server.kill(); return gone; }};
 }
 
-module.exports = {launch, serve};
+module.exports = {launch, serve, start};
