@@ -16,7 +16,8 @@
 // unless set; the software rasteriser's speed follows it). `--frames N --screen NAME` (NAME one
 // of the screens below, or bare) draws N frames with no benchmark around them, for measuring the
 // whole process from outside (bench/render_floor.sh counts its system calls that way); with
-// `--memory` it then prints the process's resident memory as "rss_kib N".
+// `--memory` it then prints the process's resident memory as "rss_kib N", with `--costs` every
+// draw of the last frame and the pixels it covers.
 //
 // The screens are the game's own: its scene is built as the game builds it and driven there
 // with the play-through scripts' commands.
@@ -461,7 +462,45 @@ int UnderXvfb(int argc, char** argv) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
 }
 
-int PlainFrames(int frames, const std::string& screen, bool memory) {
+// Every draw of the last frame's list with the pixels it covers, in screens' worth, the
+// costliest first: where a screen's budget goes.
+void PrintCosts(const eng::GlRenderer& renderer) {
+    const eng::DrawList& list = renderer.LastList();
+    struct Row {
+        double screens;
+        std::string what;
+    };
+    std::vector<Row> rows;
+    const double screen = static_cast<double>(list.width) * list.height;
+    eng::DrawList one = list;
+    one.batches.clear();
+    one.vertices.clear();
+    for (const eng::DrawList::MeshDraw& d : list.meshes) {
+        one.meshes.assign(1, d);
+        rows.push_back({eng::MeasureDrawList(one).Pixels() / screen,
+                        "mesh " + (d.mesh ? d.mesh->name : std::string("?"))});
+    }
+    one = list;
+    one.meshes.clear();
+    for (const eng::DrawList::Batch& b : list.batches) {
+        one.batches.assign(1, b);
+        const bool world = b.space == eng::DrawList::Space::World;
+        rows.push_back({eng::MeasureQuadsFrom(one, 0).Pixels() / screen,
+                        std::string(world ? "world" : "screen") + " quads " +
+                            std::to_string(b.firstQuad) + "+" + std::to_string(b.quadCount) + " " +
+                            (b.texture ? b.texture->name : std::string("white"))});
+    }
+    std::sort(rows.begin(), rows.end(),
+              [](const Row& a, const Row& b) { return a.screens > b.screens; });
+    const eng::DrawListCost cost = renderer.LastCost();
+    std::printf("shaded %.3f screens in %zu draws (backdrop quads %u of %zu)\n",
+                cost.Screens(list.width, list.height), cost.draws, list.backdropQuads,
+                list.QuadCount());
+    for (const Row& r : rows)
+        std::printf("  %6.3f  %s\n", r.screens, r.what.c_str());
+}
+
+int PlainFrames(int frames, const std::string& screen, bool memory, bool costs) {
     if (screen == "bare") {
         for (int i = 0; i < frames; ++i)
             BareFrame();
@@ -477,6 +516,7 @@ int PlainFrames(int frames, const std::string& screen, bool memory) {
         for (int i = 0; i < frames; ++i)
             w->Frame();
         glFinish();
+        if (costs) PrintCosts(*w->renderer);
         if (memory) std::printf("rss_kib %ld\n", ResidentKib());
         return 0;
     }
@@ -491,11 +531,12 @@ int main(int argc, char** argv) {
     // llvmpipe uses as many threads as the machine has cores unless told; fixed, runs compare.
     setenv("LP_NUM_THREADS", "4", 0);
     if (!std::getenv(kChildEnv) && !std::getenv("DISPLAY")) return UnderXvfb(argc, argv);
-    bool plain = false, memory = false;
+    bool plain = false, memory = false, costs = false;
     int frames = 0;
     std::string screen = "loadout";
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--memory") == 0) memory = true;
+        if (std::strcmp(argv[i], "--costs") == 0) costs = true;
         if (i + 1 < argc && std::strcmp(argv[i], "--frames") == 0) {
             plain = true;
             frames = std::atoi(argv[i + 1]);
@@ -513,7 +554,7 @@ int main(int argc, char** argv) {
     gWindow = &window;
     app::ScriptCommands::RegisterBuiltins();
     app::RegisterUiScriptCommands();
-    if (plain) return PlainFrames(frames, screen, memory);
+    if (plain) return PlainFrames(frames, screen, memory, costs);
     benchmark::RegisterBenchmark("BM_BareClearAndSwap", BM_BareClearAndSwap)
         ->Unit(benchmark::kMicrosecond);
     std::vector<benchsupport::Ratio> ratios;

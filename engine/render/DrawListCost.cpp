@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace eng {
 
@@ -115,11 +116,32 @@ double DrawListCost::Screens(int width, int height) const {
 }
 
 namespace {
-void MeasureQuads(const DrawList& list, uint32_t from, DrawListCost& cost);
-}
+void MeasureQuads(const DrawList& list, uint32_t from, uint32_t to, DrawListCost& cost);
+void MeasureMeshes(const DrawList& list, DrawListCost& cost);
+}  // namespace
 
 DrawListCost MeasureDrawList(const DrawList& list) {
     DrawListCost cost;
+    MeasureMeshes(list, cost);
+    MeasureQuads(list, 0, UINT32_MAX, cost);
+    return cost;
+}
+
+DrawListCost MeasureQuadsFrom(const DrawList& list, uint32_t firstQuad) {
+    DrawListCost cost;
+    MeasureQuads(list, firstQuad, UINT32_MAX, cost);
+    return cost;
+}
+
+DrawListCost MeasureBehind(const DrawList& list, uint32_t quads) {
+    DrawListCost cost;
+    MeasureMeshes(list, cost);
+    MeasureQuads(list, 0, quads, cost);
+    return cost;
+}
+
+namespace {
+void MeasureMeshes(const DrawList& list, DrawListCost& cost) {
     const int w = list.width, h = list.height;
     for (const DrawList::MeshDraw& d : list.meshes) {
         if (!d.mesh) continue;
@@ -134,21 +156,13 @@ DrawListCost MeasureDrawList(const DrawList& list) {
             cost.meshPixels += Covered(tri, 3, w, h, true);
         }
     }
-    MeasureQuads(list, 0, cost);
-    return cost;
 }
 
-DrawListCost MeasureQuadsFrom(const DrawList& list, uint32_t firstQuad) {
-    DrawListCost cost;
-    MeasureQuads(list, firstQuad, cost);
-    return cost;
-}
-
-namespace {
-void MeasureQuads(const DrawList& list, uint32_t from, DrawListCost& cost) {
+void MeasureQuads(const DrawList& list, uint32_t from, uint32_t to, DrawListCost& cost) {
     const int w = list.width, h = list.height;
     for (const DrawList::Batch& b : list.batches) {
-        const uint32_t first = std::max(b.firstQuad, from), end = b.firstQuad + b.quadCount;
+        const uint32_t first = std::max(b.firstQuad, from);
+        const uint32_t end = std::min(b.firstQuad + b.quadCount, to);
         if (first >= end) continue;
         ++cost.draws;
         for (uint32_t q = first; q < end; ++q) {

@@ -24,5 +24,7 @@ struct DrawListCost {
 DrawListCost MeasureDrawList(const DrawList& list);
 // Only the quads from `firstQuad` on (no meshes): what is drawn over a reused backdrop.
 DrawListCost MeasureQuadsFrom(const DrawList& list, uint32_t firstQuad);
+// The meshes and the first `quads` quads: what a backdrop would hold.
+DrawListCost MeasureBehind(const DrawList& list, uint32_t quads);
 
 }  // namespace eng

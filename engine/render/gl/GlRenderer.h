@@ -135,14 +135,16 @@ class GlRenderer final : public FrameRenderer {
     std::unique_ptr<DrawListBuilder> builder_;
     DrawList list_;
     ShownPicture shown_;  // kept only while skipping unchanged frames
-    // What lies behind a dialog (or else the 3D scene alone), copied into a texture of the
-    // screen's size once it holds still from one frame to the next, and laid down in its place
-    // while it stays so.
+    // What held still from one frame to the next (the meshes and the first quads), copied into
+    // a texture of the screen's size and laid down in its place while it stays so.
     enum class Behind : uint8_t { Direct, IntoTexture, Reused };
-    enum class Layer : uint8_t { None, Dialog, Scene };
-    ShownPicture dialogShown_, sceneShown_;
-    Layer backdropLayer_ = Layer::None;  // which of the two the texture holds
-    uint32_t backdropCut_ = 0;           // the quads it holds (0: the meshes alone)
+    // Frames the quads past the kept ones must hold still before the backdrop takes them too.
+    static constexpr int kBackdropGrowFrames = 60;
+    ShownPicture lastShown_;   // the last frame's list, whole
+    ShownPicture keptShown_;   // what the backdrop texture holds
+    int64_t stillSince_ = -1;  // the fewest still quads of the frames since stillFrames_ began
+    int stillFrames_ = 0;
+    uint32_t backdropCut_ = 0;  // the quads the texture holds (0: the meshes alone)
     bool backdropValid_ = false;
     bool backdropBroken_ = false;  // this context cannot copy its framebuffer
     Behind behind_ = Behind::Direct;

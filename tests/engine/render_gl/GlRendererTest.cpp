@@ -603,6 +603,52 @@ TEST_F(GlScene, AdsDrawOverEverythingAndTheCloseControlClosesTheInterstitial) {
     EXPECT_EQ(clicks, 1) << "the game has its input back";
 }
 
+// What holds still (the box, the panel under the fading square) is drawn once into a texture
+// and laid down again; the picture is the one a renderer drawing everything would make.
+TEST_F(GlScene, WhatHoldsStillIsLaidDownAgainAsItWasDrawn) {
+    if (RanUnderXvfb()) return;
+    // A wall over the whole view and a box in front of it: more than a screen to shade.
+    MakeCamera({0, 0, -5});
+    MakeMesh(eng::Mesh::Box({30, 30, 1}), {0, 0, 4}, {0.3f, 0.4f, 0.5f, 1});
+    MakeMesh(eng::Mesh::Box({2, 2, 2}), {0, 0, 0}, {1, 0, 0, 1});
+    eng::ui::Canvas* canvas = MakeCanvas();
+    Element(canvas, {10, 10}, {140, 60})->Add<eng::ui::Image>()->color = {0.1f, 0.1f, 0.1f, 0.6f};
+    auto* fading = Element(canvas, {30, 30}, {40, 40})->Add<eng::ui::Image>();
+    const auto step = [&](float alpha) {
+        fading->color = {1, 1, 0, alpha};
+        world_->Step();
+        renderer_->Render(world_->engine(), kW, kH);
+    };
+    step(0.2f);
+    const double everything = renderer_->LastCost().Screens(kW, kH);
+    for (int i = 0; i < 4; ++i)
+        step(0.3f + 0.1f * static_cast<float>(i));
+    // One screen laid down, then the fading square alone.
+    const eng::DrawListCost cost = renderer_->LastCost();
+    EXPECT_NEAR(cost.Screens(kW, kH), 1.0 + 40.0 * 40.0 / (kW * kH), 1e-3);
+    EXPECT_LT(cost.Screens(kW, kH), everything);
+    EXPECT_EQ(renderer_->LastFrame().drawCalls, 2);
+    Draw(0);
+    const std::vector<uint8_t> reused = pixels_;
+    std::string error;
+    auto fresh = eng::GlRenderer::Create({}, error);
+    ASSERT_NE(fresh, nullptr) << error;
+    fresh->Render(world_->engine(), kW, kH);
+    EXPECT_EQ(fresh->LastFrame().drawCalls, 3);
+    Draw(0);
+    // The colours; the texture holds none of the target's alpha.
+    int differ = 0;
+    for (size_t i = 0; i < pixels_.size(); ++i)
+        differ += i % 4 != 3 && pixels_[i] != reused[i];
+    EXPECT_EQ(differ, 0);
+    // Something behind moving draws it all again.
+    MakeMesh(eng::Mesh::Box({0.5f, 0.5f, 0.5f}), {1, 1, -1}, {0, 1, 0, 1});
+    step(0.7f);
+    EXPECT_EQ(renderer_->LastFrame().drawCalls, 4);
+    EXPECT_NEAR(renderer_->LastCost().Screens(kW, kH),
+                eng::MeasureDrawList(renderer_->LastList()).Screens(kW, kH), 1e-9);
+}
+
 }  // namespace
 
 // With the game's house advertisement set, the ads show its pictures (the banner's in the
