@@ -429,13 +429,15 @@ void ScreenFrame(benchmark::State& state, const ScreenInfo& screen) {
     // The pixels shaded, from the draw lists of two seconds of frames after the timed ones (the
     // count is not free; the loadout's turns come into it), and the most draws among them.
     constexpr int kCounted = 120;
-    double screens = 0, mostDraws = 0;
+    double screens = 0, covered = 0, mostDraws = 0;
     for (int i = 0; i < kCounted; ++i) {
         w.Frame();
         screens += w.renderer->LastCost().Screens(kWidth, kHeight);
+        covered += w.renderer->LastCovered().Screens(kWidth, kHeight);
         mostDraws = std::max(mostDraws, static_cast<double>(w.renderer->LastFrame().drawCalls));
     }
     state.counters["screens_shaded"] = screens / kCounted;
+    state.counters["screens_covered"] = covered / kCounted;
     state.counters["most_draw_calls"] = mostDraws;
     const long bare = MeasuredKib("bare"), own = MeasuredKib(screen.name);
     if (bare > 0 && own > 0)
@@ -462,8 +464,8 @@ int UnderXvfb(int argc, char** argv) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
 }
 
-// Every draw of the last frame's list with the pixels it covers, in screens' worth, the
-// costliest first: where a screen's budget goes.
+// Every draw of the last frame's list with the pixels it shades (a mesh: what the depth test
+// leaves of it), in screens' worth, the costliest first: where a screen's budget goes.
 void PrintCosts(const eng::GlRenderer& renderer) {
     const eng::DrawList& list = renderer.LastList();
     struct Row {
@@ -472,13 +474,19 @@ void PrintCosts(const eng::GlRenderer& renderer) {
     };
     std::vector<Row> rows;
     const double screen = static_cast<double>(list.width) * list.height;
+    // A mesh's own: what the depth test leaves of it after the ones drawn before it.
     eng::DrawList one = list;
     one.batches.clear();
     one.vertices.clear();
+    one.meshes.clear();
+    std::vector<float> depth;
+    double before = 0;
     for (const eng::DrawList::MeshDraw& d : list.meshes) {
-        one.meshes.assign(1, d);
-        rows.push_back({eng::MeasureDrawList(one).Pixels() / screen,
-                        "mesh " + (d.mesh ? d.mesh->name : std::string("?"))});
+        one.meshes.push_back(d);
+        const double upTo = eng::MeasureShaded(one, depth).Pixels();
+        rows.push_back(
+            {(upTo - before) / screen, "mesh " + (d.mesh ? d.mesh->name : std::string("?"))});
+        before = upTo;
     }
     one = list;
     one.meshes.clear();
@@ -493,9 +501,10 @@ void PrintCosts(const eng::GlRenderer& renderer) {
     std::sort(rows.begin(), rows.end(),
               [](const Row& a, const Row& b) { return a.screens > b.screens; });
     const eng::DrawListCost cost = renderer.LastCost();
-    std::printf("shaded %.3f screens in %zu draws (backdrop quads %u of %zu)\n",
-                cost.Screens(list.width, list.height), cost.draws, list.backdropQuads,
-                list.QuadCount());
+    std::printf("shaded %.3f screens (covered %.3f) in %zu draws (backdrop quads %u of %zu)\n",
+                cost.Screens(list.width, list.height),
+                renderer.LastCovered().Screens(list.width, list.height), cost.draws,
+                list.backdropQuads, list.QuadCount());
     for (const Row& r : rows)
         std::printf("  %6.3f  %s\n", r.screens, r.what.c_str());
 }

@@ -17,8 +17,8 @@ bool SameMatrix(const Mat4& a, const Mat4& b) {
 
 bool SameMesh(const DrawList::MeshDraw& a, const DrawList::MeshDraw& b) {
     return a.mesh == b.mesh && a.texture == b.texture && a.lit == b.lit &&
-           a.translucent == b.translucent && a.color == b.color && SameMatrix(a.mvp, b.mvp) &&
-           SameMatrix(a.model, b.model);
+           a.translucent == b.translucent && a.late == b.late && a.color == b.color &&
+           SameMatrix(a.mvp, b.mvp) && SameMatrix(a.model, b.model);
 }
 
 // `a` cut to the first `quads` quads against `b` as kept.

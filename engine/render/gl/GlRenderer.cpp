@@ -464,6 +464,18 @@ bool OnlyInterfaceFrom(const DrawList& list, uint32_t from) {
 DrawListCost GlRenderer::LastCost() const {
     if (!drew_) return {};
     const double screen = static_cast<double>(list_.width) * list_.height;
+    DrawListCost cost = behind_ == Behind::Reused ? MeasureQuadsFrom(list_, backdropCut_)
+                                                  : MeasureShaded(list_, costDepth_);
+    if (behind_ == Behind::Reused) {
+        cost.quadPixels += screen;  // the backdrop texture laid over the screen
+        ++cost.draws;
+    }
+    return cost;
+}
+
+DrawListCost GlRenderer::LastCovered() const {
+    if (!drew_) return {};
+    const double screen = static_cast<double>(list_.width) * list_.height;
     DrawListCost cost =
         behind_ == Behind::Reused ? MeasureQuadsFrom(list_, backdropCut_) : MeasureDrawList(list_);
     if (behind_ == Behind::Reused) {
@@ -560,11 +572,15 @@ void GlRenderer::DrawMeshes(const DrawList& list) {
         if (m.tex >= 0) glUniform1i(m.tex, 0);
     }
     glActiveTexture(GL_TEXTURE0);
-    bool blending = false;
+    bool blending = false, strict = false;
     int look = -1;
     for (const DrawList::MeshDraw& d : list.meshes) {
         const GpuMesh* g = MeshFor(d.mesh);
         if (!g) continue;
+        if (d.late != strict) {
+            strict = d.late;
+            glDepthFunc(strict ? GL_LESS : GL_LEQUAL);
+        }
         if (d.translucent && !blending) {
             glEnable(GL_BLEND);
             glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -593,6 +609,7 @@ void GlRenderer::DrawMeshes(const DrawList& list) {
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
     }
+    if (strict) glDepthFunc(GL_LEQUAL);
     glBindVertexArray(0);
 }
 

@@ -52,7 +52,10 @@ class GlRenderer final : public FrameRenderer {
     // The pixels and draws the last Render cost the GPU: nothing when it did not draw, one
     // screen for a reused backdrop (the scene behind a dialog, or the still 3D under a moving
     // interface, drawn once into a texture while it stays the same) and what is drawn over it.
+    // Meshes count the pixels that pass the depth test in their drawing order (MeasureShaded).
     DrawListCost LastCost() const;
+    // The same with every mesh pixel counted, hidden or not (MeasureDrawList): the most shaded.
+    DrawListCost LastCovered() const;
     // Draws a list made elsewhere (Render makes one with its own builder).
     void Submit(const DrawList& list);
 
@@ -140,8 +143,9 @@ class GlRenderer final : public FrameRenderer {
     enum class Behind : uint8_t { Direct, IntoTexture, Reused };
     // Frames the quads past the kept ones must hold still before the backdrop takes them too.
     static constexpr int kBackdropGrowFrames = 60;
-    ShownPicture lastShown_;   // the last frame's list, whole
-    ShownPicture keptShown_;   // what the backdrop texture holds
+    mutable std::vector<float> costDepth_;  // LastCost's depth buffer
+    ShownPicture lastShown_;                // the last frame's list, whole
+    ShownPicture keptShown_;                // what the backdrop texture holds
     int64_t stillSince_ = -1;  // the fewest still quads of the frames since stillFrames_ began
     int stillFrames_ = 0;
     uint32_t backdropCut_ = 0;  // the quads the texture holds (0: the meshes alone)

@@ -645,8 +645,40 @@ TEST_F(GlScene, WhatHoldsStillIsLaidDownAgainAsItWasDrawn) {
     MakeMesh(eng::Mesh::Box({0.5f, 0.5f, 0.5f}), {1, 1, -1}, {0, 1, 0, 1});
     step(0.7f);
     EXPECT_EQ(renderer_->LastFrame().drawCalls, 4);
-    EXPECT_NEAR(renderer_->LastCost().Screens(kW, kH),
+    EXPECT_NEAR(renderer_->LastCovered().Screens(kW, kH),
                 eng::MeasureDrawList(renderer_->LastList()).Screens(kW, kH), 1e-9);
+    std::vector<float> depth;
+    EXPECT_NEAR(renderer_->LastCost().Screens(kW, kH),
+                eng::MeasureShaded(renderer_->LastList(), depth).Screens(kW, kH), 1e-9);
+}
+
+// A room's floor and wall drawn late, after what stands in front of them, make the very picture
+// drawing them first made, even where a part lies flush with them (the same depth) and the
+// order alone decides: and the depth test spares the pixels the parts hide.
+TEST_F(GlScene, EnclosingPartsDrawnLateLeaveThePictureAsItWas) {
+    if (RanUnderXvfb()) return;
+    MakeCamera({0.5f, 1.5f, -6}, eng::Quat::Euler(12, -5, 0));
+    eng::SceneObject* root = world_->Create("Room");
+    auto* batch = root->Add<eng::StaticBatch>();
+    auto part = [&](std::shared_ptr<eng::Mesh> mesh, Vec3 at, Rgba colour) {
+        MakeMesh(std::move(mesh), at, colour)->transform().SetParent(&root->transform());
+    };
+    part(eng::Mesh::Box({12, 0.2f, 12}), {0, -1.1f, 2}, {0.5f, 0.45f, 0.4f, 1});  // floor
+    part(eng::Mesh::Box({12, 8, 0.2f}), {0, 2.8f, 3}, {0.7f, 0.7f, 0.75f, 1});    // wall
+    // A board flush with the wall's face, a block standing on the floor, a crate in the room.
+    part(eng::Mesh::Box({2, 1.5f, 0.2f}), {-1, 1.5f, 3}, {0.2f, 0.5f, 0.2f, 1});
+    part(eng::Mesh::Box({1, 1, 1}), {1.5f, -0.5f, 1}, {0.8f, 0.3f, 0.1f, 1});
+    part(eng::Mesh::Box({0.8f, 0.8f, 0.8f}), {-0.5f, -0.6f, 0}, {0.2f, 0.3f, 0.8f, 1});
+    Draw();
+    const std::vector<uint8_t> first = pixels_;
+    std::vector<float> depth;
+    const double before = eng::MeasureShaded(renderer_->LastList(), depth).Pixels();
+    batch->enclosingShare = 0.5f;
+    Draw();
+    ASSERT_EQ(renderer_->LastList().meshes.size(), 2u);
+    EXPECT_TRUE(renderer_->LastList().meshes[1].late);
+    EXPECT_EQ(pixels_, first);
+    EXPECT_LT(eng::MeasureShaded(renderer_->LastList(), depth).Pixels(), before);
 }
 
 }  // namespace
