@@ -122,6 +122,15 @@ void ShownPicture::Keep(const DrawList& list, uint32_t quads) {
     list_.lightTowards = list.lightTowards;
     list_.lightColor = list.lightColor;
     list_.ambient = list.ambient;
+    // Grown as push_back grows the frame's own list, so that a list that keeps growing a
+    // little (sparks) does not make this copy allocate at every new size.
+    auto room = [](auto& v, size_t n) {
+        if (v.capacity() < n) v.reserve(std::max(n, v.capacity() * 2));
+    };
+    room(list_.meshes, list.meshes.size());
+    room(list_.vertices, static_cast<size_t>(quads) * 4);
+    room(list_.batches, batches);
+    room(revisions_, list.meshes.size() + batches);
     list_.meshes = list.meshes;
     list_.vertices.assign(list.vertices.begin(),
                           list.vertices.begin() + static_cast<ptrdiff_t>(quads) * 4);
