@@ -497,11 +497,16 @@ void GlRenderer::Submit(const DrawList& list) {
     const uint32_t all = static_cast<uint32_t>(list.QuadCount());
     const int64_t still = lastShown_.StillQuads(list);
     lastShown_.Keep(list);
-    if (still < 0 || stillFrames_ == 0) {
+    // The frames in a row that held at least stillSince_ quads still; it starts again at a
+    // frame that held fewer, or more when what it counted is already in the texture.
+    if (still < 0) {
+        stillSince_ = -1;
+        stillFrames_ = 0;
+    } else if (stillFrames_ == 0 || still < stillSince_ ||
+               (still > stillSince_ && stillSince_ <= backdropCut_)) {
         stillSince_ = still;
-        stillFrames_ = still < 0 ? 0 : 1;
+        stillFrames_ = 1;
     } else {
-        stillSince_ = std::min(stillSince_, still);
         ++stillFrames_;
     }
     // Laying the texture down shades a screen: worth it only for more than that.

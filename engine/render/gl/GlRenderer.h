@@ -76,6 +76,9 @@ class GlRenderer final : public FrameRenderer {
     // Meshes drawn by the last Render (those outside the camera's view are skipped).
     size_t MeshesDrawn() const { return meshesDrawn_; }
 
+    // Frames the quads past the kept ones must hold still before the backdrop takes them too.
+    static constexpr int kBackdropGrowFrames = 60;
+
   private:
     GlRenderer() = default;
     struct GpuMesh {
@@ -141,12 +144,10 @@ class GlRenderer final : public FrameRenderer {
     // What held still from one frame to the next (the meshes and the first quads), copied into
     // a texture of the screen's size and laid down in its place while it stays so.
     enum class Behind : uint8_t { Direct, IntoTexture, Reused };
-    // Frames the quads past the kept ones must hold still before the backdrop takes them too.
-    static constexpr int kBackdropGrowFrames = 60;
     mutable std::vector<float> costDepth_;  // LastCost's depth buffer
     ShownPicture lastShown_;                // the last frame's list, whole
     ShownPicture keptShown_;                // what the backdrop texture holds
-    int64_t stillSince_ = -1;  // the fewest still quads of the frames since stillFrames_ began
+    int64_t stillSince_ = -1;  // quads every one of the last stillFrames_ frames held still
     int stillFrames_ = 0;
     uint32_t backdropCut_ = 0;  // the quads the texture holds (0: the meshes alone)
     bool backdropValid_ = false;

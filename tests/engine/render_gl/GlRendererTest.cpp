@@ -641,6 +641,19 @@ TEST_F(GlScene, WhatHoldsStillIsLaidDownAgainAsItWasDrawn) {
     for (size_t i = 0; i < pixels_.size(); ++i)
         differ += i % 4 != 3 && pixels_[i] != reused[i];
     EXPECT_EQ(differ, 0);
+    // Once the square has held still for a while it joins the texture: one screen, one draw.
+    for (int i = 0; i < eng::GlRenderer::kBackdropGrowFrames + 1; ++i)
+        step(0.6f);
+    EXPECT_NEAR(renderer_->LastCost().Screens(kW, kH), 1.0, 1e-9);
+    EXPECT_EQ(renderer_->LastFrame().drawCalls, 1);
+    Draw(0);
+    const std::vector<uint8_t> whole = pixels_;
+    fresh->Render(world_->engine(), kW, kH);
+    Draw(0);
+    differ = 0;
+    for (size_t i = 0; i < pixels_.size(); ++i)
+        differ += i % 4 != 3 && pixels_[i] != whole[i];
+    EXPECT_EQ(differ, 0);
     // Something behind moving draws it all again.
     MakeMesh(eng::Mesh::Box({0.5f, 0.5f, 0.5f}), {1, 1, -1}, {0, 1, 0, 1});
     step(0.7f);
