@@ -406,6 +406,7 @@ void ScreenFrame(benchmark::State& state, const ScreenInfo& screen) {
         w.Frame();
     benchsupport::AllocMeter allocs;
     uint64_t process = gProcessAllocs.load();
+    const double cpu = ProcessCpu();
     double draws = 0, buffers = 0, textures = 0, textureBytes = 0, batches = 0;
     for (auto _ : state) {
         allocs.Begin();
@@ -419,6 +420,8 @@ void ScreenFrame(benchmark::State& state, const ScreenInfo& screen) {
         batches += static_cast<double>(w.renderer->LastList().batches.size());
     }
     glFinish();
+    // Every thread's CPU, the rasteriser's included: less swayed by a busy machine than the time.
+    PerFrame(state, "process_cpu_us", (ProcessCpu() - cpu) * 1e6);
     PerFrame(state, "process_allocs/frame", static_cast<double>(gProcessAllocs.load() - process));
     PerFrame(state, "draw_calls", draws);
     PerFrame(state, "buffer_uploads", buffers);
