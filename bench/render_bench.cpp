@@ -16,7 +16,8 @@
 // unless set; the software rasteriser's speed follows it). `--frames N --screen NAME` (NAME one
 // of the screens below, or bare) draws N frames with no benchmark around them, for measuring the
 // whole process from outside (bench/render_floor.sh counts its system calls that way); with
-// `--memory` it then prints the process's resident memory as "rss_kib N".
+// `--memory` it then prints the process's resident memory as "rss_kib N", with `--costs` every
+// draw of the last frame and the pixels it covers.
 //
 // The screens are the game's own: its scene is built as the game builds it and driven there
 // with the play-through scripts' commands.
@@ -405,6 +406,7 @@ void ScreenFrame(benchmark::State& state, const ScreenInfo& screen) {
         w.Frame();
     benchsupport::AllocMeter allocs;
     uint64_t process = gProcessAllocs.load();
+    const double cpu = ProcessCpu();
     double draws = 0, buffers = 0, textures = 0, textureBytes = 0, batches = 0;
     for (auto _ : state) {
         allocs.Begin();
@@ -418,6 +420,8 @@ void ScreenFrame(benchmark::State& state, const ScreenInfo& screen) {
         batches += static_cast<double>(w.renderer->LastList().batches.size());
     }
     glFinish();
+    // Every thread's CPU, the rasteriser's included: less swayed by a busy machine than the time.
+    PerFrame(state, "process_cpu_us", (ProcessCpu() - cpu) * 1e6);
     PerFrame(state, "process_allocs/frame", static_cast<double>(gProcessAllocs.load() - process));
     PerFrame(state, "draw_calls", draws);
     PerFrame(state, "buffer_uploads", buffers);
@@ -428,13 +432,15 @@ void ScreenFrame(benchmark::State& state, const ScreenInfo& screen) {
     // The pixels shaded, from the draw lists of two seconds of frames after the timed ones (the
     // count is not free; the loadout's turns come into it), and the most draws among them.
     constexpr int kCounted = 120;
-    double screens = 0, mostDraws = 0;
+    double screens = 0, covered = 0, mostDraws = 0;
     for (int i = 0; i < kCounted; ++i) {
         w.Frame();
         screens += w.renderer->LastCost().Screens(kWidth, kHeight);
+        covered += w.renderer->LastCovered().Screens(kWidth, kHeight);
         mostDraws = std::max(mostDraws, static_cast<double>(w.renderer->LastFrame().drawCalls));
     }
     state.counters["screens_shaded"] = screens / kCounted;
+    state.counters["screens_covered"] = covered / kCounted;
     state.counters["most_draw_calls"] = mostDraws;
     const long bare = MeasuredKib("bare"), own = MeasuredKib(screen.name);
     if (bare > 0 && own > 0)
@@ -461,7 +467,52 @@ int UnderXvfb(int argc, char** argv) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
 }
 
-int PlainFrames(int frames, const std::string& screen, bool memory) {
+// Every draw of the last frame's list with the pixels it shades (a mesh: what the depth test
+// leaves of it), in screens' worth, the costliest first: where a screen's budget goes.
+void PrintCosts(const eng::GlRenderer& renderer) {
+    const eng::DrawList& list = renderer.LastList();
+    struct Row {
+        double screens;
+        std::string what;
+    };
+    std::vector<Row> rows;
+    const double screen = static_cast<double>(list.width) * list.height;
+    // A mesh's own: what the depth test leaves of it after the ones drawn before it.
+    eng::DrawList one = list;
+    one.batches.clear();
+    one.vertices.clear();
+    one.meshes.clear();
+    std::vector<float> depth;
+    double before = 0;
+    for (const eng::DrawList::MeshDraw& d : list.meshes) {
+        one.meshes.push_back(d);
+        const double upTo = eng::MeasureShaded(one, depth).Pixels();
+        rows.push_back(
+            {(upTo - before) / screen, "mesh " + (d.mesh ? d.mesh->name : std::string("?"))});
+        before = upTo;
+    }
+    one = list;
+    one.meshes.clear();
+    for (const eng::DrawList::Batch& b : list.batches) {
+        one.batches.assign(1, b);
+        const bool world = b.space == eng::DrawList::Space::World;
+        rows.push_back({eng::MeasureQuadsFrom(one, 0).Pixels() / screen,
+                        std::string(world ? "world" : "screen") + " quads " +
+                            std::to_string(b.firstQuad) + "+" + std::to_string(b.quadCount) + " " +
+                            (b.texture ? b.texture->name : std::string("white"))});
+    }
+    std::sort(rows.begin(), rows.end(),
+              [](const Row& a, const Row& b) { return a.screens > b.screens; });
+    const eng::DrawListCost cost = renderer.LastCost();
+    std::printf("shaded %.3f screens (covered %.3f) in %zu draws (backdrop quads %u of %zu)\n",
+                cost.Screens(list.width, list.height),
+                renderer.LastCovered().Screens(list.width, list.height), cost.draws,
+                list.backdropQuads, list.QuadCount());
+    for (const Row& r : rows)
+        std::printf("  %6.3f  %s\n", r.screens, r.what.c_str());
+}
+
+int PlainFrames(int frames, const std::string& screen, bool memory, bool costs) {
     if (screen == "bare") {
         for (int i = 0; i < frames; ++i)
             BareFrame();
@@ -477,6 +528,7 @@ int PlainFrames(int frames, const std::string& screen, bool memory) {
         for (int i = 0; i < frames; ++i)
             w->Frame();
         glFinish();
+        if (costs) PrintCosts(*w->renderer);
         if (memory) std::printf("rss_kib %ld\n", ResidentKib());
         return 0;
     }
@@ -491,11 +543,12 @@ int main(int argc, char** argv) {
     // llvmpipe uses as many threads as the machine has cores unless told; fixed, runs compare.
     setenv("LP_NUM_THREADS", "4", 0);
     if (!std::getenv(kChildEnv) && !std::getenv("DISPLAY")) return UnderXvfb(argc, argv);
-    bool plain = false, memory = false;
+    bool plain = false, memory = false, costs = false;
     int frames = 0;
     std::string screen = "loadout";
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--memory") == 0) memory = true;
+        if (std::strcmp(argv[i], "--costs") == 0) costs = true;
         if (i + 1 < argc && std::strcmp(argv[i], "--frames") == 0) {
             plain = true;
             frames = std::atoi(argv[i + 1]);
@@ -513,7 +566,7 @@ int main(int argc, char** argv) {
     gWindow = &window;
     app::ScriptCommands::RegisterBuiltins();
     app::RegisterUiScriptCommands();
-    if (plain) return PlainFrames(frames, screen, memory);
+    if (plain) return PlainFrames(frames, screen, memory, costs);
     benchmark::RegisterBenchmark("BM_BareClearAndSwap", BM_BareClearAndSwap)
         ->Unit(benchmark::kMicrosecond);
     std::vector<benchsupport::Ratio> ratios;

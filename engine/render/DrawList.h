@@ -31,6 +31,11 @@ struct DrawList {
         Rgba color;
         bool lit = true;
         bool translucent = false;  // blended over what is behind, after every opaque mesh
+        // An enclosing part's (a room's floor and walls, StaticBatch::enclosingShare): drawn
+        // after the other opaque meshes with a strict depth test (less, not less or equal), its
+        // faces in reverse order, which makes the picture drawing it first with the usual test
+        // made, while the depth test turns away what the others hide of it.
+        bool late = false;
         std::shared_ptr<const Texture> texture;  // none: white
     };
     struct Batch {
@@ -47,7 +52,8 @@ struct DrawList {
     Mat4 viewProj;  // for the meshes and the world batches
     // The scene's light (or the default one): the direction towards it, its colour, ambient.
     Vec3 lightTowards, lightColor, ambient;
-    std::vector<MeshDraw> meshes;      // opaque ones near to far, then see-through far to near
+    // Opaque ones near to far, then the late ones, then see-through ones far to near.
+    std::vector<MeshDraw> meshes;
     std::vector<QuadVertex> vertices;  // four a quad, corners counter-clockwise from bottom-left
     std::vector<Batch> batches;
     // Quads up to and including the last see-through plain backdrop over most of the screen (a

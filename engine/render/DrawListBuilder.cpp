@@ -175,6 +175,7 @@ void DrawListBuilder::Meshes(Engine& engine, DrawList& out) {
     }
     translucent_.clear();
     opaque_.clear();
+    late_.clear();
     // Merged parts first: the batches bring their bakes up to date before the renderers they
     // took over are passed by below.
     for (StaticBatch* batch : LiveList<StaticBatch>::All(engine.context())) {
@@ -192,7 +193,9 @@ void DrawListBuilder::Meshes(Engine& engine, DrawList& out) {
             d.color = Rgba::White();  // the parts' colours are in the vertices
             d.lit = draw.lit;
             d.texture = draw.texture;
-            opaque_.push_back({out.meshes.size() - 1, CentreDepth(mvp, b.min, b.max)});
+            d.late = draw.late;
+            (draw.late ? late_ : opaque_)
+                .push_back({out.meshes.size() - 1, CentreDepth(mvp, b.min, b.max)});
         }
     }
     for (MeshRenderer* mr : LiveList<MeshRenderer>::All(engine.context())) {
@@ -228,8 +231,15 @@ void DrawListBuilder::Meshes(Engine& engine, DrawList& out) {
     std::sort(translucent_.begin(), translucent_.end(), [](const MeshItem& a, const MeshItem& b) {
         return a.depth != b.depth ? a.depth > b.depth : a.index < b.index;
     });
+    // The late ones after the opaque ones, in reverse of the order they would have had among
+    // them: with their strict test that leaves the same winners.
+    std::sort(late_.begin(), late_.end(), [](const MeshItem& a, const MeshItem& b) {
+        return a.depth != b.depth ? a.depth > b.depth : a.index > b.index;
+    });
     sorted_.clear();
     for (const MeshItem& it : opaque_)
+        sorted_.push_back(std::move(out.meshes[it.index]));
+    for (const MeshItem& it : late_)
         sorted_.push_back(std::move(out.meshes[it.index]));
     for (const MeshItem& it : translucent_)
         sorted_.push_back(std::move(out.meshes[it.index]));

@@ -73,7 +73,7 @@ class DrawListBuilder {
         size_t index;  // in the list's meshes
         float depth;
     };
-    std::vector<MeshItem> translucent_, opaque_;
+    std::vector<MeshItem> translucent_, opaque_, late_;
     std::vector<DrawList::MeshDraw> sorted_;
     DrawList* list_ = nullptr;
     DrawList::Space space_ = DrawList::Space::Screen;

@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <utility>
+#include <vector>
 
 namespace eng {
 
@@ -70,14 +73,13 @@ double ViewportArea(Poly2 p, int width, int height, double& signedOut) {
     return p.n >= 3 ? std::abs(SignedArea(p)) : 0.0;
 }
 
-// A polygon in clip space cut at the near plane (z >= -w), then in pixels.
-bool ToPixels(const Clip* c, int n, int width, int height, Poly2& out) {
-    Clip kept[kMaxCorners];
+// A polygon cut at the near plane (z >= -w), kept in clip space: its corner count.
+int NearClip(const Clip* c, int n, Clip* kept) {
     int k = 0;
     for (int i = 0; i < n; ++i) {
         const Clip& a = c[i];
         const Clip& b = c[(i + 1) % n];
-        float da = a.z + a.w, db = b.z + b.w;  // >= 0 in front of the near plane
+        float da = a.z + a.w, db = b.z + b.w;
         if (da >= 0 && k < kMaxCorners) kept[k++] = a;
         if ((da < 0) != (db < 0) && k < kMaxCorners) {
             float t = da / (da - db);
@@ -85,6 +87,13 @@ bool ToPixels(const Clip* c, int n, int width, int height, Poly2& out) {
                          a.w + t * (b.w - a.w)};
         }
     }
+    return k;
+}
+
+// A polygon in clip space cut at the near plane, then in pixels.
+bool ToPixels(const Clip* c, int n, int width, int height, Poly2& out) {
+    Clip kept[kMaxCorners];
+    const int k = NearClip(c, n, kept);
     if (k < 3) return false;
     out.n = 0;
     for (int i = 0; i < k; ++i) {
@@ -107,6 +116,77 @@ double Covered(const Clip* c, int n, int width, int height, bool frontOnly) {
     return area;
 }
 
+struct ScreenPoint {
+    float x, y, z;  // pixels, and depth in [-1, 1]
+};
+
+// Whether an edge from a to b of a counter-clockwise triangle is a top or a left one: a pixel
+// centre on it belongs to this triangle and not to its neighbour.
+bool TopLeft(const ScreenPoint& a, const ScreenPoint& b) {
+    return (a.y == b.y && b.x < a.x) || b.y < a.y;
+}
+
+// The pixels of one triangle that pass the depth test (less or equal; less when `strict`),
+// writing depth when `write`.
+double ShadeTriangle(ScreenPoint a, ScreenPoint b, ScreenPoint c, int width, int height,
+                     std::vector<float>& depth, bool write, bool strict) {
+    auto edge = [](const ScreenPoint& p, const ScreenPoint& q, float x, float y) {
+        return (q.x - p.x) * (y - p.y) - (q.y - p.y) * (x - p.x);
+    };
+    float area = edge(a, b, c.x, c.y);
+    if (area == 0 || !std::isfinite(area)) return 0;
+    if (area < 0) {
+        std::swap(b, c);
+        area = -area;
+    }
+    const int x0 = std::max(0, static_cast<int>(std::floor(std::min({a.x, b.x, c.x}))));
+    const int x1 = std::min(width - 1, static_cast<int>(std::ceil(std::max({a.x, b.x, c.x}))));
+    const int y0 = std::max(0, static_cast<int>(std::floor(std::min({a.y, b.y, c.y}))));
+    const int y1 = std::min(height - 1, static_cast<int>(std::ceil(std::max({a.y, b.y, c.y}))));
+    const bool tl0 = TopLeft(b, c), tl1 = TopLeft(c, a), tl2 = TopLeft(a, b);
+    double shaded = 0;
+    for (int y = y0; y <= y1; ++y) {
+        const float py = static_cast<float>(y) + 0.5f;
+        float* row = depth.data() + static_cast<size_t>(y) * width;
+        for (int x = x0; x <= x1; ++x) {
+            const float px = static_cast<float>(x) + 0.5f;
+            const float w0 = edge(b, c, px, py), w1 = edge(c, a, px, py), w2 = edge(a, b, px, py);
+            if (w0 < 0 || w1 < 0 || w2 < 0) continue;
+            if ((w0 == 0 && !tl0) || (w1 == 0 && !tl1) || (w2 == 0 && !tl2)) continue;
+            const float z = (w0 * a.z + w1 * b.z + w2 * c.z) / area;
+            if (z < -1 || z > 1 || z > row[x] || (strict && z == row[x])) continue;
+            ++shaded;
+            if (write) row[x] = z;
+        }
+    }
+    return shaded;
+}
+
+// A face in clip space: the pixels that pass the depth test; back faces (counter-clockwise on
+// screen) count none.
+double ShadeFace(const Clip* c, int n, int width, int height, std::vector<float>& depth, bool write,
+                 bool strict) {
+    Clip kept[kMaxCorners];
+    const int k = NearClip(c, n, kept);
+    if (k < 3) return 0;
+    ScreenPoint p[kMaxCorners];
+    Poly2 flat;
+    for (int i = 0; i < k; ++i) {
+        if (!(kept[i].w > 1e-6f)) return 0;
+        p[i] = {(kept[i].x / kept[i].w * 0.5f + 0.5f) * static_cast<float>(width),
+                (kept[i].y / kept[i].w * 0.5f + 0.5f) * static_cast<float>(height),
+                kept[i].z / kept[i].w};
+        flat.x[i] = p[i].x;
+        flat.y[i] = p[i].y;
+    }
+    flat.n = k;
+    if (SignedArea(flat) >= 0) return 0;
+    double shaded = 0;
+    for (int i = 1; i + 1 < k; ++i)
+        shaded += ShadeTriangle(p[0], p[i], p[i + 1], width, height, depth, write, strict);
+    return shaded;
+}
+
 }  // namespace
 
 double DrawListCost::Screens(int width, int height) const {
@@ -115,11 +195,55 @@ double DrawListCost::Screens(int width, int height) const {
 }
 
 namespace {
-void MeasureQuads(const DrawList& list, uint32_t from, DrawListCost& cost);
-}
+void MeasureQuads(const DrawList& list, uint32_t from, uint32_t to, DrawListCost& cost);
+void MeasureMeshes(const DrawList& list, DrawListCost& cost);
+}  // namespace
 
 DrawListCost MeasureDrawList(const DrawList& list) {
     DrawListCost cost;
+    MeasureMeshes(list, cost);
+    MeasureQuads(list, 0, UINT32_MAX, cost);
+    return cost;
+}
+
+DrawListCost MeasureShaded(const DrawList& list, std::vector<float>& depth) {
+    DrawListCost cost;
+    const int w = list.width, h = list.height;
+    if (w > 0 && h > 0) {
+        depth.assign(static_cast<size_t>(w) * h, 1.0f);
+        for (const DrawList::MeshDraw& d : list.meshes) {
+            if (!d.mesh) continue;
+            const Mesh& m = *d.mesh;
+            const size_t nv = m.vertices.size();
+            ++cost.draws;
+            for (size_t i = 0; i + 2 < m.indices.size(); i += 3) {
+                uint32_t a = m.indices[i], b = m.indices[i + 1], c = m.indices[i + 2];
+                if (a >= nv || b >= nv || c >= nv) continue;
+                const Clip tri[3] = {ToClip(d.mvp, m.vertices[a]), ToClip(d.mvp, m.vertices[b]),
+                                     ToClip(d.mvp, m.vertices[c])};
+                cost.meshPixels += ShadeFace(tri, 3, w, h, depth, !d.translucent, d.late);
+            }
+        }
+    }
+    MeasureQuads(list, 0, UINT32_MAX, cost);
+    return cost;
+}
+
+DrawListCost MeasureQuadsFrom(const DrawList& list, uint32_t firstQuad) {
+    DrawListCost cost;
+    MeasureQuads(list, firstQuad, UINT32_MAX, cost);
+    return cost;
+}
+
+DrawListCost MeasureBehind(const DrawList& list, uint32_t quads) {
+    DrawListCost cost;
+    MeasureMeshes(list, cost);
+    MeasureQuads(list, 0, quads, cost);
+    return cost;
+}
+
+namespace {
+void MeasureMeshes(const DrawList& list, DrawListCost& cost) {
     const int w = list.width, h = list.height;
     for (const DrawList::MeshDraw& d : list.meshes) {
         if (!d.mesh) continue;
@@ -134,21 +258,13 @@ DrawListCost MeasureDrawList(const DrawList& list) {
             cost.meshPixels += Covered(tri, 3, w, h, true);
         }
     }
-    MeasureQuads(list, 0, cost);
-    return cost;
 }
 
-DrawListCost MeasureQuadsFrom(const DrawList& list, uint32_t firstQuad) {
-    DrawListCost cost;
-    MeasureQuads(list, firstQuad, cost);
-    return cost;
-}
-
-namespace {
-void MeasureQuads(const DrawList& list, uint32_t from, DrawListCost& cost) {
+void MeasureQuads(const DrawList& list, uint32_t from, uint32_t to, DrawListCost& cost) {
     const int w = list.width, h = list.height;
     for (const DrawList::Batch& b : list.batches) {
-        const uint32_t first = std::max(b.firstQuad, from), end = b.firstQuad + b.quadCount;
+        const uint32_t first = std::max(b.firstQuad, from);
+        const uint32_t end = std::min(b.firstQuad + b.quadCount, to);
         if (first >= end) continue;
         ++cost.draws;
         for (uint32_t q = first; q < end; ++q) {

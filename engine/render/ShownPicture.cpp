@@ -17,8 +17,8 @@ bool SameMatrix(const Mat4& a, const Mat4& b) {
 
 bool SameMesh(const DrawList::MeshDraw& a, const DrawList::MeshDraw& b) {
     return a.mesh == b.mesh && a.texture == b.texture && a.lit == b.lit &&
-           a.translucent == b.translucent && a.color == b.color && SameMatrix(a.mvp, b.mvp) &&
-           SameMatrix(a.model, b.model);
+           a.translucent == b.translucent && a.late == b.late && a.color == b.color &&
+           SameMatrix(a.mvp, b.mvp) && SameMatrix(a.model, b.model);
 }
 
 // `a` cut to the first `quads` quads against `b` as kept.
@@ -44,6 +44,47 @@ void ShownPicture::Revisions(const DrawList& list, size_t batches, std::vector<u
         out.push_back(d.texture ? d.texture->revision : 0);
     for (size_t i = 0; i < batches; ++i)
         out.push_back(list.batches[i].texture ? list.batches[i].texture->revision : 0);
+}
+
+bool ShownPicture::SameScene(const DrawList& list) const {
+    const DrawList& k = list_;
+    if (!kept_ || list.width != k.width || list.height != k.height ||
+        !(list.clearColor == k.clearColor) || list.hasCamera != k.hasCamera ||
+        list.meshes.size() != k.meshes.size())
+        return false;
+    if (list.hasCamera &&
+        (!SameMatrix(list.viewProj, k.viewProj) || !(list.lightTowards == k.lightTowards) ||
+         !(list.lightColor == k.lightColor) || !(list.ambient == k.ambient)))
+        return false;
+    for (size_t i = 0; i < list.meshes.size(); ++i)
+        if (!SameMesh(list.meshes[i], k.meshes[i]) ||
+            (list.meshes[i].texture ? list.meshes[i].texture->revision : 0) != revisions_[i])
+            return false;
+    return true;
+}
+
+int64_t ShownPicture::StillQuads(const DrawList& list) const {
+    if (!SameScene(list)) return -1;
+    const DrawList& k = list_;
+    const size_t meshes = k.meshes.size();
+    uint32_t still = 0;
+    for (size_t i = 0; i < list.batches.size() && i < k.batches.size(); ++i) {
+        const DrawList::Batch& a = list.batches[i];
+        const DrawList::Batch& b = k.batches[i];
+        const uint32_t revision = a.texture ? a.texture->revision : 0;
+        if (a.texture != b.texture || a.firstQuad != b.firstQuad || a.space != b.space ||
+            a.blend != b.blend || a.depthTest != b.depthTest || revision != revisions_[meshes + i])
+            break;
+        const uint32_t n = std::min(a.quadCount, b.quadCount);
+        uint32_t q = 0;
+        while (q < n && std::memcmp(&list.vertices[(static_cast<size_t>(a.firstQuad) + q) * 4],
+                                    &k.vertices[(static_cast<size_t>(b.firstQuad) + q) * 4],
+                                    4 * sizeof(QuadVertex)) == 0)
+            ++q;
+        still = a.firstQuad + q;
+        if (q < a.quadCount || q < b.quadCount) break;
+    }
+    return still;
 }
 
 bool ShownPicture::Same(const DrawList& list, uint32_t quads) const {
@@ -81,6 +122,15 @@ void ShownPicture::Keep(const DrawList& list, uint32_t quads) {
     list_.lightTowards = list.lightTowards;
     list_.lightColor = list.lightColor;
     list_.ambient = list.ambient;
+    // Grown as push_back grows the frame's own list, so that a list that keeps growing a
+    // little (sparks) does not make this copy allocate at every new size.
+    auto room = [](auto& v, size_t n) {
+        if (v.capacity() < n) v.reserve(std::max(n, v.capacity() * 2));
+    };
+    room(list_.meshes, list.meshes.size());
+    room(list_.vertices, static_cast<size_t>(quads) * 4);
+    room(list_.batches, batches);
+    room(revisions_, list.meshes.size() + batches);
     list_.meshes = list.meshes;
     list_.vertices.assign(list.vertices.begin(),
                           list.vertices.begin() + static_cast<ptrdiff_t>(quads) * 4);

@@ -17,6 +17,9 @@ class ShownPicture {
     // With `quads`, only the meshes and the list's first that many quads count (what lies
     // behind a dialog).
     bool Same(const DrawList& list, uint32_t quads = kAllQuads) const;
+    // How many of `list`'s first quads draw what the kept list's first ones drew, with the same
+    // meshes under them; -1 when even the meshes (or the camera, light, size) differ.
+    int64_t StillQuads(const DrawList& list) const;
     // Keeps `list` (the meshes and its first `quads` quads) as the picture shown.
     void Keep(const DrawList& list, uint32_t quads = kAllQuads);
     static constexpr uint32_t kAllQuads = 0xffffffffu;
@@ -25,6 +28,8 @@ class ShownPicture {
     bool Kept() const { return kept_; }
 
   private:
+    // The size, clear colour, camera, light and meshes (their textures' revisions too).
+    bool SameScene(const DrawList& list) const;
     static void Revisions(const DrawList& list, size_t batches, std::vector<uint32_t>& out);
     DrawList list_;
     std::vector<uint32_t> revisions_;

@@ -1,7 +1,10 @@
 #include "engine/render/StaticBatch.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/core/LiveList.h"
 #include "engine/core/SceneObject.h"
@@ -57,7 +60,7 @@ void StaticBatch::Release() {
 }
 
 void StaticBatch::Refresh() {
-    if (Changed()) Bake();
+    if (enclosingShare != bakedShare_ || Changed()) Bake();
     dirty_ = false;
 }
 
@@ -168,6 +171,7 @@ int StaticBatch::NodeFor(Transform* t, const std::vector<Node>& before,
 
 void StaticBatch::Bake() {
     ++bakes_;
+    bakedShare_ = enclosingShare;
     Release();
     std::vector<Node> before = std::move(nodes_);
     nodes_.clear();
@@ -195,18 +199,47 @@ void StaticBatch::Bake() {
         r->batch_ = this;
     });
 
+    // The enclosing parts after the others, in reverse: see enclosingShare.
+    std::vector<std::pair<bool, size_t>> order;  // enclosing, index
+    order.reserve(parts_.size());
+    {
+        std::vector<float> sizes;
+        Vec3 lo{1e30f, 1e30f, 1e30f}, hi{-1e30f, -1e30f, -1e30f};
+        for (const Part& part : parts_) {
+            const Mat4 m =
+                part.node < 0 ? Mat4::Identity() : relative[static_cast<size_t>(part.node)];
+            Vec3 a, b;
+            part.mesh->Bounds(a, b);
+            const Vec3 wa = m.MultiplyAffine(a), wb = m.MultiplyAffine(b);
+            sizes.push_back((wb - wa).Length());
+            for (const Vec3& p : {wa, wb}) {
+                lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
+                hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
+            }
+        }
+        const float whole = parts_.empty() ? 0.0f : (hi - lo).Length();
+        for (size_t i = 0; i < parts_.size(); ++i)
+            if (!(enclosingShare > 0 && sizes[i] >= enclosingShare * whole))
+                order.emplace_back(false, i);
+        for (size_t i = parts_.size(); i-- > 0;)
+            if (enclosingShare > 0 && sizes[i] >= enclosingShare * whole)
+                order.emplace_back(true, i);
+    }
+
     // One mesh per look, in the order the looks first come.
     std::vector<std::shared_ptr<Mesh>> made;
-    for (const Part& part : parts_) {
+    for (const auto& [late, index] : order) {
+        const Part& part = parts_[index];
         const bool lit = Lit(part.material.get());
         size_t d = 0;
-        while (d < draws_.size() && !(draws_[d].lit == lit && draws_[d].texture == part.texture))
+        while (d < draws_.size() && !(draws_[d].lit == lit && draws_[d].texture == part.texture &&
+                                      draws_[d].late == late))
             ++d;
         if (d == draws_.size()) {
             auto mesh = std::make_shared<Mesh>();
             mesh->name = "StaticBatch/" + sceneObject().name + "/" + std::to_string(d);
             made.push_back(mesh);
-            draws_.push_back({mesh, part.texture, lit});
+            draws_.push_back({mesh, part.texture, lit, late});
         }
         Mesh& out = *made[d];
         const Mesh& in = *part.mesh;
@@ -227,8 +260,15 @@ void StaticBatch::Bake() {
             out.colors.push_back(
                 {c.r * part.color.r, c.g * part.color.g, c.b * part.color.b, c.a * part.color.a});
         }
-        for (uint32_t i : in.indices)
-            out.indices.push_back(base + i);
+        if (!late) {
+            for (uint32_t i : in.indices)
+                out.indices.push_back(base + i);
+        } else {
+            // Faces last to first, each keeping its winding.
+            for (size_t f = in.indices.size() / 3; f-- > 0;)
+                for (size_t k = 0; k < 3; ++k)
+                    out.indices.push_back(base + in.indices[f * 3 + k]);
+        }
     }
 }
 

@@ -38,7 +38,16 @@ class StaticBatch final : public Behaviour {
         std::shared_ptr<const Mesh> mesh;  // in the root's space, colours per vertex
         std::shared_ptr<const Texture> texture;
         bool lit = true;
+        // The enclosing parts (below): their faces in reverse order, for DrawList::MeshDraw::late.
+        bool late = false;
     };
+
+    // Parts at least this share of the whole batch's size (the diagonals of their bounds) are
+    // enclosing ones, a room's floor and walls: they go into draws of their own that are drawn
+    // after every other opaque mesh, so that the depth test turns away what the rest hides of
+    // them. The picture stays the one drawing them first made as long as they come before the
+    // other parts in the scene. 0: none (every part in scene order). A change bakes again.
+    float enclosingShare = 0;
 
     // Brings the merged meshes up to date with the parts (bakes again only when they changed).
     void Refresh();
@@ -90,6 +99,7 @@ class StaticBatch final : public Behaviour {
     uint64_t hierarchySeen_ = 0, enablesSeen_ = 0;
     int64_t frame_ = 0;
     int bakes_ = 0;
+    float bakedShare_ = 0;  // the enclosingShare of the last bake
     bool dirty_ = true;
 };
 

@@ -71,8 +71,10 @@ void BuildWorkshop(GameScene& s, eng::Scene& scene) {
     // Every grinder shows the chosen speed on its nameplate and the chosen disc's label.
     root.Add<GrinderLabels>();
     // The set stands still: its parts draw as a few merged meshes (the objects to grind join
-    // when shown; a part that moves draws itself while it moves).
-    root.Add<eng::StaticBatch>();
+    // when shown; a part that moves draws itself while it moves). The room's floor and walls,
+    // built first, are drawn last, so that what stands in front of them hides their pixels
+    // before they are shaded.
+    root.Add<eng::StaticBatch>([](eng::StaticBatch& b) { b.enclosingShare = 0.3f; });
 
     // Touches pick 3D objects through the main camera.
     eng::Spawn(scene, "TouchInput")

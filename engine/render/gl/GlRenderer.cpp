@@ -471,6 +471,19 @@ DrawListCost GlRenderer::LastCost() const {
     if (!drew_) return {};
     const double screen = static_cast<double>(list_.width) * list_.height;
     if (covered_) return MeasureQuadsFrom(list_, list_.coverQuads - 1);
+    DrawListCost cost = behind_ == Behind::Reused ? MeasureQuadsFrom(list_, backdropCut_)
+                                                  : MeasureShaded(list_, costDepth_);
+    if (behind_ == Behind::Reused) {
+        cost.quadPixels += screen;  // the backdrop texture laid over the screen
+        ++cost.draws;
+    }
+    return cost;
+}
+
+DrawListCost GlRenderer::LastCovered() const {
+    if (!drew_) return {};
+    const double screen = static_cast<double>(list_.width) * list_.height;
+    if (covered_) return MeasureQuadsFrom(list_, list_.coverQuads - 1);
     DrawListCost cost =
         behind_ == Behind::Reused ? MeasureQuadsFrom(list_, backdropCut_) : MeasureDrawList(list_);
     if (behind_ == Behind::Reused) {
@@ -496,8 +509,9 @@ void GlRenderer::Submit(const DrawList& list) {
     // textures and the driver's programs for them are ready before the splash goes (the
     // picture is the same: the cover is opaque).
     if (list.coverQuads > 0 && ++coveredFrames_ != 2) {
-        dialogShown_.Forget();
-        sceneShown_.Forget();
+        lastShown_.Forget();
+        stillSince_ = -1;
+        stillFrames_ = 0;
         backdropValid_ = false;
         covered_ = true;
         PrepareQuads(list);
@@ -510,63 +524,71 @@ void GlRenderer::Submit(const DrawList& list) {
         return;
     }
     covered_ = false;
-    // Two layers can be kept in the backdrop texture once they hold still from one frame to the
-    // next: everything behind a dialog (up to its dimmer), or else the 3D scene alone under an
-    // interface that moves. The texture is laid down in their place until they change.
-    const uint32_t dialogCut = list.backdropQuads;
+    // What held still since the last frame (the meshes and the quads up to the first that
+    // moved) is kept in the backdrop texture and laid down in its place while it stays so; only
+    // what moves is drawn over it. What is drawn over it must not need the depth buffer.
     const uint32_t all = static_cast<uint32_t>(list.QuadCount());
-    const bool dialogSame =
-        dialogCut > 0 && OnlyInterfaceFrom(list, dialogCut) && dialogShown_.Same(list, dialogCut);
-    const bool sceneSame = !dialogSame && list.hasCamera && !list.meshes.empty() &&
-                           OnlyInterfaceFrom(list, 0) && sceneShown_.Same(list, 0);
-    if (!dialogSame) {
-        if (dialogCut > 0)
-            dialogShown_.Keep(list, dialogCut);
-        else
-            dialogShown_.Forget();
-        if (backdropLayer_ == Layer::Dialog) backdropValid_ = false;
+    const int64_t still = lastShown_.StillQuads(list);
+    lastShown_.Keep(list);
+    // The frames in a row that held at least stillSince_ quads still; it starts again at a
+    // frame that held fewer, or more when what it counted is already in the texture.
+    if (still < 0) {
+        stillSince_ = -1;
+        stillFrames_ = 0;
+    } else if (stillFrames_ == 0 || still < stillSince_ ||
+               (still > stillSince_ && stillSince_ <= backdropCut_)) {
+        stillSince_ = still;
+        stillFrames_ = 1;
+    } else {
+        ++stillFrames_;
     }
-    if (!dialogSame && !sceneSame) {
-        if (list.hasCamera && !list.meshes.empty())
-            sceneShown_.Keep(list, 0);
-        else
-            sceneShown_.Forget();
-        if (backdropLayer_ == Layer::Scene) backdropValid_ = false;
+    // Laying the texture down shades a screen: worth it only for more than that.
+    const double screen = static_cast<double>(list.width) * list.height;
+    auto worthKeeping = [&](int64_t cut) {
+        return cut >= 0 && OnlyInterfaceFrom(list, static_cast<uint32_t>(cut)) &&
+               MeasureBehind(list, static_cast<uint32_t>(cut)).Pixels() > screen;
+    };
+    const bool keptStill = backdropValid_ && backdropCut_ <= all &&
+                           OnlyInterfaceFrom(list, backdropCut_) &&
+                           keptShown_.Same(list, backdropCut_);
+    int64_t cut = -1;  // where a new backdrop is cut, -1: none
+    if (!keptStill) {
+        backdropValid_ = false;
+        if (worthKeeping(still)) cut = still;
+    } else if (stillSince_ > backdropCut_ && stillFrames_ >= kBackdropGrowFrames &&
+               OnlyInterfaceFrom(list, static_cast<uint32_t>(stillSince_))) {
+        // More has held still for a while (a dialog that came in and stopped): keep that too.
+        cut = stillSince_;
     }
-    if (dialogSame || sceneSame) {
-        const Layer layer = dialogSame ? Layer::Dialog : Layer::Scene;
-        const uint32_t cut = dialogSame ? dialogCut : 0;
-        backdropCut_ = cut;
-        PrepareQuads(list);
-        glViewport(0, 0, list.width, list.height);
-        if (backdropValid_ && backdropLayer_ == layer) {
-            behind_ = Behind::Reused;
-            DrawBackdropTexture();
-        } else {
-            // Drawn as ever, then kept: the next frames lay it down in one go.
-            glClearColor(list.clearColor.r, list.clearColor.g, list.clearColor.b,
-                         list.clearColor.a);
-            glDepthMask(GL_TRUE);
-            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-            DrawMeshes(list);
-            DrawQuadRange(list, 0, cut);
-            backdropValid_ = false;
-            if (CopyBackdrop(list)) {
-                behind_ = Behind::IntoTexture;
-                backdropLayer_ = layer;
-            }
-        }
-        DrawQuadRange(list, cut, all);
-        glDepthMask(GL_TRUE);
-        if (frame_ % kTextureSweepFrames == 0) Sweep();
-        return;
-    }
+    if (cut >= 0) stillFrames_ = 0;
     glViewport(0, 0, list.width, list.height);
-    glClearColor(list.clearColor.r, list.clearColor.g, list.clearColor.b, list.clearColor.a);
-    glDepthMask(GL_TRUE);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    DrawMeshes(list);
-    DrawQuads(list);
+    if (keptStill && cut < 0) {
+        PrepareQuads(list);
+        behind_ = Behind::Reused;
+        DrawBackdropTexture();
+        DrawQuadRange(list, backdropCut_, all);
+    } else if (cut >= 0) {
+        // Drawn as ever, then kept: the next frames lay it down in one go.
+        PrepareQuads(list);
+        glClearColor(list.clearColor.r, list.clearColor.g, list.clearColor.b, list.clearColor.a);
+        glDepthMask(GL_TRUE);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        DrawMeshes(list);
+        DrawQuadRange(list, 0, static_cast<uint32_t>(cut));
+        backdropValid_ = false;
+        if (CopyBackdrop(list)) {
+            behind_ = Behind::IntoTexture;
+            backdropCut_ = static_cast<uint32_t>(cut);
+            keptShown_.Keep(list, backdropCut_);
+        }
+        DrawQuadRange(list, static_cast<uint32_t>(cut), all);
+    } else {
+        glClearColor(list.clearColor.r, list.clearColor.g, list.clearColor.b, list.clearColor.a);
+        glDepthMask(GL_TRUE);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        DrawMeshes(list);
+        DrawQuads(list);
+    }
     glDepthMask(GL_TRUE);
     if (frame_ % kTextureSweepFrames == 0) Sweep();
 }
@@ -588,11 +610,15 @@ void GlRenderer::DrawMeshes(const DrawList& list) {
         if (m.tex >= 0) glUniform1i(m.tex, 0);
     }
     glActiveTexture(GL_TEXTURE0);
-    bool blending = false;
+    bool blending = false, strict = false;
     int look = -1;
     for (const DrawList::MeshDraw& d : list.meshes) {
         const GpuMesh* g = MeshFor(d.mesh);
         if (!g) continue;
+        if (d.late != strict) {
+            strict = d.late;
+            glDepthFunc(strict ? GL_LESS : GL_LEQUAL);
+        }
         if (d.translucent && !blending) {
             glEnable(GL_BLEND);
             glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -621,6 +647,7 @@ void GlRenderer::DrawMeshes(const DrawList& list) {
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
     }
+    if (strict) glDepthFunc(GL_LEQUAL);
     glBindVertexArray(0);
 }
 

@@ -52,7 +52,10 @@ class GlRenderer final : public FrameRenderer {
     // The pixels and draws the last Render cost the GPU: nothing when it did not draw, one
     // screen for a reused backdrop (the scene behind a dialog, or the still 3D under a moving
     // interface, drawn once into a texture while it stays the same) and what is drawn over it.
+    // Meshes count the pixels that pass the depth test in their drawing order (MeasureShaded).
     DrawListCost LastCost() const;
+    // The same with every mesh pixel counted, hidden or not (MeasureDrawList): the most shaded.
+    DrawListCost LastCovered() const;
     // Draws a list made elsewhere (Render makes one with its own builder).
     void Submit(const DrawList& list);
 
@@ -72,6 +75,9 @@ class GlRenderer final : public FrameRenderer {
     size_t CachedTexts() const;
     // Meshes drawn by the last Render (those outside the camera's view are skipped).
     size_t MeshesDrawn() const { return meshesDrawn_; }
+
+    // Frames the quads past the kept ones must hold still before the backdrop takes them too.
+    static constexpr int kBackdropGrowFrames = 60;
 
   private:
     GlRenderer() = default;
@@ -135,14 +141,15 @@ class GlRenderer final : public FrameRenderer {
     std::unique_ptr<DrawListBuilder> builder_;
     DrawList list_;
     ShownPicture shown_;  // kept only while skipping unchanged frames
-    // What lies behind a dialog (or else the 3D scene alone), copied into a texture of the
-    // screen's size once it holds still from one frame to the next, and laid down in its place
-    // while it stays so.
+    // What held still from one frame to the next (the meshes and the first quads), copied into
+    // a texture of the screen's size and laid down in its place while it stays so.
     enum class Behind : uint8_t { Direct, IntoTexture, Reused };
-    enum class Layer : uint8_t { None, Dialog, Scene };
-    ShownPicture dialogShown_, sceneShown_;
-    Layer backdropLayer_ = Layer::None;  // which of the two the texture holds
-    uint32_t backdropCut_ = 0;           // the quads it holds (0: the meshes alone)
+    mutable std::vector<float> costDepth_;  // LastCost's depth buffer
+    ShownPicture lastShown_;                // the last frame's list, whole
+    ShownPicture keptShown_;                // what the backdrop texture holds
+    int64_t stillSince_ = -1;  // quads every one of the last stillFrames_ frames held still
+    int stillFrames_ = 0;
+    uint32_t backdropCut_ = 0;  // the quads the texture holds (0: the meshes alone)
     bool backdropValid_ = false;
     bool backdropBroken_ = false;  // this context cannot copy its framebuffer
     Behind behind_ = Behind::Direct;

@@ -1,5 +1,6 @@
 // The pixel count of a draw list: hand-made lists whose covered area is known, so a miscount in
-// the clipping, the culling or the screen mapping shows as a wrong figure.
+// the clipping, the culling or the screen mapping shows as a wrong figure; with the depth test,
+// walls over each other in either order and of either kind.
 
 #include <gtest/gtest.h>
 
@@ -124,6 +125,108 @@ TEST(DrawListCost, BrokenIndicesAreSkipped) {
     broken->indices = {0, 1, 7};
     list.meshes[0].mesh = broken;
     EXPECT_EQ(eng::MeasureDrawList(list).Pixels(), 0.0);
+}
+
+// A face over the whole screen at depth `z` (clip space, w = 1): two front triangles.
+void AddWall(eng::DrawList& list, float z, bool translucent = false, bool late = false) {
+    auto mesh = std::make_shared<eng::Mesh>();
+    mesh->vertices = {{-1, -1, z}, {-1, 1, z}, {1, 1, z}, {1, -1, z}};
+    mesh->indices = {0, 1, 2, 0, 2, 3};
+    eng::DrawList::MeshDraw& d = list.meshes.emplace_back();
+    d.mesh = mesh;
+    d.translucent = translucent;
+    d.late = late;
+}
+
+class DrawListShadedTest : public ::testing::TestWithParam<Case> {};
+
+// With the depth test: what is hidden by a mesh drawn before it is not shaded.
+TEST_P(DrawListShadedTest, CountsWhatPassesTheDepthTest) {
+    eng::DrawList list;
+    list.width = kW;
+    list.height = kH;
+    GetParam().build(list);
+    std::vector<float> depth;
+    eng::DrawListCost cost = eng::MeasureShaded(list, depth);
+    EXPECT_NEAR(cost.Screens(kW, kH), GetParam().screens, 0.01);
+    EXPECT_EQ(cost.draws, GetParam().draws);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, DrawListShadedTest,
+    ::testing::Values(
+        Case{"Empty", [](eng::DrawList&) {}, 0.0, 0},
+        Case{"OneWall", [](eng::DrawList& l) { AddWall(l, 0); }, 1.0, 1},
+        Case{"NearThenFar",
+             [](eng::DrawList& l) {
+                 AddWall(l, -0.5f);
+                 AddWall(l, 0.5f);
+             },
+             1.0, 2},
+        Case{"FarThenNear",
+             [](eng::DrawList& l) {
+                 AddWall(l, 0.5f);
+                 AddWall(l, -0.5f);
+             },
+             2.0, 2},
+        // The same depth passes the usual test (less or equal), not a late mesh's strict one.
+        Case{"EqualDepth",
+             [](eng::DrawList& l) {
+                 AddWall(l, 0);
+                 AddWall(l, 0);
+             },
+             2.0, 2},
+        Case{"EqualDepthLate",
+             [](eng::DrawList& l) {
+                 AddWall(l, 0);
+                 AddWall(l, 0, false, true);
+             },
+             1.0, 2},
+        // A see-through mesh is tested but writes no depth.
+        Case{"SeeThroughInFrontHidesNothing",
+             [](eng::DrawList& l) {
+                 AddWall(l, -0.5f, true);
+                 AddWall(l, 0.5f);
+             },
+             2.0, 2},
+        Case{"BeyondTheFarPlane", [](eng::DrawList& l) { AddWall(l, 1.5f); }, 0.0, 1},
+        Case{"BackFaceIsCulled",
+             [](eng::DrawList& l) {
+                 AddTriangle(l, {{-1, -1, 0}, {1, 1, 0}, {-1, 1, 0}});
+             },
+             0.0, 1},
+        Case{"FrontFace",
+             [](eng::DrawList& l) {
+                 AddTriangle(l, {{-1, -1, 0}, {-1, 1, 0}, {1, 1, 0}});
+             },
+             0.5, 1},
+        Case{"FaceClippedToTheViewport",
+             [](eng::DrawList& l) {
+                 AddTriangle(l, {{-1, -1, 0}, {-1, 3, 0}, {3, -1, 0}});
+             },
+             1.0, 1},
+        Case{"FaceInFrontOfTheCamera",
+             [](eng::DrawList& l) {
+                 AddTriangle(l, {{-1, -1, -1}, {-1, 1, -1}, {1, 1, -1}}, Perspective());
+             },
+             0.5, 1},
+        // Quads have no depth test here: their whole area, over a mesh or not.
+        Case{"QuadOverAWall",
+             [](eng::DrawList& l) {
+                 AddWall(l, 0);
+                 AddScreenQuad(l, 0, 0, kW / 2.0f, kH);
+             },
+             1.5, 2}),
+    [](const ::testing::TestParamInfo<Case>& info) { return info.param.name; });
+
+// Two triangles sharing an edge shade every pixel once: none twice, none missed.
+TEST(DrawListCost, ShadedFacesSharingAnEdgeCountEachPixelOnce) {
+    eng::DrawList list;
+    list.width = kW;
+    list.height = kH;
+    AddWall(list, 0);
+    std::vector<float> depth;
+    EXPECT_EQ(eng::MeasureShaded(list, depth).Pixels(), static_cast<double>(kW) * kH);
 }
 
 }  // namespace

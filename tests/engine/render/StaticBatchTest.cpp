@@ -279,4 +279,37 @@ TEST_F(StaticBatches, SeeThroughPartsStaySortedFarToNearAfterTheOpaqueOnes) {
     EXPECT_EQ(Drawn(list), Held(world.scene()));
 }
 
+// A room around the set: its big parts go into a late draw of their own, after every other
+// opaque mesh, their faces last to first; the drawing still holds every part.
+TEST_F(StaticBatches, EnclosingPartsAreDrawnLateInReverse) {
+    auto floor = eng::Mesh::Box({40, 1, 40});
+    auto wall = eng::Mesh::Box({40, 20, 1});
+    eng::MeshRenderer* f = Part("Floor", root, {0, -6, 0}, Paint({0.5f, 0.5f, 0.5f, 1}));
+    f->mesh = floor;
+    eng::MeshRenderer* w = Part("Wall", root, {0, 4, 20}, Paint({0.7f, 0.6f, 0.5f, 1}));
+    w->mesh = wall;
+    batch->enclosingShare = 0.5f;
+    Frame();
+    ASSERT_EQ(list.meshes.size(), 3u);  // the lit parts, the unlit one, the room
+    EXPECT_FALSE(list.meshes[0].late);
+    EXPECT_FALSE(list.meshes[1].late);
+    const eng::DrawList::MeshDraw& late = list.meshes[2];
+    EXPECT_TRUE(late.late);
+    ASSERT_EQ(late.mesh->indices.size(), floor->indices.size() + wall->indices.size());
+    // The wall (the later part) first, and the floor's last face before its first.
+    const size_t n = late.mesh->indices.size();
+    const size_t fromWall = wall->vertices.size();
+    EXPECT_EQ(late.mesh->indices[0], wall->indices[wall->indices.size() - 3]);
+    EXPECT_EQ(late.mesh->indices[n - 3], fromWall + floor->indices[0]);
+    EXPECT_EQ(late.mesh->indices[n - 1], fromWall + floor->indices[2]);
+    EXPECT_EQ(Drawn(list), Held(world.scene()));
+    // Without the share every part draws in scene order, as before.
+    batch->enclosingShare = 0;
+    Frame();
+    EXPECT_EQ(list.meshes.size(), 2u);
+    for (const auto& d : list.meshes)
+        EXPECT_FALSE(d.late);
+    EXPECT_EQ(Drawn(list), Held(world.scene()));
+}
+
 }  // namespace

@@ -667,6 +667,97 @@ TEST_F(GlScene, AdsDrawOverEverythingAndTheCloseControlClosesTheInterstitial) {
     EXPECT_EQ(clicks, 1) << "the game has its input back";
 }
 
+// What holds still (the box, the panel under the fading square) is drawn once into a texture
+// and laid down again; the picture is the one a renderer drawing everything would make.
+TEST_F(GlScene, WhatHoldsStillIsLaidDownAgainAsItWasDrawn) {
+    if (RanUnderXvfb()) return;
+    // A wall over the whole view and a box in front of it: more than a screen to shade.
+    MakeCamera({0, 0, -5});
+    MakeMesh(eng::Mesh::Box({30, 30, 1}), {0, 0, 4}, {0.3f, 0.4f, 0.5f, 1});
+    MakeMesh(eng::Mesh::Box({2, 2, 2}), {0, 0, 0}, {1, 0, 0, 1});
+    eng::ui::Canvas* canvas = MakeCanvas();
+    Element(canvas, {10, 10}, {140, 60})->Add<eng::ui::Image>()->color = {0.1f, 0.1f, 0.1f, 0.6f};
+    auto* fading = Element(canvas, {30, 30}, {40, 40})->Add<eng::ui::Image>();
+    const auto step = [&](float alpha) {
+        fading->color = {1, 1, 0, alpha};
+        world_->Step();
+        renderer_->Render(world_->engine(), kW, kH);
+    };
+    step(0.2f);
+    const double everything = renderer_->LastCost().Screens(kW, kH);
+    for (int i = 0; i < 4; ++i)
+        step(0.3f + 0.1f * static_cast<float>(i));
+    // One screen laid down, then the fading square alone.
+    const eng::DrawListCost cost = renderer_->LastCost();
+    EXPECT_NEAR(cost.Screens(kW, kH), 1.0 + 40.0 * 40.0 / (kW * kH), 1e-3);
+    EXPECT_LT(cost.Screens(kW, kH), everything);
+    EXPECT_EQ(renderer_->LastFrame().drawCalls, 2);
+    Draw(0);
+    const std::vector<uint8_t> reused = pixels_;
+    std::string error;
+    auto fresh = eng::GlRenderer::Create({}, error);
+    ASSERT_NE(fresh, nullptr) << error;
+    fresh->Render(world_->engine(), kW, kH);
+    EXPECT_EQ(fresh->LastFrame().drawCalls, 3);
+    Draw(0);
+    // The colours; the texture holds none of the target's alpha.
+    int differ = 0;
+    for (size_t i = 0; i < pixels_.size(); ++i)
+        differ += i % 4 != 3 && pixels_[i] != reused[i];
+    EXPECT_EQ(differ, 0);
+    // Once the square has held still for a while it joins the texture: one screen, one draw.
+    for (int i = 0; i < eng::GlRenderer::kBackdropGrowFrames + 1; ++i)
+        step(0.6f);
+    EXPECT_NEAR(renderer_->LastCost().Screens(kW, kH), 1.0, 1e-9);
+    EXPECT_EQ(renderer_->LastFrame().drawCalls, 1);
+    Draw(0);
+    const std::vector<uint8_t> whole = pixels_;
+    fresh->Render(world_->engine(), kW, kH);
+    Draw(0);
+    differ = 0;
+    for (size_t i = 0; i < pixels_.size(); ++i)
+        differ += i % 4 != 3 && pixels_[i] != whole[i];
+    EXPECT_EQ(differ, 0);
+    // Something behind moving draws it all again.
+    MakeMesh(eng::Mesh::Box({0.5f, 0.5f, 0.5f}), {1, 1, -1}, {0, 1, 0, 1});
+    step(0.7f);
+    EXPECT_EQ(renderer_->LastFrame().drawCalls, 4);
+    EXPECT_NEAR(renderer_->LastCovered().Screens(kW, kH),
+                eng::MeasureDrawList(renderer_->LastList()).Screens(kW, kH), 1e-9);
+    std::vector<float> depth;
+    EXPECT_NEAR(renderer_->LastCost().Screens(kW, kH),
+                eng::MeasureShaded(renderer_->LastList(), depth).Screens(kW, kH), 1e-9);
+}
+
+// A room's floor and wall drawn late, after what stands in front of them, make the very picture
+// drawing them first made, even where a part lies flush with them (the same depth) and the
+// order alone decides: and the depth test spares the pixels the parts hide.
+TEST_F(GlScene, EnclosingPartsDrawnLateLeaveThePictureAsItWas) {
+    if (RanUnderXvfb()) return;
+    MakeCamera({0.5f, 1.5f, -6}, eng::Quat::Euler(12, -5, 0));
+    eng::SceneObject* root = world_->Create("Room");
+    auto* batch = root->Add<eng::StaticBatch>();
+    auto part = [&](std::shared_ptr<eng::Mesh> mesh, Vec3 at, Rgba colour) {
+        MakeMesh(std::move(mesh), at, colour)->transform().SetParent(&root->transform());
+    };
+    part(eng::Mesh::Box({12, 0.2f, 12}), {0, -1.1f, 2}, {0.5f, 0.45f, 0.4f, 1});  // floor
+    part(eng::Mesh::Box({12, 8, 0.2f}), {0, 2.8f, 3}, {0.7f, 0.7f, 0.75f, 1});    // wall
+    // A board flush with the wall's face, a block standing on the floor, a crate in the room.
+    part(eng::Mesh::Box({2, 1.5f, 0.2f}), {-1, 1.5f, 3}, {0.2f, 0.5f, 0.2f, 1});
+    part(eng::Mesh::Box({1, 1, 1}), {1.5f, -0.5f, 1}, {0.8f, 0.3f, 0.1f, 1});
+    part(eng::Mesh::Box({0.8f, 0.8f, 0.8f}), {-0.5f, -0.6f, 0}, {0.2f, 0.3f, 0.8f, 1});
+    Draw();
+    const std::vector<uint8_t> first = pixels_;
+    std::vector<float> depth;
+    const double before = eng::MeasureShaded(renderer_->LastList(), depth).Pixels();
+    batch->enclosingShare = 0.5f;
+    Draw();
+    ASSERT_EQ(renderer_->LastList().meshes.size(), 2u);
+    EXPECT_TRUE(renderer_->LastList().meshes[1].late);
+    EXPECT_EQ(pixels_, first);
+    EXPECT_LT(eng::MeasureShaded(renderer_->LastList(), depth).Pixels(), before);
+}
+
 }  // namespace
 
 // With the game's house advertisement set, the ads show its pictures (the banner's in the
