@@ -236,8 +236,9 @@ if(GS_BUILD_TESTS)
   set(GS_WEB_TEST_FOLDERS engine/core engine/sched engine/anim engine/assets engine/audio
     engine/input engine/physics engine/render engine/scene engine/ui game/audio game/carousel
     game/core game/effects game/input game/localization game/model game/shell game/tween
-    game/ui game/scene_art game/training engine/platform engine/sdk)
-  # Files that start the game against a libcurl client; the web's own client comes later.
+    game/ui game/scene_art game/training engine/platform engine/sdk testworld)
+  # Files that start the game against a libcurl client (the web's own client is tested in
+  # Chromium).
   set(GS_WEB_TESTS_LEFT_OUT
     "/tests/(game/core/DirectorWebCheckTest|engine/platform/HttpTest)\\.cpp$")
   file(GLOB GS_WEB_TEST_SUPPORT CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/support/*.cpp)
@@ -276,4 +277,16 @@ if(GS_BUILD_TESTS)
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
   set_tests_properties(web_engine_backend PROPERTIES LABELS web-node
     ENVIRONMENT "GS_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+  # What is not under node, each in ctest's list as skipped with its reason, so a gap shows.
+  function(gs_web_not_under_node name reason)
+    add_test(NAME web_not_under_node_${name}
+      COMMAND sh -c "printf '%s\\n' \"$1\"; exit 77" sh "${reason}")
+    set_tests_properties(web_not_under_node_${name} PROPERTIES LABELS web-node
+      SKIP_RETURN_CODE 77)
+  endfunction()
+  gs_web_not_under_node(app "tests/app: they start the game, its tools and shells as processes")
+  gs_web_not_under_node(e2e "tests/e2e: they run the headless runner as a process (trace parity runs it under node instead)")
+  gs_web_not_under_node(tools "tests/tools: they start the soak and the tools as processes")
+  gs_web_not_under_node(game_scene "tests/game/scene: they measure text with the desktop's font backend, and two run the headless runner as a process; not linked for the web yet")
+  gs_web_not_under_node(http "HttpTest and DirectorWebCheckTest: the desktop's libcurl client (the web's fetch() client is tested in Chromium, web_browser)")
 endif()
