@@ -23,21 +23,29 @@ enum class SequenceWait : uint8_t { None, NextFrame, EndOfFrame, Timed, Sequence
 class Scheduler;
 
 // The scheduler's one-frame waits. Every sequence it runs points at it, so that the commonest
-// wait is a push onto a list, inline, with nothing looked up (the rare growth is out of line).
+// wait is a store through a cursor, inline, with nothing looked up (the rare growth is out of
+// line). An entry is only the slot and its generation: which waits were made in an earlier
+// frame the scheduler knows by their place in the list (they come first), so that every resume
+// writes and later reads as little as it can.
 struct FrameWaits {
     struct Entry {
         uint32_t slot;
         uint32_t generation;
-        int64_t frame;  // the frame the wait was made in
     };
-    std::vector<Entry> entries;  // sized to `count`; only the first `count` are waits
-    size_t count = 0;
-    int64_t frame = 0;
-    float deltaTime = 0;  // the current frame's
+    Entry* next = nullptr;  // where the next wait goes
+    Entry* end = nullptr;   // the end of `storage`
+    float deltaTime = 0;    // the current frame's
+    std::vector<Entry> storage;
 
     void Push(uint32_t slot, uint32_t generation) {
-        if (count == entries.size()) Grow();
-        entries[count++] = {slot, generation, frame};
+        if (next == end) Grow();
+        *next++ = {slot, generation};
+    }
+    size_t Count() const { return static_cast<size_t>(next - storage.data()); }
+    // Empties the list (keeping its storage).
+    void Clear() {
+        next = storage.data();
+        end = next + storage.size();
     }
     void Grow();
 };
