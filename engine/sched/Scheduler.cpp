@@ -67,11 +67,12 @@ SequenceRef ExternalWait::Suspend(Sequence::Handle h, const char* what, std::str
     return h.promise().scheduler->WaitExternal(h.promise().slot, what, detail);
 }
 
-void FrameWaits::Grow() {
+void FrameWaits::GrowAndPush(uint32_t slot, uint32_t generation) {
     const size_t n = Count();
     storage.resize(storage.empty() ? 64 : storage.size() * 2);
     next = storage.data() + n;
     end = storage.data() + storage.size();
+    *next++ = {slot, generation};
 }
 
 // ---- scheduler ----------------------------------------------------------------------------

@@ -38,7 +38,8 @@ struct FrameWaits {
     std::vector<Entry> storage;
 
     void Push(uint32_t slot, uint32_t generation) {
-        if (next == end) Grow();
+        // The growth pushes too, so that nothing stays live across its call on the hot path.
+        if (next == end) return GrowAndPush(slot, generation);
         *next++ = {slot, generation};
     }
     size_t Count() const { return static_cast<size_t>(next - storage.data()); }
@@ -47,7 +48,7 @@ struct FrameWaits {
         next = storage.data();
         end = next + storage.size();
     }
-    void Grow();
+    void GrowAndPush(uint32_t slot, uint32_t generation);
 };
 
 class Sequence {
