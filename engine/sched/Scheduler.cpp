@@ -55,16 +55,16 @@ bool SequenceRef::IsRunning() const {
     return s && s->IsRunning(*this);
 }
 void SequenceRef::await_suspend(Sequence::Handle h) const {
-    h.promise().scheduler->WaitSequence(h.promise().slot, *this);
+    h.promise().nextFrame->scheduler->WaitSequence(h.promise().slot, *this);
 }
 void EndOfFrame::await_suspend(Sequence::Handle h) const {
-    h.promise().scheduler->WaitEndOfFrame(h.promise().slot);
+    h.promise().nextFrame->scheduler->WaitEndOfFrame(h.promise().slot);
 }
 void Seconds::await_suspend(Sequence::Handle h) const {
-    h.promise().scheduler->WaitSeconds(h.promise().slot, seconds);
+    h.promise().nextFrame->scheduler->WaitSeconds(h.promise().slot, seconds);
 }
 SequenceRef ExternalWait::Suspend(Sequence::Handle h, const char* what, std::string_view detail) {
-    return h.promise().scheduler->WaitExternal(h.promise().slot, what, detail);
+    return h.promise().nextFrame->scheduler->WaitExternal(h.promise().slot, what, detail);
 }
 
 void FrameWaits::GrowAndPush(uint32_t slot, uint32_t generation) {
@@ -77,7 +77,11 @@ void FrameWaits::GrowAndPush(uint32_t slot, uint32_t generation) {
 
 // ---- scheduler ----------------------------------------------------------------------------
 
-Scheduler::Scheduler(uint32_t owner) : owner_(owner) {}
+float FrameWaits::resumeDelta = 0;
+
+Scheduler::Scheduler(uint32_t owner) : owner_(owner) {
+    nextFrame_.scheduler = this;
+}
 
 Scheduler::~Scheduler() {
     StopAll();
@@ -113,7 +117,6 @@ SequenceRef Scheduler::Start(Behaviour* host, std::string_view name, Sequence se
     Sequence::promise_type& p = h.promise();
     p.slot = slot;
     p.generation = s.generation;
-    p.scheduler = this;
     p.nextFrame = &nextFrame_;
     p.wait = SequenceWait::None;
     ++live_;
@@ -265,6 +268,9 @@ void Scheduler::ResumeWaiting() {
     nextFrame_.Clear();
     olderWaits_ = 0;  // whatever goes into the list from here on is this frame's
     const FrameWaits::Entry* const entries = nextFrameSwap_.storage.data();
+    // Restored after: another engine's frame may run inside one of these steps.
+    const float outerDelta = FrameWaits::resumeDelta;
+    FrameWaits::resumeDelta = nextFrame_.deltaTime;
     for (size_t i = 0; i < older; ++i) {
         const FrameWaits::Entry e = entries[i];
         // Inline: this is the loop every running tween and animation goes through. A slot's
@@ -281,6 +287,7 @@ void Scheduler::ResumeWaiting() {
         p.running = false;
         if (h.done() || p.stopRequested) Finish(e.slot);
     }
+    FrameWaits::resumeDelta = outerDelta;
     // Those made this frame before the pass wait for the next, after those just made.
     for (size_t i = older; i < waits; ++i)
         nextFrame_.Push(entries[i].slot, entries[i].generation);

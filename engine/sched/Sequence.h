@@ -32,10 +32,15 @@ struct FrameWaits {
         uint32_t slot;
         uint32_t generation;
     };
-    Entry* next = nullptr;  // where the next wait goes
-    Entry* end = nullptr;   // the end of `storage`
-    float deltaTime = 0;    // the current frame's
+    Entry* next = nullptr;           // where the next wait goes
+    Entry* end = nullptr;            // the end of `storage`
+    float deltaTime = 0;             // the current frame's
+    Scheduler* scheduler = nullptr;  // whose waits these are: the other waits go there
     std::vector<Entry> storage;
+    // The delta time a one-frame wait hands back: its scheduler's, set while that scheduler
+    // resumes its one-frame waits (the only place they resume), so the wait keeps no pointer
+    // in the sequence's frame.
+    static float resumeDelta;
 
     void Push(uint32_t slot, uint32_t generation) {
         // The growth pushes too, so that nothing stays live across its call on the hot path.
@@ -57,7 +62,8 @@ class Sequence {
     struct promise_type {
         uint32_t slot = UINT32_MAX;
         uint32_t generation = 0;
-        Scheduler* scheduler = nullptr;  // the one that started it: its waits go there
+        // The one-frame waits of the scheduler that started it (its other waits go to that
+        // scheduler). Kept small: with the frame's own bookkeeping it shares a cache line.
         FrameWaits* nextFrame = nullptr;
         SequenceWait wait = SequenceWait::None;
         bool running = false;
@@ -127,14 +133,10 @@ struct NextFrame {
     bool await_ready() const noexcept { return false; }
     void await_suspend(Sequence::Handle h) {
         Sequence::promise_type& p = h.promise();
-        waits_ = p.nextFrame;
         p.wait = SequenceWait::NextFrame;
         p.nextFrame->Push(p.slot, p.generation);
     }
-    float await_resume() const noexcept { return waits_ ? waits_->deltaTime : 0.0f; }
-
-  private:
-    const FrameWaits* waits_ = nullptr;
+    float await_resume() const noexcept { return FrameWaits::resumeDelta; }
 };
 
 // Resumes at the end of the current frame (after rendering).

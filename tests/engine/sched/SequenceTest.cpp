@@ -132,6 +132,28 @@ TEST_F(Fixture, AStoppedWaitNeverResumesWhatTakesItsSlot) {
     EXPECT_EQ(Only("y"), (std::vector<std::string>{"y:begin@1", "y:1@2", "y:end@2"}));
 }
 
+TEST_F(Fixture, AOneFrameWaitHandsBackItsOwnFramesDeltaTime) {
+    // Two engines stepped by turns, each at its own pace: each wait gets its own frame's.
+    test::TestWorld other({}, 0.25f);
+    Host* otherHost = other.Create("other")->Add<Host>();
+    otherHost->journal = &j;
+    auto deltas = [](std::vector<float>& out) -> Sequence {
+        for (;;)
+            out.push_back(co_await NextFrame{});
+    };
+    std::vector<float> here, there;
+    world.dt = 0.5f;
+    host->StartSequence(deltas(here));
+    otherHost->StartSequence(deltas(there));
+    for (float dt : {0.5f, 0.125f}) {
+        world.dt = dt;
+        world.Step(1);
+        other.Step(1);
+    }
+    EXPECT_EQ(here, (std::vector<float>{0.5f, 0.125f}));
+    EXPECT_EQ(there, (std::vector<float>{0.25f, 0.25f}));
+}
+
 TEST_F(Fixture, EndOfFrameResumesSameFrameAfterResumeStep) {
     host->onUpdate = [&](Host& h) {
         if (Time::frameCount() == 2) h.StartSequence(WaitEnd(j, "e"));
