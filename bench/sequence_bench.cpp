@@ -71,13 +71,13 @@ void BM_DirectResumeOfTheSameSequences(benchmark::State& state) {
     }
     for (auto h : handles)
         h.resume();
-    waits.count = 0;
+    waits.Clear();
     benchsupport::AllocMeter allocs;
     for (auto _ : state) {
         allocs.Begin();
         for (auto h : handles)
             h.resume();
-        waits.count = 0;
+        waits.Clear();
         allocs.End();
     }
     CountPerResume(state, n);

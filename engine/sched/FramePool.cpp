@@ -41,11 +41,13 @@ void* Allocate(std::size_t size) {
     }
     if (!p.heads[c]) {
         std::size_t block = (c + 1) * kGranule;
-        char* chunk = static_cast<char*>(std::malloc(block * kBlocksPerChunk));
+        // Blocks on cache-line boundaries, handed out in address order: a frame spans as few
+        // lines as its size allows, and sequences started together are walked as one stream.
+        char* chunk = static_cast<char*>(std::aligned_alloc(kGranule, block * kBlocksPerChunk));
         if (!chunk) throw std::bad_alloc();
         p.chunks.push_back(chunk);
         ++p.stats.heapBlocks;
-        for (std::size_t i = 0; i < kBlocksPerChunk; ++i) {
+        for (std::size_t i = kBlocksPerChunk; i-- > 0;) {
             auto* n = reinterpret_cast<FreeNode*>(chunk + i * block);
             n->next = p.heads[c];
             p.heads[c] = n;

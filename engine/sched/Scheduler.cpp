@@ -1,5 +1,7 @@
 #include "engine/sched/Scheduler.h"
 
+#include <algorithm>
+
 #include "engine/core/Behaviour.h"
 #include "engine/core/Check.h"
 #include "engine/core/Engine.h"
@@ -53,25 +55,33 @@ bool SequenceRef::IsRunning() const {
     return s && s->IsRunning(*this);
 }
 void SequenceRef::await_suspend(Sequence::Handle h) const {
-    h.promise().scheduler->WaitSequence(h.promise().slot, *this);
+    h.promise().nextFrame->scheduler->WaitSequence(h.promise().slot, *this);
 }
 void EndOfFrame::await_suspend(Sequence::Handle h) const {
-    h.promise().scheduler->WaitEndOfFrame(h.promise().slot);
+    h.promise().nextFrame->scheduler->WaitEndOfFrame(h.promise().slot);
 }
 void Seconds::await_suspend(Sequence::Handle h) const {
-    h.promise().scheduler->WaitSeconds(h.promise().slot, seconds);
+    h.promise().nextFrame->scheduler->WaitSeconds(h.promise().slot, seconds);
 }
 SequenceRef ExternalWait::Suspend(Sequence::Handle h, const char* what, std::string_view detail) {
-    return h.promise().scheduler->WaitExternal(h.promise().slot, what, detail);
+    return h.promise().nextFrame->scheduler->WaitExternal(h.promise().slot, what, detail);
 }
 
-void FrameWaits::Grow() {
-    entries.resize(entries.empty() ? 64 : entries.size() * 2);
+void FrameWaits::GrowAndPush(uint32_t slot, uint32_t generation) {
+    const size_t n = Count();
+    storage.resize(storage.empty() ? 64 : storage.size() * 2);
+    next = storage.data() + n;
+    end = storage.data() + storage.size();
+    *next++ = {slot, generation};
 }
 
 // ---- scheduler ----------------------------------------------------------------------------
 
-Scheduler::Scheduler(uint32_t owner) : owner_(owner) {}
+float FrameWaits::resumeDelta = 0;
+
+Scheduler::Scheduler(uint32_t owner) : owner_(owner) {
+    nextFrame_.scheduler = this;
+}
 
 Scheduler::~Scheduler() {
     StopAll();
@@ -107,7 +117,6 @@ SequenceRef Scheduler::Start(Behaviour* host, std::string_view name, Sequence se
     Sequence::promise_type& p = h.promise();
     p.slot = slot;
     p.generation = s.generation;
-    p.scheduler = this;
     p.nextFrame = &nextFrame_;
     p.wait = SequenceWait::None;
     ++live_;
@@ -195,9 +204,14 @@ void Scheduler::Finish(uint32_t slot) {
 }
 
 void Scheduler::BeginFrame(int64_t frame, double time, float dt) {
+    // Frames only go forward: the waits made so far were made in an earlier frame. (A frame
+    // number that goes back, which the engine never gives, keeps them all.)
+    if (frame > frame_)
+        olderWaits_ = nextFrame_.Count();
+    else if (frame < frame_)
+        olderWaits_ = 0;
     frame_ = frame;
     time_ = time;
-    nextFrame_.frame = frame;
     nextFrame_.deltaTime = dt;
 }
 
@@ -248,19 +262,22 @@ void Scheduler::ResumeWaiting() {
     }
 
     // One-frame waits made in an earlier frame; those made this frame wait for the next.
-    std::swap(nextFrame_.entries, nextFrameSwap_.entries);
-    const size_t waits = nextFrame_.count;
-    nextFrame_.count = 0;
-    for (size_t i = 0; i < waits; ++i) {
-        const FrameWaits::Entry e = nextFrameSwap_.entries[i];
-        if (e.frame >= frame_) {
-            nextFrame_.Push(e.slot, e.generation);
-            nextFrame_.entries[nextFrame_.count - 1].frame = e.frame;
-            continue;
-        }
-        // Inline: this is the loop every running tween and animation goes through.
+    const size_t waits = nextFrame_.Count();
+    const size_t older = std::min(olderWaits_, waits);
+    std::swap(nextFrame_.storage, nextFrameSwap_.storage);
+    nextFrame_.Clear();
+    olderWaits_ = 0;  // whatever goes into the list from here on is this frame's
+    const FrameWaits::Entry* const entries = nextFrameSwap_.storage.data();
+    // Restored after: another engine's frame may run inside one of these steps.
+    const float outerDelta = FrameWaits::resumeDelta;
+    FrameWaits::resumeDelta = nextFrame_.deltaTime;
+    for (size_t i = 0; i < older; ++i) {
+        const FrameWaits::Entry e = entries[i];
+        // Inline: this is the loop every running tween and animation goes through. A slot's
+        // generation moves on when its sequence ends, so a stale wait never matches (a free
+        // slot included).
         const Slot& s = slots_[e.slot];
-        if (!s.inUse || s.generation != e.generation) continue;
+        if (s.generation != e.generation) continue;
         Sequence::Handle h = s.handle;
         Sequence::promise_type& p = h.promise();
         if (p.wait != SequenceWait::NextFrame || p.running) continue;
@@ -270,6 +287,10 @@ void Scheduler::ResumeWaiting() {
         p.running = false;
         if (h.done() || p.stopRequested) Finish(e.slot);
     }
+    FrameWaits::resumeDelta = outerDelta;
+    // Those made this frame before the pass wait for the next, after those just made.
+    for (size_t i = older; i < waits; ++i)
+        nextFrame_.Push(entries[i].slot, entries[i].generation);
 
     // Timed waits that are due. Waits begun during this pass are staged for the next one.
     while (!timedHeap_.empty() && timedHeap_.front().deadline <= time_ + kTimeEpsilon) {

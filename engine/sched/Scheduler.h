@@ -129,6 +129,7 @@ class Scheduler {
     size_t live_ = 0;
 
     FrameWaits nextFrame_, nextFrameSwap_;
+    size_t olderWaits_ = 0;  // how many of nextFrame_'s waits were made before this frame
     std::vector<FrameEntry> endOfFrame_, endOfFrameSwap_;
     std::vector<TimedEntry> timedHeap_, timedStaging_;
     std::vector<SequenceRef> ready_;

@@ -23,23 +23,37 @@ enum class SequenceWait : uint8_t { None, NextFrame, EndOfFrame, Timed, Sequence
 class Scheduler;
 
 // The scheduler's one-frame waits. Every sequence it runs points at it, so that the commonest
-// wait is a push onto a list, inline, with nothing looked up (the rare growth is out of line).
+// wait is a store through a cursor, inline, with nothing looked up (the rare growth is out of
+// line). An entry is only the slot and its generation: which waits were made in an earlier
+// frame the scheduler knows by their place in the list (they come first), so that every resume
+// writes and later reads as little as it can.
 struct FrameWaits {
     struct Entry {
         uint32_t slot;
         uint32_t generation;
-        int64_t frame;  // the frame the wait was made in
     };
-    std::vector<Entry> entries;  // sized to `count`; only the first `count` are waits
-    size_t count = 0;
-    int64_t frame = 0;
-    float deltaTime = 0;  // the current frame's
+    Entry* next = nullptr;           // where the next wait goes
+    Entry* end = nullptr;            // the end of `storage`
+    float deltaTime = 0;             // the current frame's
+    Scheduler* scheduler = nullptr;  // whose waits these are: the other waits go there
+    std::vector<Entry> storage;
+    // The delta time a one-frame wait hands back: its scheduler's, set while that scheduler
+    // resumes its one-frame waits (the only place they resume), so the wait keeps no pointer
+    // in the sequence's frame.
+    static float resumeDelta;
 
     void Push(uint32_t slot, uint32_t generation) {
-        if (count == entries.size()) Grow();
-        entries[count++] = {slot, generation, frame};
+        // The growth pushes too, so that nothing stays live across its call on the hot path.
+        if (next == end) return GrowAndPush(slot, generation);
+        *next++ = {slot, generation};
     }
-    void Grow();
+    size_t Count() const { return static_cast<size_t>(next - storage.data()); }
+    // Empties the list (keeping its storage).
+    void Clear() {
+        next = storage.data();
+        end = next + storage.size();
+    }
+    void GrowAndPush(uint32_t slot, uint32_t generation);
 };
 
 class Sequence {
@@ -48,7 +62,8 @@ class Sequence {
     struct promise_type {
         uint32_t slot = UINT32_MAX;
         uint32_t generation = 0;
-        Scheduler* scheduler = nullptr;  // the one that started it: its waits go there
+        // The one-frame waits of the scheduler that started it (its other waits go to that
+        // scheduler). Kept small: with the frame's own bookkeeping it shares a cache line.
         FrameWaits* nextFrame = nullptr;
         SequenceWait wait = SequenceWait::None;
         bool running = false;
@@ -118,14 +133,10 @@ struct NextFrame {
     bool await_ready() const noexcept { return false; }
     void await_suspend(Sequence::Handle h) {
         Sequence::promise_type& p = h.promise();
-        waits_ = p.nextFrame;
         p.wait = SequenceWait::NextFrame;
         p.nextFrame->Push(p.slot, p.generation);
     }
-    float await_resume() const noexcept { return waits_ ? waits_->deltaTime : 0.0f; }
-
-  private:
-    const FrameWaits* waits_ = nullptr;
+    float await_resume() const noexcept { return FrameWaits::resumeDelta; }
 };
 
 // Resumes at the end of the current frame (after rendering).

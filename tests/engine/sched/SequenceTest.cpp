@@ -104,6 +104,56 @@ TEST_F(Fixture, SequenceStartedWhileResumingDoesNotResumeTwiceThatFrame) {
               (std::vector<std::string>{"child:begin@1", "child:1@2", "child:end@2"}));
 }
 
+TEST_F(Fixture, WaitsMadeBeforeTheResumeStepComeAfterThoseMadeInIt) {
+    // "old" waits again inside frame 1's resume step; "new" began waiting in frame 1's update,
+    // before that step. In frame 2 both resume, in the order their waits went into the list.
+    host->StartSequence(WaitFrames(j, "old", 3));
+    host->onUpdate = [&](Host& h) {
+        if (Time::frameCount() == 1) h.StartSequence(WaitFrames(j, "new", 2));
+    };
+    world.Step(3);
+    std::vector<std::string> expected = {"old:begin@0", "update@1",  "new:begin@1", "old:1@1",
+                                         "update@2",    "old:2@2",   "new:1@2",     "update@3",
+                                         "old:3@3",     "old:end@3", "new:2@3",     "new:end@3"};
+    EXPECT_EQ(j.events, expected);
+}
+
+TEST_F(Fixture, AStoppedWaitNeverResumesWhatTakesItsSlot) {
+    // "x" waits one frame and is stopped in the next update; "y" takes its slot in the same
+    // update and waits too. x's old wait must not resume y in that frame.
+    SequenceRef x = host->StartSequence(WaitFrames(j, "x", 3));
+    host->onUpdate = [&](Host& h) {
+        if (Time::frameCount() != 1) return;
+        h.StopSequence(x);
+        h.StartSequence(WaitFrames(j, "y", 1));
+    };
+    world.Step(3);
+    EXPECT_EQ(Only("x"), (std::vector<std::string>{"x:begin@0"}));
+    EXPECT_EQ(Only("y"), (std::vector<std::string>{"y:begin@1", "y:1@2", "y:end@2"}));
+}
+
+TEST_F(Fixture, AOneFrameWaitHandsBackItsOwnFramesDeltaTime) {
+    // Two engines stepped by turns, each at its own pace: each wait gets its own frame's.
+    test::TestWorld other({}, 0.25f);
+    Host* otherHost = other.Create("other")->Add<Host>();
+    otherHost->journal = &j;
+    auto deltas = [](std::vector<float>& out) -> Sequence {
+        for (;;)
+            out.push_back(co_await NextFrame{});
+    };
+    std::vector<float> here, there;
+    world.dt = 0.5f;
+    host->StartSequence(deltas(here));
+    otherHost->StartSequence(deltas(there));
+    for (float dt : {0.5f, 0.125f}) {
+        world.dt = dt;
+        world.Step(1);
+        other.Step(1);
+    }
+    EXPECT_EQ(here, (std::vector<float>{0.5f, 0.125f}));
+    EXPECT_EQ(there, (std::vector<float>{0.25f, 0.25f}));
+}
+
 TEST_F(Fixture, EndOfFrameResumesSameFrameAfterResumeStep) {
     host->onUpdate = [&](Host& h) {
         if (Time::frameCount() == 2) h.StartSequence(WaitEnd(j, "e"));
