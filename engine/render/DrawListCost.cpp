@@ -187,6 +187,25 @@ double ShadeFace(const Clip* c, int n, int width, int height, std::vector<float>
     return shaded;
 }
 
+// Each mesh face, in clip space, with its draw; a face with an index out of range is skipped.
+// Counts a draw for each mesh.
+template <class OnFace>
+void ForEachFace(const DrawList& list, DrawListCost& cost, OnFace&& onFace) {
+    for (const DrawList::MeshDraw& d : list.meshes) {
+        if (!d.mesh) continue;
+        const Mesh& m = *d.mesh;
+        const size_t nv = m.vertices.size();
+        ++cost.draws;
+        for (size_t i = 0; i + 2 < m.indices.size(); i += 3) {
+            uint32_t a = m.indices[i], b = m.indices[i + 1], c = m.indices[i + 2];
+            if (a >= nv || b >= nv || c >= nv) continue;
+            const Clip tri[3] = {ToClip(d.mvp, m.vertices[a]), ToClip(d.mvp, m.vertices[b]),
+                                 ToClip(d.mvp, m.vertices[c])};
+            onFace(d, tri);
+        }
+    }
+}
+
 }  // namespace
 
 double DrawListCost::Screens(int width, int height) const {
@@ -211,19 +230,9 @@ DrawListCost MeasureShaded(const DrawList& list, std::vector<float>& depth) {
     const int w = list.width, h = list.height;
     if (w > 0 && h > 0) {
         depth.assign(static_cast<size_t>(w) * h, 1.0f);
-        for (const DrawList::MeshDraw& d : list.meshes) {
-            if (!d.mesh) continue;
-            const Mesh& m = *d.mesh;
-            const size_t nv = m.vertices.size();
-            ++cost.draws;
-            for (size_t i = 0; i + 2 < m.indices.size(); i += 3) {
-                uint32_t a = m.indices[i], b = m.indices[i + 1], c = m.indices[i + 2];
-                if (a >= nv || b >= nv || c >= nv) continue;
-                const Clip tri[3] = {ToClip(d.mvp, m.vertices[a]), ToClip(d.mvp, m.vertices[b]),
-                                     ToClip(d.mvp, m.vertices[c])};
-                cost.meshPixels += ShadeFace(tri, 3, w, h, depth, !d.translucent, d.late);
-            }
-        }
+        ForEachFace(list, cost, [&](const DrawList::MeshDraw& d, const Clip* tri) {
+            cost.meshPixels += ShadeFace(tri, 3, w, h, depth, !d.translucent, d.late);
+        });
     }
     MeasureQuads(list, 0, UINT32_MAX, cost);
     return cost;
@@ -245,19 +254,9 @@ DrawListCost MeasureBehind(const DrawList& list, uint32_t quads) {
 namespace {
 void MeasureMeshes(const DrawList& list, DrawListCost& cost) {
     const int w = list.width, h = list.height;
-    for (const DrawList::MeshDraw& d : list.meshes) {
-        if (!d.mesh) continue;
-        const Mesh& m = *d.mesh;
-        const size_t nv = m.vertices.size();
-        ++cost.draws;
-        for (size_t i = 0; i + 2 < m.indices.size(); i += 3) {
-            uint32_t a = m.indices[i], b = m.indices[i + 1], c = m.indices[i + 2];
-            if (a >= nv || b >= nv || c >= nv) continue;
-            const Clip tri[3] = {ToClip(d.mvp, m.vertices[a]), ToClip(d.mvp, m.vertices[b]),
-                                 ToClip(d.mvp, m.vertices[c])};
-            cost.meshPixels += Covered(tri, 3, w, h, true);
-        }
-    }
+    ForEachFace(list, cost, [&](const DrawList::MeshDraw&, const Clip* tri) {
+        cost.meshPixels += Covered(tri, 3, w, h, true);
+    });
 }
 
 void MeasureQuads(const DrawList& list, uint32_t from, uint32_t to, DrawListCost& cost) {

@@ -15,6 +15,19 @@ namespace eng {
 
 namespace {
 
+// The quad programs' inputs from the bound buffer of QuadVertex: position, uv, colour.
+void PointQuadAttributes() {
+    const auto stride = static_cast<GLsizei>(sizeof(QuadVertex));
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(QuadVertex, u)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(QuadVertex, r)));
+}
+
 // The meshes are flat-shaded low-poly parts (every face its own vertices and normal), so the
 // light is worked out once a face in the vertex shader and handed on flat: a pixel only reads
 // its colour, and the texture where the part has one. One program per look: plain and textured.
@@ -200,21 +213,13 @@ bool GlRenderer::Init(const GlRendererConfig& config, std::string& error) {
     white_ = MakeTexture(1, 1, white, false);
 
     glGenBuffers(1, &quadIbo_);
-    auto stride = static_cast<GLsizei>(sizeof(QuadVertex));
     for (QuadStream& q : quadStreams_) {
         glGenVertexArrays(1, &q.vao);
         glGenBuffers(1, &q.vbo);
         glBindVertexArray(q.vao);
         glBindBuffer(GL_ARRAY_BUFFER, q.vbo);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIbo_);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<void*>(offsetof(QuadVertex, u)));
-        glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<void*>(offsetof(QuadVertex, r)));
+        PointQuadAttributes();
     }
     // The backdrop texture over the whole screen, in clip space.
     const QuadVertex blit[4] = {{-1, -1, 0, 0, 0, 1, 1, 1, 1},
@@ -227,14 +232,7 @@ bool GlRenderer::Init(const GlRendererConfig& config, std::string& error) {
     glBindBuffer(GL_ARRAY_BUFFER, blitVbo_);
     glBufferData(GL_ARRAY_BUFFER, sizeof blit, blit, GL_STATIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIbo_);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(offsetof(QuadVertex, u)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(offsetof(QuadVertex, r)));
+    PointQuadAttributes();
     glBindVertexArray(0);
     GrowQuadIndices(kFirstQuadCapacity);
 
