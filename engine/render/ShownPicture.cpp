@@ -91,24 +91,17 @@ bool ShownPicture::Same(const DrawList& list, uint32_t quads) const {
     const DrawList& k = list_;
     quads = static_cast<uint32_t>(std::min<size_t>(quads, list.QuadCount()));
     const size_t batches = BatchesWithin(list, quads);
-    if (!kept_ || list.width != k.width || list.height != k.height ||
-        !(list.clearColor == k.clearColor) || list.hasCamera != k.hasCamera ||
-        list.meshes.size() != k.meshes.size() || batches != k.batches.size() ||
+    if (!SameScene(list) || batches != k.batches.size() ||
         static_cast<size_t>(quads) * 4 != k.vertices.size())
         return false;
-    if (list.hasCamera &&
-        (!SameMatrix(list.viewProj, k.viewProj) || !(list.lightTowards == k.lightTowards) ||
-         !(list.lightColor == k.lightColor) || !(list.ambient == k.ambient)))
-        return false;
-    for (size_t i = 0; i < list.meshes.size(); ++i)
-        if (!SameMesh(list.meshes[i], k.meshes[i])) return false;
+    const size_t meshes = k.meshes.size();
     for (size_t i = 0; i < batches; ++i)
-        if (!SameBatch(list.batches[i], quads, k.batches[i])) return false;
-    if (quads > 0 && std::memcmp(list.vertices.data(), k.vertices.data(),
-                                 static_cast<size_t>(quads) * 4 * sizeof(QuadVertex)) != 0)
-        return false;
-    Revisions(list, batches, scratch_);
-    return scratch_ == revisions_;
+        if (!SameBatch(list.batches[i], quads, k.batches[i]) ||
+            (list.batches[i].texture ? list.batches[i].texture->revision : 0) !=
+                revisions_[meshes + i])
+            return false;
+    return quads == 0 || std::memcmp(list.vertices.data(), k.vertices.data(),
+                                     static_cast<size_t>(quads) * 4 * sizeof(QuadVertex)) == 0;
 }
 
 void ShownPicture::Keep(const DrawList& list, uint32_t quads) {

@@ -33,7 +33,6 @@ class ShownPicture {
     static void Revisions(const DrawList& list, size_t batches, std::vector<uint32_t>& out);
     DrawList list_;
     std::vector<uint32_t> revisions_;
-    mutable std::vector<uint32_t> scratch_;
     bool kept_ = false;
 };
 
