@@ -18,10 +18,6 @@ namespace {
 using namespace palette;
 using kit::Group;
 
-Rgba Shade(Rgba c, float k) {
-    return {c.r * k, c.g * k, c.b * k, c.a};
-}
-
 constexpr Rgba kAdGround = Hex(0xFFF4D6);
 constexpr Rgba kAdFrame = Hex(0x1F5F8B);
 constexpr Rgba kHat = Hex(0xF2B51E);

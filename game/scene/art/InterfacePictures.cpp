@@ -24,12 +24,6 @@ namespace {
 using namespace palette;
 using kit::Group;
 
-Rgba Shade(Rgba c, float k) {
-    return {c.r * k, c.g * k, c.b * k, c.a};
-}
-Rgba Tint(Rgba c, float k) {
-    return {c.r + (1 - c.r) * k, c.g + (1 - c.g) * k, c.b + (1 - c.b) * k, c.a};
-}
 Rgba Alpha(Rgba c, float a) {
     return {c.r, c.g, c.b, a};
 }

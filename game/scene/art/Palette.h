@@ -14,6 +14,13 @@ constexpr Rgba Hex(unsigned rgb, float alpha = 1.0f) {
             static_cast<float>((rgb >> 8) & 0xFF) / 255.0f, static_cast<float>(rgb & 0xFF) / 255.0f,
             alpha};
 }
+// A colour darker by the factor k (towards black), or lighter (towards white).
+constexpr Rgba Shade(Rgba c, float k) {
+    return {c.r * k, c.g * k, c.b * k, c.a};
+}
+constexpr Rgba Tint(Rgba c, float k) {
+    return {c.r + (1 - c.r) * k, c.g + (1 - c.g) * k, c.b + (1 - c.b) * k, c.a};
+}
 
 // Interface.
 constexpr Rgba kPaper = Hex(0xF5EBDA);       // panels and dialogs
